@@ -1,0 +1,3 @@
+target_sources(VornixBenchmarks PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ParameterBenchmarks.cpp
+)

@@ -1,0 +1,3 @@
+#include "shell/VornixApplication.h"
+
+START_JUCE_APPLICATION (VornixApplication)

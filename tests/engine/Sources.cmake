@@ -1,0 +1,4 @@
+target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ParameterSlotTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SynthParametersTest.cpp
+)

@@ -1,0 +1,5 @@
+target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/TestSupport.cpp
+)
+target_compile_definitions(${VORNIX_TARGET} PRIVATE
+    VORNIX_TEST_FIXTURES_FOLDER="${CMAKE_CURRENT_LIST_DIR}/../fixtures")

@@ -1,0 +1,63 @@
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+
+namespace
+{
+const char* const kHomeVariables[] = { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" };
+}
+
+ScopedTemporaryHome::ScopedTemporaryHome()
+    : home (juce::File::createTempFile ("vornix-home"))
+{
+    home.createDirectory();
+
+    for (const char* name : kHomeVariables)
+        if (const char* value = std::getenv (name))
+            savedVariables[name] = value;
+
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
+    unsetenv ("XDG_DATA_HOME");
+    unsetenv ("XDG_CACHE_HOME");
+}
+
+ScopedTemporaryHome::~ScopedTemporaryHome()
+{
+    for (const char* name : kHomeVariables)
+    {
+        const auto saved = savedVariables.find (name);
+
+        if (saved != savedVariables.end())
+            setenv (name, saved->second.c_str(), 1);
+        else
+            unsetenv (name);
+    }
+
+    home.deleteRecursively();
+}
+
+bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return condition();
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+
+void pumpMessagesFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+juce::File getFixturesFolder()
+{
+    return juce::File (VORNIX_TEST_FIXTURES_FOLDER);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <juce_events/juce_events.h>
+
+/*  Points HOME and the XDG folders at a fresh temporary folder for the lifetime
+    of the object, so no test ever reads or writes the real home folder.
+*/
+class ScopedTemporaryHome
+{
+public:
+    ScopedTemporaryHome();
+    ~ScopedTemporaryHome();
+
+    const juce::File& getFolder() const { return home; }
+
+private:
+    juce::File home;
+    std::map<std::string, std::string> savedVariables;
+};
+
+/** Runs the message loop until `condition` holds or `timeoutMs` passes; returns the condition. */
+bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+
+/** Runs the message loop for `milliseconds`. */
+void pumpMessagesFor (int milliseconds);
+
+/** A folder of test fixtures under tests/fixtures. */
+juce::File getFixturesFolder();
