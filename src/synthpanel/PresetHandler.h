@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/SynthOwner.h"
+#include "engine/SynthParameters.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class SynthComponent;
+
+/*  Reads preset files into the panel and the engine, writes the panel's patch to
+    files, runs the open and save dialogs, and resets the synthesizer to the reset
+    patch. One per synth host; message thread only. Every failure is shown to the
+    user in the program's alert and leaves panel and engine unchanged.
+*/
+class PresetHandler
+{
+public:
+    /** What an alert shows: (two buttons, title, yes word, message, no word) -> yes pressed. */
+    using AlertPresenter = std::function<bool (bool twoButtons, const juce::String& title, const juce::String& yesWord,
+                                               const juce::String& message, const juce::String& noWord)>;
+
+    PresetHandler (SynthComponent* panel, SynthOwner* owner);
+
+    /** Reads the panel values of a preset element, makes them safe and puts them on panel and engine. */
+    void applyPreset (const juce::XmlElement* xml, PresetValues& values);
+    void applyValues (const PresetValues& values);
+    void applyTargetValues();
+    void reapplyCurrentValues();
+
+    void loadPresetFromPath (const juce::String& path);
+    void loadTargetPreset (const juce::String& path);
+    bool loadPresetFile (const juce::File& file);
+
+    void browseForPreset();
+    juce::File browseAndLoadPreset();
+    juce::File browseAndSavePreset();
+
+    /** Writes a new preset file; false (and nothing written) when the path is empty, a file
+        already exists there, or the write fails. */
+    bool savePresetFile (const juce::XmlElement& xml, const juce::String& path);
+
+    /** True when the reset patch is on panel and engine; false when the user went back or the
+        reset file is missing or unreadable (after its alert). */
+    bool resetSynth (bool askFirst);
+
+    void setResetFile (const juce::String& path) { resetFile = path; }
+    const juce::String& getResetFile() const noexcept { return resetFile; }
+    const juce::String& getBrowseFolder() const noexcept { return browseFolder; }
+    const juce::String& getUserPresetsFolder() const noexcept { return userPresetsFolder; }
+
+    /** Replaces the program's alert (the default) with another presenter. */
+    void setAlertPresenter (AlertPresenter presenter) { showAlert = std::move (presenter); }
+
+    /** The companion presets folder in the documents folder, with a trailing separator. */
+    static juce::String getCompanionPresetFolder();
+
+    static const juce::String kSupportRequest;
+
+private:
+    bool loadInto (const juce::File& file, bool asTarget, bool asUserValues);
+    juce::File chooseFileToOpen();
+
+    SynthComponent* panel;
+    SynthOwner* owner;
+    juce::String browseFolder;
+    juce::String userPresetsFolder;
+    juce::String resetFile;
+    AlertPresenter showAlert;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetHandler)
+};
