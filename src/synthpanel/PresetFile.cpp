@@ -17,7 +17,7 @@ std::unique_ptr<juce::XmlElement> PresetFile::read (const juce::File& file)
     juce::XmlDocument document (text);
     auto element = document.getDocumentElement();
 
-    if (element == nullptr || ! element->hasTagName (kRootName))
+    if (element == nullptr || document.getLastParseError().isNotEmpty() || element->getTagName() != kRootName)   // case-sensitive
         return nullptr;
 
     return element;

@@ -7,7 +7,7 @@
 
 namespace
 {
-bool showProgramAlert (bool twoButtons, const juce::String& title, const juce::String& yesWord,
+bool showAlert (bool twoButtons, const juce::String& title, const juce::String& yesWord,
                        const juce::String& message, const juce::String& noWord)
 {
     bool yes = false;
@@ -28,7 +28,7 @@ juce::String PresetHandler::getCompanionPresetFolder()
 }
 
 PresetHandler::PresetHandler (SynthComponent* panelToUse, SynthOwner* ownerToUse)
-    : panel (panelToUse), owner (ownerToUse), showAlert (showProgramAlert)
+    : panel (panelToUse), owner (ownerToUse)
 {
     userPresetsFolder = getDocumentsFolder().getChildFile ("Zumelo").getChildFile ("Presets")
                             .getChildFile ("User Presets").getFullPathName();

@@ -5,7 +5,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 
 class SynthComponent;
 
@@ -17,10 +16,6 @@ class SynthComponent;
 class PresetHandler
 {
 public:
-    /** What an alert shows: (two buttons, title, yes word, message, no word) -> yes pressed. */
-    using AlertPresenter = std::function<bool (bool twoButtons, const juce::String& title, const juce::String& yesWord,
-                                               const juce::String& message, const juce::String& noWord)>;
-
     PresetHandler (SynthComponent* panel, SynthOwner* owner);
 
     /** Reads the panel values of a preset element, makes them safe and puts them on panel and engine. */
@@ -50,9 +45,6 @@ public:
     const juce::String& getBrowseFolder() const noexcept { return browseFolder; }
     const juce::String& getUserPresetsFolder() const noexcept { return userPresetsFolder; }
 
-    /** Replaces the program's alert (the default) with another presenter. */
-    void setAlertPresenter (AlertPresenter presenter) { showAlert = std::move (presenter); }
-
     /** The companion presets folder in the documents folder, with a trailing separator. */
     static juce::String getCompanionPresetFolder();
 
@@ -67,7 +59,6 @@ private:
     juce::String browseFolder;
     juce::String userPresetsFolder;
     juce::String resetFile;
-    AlertPresenter showAlert;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetHandler)
 };

@@ -2,7 +2,16 @@
 
 #include "controls/ComboImageBox.h"
 #include "controls/ControlImages.h"
+#include "controls/DBSlider.h"
+#include "controls/FineSlider.h"
 #include "controls/FixedSlider.h"
+#include "controls/MixSlider.h"
+#include "controls/OscMixSlider.h"
+#include "controls/PWSlider.h"
+#include "controls/RhythmSlider.h"
+#include "controls/SemiSlider.h"
+#include "controls/TimeSlider.h"
+#include "controls/ZeroToOneSlider.h"
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
 #include "controls/SynthLookAndFeel.h"
@@ -26,10 +35,7 @@ constexpr int kVoiceRadioGroup = 1;
 std::unique_ptr<FixedSlider> makeSlider (Layout::SliderClass sliderClass, const juce::String& name,
                                          const std::vector<float>& stepList)
 {
-    juce::Array<float> steps;
-    for (auto step : stepList)
-        steps.add (step);
-
+    const auto& steps = stepList;
     using C = Layout::SliderClass;
 
     switch (sliderClass)
