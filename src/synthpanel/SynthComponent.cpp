@@ -130,17 +130,18 @@ SynthComponent::~SynthComponent()
 //==============================================================================
 void SynthComponent::loadImages()
 {
-    if (auto* lookAndFeel = dynamic_cast<SynthLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
-        lookAndFeel->resetEnvelopeHighlights();
+    if (auto* programLook = dynamic_cast<SynthLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
+        programLook->resetEnvelopeHighlights();
 
-    const auto load = [] (const juce::String& name) { return ControlImages::load ("panel_" + name + ".png"); };
+    // The controls' pictures are the widget kit's; the background and marks are the panel's own.
+    const auto load = [] (const juce::String& name) { return ControlImages::load (name + ".png"); };
     const auto loadSet = [&load] (std::array<juce::Image, 3>& set, const juce::String& name)
     {
         for (int mark = 0; mark < 3; ++mark)
             set[(size_t) mark] = load (name + "_" + juce::String (mark));
     };
 
-    background = load ("background");
+    background = load ("panel_background");
     loadSet (faderImages, "fader");
     loadSet (wideBoxImages, "box_wide");
     loadSet (mediumBoxImages, "box_medium");
@@ -151,21 +152,21 @@ void SynthComponent::loadImages()
 
     for (int mark = 0; mark < 3; ++mark)
     {
-        buttonImages[(size_t) mark] = load ("button_on_" + juce::String (mark));
-        buttonImages[(size_t) mark + 3] = load ("button_off_" + juce::String (mark));
+        buttonImages[(size_t) mark] = load ("switch_on_" + juce::String (mark));
+        buttonImages[(size_t) mark + 3] = load ("switch_off_" + juce::String (mark));
     }
 
-    buttonPressedImage = load ("button_pressed");
-    sawIcon = load ("icon_saw");
-    triangleIcon = load ("icon_triangle");
-    sineIcon = load ("icon_sine");
-    sampleHoldIcon = load ("icon_sample_hold");
+    buttonPressedImage = load ("switch_pressed");
+    sawIcon = load ("wave_saw");
+    triangleIcon = load ("wave_triangle");
+    sineIcon = load ("wave_sine");
+    sampleHoldIcon = load ("wave_sample_hold");
 
     for (int i = 0; i < 3; ++i)
-        pulseIcons[(size_t) i] = load ("icon_pulse_" + juce::String (i));
+        pulseIcons[(size_t) i] = load ("wave_pulse_" + juce::String (i));
 
-    osc1FineOverlay = load ("fine_overlay_1");
-    osc2FineOverlay = load ("fine_overlay_2");
+    osc1FineOverlay = load ("panel_fine_overlay_1");
+    osc2FineOverlay = load ("panel_fine_overlay_2");
 }
 
 void SynthComponent::createControls()
@@ -1123,7 +1124,7 @@ void SynthComponent::setCaptionVisible (juce::Component* control, juce::Label* c
         caption->setVisible (visible);
 }
 
-void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int* flags)
+void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int* gradeFlags)
 {
     using I = Layout::Icon;
 
@@ -1137,7 +1138,7 @@ void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int
                 if (auto* label = findLabel (name))
                     label->setVisible (value != 0);
 
-        flags[slider->parameterIndex] = value;
+        gradeFlags[slider->parameterIndex] = value;
 
         if (value == 0)
             slider->lockState = 2;
@@ -1154,7 +1155,7 @@ void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int
     {
         const auto value = attributeInt (features, box->getName());
         setCaptionVisible (box, box->caption, value != 0);
-        flags[box->parameterIndex] = value;
+        gradeFlags[box->parameterIndex] = value;
 
         if (value == 0)
             box->lockState = 2;
@@ -1236,7 +1237,7 @@ void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int
     {
         const auto value = attributeInt (features, button->getName());
         setCaptionVisible (button, button->caption, value != 0);
-        flags[button->parameterIndex] = value;
+        gradeFlags[button->parameterIndex] = value;
 
         if (value == 0)
             button->lockState = 2;

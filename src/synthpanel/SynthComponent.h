@@ -87,7 +87,7 @@ public:
     void setValuePopupsEnabled (bool on);
 
     // Lessons and challenges.
-    void buildComboBoxOptions (const juce::XmlElement* features, int* flags);
+    void buildComboBoxOptions (const juce::XmlElement* features, int* gradeFlags);
     void applyLessonFeatureLocks (const juce::XmlElement* features);
     void lockControl (int parameterIndex);
     void unlockAllControls();

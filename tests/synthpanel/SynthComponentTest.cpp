@@ -80,9 +80,13 @@ TEST_F (SynthComponentTest, BuildsEveryControlAndLabelInCreationOrder)
                       : panel.findComboBoxForParameter (index) != nullptr ? (juce::Component*) panel.findComboBoxForParameter (index)
                                                                           : (juce::Component*) panel.findButtonForParameter (index);
         if (index == P::osc1Semi)
+        {
             EXPECT_EQ (control, nullptr);
+        }
         else
+        {
             ASSERT_NE (control, nullptr) << index;
+        }
     }
 }
 
@@ -103,7 +107,9 @@ TEST_F (SynthComponentTest, LaysOutControlsAtTheirFixedPlaces)
         EXPECT_EQ (slider->getBounds(), spec.bounds) << slider->getName();
 
         if (slider->getSliderStyle() == juce::Slider::LinearVertical)
+        {
             EXPECT_FALSE (slider->getSliderSnapsToMousePosition());
+        }
     }
 
     for (auto* box : panel.getComboBoxes())
