@@ -202,6 +202,17 @@ bool UserProfile::save()
     return false;
 }
 
+void UserProfile::restoreLoadedUserDetails()
+{
+    // The shell fills in the new user's details before asking for the file;
+    // when that fails the loaded user keeps its own.
+    if (props != nullptr)
+    {
+        username = props->getStringAttribute ("username");
+        autoLaunchHelpVids = props->getStringAttribute ("autoLaunchHelpVids") == "true";
+    }
+}
+
 bool UserProfile::createNewUserFile()
 {
     const auto newFile = requestedFile;
@@ -216,6 +227,7 @@ bool UserProfile::createNewUserFile()
         reportProblem ("The course outline is missing or damaged",
                        "Vornix could not read its lessons from\n" + outlineFile.getFullPathName()
                        + "\nPlease reinstall Vornix or contact " + kSupportEmailAddress + ".");
+        restoreLoadedUserDetails();
         return false;
     }
 
@@ -268,6 +280,7 @@ bool UserProfile::createNewUserFile()
         reportProblem ("The new user could not be saved",
                        "Vornix could not write the user file\n" + newFile.getFullPathName()
                        + "\nPlease choose a folder you may write to.");
+        restoreLoadedUserDetails();
         return false;
     }
 
@@ -903,17 +916,19 @@ void UserProfile::applyLessonUpdates()
 
     auto* updates = props->getChildByName ("updates");
 
+    if (updates != nullptr && updates->getNumChildElements() >= kMigrationStepCount)
+        return;
+
+    // The copy is taken before anything is written, so it holds the file
+    // exactly as the user had it.
+    if (! backUpUserFile())
+        return;
+
     if (updates == nullptr)
     {
         updates = props->createNewChildElement ("updates");
         save();
     }
-
-    if (updates->getNumChildElements() >= kMigrationStepCount)
-        return;
-
-    if (! backUpUserFile())
-        return;
 
     // A step may rename or remove the very lessons the cursors name; they are
     // found again by name once the steps are done.
