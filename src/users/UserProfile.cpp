@@ -1,6 +1,7 @@
 #include "users/UserProfile.h"
 
 #include "shell/SettingsFile.h"
+#include "users/AlertProblemReportHost.h"
 #include "users/CourseOutline.h"
 #include "users/LessonPackIntegration.h"
 #include "users/ProblemReportHost.h"
@@ -91,14 +92,6 @@ bool containsElement (const juce::XmlElement& root, const juce::XmlElement* elem
     return false;
 }
 
-class LoggingProblemReportHost final : public ProblemReportHost
-{
-public:
-    void reportProblem (const juce::String& title, const juce::String& message) override
-    {
-        juce::Logger::writeToLog (title + ": " + message);
-    }
-};
 } // namespace
 
 juce::String getCurrentLessonType()
@@ -155,8 +148,8 @@ void UserProfile::reportProblem (const juce::String& title, const juce::String& 
         return;
     }
 
-    LoggingProblemReportHost fallback;
-    fallback.reportProblem (title, message);
+    AlertProblemReportHost alert;
+    alert.reportProblem (title, message);
 }
 
 void UserProfile::replaceDocument (std::unique_ptr<juce::XmlElement> newProps, const juce::File& file)
