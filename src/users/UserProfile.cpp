@@ -32,27 +32,28 @@ const char* boolText (bool value)  { return value ? "true" : "false"; }
 // Older files named the values of a saved challenge "0", "1", ...; they are
 // now "p0", "p1", .... Only elements inside a "progress" record are touched,
 // so a user name or other value that happens to look like one never changes.
+bool isOldProgressName (const juce::String& name)
+{
+    return name.isNotEmpty() && name.containsOnly ("0123456789")
+        && juce::String (name.getIntValue()) == name && name.getIntValue() <= kHighestOldProgressName;
+}
+
 void renameOldProgressAttributes (juce::XmlElement& element)
 {
     bool needsRename = false;
 
-    for (int i = 0; i < element.getNumAttributes() && ! needsRename; ++i)
-    {
-        const auto& name = element.getAttributeName (i);
-        needsRename = name.containsOnly ("0123456789") && name.getIntValue() <= kHighestOldProgressName
-                      && juce::String (name.getIntValue()) == name;
-    }
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        needsRename = needsRename || isOldProgressName (element.getAttributeName (i));
 
     if (needsRename)
     {
+        // Rebuilt in their order, since an attribute cannot be renamed in place.
         juce::StringArray names, values;
 
         for (int i = 0; i < element.getNumAttributes(); ++i)
         {
             const auto& name = element.getAttributeName (i);
-            const bool old = name.containsOnly ("0123456789") && name.getIntValue() <= kHighestOldProgressName
-                             && juce::String (name.getIntValue()) == name;
-            names.add (old ? "p" + name : name);
+            names.add (isOldProgressName (name) ? "p" + name : name);
             values.add (element.getAttributeValue (i));
         }
 
@@ -91,7 +92,6 @@ bool containsElement (const juce::XmlElement& root, const juce::XmlElement* elem
 
     return false;
 }
-
 } // namespace
 
 juce::String getCurrentLessonType()
