@@ -30,7 +30,9 @@ juce::XmlElement* findLevel (juce::XmlElement& props, const juce::String& levelN
 
 /*  The old outline's levels are known by their full titles, "<number>. <title>".
     Only the number identifies a level here: the titles of most were never
-    written down, and every title begins with its number. */
+    written down, and every title begins with its number. The built-in course
+    therefore keeps its level numbers below 5, or new users' files would gain
+    these tasks too. */
 juce::XmlElement* findNumberedLevel (juce::XmlElement& props, int number)
 {
     if (auto* section = getFirstSection (props))

@@ -302,6 +302,8 @@ bool UserProfile::load()
         return false;
     }
 
+    // Everything that can refuse the file has been checked on a tree of its
+    // own; only now do the file, document, cursors and last user change, together.
     renameOldProgressRecords (*loaded);
 
     replaceDocument (std::move (loaded), requestedFile);
