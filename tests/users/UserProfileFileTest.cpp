@@ -63,6 +63,8 @@ TEST_F (UserFileTest, NewUserFileHoldsDefaultsOutlineAndRecords)
 
     auto* section = saved->getChildByName ("master")->getChildByName ("section");
     EXPECT_EQ (section->getStringAttribute ("totalLessons"), "12");
+    // The update steps for older files found nothing to add to the built-in course.
+    EXPECT_EQ (saved->getChildByName ("master")->getStringAttribute ("totalLessons"), "12");
     // Two challenges, a quiz and a task: the task earns no stars.
     EXPECT_EQ (section->getChildElement (0)->getStringAttribute ("totalStars"), "9");
     EXPECT_EQ (section->getChildElement (2)->getStringAttribute ("totalStars"), "12");
