@@ -17,6 +17,7 @@
 #include "controls/SynthLookAndFeel.h"
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetFile.h"
+#include "synthpanel/ProgramMidiAssignments.h"
 #include "synthpanel/SynthPanelLayout.h"
 
 #include <cmath>
@@ -73,12 +74,12 @@ float toleranceOf (const FixedSlider& slider)
 
 //==============================================================================
 SynthComponent::SynthComponent (SynthOwner* ownerToUse, MidiControllerAssignments* midiMapToUse)
-    : owner (ownerToUse), midiMap (midiMapToUse)
+    : owner (ownerToUse),
+      programMidiMap (midiMapToUse == nullptr ? std::make_unique<ProgramMidiAssignments>() : nullptr),
+      midiMap (midiMapToUse != nullptr ? midiMapToUse : programMidiMap.get())
 {
     setName ("SynthComponent");
-
-    if (midiMap != nullptr)
-        midiMap->loadAssignments();
+    midiMap->loadAssignments();
 
     loadImages();
     targetValues.fill (0.0f);

@@ -40,7 +40,7 @@ class SynthComponent : public juce::Component,
                        public MidiLearnHandler
 {
 public:
-    /** `midiMap` may be null: the panel then answers no MIDI controller and offers no learn. */
+    /** Without a map of its own (null) the panel uses the program's controller map and settings. */
     explicit SynthComponent (SynthOwner* owner, MidiControllerAssignments* midiMap = nullptr);
     ~SynthComponent() override;
 
@@ -138,6 +138,7 @@ private:
     float valueForControl (int lockState, int parameterIndex, const float* values) const;
 
     SynthOwner* owner;
+    std::unique_ptr<MidiControllerAssignments> programMidiMap;
     MidiControllerAssignments* midiMap;
     juce::Font titleFont;
 
