@@ -99,3 +99,58 @@ TEST_F (ControllerStripTest, LessonFeaturesShowTheWheels)
     EXPECT_TRUE (strip.getPitchBendWheel()->isVisible());
     EXPECT_TRUE (keyboard.isVelocityColours());
 }
+
+namespace
+{
+/** Presses keys on the X display the test runs on, as a person at the computer keyboard would. */
+bool typeOnDisplay (const juce::StringArray& xdotoolArguments)
+{
+    juce::ChildProcess xdotool;
+    juce::StringArray command ("xdotool");
+    command.addArray (xdotoolArguments);
+    return xdotool.start (command, 0) && xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+}
+
+/** Records the notes the keyboard state starts. */
+class NoteRecorder : public juce::MidiKeyboardStateListener
+{
+public:
+    void handleNoteOn (juce::MidiKeyboardState*, int, int note, float) override { notes.push_back (note); }
+    void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+
+    std::vector<int> notes;
+};
+} // namespace
+
+// Real key events from the display: letters play notes from the base octave, digits move
+// the octave, and a shifted letter plays nothing.
+TEST_F (ControllerStripTest, ComputerKeysPlayNotes)
+{
+    NoteRecorder recorder;
+    state.addListener (&recorder);
+    strip.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    strip.setVisible (true);
+    strip.toFront (true);
+    keyboard.setWantsKeyboardFocus (true);
+    ASSERT_TRUE (pumpMessagesUntil ([this] { strip.focusKeyboard(); return keyboard.hasKeyboardFocus (false); }, 3000));
+
+    // Sent to the strip's own window, so other windows on the display cannot take the keys.
+    const auto window = juce::String ((juce::pointer_sized_int) strip.getWindowHandle());
+
+    const auto press = [this, &recorder, &window] (const juce::String& keys)
+    {
+        recorder.notes.clear();
+        EXPECT_TRUE (typeOnDisplay ({ "key", "--window", window, "--delay", "80", keys }));
+        pumpMessagesFor (150);
+        return recorder.notes;
+    };
+
+    EXPECT_EQ (press ("a"), std::vector<int> { 72 }) << "base octave 6 at start";
+    EXPECT_EQ (press ("3"), std::vector<int> {});
+    EXPECT_EQ (press ("a"), std::vector<int> { 36 });
+    EXPECT_EQ (press ("w"), std::vector<int> { 37 });
+    EXPECT_EQ (press ("shift+a"), std::vector<int> {});
+
+    state.removeListener (&recorder);
+    strip.removeFromDesktop();
+}
