@@ -27,7 +27,6 @@ namespace
 using P = SynthParameter;
 using Layout = SynthPanelLayout;
 
-constexpr float kWrongValueTolerance = 0.001f;
 constexpr int kFaderDragPixels = 50;
 constexpr int kFreeKnobDragPixels = 250;
 constexpr int kLfoRadioGroup = 2;
@@ -473,17 +472,6 @@ SynthLabel* SynthComponent::findLabel (const juce::String& name) const
     return nullptr;
 }
 
-juce::Component* SynthComponent::findControl (int parameterIndex) const
-{
-    if (auto* slider = findSliderForParameter (parameterIndex))
-        return slider;
-
-    if (auto* box = findComboBoxForParameter (parameterIndex))
-        return box;
-
-    return findButtonForParameter (parameterIndex);
-}
-
 FixedSlider* SynthComponent::findSliderForParameter (int parameterIndex) const
 {
     for (auto* slider : sliders)
@@ -791,57 +779,57 @@ void SynthComponent::updateRadioButtons (MyButton* button)
 
 bool SynthComponent::isMidiAssigned (int parameterIndex)
 {
-    return midiMap != nullptr && midiMap->isParameterAssigned (parameterIndex);
+    return midiMap->isParameterAssigned (parameterIndex);
 }
 
 void SynthComponent::removeMidiAssignment (int parameterIndex)
 {
-    if (midiMap != nullptr)
-        midiMap->removeAssignment (parameterIndex);
+    midiMap->removeAssignment (parameterIndex);
 }
 
 void SynthComponent::startMidiLearn (int parameterIndex)
 {
-    if (midiMap != nullptr)
-        midiMap->startLearn (parameterIndex);
+    midiMap->startLearn (parameterIndex);
 }
 
 //==============================================================================
-bool SynthComponent::isControlAvailableForController (int controllerNumber)
+int SynthComponent::lockStateOf (const juce::Component& control)
 {
-    if (midiMap == nullptr || controllerNumber < 0 || controllerNumber > 127)
+    if (auto* slider = dynamic_cast<const MySlider*> (&control))
+        return slider->lockState;
+
+    if (auto* box = dynamic_cast<const MyComboBox*> (&control))
+        return box->lockState;
+
+    if (auto* button = dynamic_cast<const MyButton*> (&control))
+        return button->lockState;
+
+    return -1;
+}
+
+bool SynthComponent::isParameterAvailable (int parameterIndex) const
+{
+    // Runs on the audio thread as well: no allocation, only reads.
+    if (parameterIndex < 0 || parameterIndex >= kParameterCount)
         return false;
 
-    const auto parameter = midiMap->getParameterForController (controllerNumber);
-    const auto kind = getParameterControlKind (parameter);
-    juce::Component* control = nullptr;
-    int lockState = -1;
+    const auto* control = controlsByIndex[(size_t) parameterIndex];
+    return control != nullptr && lockStateOf (*control) == 0 && control->isVisible();
+}
 
-    if (kind == "slider")
-    {
-        if (auto* slider = findSliderForParameter (parameter))
-            control = slider, lockState = slider->lockState;
-    }
-    else if (kind == "comboBox")
-    {
-        if (auto* box = findComboBoxForParameter (parameter))
-            control = box, lockState = box->lockState;
-    }
-    else if (kind == "button")
-    {
-        if (auto* button = findButtonForParameter (parameter))
-            control = button, lockState = button->lockState;
-    }
+bool SynthComponent::isControlAvailableForController (int controllerNumber)
+{
+    if (controllerNumber < 0 || controllerNumber > 127)
+        return false;
 
-    return control != nullptr && lockState == 0 && control->isVisible();
+    return isParameterAvailable (midiMap->getParameterForController (controllerNumber));
 }
 
 void SynthComponent::handleMidiController (int controllerNumber, int value)
 {
-    if (midiMap == nullptr || controllerNumber < 0 || controllerNumber > 127)
+    if (controllerNumber < 0 || controllerNumber > 127)
         return;
 
-    const auto packedValue = juce::jlimit (0, 127, value);
     const auto learnParameter = midiMap->getLearnParameter();
     auto parameter = midiMap->getParameterForController (controllerNumber);
 
@@ -853,26 +841,11 @@ void SynthComponent::handleMidiController (int controllerNumber, int value)
         triggerAsyncUpdate();
     }
 
-    if (parameter < 0)
+    if (! isParameterAvailable (parameter))
         return;
 
-    const auto kind = getParameterControlKind (parameter);
-    juce::Component* control = kind == "slider" ? static_cast<juce::Component*> (findSliderForParameter (parameter))
-                             : kind == "comboBox" ? static_cast<juce::Component*> (findComboBoxForParameter (parameter))
-                                                  : static_cast<juce::Component*> (findButtonForParameter (parameter));
-    int lockState = -1;
-
-    if (auto* slider = dynamic_cast<MySlider*> (control))
-        lockState = slider->lockState;
-    else if (auto* box = dynamic_cast<MyComboBox*> (control))
-        lockState = box->lockState;
-    else if (auto* button = dynamic_cast<MyButton*> (control))
-        lockState = button->lockState;
-
-    if (control == nullptr || lockState != 0 || ! control->isVisible())
-        return;
-
-    pendingControllerMove.store ((controllerNumber << 8) | packedValue);
+    // Controller and value travel in one word, so the message thread never sees half a pair.
+    pendingControllerMove.store ((controllerNumber << 8) | juce::jlimit (0, 127, value));
     triggerAsyncUpdate();
 }
 
@@ -880,12 +853,12 @@ void SynthComponent::handleAsyncUpdate()
 {
     const auto learn = pendingLearn.exchange (-1);
 
-    if (learn >= 0 && midiMap != nullptr)
+    if (learn >= 0)
         midiMap->completeLearn (learn >> 8, learn & 0xff);
 
     const auto move = pendingControllerMove.exchange (-1);
 
-    if (move < 0 || showingHiddenPatch != 0 || midiMap == nullptr)
+    if (move < 0 || showingHiddenPatch != 0)
         return;
 
     const auto parameter = midiMap->getParameterForController (move >> 8);

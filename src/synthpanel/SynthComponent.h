@@ -134,7 +134,8 @@ private:
     void setCaptionVisible (juce::Component* control, juce::Label* caption, bool visible);
     bool isRadioButton (int parameterIndex) const;
 
-    juce::Component* findControl (int parameterIndex) const;
+    bool isParameterAvailable (int parameterIndex) const;
+    static int lockStateOf (const juce::Component& control);
     float valueForControl (int lockState, int parameterIndex, const float* values) const;
 
     SynthOwner* owner;

@@ -97,6 +97,8 @@ TEST_F (PresetHandlerTest, PresetFilesAreUtf8XmlWithCrLfLines)
 
     EXPECT_FALSE (handler.savePresetFile (*panel.createPresetXml(), file.getFullPathName())) << "never overwrites";
     EXPECT_FALSE (handler.savePresetFile (*panel.createPresetXml(), {})) << "an empty path is a failure";
+    EXPECT_FALSE (handler.savePresetFile (*panel.createPresetXml(), file.getChildFile ("Inside.syn").getFullPathName()))
+        << "a write that cannot happen is reported";
 }
 
 TEST_F (PresetHandlerTest, HostilePresetsLoadSafelyOrAreRefused)
