@@ -1,7 +1,7 @@
 // Draws the synthesizer panel's background, the keyboard strip and the fine-tune marks and writes
 // them as PNG files into resources/images/panel/. The whole style lives here:
-// change a colour or a shape, run `build/tools/panel-artwork/VornixPanelArtwork
-// resources/images/panel`, and rebuild.
+// change a colour or a shape, configure with -DVORNIX_BUILD_TOOLS=ON, run
+// `build/tools/panel-artwork/VornixPanelArtwork resources/images/panel`, and rebuild.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
