@@ -154,3 +154,32 @@ TEST_F (ControllerStripTest, ComputerKeysPlayNotes)
     state.removeListener (&recorder);
     strip.removeFromDesktop();
 }
+
+// Real mouse gestures on the display: the pitch-bend wheel springs back to its centre
+// when let go, and a double click returns the mod wheel to 0; the engine hears both.
+TEST_F (ControllerStripTest, WheelsSpringBackAndReturnToZero)
+{
+    strip.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    strip.setTopLeftPosition (100, 100);
+    strip.setVisible (true);
+    strip.toFront (false);
+    pumpMessagesFor (100);
+    const auto window = juce::String ((juce::pointer_sized_int) strip.getWindowHandle());
+
+    // Drag the pitch wheel upwards and let go.
+    EXPECT_TRUE (typeOnDisplay ({ "mousemove", "--window", window, "34", "34", "mousedown", "1" }));
+    pumpMessagesFor (100);
+    EXPECT_TRUE (typeOnDisplay ({ "mousemove", "--window", window, "34", "14" }));
+    pumpMessagesFor (100);
+    EXPECT_GT (strip.getPitchBendWheel()->getValue(), 8192.0) << "the drag bends upwards";
+    EXPECT_TRUE (typeOnDisplay ({ "mouseup", "1" }));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! wheels.pitch.empty() && wheels.pitch.back() == 8192; }, 2000));
+    EXPECT_EQ (strip.getPitchBendWheel()->getValue(), 8192.0);
+
+    strip.getModWheel()->setValue (90.0, juce::sendNotificationSync);
+    EXPECT_TRUE (typeOnDisplay ({ "mousemove", "--window", window, "64", "34", "click", "--repeat", "2", "--delay", "60", "1" }));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! wheels.mod.empty() && wheels.mod.back() == 0; }, 2000));
+    EXPECT_EQ (strip.getModWheel()->getValue(), 0.0);
+
+    strip.removeFromDesktop();
+}
