@@ -134,19 +134,32 @@ TEST_F (ControllerStripTest, ComputerKeysPlayNotes)
     keyboard.setWantsKeyboardFocus (true);
     ASSERT_TRUE (pumpMessagesUntil ([this] { strip.focusKeyboard(); return keyboard.hasKeyboardFocus (false); }, 3000));
 
-    // Sent to the strip's own window, so other windows on the display cannot take the keys.
+    // Sent to the strip's own window. Other tests' windows on the same display may take the
+    // focus for a moment; a press counts only when the keyboard held the focus throughout.
     const auto window = juce::String ((juce::pointer_sized_int) strip.getWindowHandle());
 
     const auto press = [this, &recorder, &window] (const juce::String& keys)
     {
-        recorder.notes.clear();
-        EXPECT_TRUE (typeOnDisplay ({ "key", "--window", window, "--delay", "80", keys }));
-        pumpMessagesFor (150);
-        return recorder.notes;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            if (! pumpMessagesUntil ([this] { strip.focusKeyboard(); return keyboard.hasKeyboardFocus (false); }, 2000))
+                continue;
+
+            recorder.notes.clear();
+            EXPECT_TRUE (typeOnDisplay ({ "key", "--window", window, "--delay", "80", keys }));
+            pumpMessagesFor (150);
+
+            if (keyboard.hasKeyboardFocus (false))
+                return recorder.notes;
+        }
+
+        ADD_FAILURE() << "the keyboard never kept the focus";
+        return std::vector<int> { -1 };
     };
 
     EXPECT_EQ (press ("a"), std::vector<int> { 72 }) << "base octave 6 at start";
     EXPECT_EQ (press ("3"), std::vector<int> {});
+    EXPECT_EQ (keyboard.getKeyPressBaseOctave(), 3);
     EXPECT_EQ (press ("a"), std::vector<int> { 36 });
     EXPECT_EQ (press ("w"), std::vector<int> { 37 });
     EXPECT_EQ (press ("shift+a"), std::vector<int> {});
