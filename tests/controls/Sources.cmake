@@ -6,5 +6,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MyComboBoxTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MySliderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthLookAndFeelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WidgetGalleryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WidgetKitTest.cpp
 )
