@@ -7,7 +7,8 @@
     window. Draws knobs, wheels, faders, scroll bars, tick boxes and progress bars
     from the embedded pictures and chooses pictures, fonts and placements by the
     component's name (the names are a contract with the screens that create them).
-    Resolves the font families the interface names to the embedded faces.
+    Resolves the font families the interface names to the embedded faces; the
+    framework caches typefaces by family, so install it before any text is drawn.
     Message thread only.
 */
 class SynthLookAndFeel : public juce::LookAndFeel_V2

@@ -8,6 +8,8 @@
 #include "controls/FontFaces.h"
 #include "controls/LetterButton.h"
 #include "controls/MixSlider.h"
+#include "controls/MidiLearnHandler.h"
+#include "controls/MidiLearnMenu.h"
 #include "controls/MyAlertComponent.h"
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
@@ -149,6 +151,30 @@ namespace
         s->setKnobImages (slots);
         s->setMark (mark);
         return s;
+    }
+
+    struct Learning : MidiLearnHandler
+    {
+        bool isMidiAssigned (int parameterIndex) override { return parameterIndex == 20; }
+        void removeMidiAssignment (int) override {}
+        void startMidiLearn (int) override {}
+    };
+
+    /** A picture of a pop-up menu as it opens on screen. */
+    juce::Image pictureOfMenu (juce::PopupMenu menu, int minimumWidth = 0, int itemHeight = 0)
+    {
+        TestWindow anchor (120, 40);
+        auto options = juce::PopupMenu::Options().withTargetComponent (&anchor).withMinimumWidth (minimumWidth);
+        if (itemHeight > 0)
+            options = options.withStandardItemHeight (itemHeight);
+        menu.showMenuAsync (options);
+
+        juce::Image picture;
+        if (pumpMessagesUntil ([] { return findOpenMenuWindow() != nullptr; }, 2000))
+            if (auto* window = findOpenMenuWindow())
+                picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+        closeMenus();
+        return picture;
     }
 
     juce::File galleryFolder()
@@ -329,6 +355,34 @@ TEST (WidgetGallery, RendersEveryWidgetInEachState)
             keep (l);
             x += 40;
         }
+    }
+
+    // Pop-up menus: MIDI learn (free, bound and locked) and a picture chooser's entries.
+    {
+        Learning learning;
+        int menuX = 800;
+        gallery.label ("menus:", { 760, 429, 40, 14 }, 11.0f, false, juce::Justification::centredLeft);
+        for (const auto& menu : { MidiLearnMenu::createMenu (&learning, 5, 0), MidiLearnMenu::createMenu (&learning, 20, 0),
+                                  MidiLearnMenu::createMenu (&learning, 5, 1) })
+        {
+            const auto picture = pictureOfMenu (menu);
+            ASSERT_TRUE (picture.isValid());
+            auto& shown = gallery.add (std::make_unique<juce::ImageComponent> ("menu"), { menuX, 425, picture.getWidth(), picture.getHeight() });
+            shown.setImage (picture);
+            keep (shown);
+            menuX += picture.getWidth() + 12;
+        }
+
+        ComboImageBox waves ("osc2Wave", pictures.smallBox, pictures.pulse);
+        waves.addImageItem (&pictures.saw, "SAW", 1);
+        waves.addImageItem (&pictures.pulse[1], "PULSE", 2);
+        waves.addImageItem (&pictures.triangle, "TRIANGLE", 3);
+        waves.addImageItem (&pictures.sine, "SINE", 4);
+        const auto picture = pictureOfMenu (waves.createPopupMenu(), 52, 21);
+        ASSERT_TRUE (picture.isValid());
+        auto& shown = gallery.add (std::make_unique<juce::ImageComponent> ("waveMenu"), { 1040, 264, picture.getWidth(), picture.getHeight() });
+        shown.setImage (picture);
+        keep (shown);
     }
 
     // Choosers.
