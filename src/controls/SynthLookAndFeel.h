@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "FontFaces.h"
 
 /*  The look of the whole program, installed as the default look and feel of every
     window. Draws knobs, wheels, faders, scroll bars, tick boxes and progress bars
@@ -88,6 +91,9 @@ public:
     bool linePointer = false;
 
 private:
+    /** Embedded faces read once per look and feel, on first use. */
+    std::map<FontFaces::Face, juce::Typeface::Ptr> embeddedFaces;
+
     static bool isLargeKnob (const juce::String& name);
     static bool isMediumKnob (const juce::String& name);
     static bool isSmallKnob (const juce::String& name);
