@@ -4,4 +4,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/VoiceTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WavetableBankTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthOscillatorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SynthEnvelopeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SynthLfoTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SynthFilterTest.cpp
 )
