@@ -7,4 +7,5 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SynthEnvelopeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthLfoTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthFilterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SynthVoiceTest.cpp
 )
