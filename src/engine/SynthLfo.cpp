@@ -205,6 +205,9 @@ void SynthLfo::setParameter (const ParameterSlot::Snapshot& slot, bool ramp) noe
 {
     const float target = slot.target;
 
+    if (! std::isfinite (target))
+        return;
+
     switch (slot.index)
     {
         case SynthParameter::lfoWave:

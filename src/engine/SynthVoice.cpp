@@ -132,6 +132,10 @@ bool SynthVoice::rampFlag (const ParameterSlot::Snapshot& slot) const noexcept
 //==============================================================================
 void SynthVoice::setParameter (const ParameterSlot::Snapshot& slot)
 {
+    // No engine value is ever infinite or NaN; one that is would silence the voice for good.
+    if (! std::isfinite (slot.target))
+        return;
+
     const float v = slot.target;
     const bool ramp = rampFlag (slot);
 
@@ -886,7 +890,9 @@ void SynthVoice::startVoiceNote (float newVelocity, int midiNote, juce::Synthesi
 
         ampEnvelope.noteOn();
 
-        const bool glide = voiceMode == 0 && portamentoOn;
+        // A voice that has never played has no previous note: its first note must
+        // not swoop up from the bottom of the keyboard.
+        const bool glide = voiceMode == 0 && portamentoOn && hasPlayedNote;
 
         for (int copy = 0; copy < unisonCopies; ++copy)
             for (int kind = 0; kind < 3; ++kind)
@@ -899,6 +905,7 @@ void SynthVoice::startVoiceNote (float newVelocity, int midiNote, juce::Synthesi
     }
 
     previousNoteIndex = noteIndex;
+    hasPlayedNote = true;
     setActive (true);
     setKeyDown (true);
 
@@ -1077,9 +1084,12 @@ void SynthVoice::renderBlock (float* buffer, int n)
 
     noise.render (buffer, n);
 
+    bool filterEnvEnded = false;
+
     if (filterEnvRunning && ! filterEnvelope.render (filterEnvBuffer, n))
     {
         filterEnvRunning = false;
+        filterEnvEnded = true;
 
         for (auto& filter : filters)
             filter.endEnvelope();
@@ -1089,6 +1099,11 @@ void SynthVoice::renderBlock (float* buffer, int n)
 
     if (filterStages == 2)
         filters[1].process (buffer, n);
+
+    // A filter reconnected to the envelope later (an envelope-amount change) must
+    // read the level it holds, not this block's decay.
+    if (filterEnvEnded)
+        std::fill (std::begin (filterEnvBuffer), std::end (filterEnvBuffer), (float) filterEnvelope.getLastValue());
 
     ampEnvelope.render (ampEnvBuffer, n);
 

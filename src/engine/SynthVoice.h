@@ -158,6 +158,7 @@ private:
     bool lfoRetrigger = false;
     bool globalLfoToVolume = false, voiceLfoToVolume = false;
     int noteIndex = 0, previousNoteIndex = 0;
+    bool hasPlayedNote = false;
     int voiceMode = 2;
     bool portamentoOn = false;
     int bendRange = 2;
