@@ -137,7 +137,6 @@ private:
     float voiceLfoBuffer[kMaxBlock] {};
     float silentBuffer[kMaxBlock] {};
 
-
     // Note bookkeeping.
     juce::SynthesiserSound::Ptr sound;
     int note = -1;
