@@ -60,8 +60,10 @@ int toItem (float value, int minimum, int maximum, int fallback)
     if (! std::isfinite (value))
         return fallback;
 
-    const int item = (int) value;
-    return item < minimum || item > maximum ? fallback : item;
+    if (value < (float) minimum || value >= (float) maximum + 1.0f)
+        return fallback;
+
+    return (int) value;
 }
 }
 
@@ -234,7 +236,7 @@ void SynthVoice::setParameter (const ParameterSlot::Snapshot& slot)
 
         case SynthParameter::filterType:
             filters[0].setParameter (slot, false);
-            setFilterStages (std::isfinite (v) ? (int) v : 1);
+            setFilterStages ((int) std::clamp (v, 0.0f, 100.0f));
 
             if (filterStages == 2)
             {
