@@ -11,6 +11,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ParameterSlotTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthAudioSourceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthParametersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThreadStressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VoiceTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WavetableBankTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthOscillatorTest.cpp
