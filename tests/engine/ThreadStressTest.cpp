@@ -60,10 +60,12 @@ TEST (ThreadStress, KnobsAndTransportWhileRendering)
     });
 
     Dice dice;
-    const auto deadline = juce::Time::getMillisecondCounter() + 3000;
+    // At least three seconds and 300 blocks (sanitised builds render far more slowly).
+    const auto started = juce::Time::getMillisecondCounter();
     int turns = 0;
 
-    while (juce::Time::getMillisecondCounter() < deadline)
+    while (juce::Time::getMillisecondCounter() < started + 3000
+           || (blocksRendered.load() < 300 && juce::Time::getMillisecondCounter() < started + 60000))
     {
         const int index = dice.roll (kParameterCount);
         const auto& range = kParameterRanges[(size_t) index];
@@ -100,7 +102,7 @@ TEST (ThreadStress, KnobsAndTransportWhileRendering)
     gMidiControllerMap.clear();
     gMidiLearnActive = false;
 
-    EXPECT_GT (blocksRendered.load(), 1000);
+    EXPECT_GE (blocksRendered.load(), 300);
     EXPECT_GT (turns, 1000);
     EXPECT_GT (loudest.load(), 0.001) << "the synthesizer sounded meanwhile";
 }
