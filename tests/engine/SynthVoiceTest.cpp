@@ -226,6 +226,7 @@ TEST (SynthVoice, PortamentoGlidesInMonoModeOnly)
         rig.set (P::porta, 100.0f);
         rig.set (c.mono ? P::mono : P::poly, 1.0f);
         rig.noteOn (60);
+        EXPECT_FLOAT_EQ (rig.voice->getOscillator (0, 0).getPitch(), 39.0f) << "the first note has nothing to glide from";
         rig.renderLeft ((int) c.rate / 5);
         rig.noteOn (64);
 
