@@ -221,6 +221,21 @@ TEST_F (SynthComponentTest, VoiceModesKeepTheVoiceCountInStep)
     EXPECT_EQ (voiceCount->getSelectedId(), 5);
 }
 
+TEST_F (SynthComponentTest, LfoModeButtonsActAsOneSwitch)
+{
+    auto* lfoMono = panel.findButtonForParameter (P::lfoMono);
+    auto* lfoPoly = panel.findButtonForParameter (P::lfoPoly);
+
+    lfoPoly->setToggleState (true, juce::sendNotification);
+    panel.updateRadioButtons (lfoPoly);
+
+    EXPECT_TRUE (lfoPoly->getToggleState());
+    EXPECT_FALSE (lfoMono->getToggleState());
+    EXPECT_TRUE (lfoMono->getNormalImage() == panel.buttonImages[3]) << "shows its plain off picture";
+    ASSERT_NE (lastChangeOf (P::lfoPoly), nullptr);
+    EXPECT_EQ (lastChangeOf (P::lfoPoly)->value, 1.0f);
+}
+
 TEST_F (SynthComponentTest, CompareModeMarksControlsRightOrWrong)
 {
     panel.targetValues = targetOf ({ { P::sync, 1 }, { P::osc1Wave, 1 }, { P::poly, 1 }, { P::voiceCount, 3 },
