@@ -105,11 +105,11 @@ TEST (AudioPrefsWindowTest, ChosenDeviceIsSavedAndRestoredAtTheNextStart)
         auto& box = devices.getOutputDeviceBox();
         int recorderId = 0;
         for (int i = 0; i < box.getNumItems(); ++i)
-            if (box.getItemText (i) == JackRecorder::kClientName)
+            if (box.getItemText (i) == recorder.getClientName())
                 recorderId = box.getItemId (i);
         ASSERT_GT (recorderId, 0);
         box.setSelectedId (recorderId, juce::sendNotificationSync);
-        EXPECT_EQ (shell.top().getAudioOutputDeviceName(), JackRecorder::kClientName);
+        EXPECT_EQ (shell.top().getAudioOutputDeviceName(), recorder.getClientName());
 
         // "<< none >>" chooses no output and disables the test tone.
         box.setSelectedId (-1, juce::sendNotificationSync);
@@ -125,13 +125,13 @@ TEST (AudioPrefsWindowTest, ChosenDeviceIsSavedAndRestoredAtTheNextStart)
     ASSERT_NE (settings, nullptr);
     ASSERT_NE (settings->getChildByName ("DEVICESETUP"), nullptr);
     EXPECT_EQ (settings->getChildByName ("DEVICESETUP")->getStringAttribute ("audioOutputDeviceName"),
-               JackRecorder::kClientName);
+               recorder.getClientName());
 
     // The second start opens the device chosen in the window.
     shell.window.reset();
     shell.start();
     ASSERT_TRUE (shell.waitForHome());
-    EXPECT_EQ (shell.top().getAudioOutputDeviceName(), JackRecorder::kClientName);
+    EXPECT_EQ (shell.top().getAudioOutputDeviceName(), recorder.getClientName());
 }
 
 TEST (PrefsWindowTest, OptionsAreStoredAndSurviveARestart)

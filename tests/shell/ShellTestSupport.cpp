@@ -72,18 +72,13 @@ juce::File ShellFixture::writeUserFile (const juce::String& name, bool sidebarVi
 
 std::unique_ptr<juce::XmlElement> ShellFixture::makeJackDeviceState (const juce::String& outputName)
 {
-    juce::AudioDeviceManager manager;
-    manager.setCurrentAudioDeviceType ("JACK", true);
-    manager.initialise (0, 2, nullptr, true);
-
-    // An explicit set-up, as the settings window leaves it, so the manager reports a state.
-    auto setup = manager.getAudioDeviceSetup();
-    if (outputName.isNotEmpty())
-        setup.outputDeviceName = outputName;
-    manager.closeAudioDevice();
-    manager.setAudioDeviceSetup (setup, true);
-    auto state = manager.createStateXml();
-    manager.closeAudioDevice();
+    // Written as the settings window leaves it, without opening a sound-server client here.
+    auto state = std::make_unique<juce::XmlElement> ("DEVICESETUP");
+    state->setAttribute ("deviceType", "JACK");
+    state->setAttribute ("audioOutputDeviceName", outputName.isNotEmpty() ? outputName : juce::String ("system"));
+    state->setAttribute ("audioInputDeviceName", "");
+    state->setAttribute ("audioDeviceRate", 48000.0);
+    state->setAttribute ("audioDeviceBufferSize", 512);
     return state;
 }
 
@@ -135,11 +130,14 @@ juce::File saveScreenshot (juce::Component& component, const juce::String& name)
 //==============================================================================
 JackRecorder::JackRecorder (int capacitySamples) : samples ((size_t) capacitySamples, 0.0f)
 {
+    // Tests run in parallel processes: each recorder takes a name of its own.
+    const auto wanted = "vornix-shell-rec-" + juce::String (juce::Random::getSystemRandom().nextInt (1000000));
     jack_status_t status {};
-    auto* jackClient = jack_client_open (kClientName, JackNoStartServer, &status);
+    auto* jackClient = jack_client_open (wanted.toRawUTF8(), JackNoStartServer, &status);
     if (jackClient == nullptr)
         return;
 
+    clientName = jack_get_client_name (jackClient);
     client = jackClient;
     port = jack_port_register (jackClient, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (jackClient, &JackRecorder::process, this);

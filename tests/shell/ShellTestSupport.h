@@ -53,9 +53,10 @@ juce::File saveScreenshot (juce::Component& component, const juce::String& name)
 class JackRecorder
 {
 public:
-    static constexpr const char* kClientName = "vornix-shell-recorder";
-
     explicit JackRecorder (int capacitySamples);
+
+    /** The client's name, which is also the name of the output device it offers (unique per process). */
+    juce::String getClientName() const { return clientName; }
     ~JackRecorder();
 
     bool isReady() const { return client != nullptr && active; }
@@ -70,6 +71,7 @@ public:
 private:
     static int process (unsigned int frames, void* arg);
 
+    juce::String clientName;
     void* client = nullptr;
     void* port = nullptr;
     bool active = false;

@@ -55,11 +55,11 @@ TEST (StandaloneScreenTest, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
                                              - kParameterRanges[(size_t) SynthParameter::mainVol].minimum));
 
     const auto userFile = shell.writeUserFile ("Ada");
-    shell.writeSettings (userFile, true, JackRecorder::kClientName);
+    shell.writeSettings (userFile, true, recorder.getClientName());
     shell.start();
     ASSERT_TRUE (shell.waitForHome());
     auto& top = shell.top();
-    ASSERT_EQ (top.getAudioOutputDeviceName(), JackRecorder::kClientName);
+    ASSERT_EQ (top.getAudioOutputDeviceName(), recorder.getClientName());
 
     // The menu command, as the command manager invokes it.
     const auto started = juce::Time::getMillisecondCounterHiRes();

@@ -14,7 +14,6 @@ TEST (StartupFlowTest, ReturningUserLandsHomeWithTheDeviceRestored)
     ShellFixture shell;
     const auto userFile = shell.writeUserFile ("Ada");
     shell.writeSettings (userFile, true);
-    ASSERT_NE (shell.makeJackDeviceState(), nullptr);
 
     shell.start();
     EXPECT_FALSE (shell.window->isVisible());
