@@ -11,7 +11,7 @@
 namespace
 {
 /** A returning user on the home screen; the device is opened or not as asked. */
-class ScreenSwitchingTest : public testing::Test
+class ScreenSwitchingOnJack : public testing::Test
 {
 protected:
     void startAt (bool withDevice)
@@ -37,7 +37,7 @@ protected:
     juce::File userFile;
 };
 
-TEST_F (ScreenSwitchingTest, HomeShowsProgressAndTheNextLesson)
+TEST_F (ScreenSwitchingOnJack, HomeShowsProgressAndTheNextLesson)
 {
     startAt (true);
     auto* home = dynamic_cast<HomeComponent*> (top().getCurrentModule());
@@ -57,7 +57,7 @@ TEST_F (ScreenSwitchingTest, HomeShowsProgressAndTheNextLesson)
     EXPECT_TRUE (saveScreenshot (top(), "shell_home").existsAsFile());
 }
 
-TEST_F (ScreenSwitchingTest, FillWidthKeepsSmallProgressVisible)
+TEST_F (ScreenSwitchingOnJack, FillWidthKeepsSmallProgressVisible)
 {
     EXPECT_EQ (HomeComponent::getFillWidth (1, 60, 516), 8);
     EXPECT_EQ (HomeComponent::getFillWidth (1, 200, 516), 5);
@@ -67,7 +67,7 @@ TEST_F (ScreenSwitchingTest, FillWidthKeepsSmallProgressVisible)
     EXPECT_EQ (HomeComponent::getFillWidth (30, 24, 516), 516);
 }
 
-TEST_F (ScreenSwitchingTest, WithoutAnOutputDeviceOnlyHomeLaunches)
+TEST_F (ScreenSwitchingOnJack, WithoutAnOutputDeviceOnlyHomeLaunches)
 {
     startAt (false);
     ASSERT_TRUE (top().getAudioOutputDeviceName().isEmpty());
@@ -90,7 +90,7 @@ TEST_F (ScreenSwitchingTest, WithoutAnOutputDeviceOnlyHomeLaunches)
     EXPECT_TRUE (shell.waitForHome());
 }
 
-TEST_F (ScreenSwitchingTest, MissingLessonFileIsReportedOrOfferedForDownload)
+TEST_F (ScreenSwitchingOnJack, MissingLessonFileIsReportedOrOfferedForDownload)
 {
     startAt (true);
     ASSERT_TRUE (top().getAudioOutputDeviceName().isNotEmpty());
@@ -113,7 +113,7 @@ TEST_F (ScreenSwitchingTest, MissingLessonFileIsReportedOrOfferedForDownload)
     EXPECT_EQ (top().getModuleKind(), Module::homeKind);
 }
 
-TEST_F (ScreenSwitchingTest, StatusTextAndStars)
+TEST_F (ScreenSwitchingOnJack, StatusTextAndStars)
 {
     startAt (true);
     top().setStatusText ("Playing", juce::dontSendNotification, true);
@@ -129,7 +129,7 @@ TEST_F (ScreenSwitchingTest, StatusTextAndStars)
     EXPECT_FALSE (top().areStarsShown());
 }
 
-TEST_F (ScreenSwitchingTest, LeavingHomeAsksNothingAndDisablesSendScore)
+TEST_F (ScreenSwitchingOnJack, LeavingHomeAsksNothingAndDisablesSendScore)
 {
     startAt (true);
     shell.window->setSendScoreEnabled (true);

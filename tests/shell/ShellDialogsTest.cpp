@@ -79,7 +79,7 @@ TEST (UserWindowTest, CancelAndCloseLeaveEverythingUntouched)
     EXPECT_FALSE (autoHelp);
 }
 
-TEST (AudioPrefsWindowTest, ChosenDeviceIsSavedAndRestoredAtTheNextStart)
+TEST (AudioPrefsWindowOnJack, ChosenDeviceIsSavedAndRestoredAtTheNextStart)
 {
     if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
         GTEST_SKIP() << "needs the JACK server that scripts/test starts";
@@ -134,7 +134,7 @@ TEST (AudioPrefsWindowTest, ChosenDeviceIsSavedAndRestoredAtTheNextStart)
     EXPECT_EQ (shell.top().getAudioOutputDeviceName(), recorder.getClientName());
 }
 
-TEST (PrefsWindowTest, OptionsAreStoredAndSurviveARestart)
+TEST (PrefsWindowOnJack, OptionsAreStoredAndSurviveARestart)
 {
     ShellFixture shell;
     const auto userFile = shell.writeUserFile ("Ada");

@@ -37,7 +37,7 @@ double recordRms (JackRecorder& recorder, double seconds)
     return recorder.getLength() > skip ? getRms (recorder.getData() + skip, recorder.getLength() - skip) : 0.0;
 }
 
-TEST (StandaloneScreenTest, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
+TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
 {
     if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
         GTEST_SKIP() << "needs the JACK server that scripts/test starts";

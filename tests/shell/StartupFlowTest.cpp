@@ -9,7 +9,7 @@
 
 namespace
 {
-TEST (StartupFlowTest, ReturningUserLandsHomeWithTheDeviceRestored)
+TEST (StartupFlowOnJack, ReturningUserLandsHomeWithTheDeviceRestored)
 {
     ShellFixture shell;
     const auto userFile = shell.writeUserFile ("Ada");
@@ -34,7 +34,7 @@ TEST (StartupFlowTest, ReturningUserLandsHomeWithTheDeviceRestored)
     EXPECT_EQ (shell.script->audioSettingsShown, 0);
 }
 
-TEST (StartupFlowTest, LoadUserWithAForeignFileKeepsTheCurrentUser)
+TEST (StartupFlowOnJack, LoadUserWithAForeignFileKeepsTheCurrentUser)
 {
     ShellFixture shell;
     const auto userFile = shell.writeUserFile ("Ada");
@@ -57,7 +57,7 @@ TEST (StartupFlowTest, LoadUserWithAForeignFileKeepsTheCurrentUser)
     ASSERT_NE (shell.top().getCurrentModule(), nullptr);
     EXPECT_TRUE (shell.top().getCurrentModule()->isVisible());
 }
-TEST (StartupFlowTest, FirstRunCreatesSettingsAndUserThenShowsTheWindow)
+TEST (StartupFlowOnJack, FirstRunCreatesSettingsAndUserThenShowsTheWindow)
 {
     ShellFixture shell;
     ASSERT_FALSE (shell.getSettingsFile().exists());
@@ -95,7 +95,7 @@ TEST (StartupFlowTest, FirstRunCreatesSettingsAndUserThenShowsTheWindow)
     EXPECT_EQ (shell.top().getStatusText(), "Hey Bea");
 }
 
-TEST (StartupFlowTest, CancelledFirstRunWritesNoUserAndCanQuit)
+TEST (StartupFlowOnJack, CancelledFirstRunWritesNoUserAndCanQuit)
 {
     ShellFixture shell;
     shell.script->newUsers.push_back ({ false, {}, false });
@@ -110,7 +110,7 @@ TEST (StartupFlowTest, CancelledFirstRunWritesNoUserAndCanQuit)
     EXPECT_FALSE (shell.window->isVisible());
 }
 
-TEST (StartupFlowTest, MissingLastUserOffersLoadOrNew)
+TEST (StartupFlowOnJack, MissingLastUserOffersLoadOrNew)
 {
     ShellFixture shell;
     const auto missing = shell.home.getFolder().getChildFile ("Gone.syn");
@@ -129,7 +129,7 @@ TEST (StartupFlowTest, MissingLastUserOffersLoadOrNew)
     EXPECT_TRUE (shell.window->isVisible());
 }
 
-TEST (StartupFlowTest, NewUserFromTheMenuRunsTheLoadingAnimation)
+TEST (StartupFlowOnJack, NewUserFromTheMenuRunsTheLoadingAnimation)
 {
     ShellFixture shell;
     const auto userFile = shell.writeUserFile ("Ada");

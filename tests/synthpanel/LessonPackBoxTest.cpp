@@ -9,7 +9,7 @@
 namespace
 {
 /** A returning user on the home screen, with lesson packs in a resources folder of the test's own. */
-class LessonPackBoxTest : public testing::Test
+class LessonPackBoxOnJack : public testing::Test
 {
 protected:
     void SetUp() override
@@ -59,7 +59,7 @@ protected:
     juce::String savedResourcesPath;
 };
 
-TEST_F (LessonPackBoxTest, BuiltInPackFirstDownloadEntryLast)
+TEST_F (LessonPackBoxOnJack, BuiltInPackFirstDownloadEntryLast)
 {
     addPack ("Bass Pack");
     addPack ("Arp Pack");
@@ -79,7 +79,7 @@ TEST_F (LessonPackBoxTest, BuiltInPackFirstDownloadEntryLast)
     EXPECT_TRUE (shell.script->alertTitles.isEmpty());
 }
 
-TEST_F (LessonPackBoxTest, MissingPacksAreReported)
+TEST_F (LessonPackBoxOnJack, MissingPacksAreReported)
 {
     box()->refreshAndCheckCurrentPack();
     EXPECT_TRUE (shell.script->alertTitles.contains ("Uh Oh! The Lesson Packs are missing"));
@@ -87,7 +87,7 @@ TEST_F (LessonPackBoxTest, MissingPacksAreReported)
     EXPECT_EQ (describe (box()->buildMenu()), "1* | 2 99");
 }
 
-TEST_F (LessonPackBoxTest, SwitchesToAnAddOnPackAndBackAndRemembersIt)
+TEST_F (LessonPackBoxOnJack, SwitchesToAnAddOnPackAndBackAndRemembersIt)
 {
     addPack ("Brimvale");
     addPack ("Bass Pack");
@@ -108,7 +108,7 @@ TEST_F (LessonPackBoxTest, SwitchesToAnAddOnPackAndBackAndRemembersIt)
     EXPECT_EQ (storedPack(), "Brimvale");
 }
 
-TEST_F (LessonPackBoxTest, RefusedOrUnknownPackFallsBackToTheBuiltInPack)
+TEST_F (LessonPackBoxOnJack, RefusedOrUnknownPackFallsBackToTheBuiltInPack)
 {
     addPack ("Brimvale");
     addPack ("Future Pack", 99999);
@@ -129,7 +129,7 @@ TEST_F (LessonPackBoxTest, RefusedOrUnknownPackFallsBackToTheBuiltInPack)
     EXPECT_EQ (storedPack(), "Brimvale");
 }
 
-TEST_F (LessonPackBoxTest, DownloadEntryAsksTheLessonPackService)
+TEST_F (LessonPackBoxOnJack, DownloadEntryAsksTheLessonPackService)
 {
     box()->refreshAndCheckCurrentPack();
     shell.script->alertTitles.clear();
