@@ -1,0 +1,262 @@
+#include "shell/SettingsFile.h"
+
+#include "platform/PlatformFolders.h"
+
+juce::File gSettingsFile;
+std::unique_ptr<juce::XmlElement> gSettingsXml;
+bool gAnalyticsEnabled = false;
+
+namespace
+{
+    const juce::Identifier kRootTag ("users");
+    const juce::Identifier kLastUser ("lastUser");
+    const juce::Identifier kLastSavedDirectory ("lastSavedDirectory");
+    const juce::Identifier kLastLoadDirectory ("lastLoadDirectory");
+    const juce::Identifier kAnalyticsOk ("analyticsOK");
+    const juce::String kCrashReportsTag ("crashReports");
+    const juce::String kReportTag ("report");
+    const juce::String kDeviceSetupTag ("DEVICESETUP");
+
+    constexpr int kRequestedInputChannels = 2;
+    constexpr int kRequestedOutputChannels = 2;
+
+    juce::String getTextAfterLastSeparator (const juce::String& path)
+    {
+        const int separator = juce::jmax (path.lastIndexOfChar ('\\'), path.lastIndexOfChar ('/'));
+        return path.substring (separator + 1);
+    }
+
+    void setRootAttribute (const juce::Identifier& name, const juce::String& value)
+    {
+        if (gSettingsXml != nullptr)
+            gSettingsXml->setAttribute (name, value);
+    }
+
+    juce::String getRootAttribute (const juce::Identifier& name)
+    {
+        return gSettingsXml != nullptr ? gSettingsXml->getStringAttribute (name) : juce::String();
+    }
+}
+
+SettingsHolder::SettingsHolder (const juce::File& settingsFile)
+{
+    gSettingsFile = settingsFile;
+    gSettingsXml.reset();
+
+    if (settingsFile != juce::File() && settingsFile.existsAsFile())
+        gSettingsXml = parseXmlFile (settingsFile);
+}
+
+SettingsHolder::~SettingsHolder()
+{
+    freeSettings();
+}
+
+juce::File getDefaultSettingsFile()
+{
+    return getApplicationDataFolder().getChildFile ("Vornix").getChildFile ("UsersMaster.xml");
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
+{
+    // A document type declaration could declare entities that expand without
+    // bound or name other files; our files never carry one.
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return nullptr;
+
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::int64 maximumBytes)
+{
+    if (! file.existsAsFile() || file.getSize() > maximumBytes)
+        return nullptr;
+
+    return parseXmlText (file.loadFileAsString());
+}
+
+void freeSettings()
+{
+    gSettingsXml.reset();
+}
+
+void ensureSettingsDocument()
+{
+    if (gSettingsXml != nullptr)
+        return;
+
+    // An existing file that could not be read is kept beside the new one, so
+    // nothing the user had is lost silently.
+    if (gSettingsFile.existsAsFile())
+    {
+        const auto setAside = gSettingsFile.getSiblingFile (gSettingsFile.getFileName() + ".unreadable")
+                                           .getNonexistentSibling (false);
+        if (! gSettingsFile.moveFileTo (setAside))
+            juce::Logger::writeToLog ("Could not set the unreadable settings file aside: " + gSettingsFile.getFullPathName());
+    }
+
+    gSettingsXml = std::make_unique<juce::XmlElement> (kRootTag);
+
+    if (gSettingsFile != juce::File())
+        gSettingsFile.getParentDirectory().createDirectory();
+
+    saveSettingsFile();
+}
+
+bool saveSettingsFile()
+{
+    if (gSettingsXml == nullptr || gSettingsFile == juce::File())
+        return false;
+
+    // writeTo goes through a temporary file and renames it over the old one.
+    if (gSettingsXml->writeTo (gSettingsFile))
+        return true;
+
+    juce::Logger::writeToLog ("Could not write the settings file: " + gSettingsFile.getFullPathName());
+    return false;
+}
+
+juce::String getLastUser()
+{
+    return getRootAttribute (kLastUser);
+}
+
+void setLastUser (const juce::String& path)
+{
+    setRootAttribute (kLastUser, path);
+}
+
+void setLastUserAndSave (const juce::String& path)
+{
+    setLastUser (path);
+    saveSettingsFile();
+}
+
+void rememberLoadedUserFile (const juce::File& userFile)
+{
+    setRootAttribute (kLastLoadDirectory, userFile.getParentDirectory().getFullPathName());
+    setLastUserAndSave (userFile.getFullPathName());
+}
+
+void rememberSavedUserFile (const juce::File& userFile)
+{
+    setRootAttribute (kLastSavedDirectory, userFile.getParentDirectory().getFullPathName());
+    setLastUserAndSave (userFile.getFullPathName());
+}
+
+juce::String getLastSavedDirectory()
+{
+    return getRootAttribute (kLastSavedDirectory);
+}
+
+juce::String getLastLoadDirectory()
+{
+    return getRootAttribute (kLastLoadDirectory);
+}
+
+juce::XmlElement* getCrashReportsElement()
+{
+    return gSettingsXml != nullptr ? gSettingsXml->getChildByName (kCrashReportsTag) : nullptr;
+}
+
+void addCrashReportNames (const juce::StringArray& paths)
+{
+    if (gSettingsXml == nullptr)
+        return;
+
+    if (! paths.isEmpty())
+    {
+        auto* reports = getCrashReportsElement();
+
+        if (reports == nullptr)
+            reports = gSettingsXml->createNewChildElement (kCrashReportsTag);
+
+        for (const auto& path : paths)
+            reports->createNewChildElement (kReportTag)->setAttribute ("name", getTextAfterLastSeparator (path));
+    }
+
+    saveSettingsFile();
+}
+
+void createCrashReportsElement()
+{
+    if (gSettingsXml == nullptr)
+        return;
+
+    gSettingsXml->createNewChildElement (kCrashReportsTag);
+    saveSettingsFile();
+}
+
+void saveAudioDeviceState (juce::AudioDeviceManager& manager)
+{
+    if (gSettingsXml == nullptr)
+        return;
+
+    auto* deviceSetup = gSettingsXml->getChildByName (kDeviceSetupTag);
+
+    if (deviceSetup == nullptr)
+        deviceSetup = gSettingsXml->createNewChildElement (kDeviceSetupTag);
+
+    if (auto state = manager.createStateXml())
+        gSettingsXml->replaceChildElement (deviceSetup, state.release());
+
+    saveSettingsFile();
+}
+
+void initialiseAudioDevices (juce::AudioDeviceManager& manager)
+{
+    if (gSettingsXml == nullptr)
+        return;
+
+    if (auto* deviceSetup = gSettingsXml->getChildByName (kDeviceSetupTag))
+    {
+        // The error text is not needed: the default device stands in for a saved
+        // one that fails, and an empty output name tells the rest of the program.
+        manager.initialise (kRequestedInputChannels, kRequestedOutputChannels, deviceSetup, true);
+        return;
+    }
+
+    manager.initialise (kRequestedInputChannels, kRequestedOutputChannels, nullptr, true);
+
+    if (auto state = manager.createStateXml())
+        gSettingsXml->addChildElement (state.release());
+
+    saveSettingsFile();
+}
+
+void setAnalyticsAllowed()
+{
+    setRootAttribute (kAnalyticsOk, "true");
+}
+
+void setAnalyticsRefused()
+{
+    setRootAttribute (kAnalyticsOk, "false");
+}
+
+void readAnalyticsPermission()
+{
+    gAnalyticsEnabled = getRootAttribute (kAnalyticsOk) == "true";
+}
+
+bool isAnalyticsEnabled()
+{
+    return gAnalyticsEnabled;
+}
+
+juce::String getVersionString()
+{
+    return VORNIX_VERSION_STRING;
+}
+
+int getVersionNumber()
+{
+    return getVersionString().removeCharacters (".").getIntValue();
+}
+
+juce::String versionNumberToString (int number)
+{
+    const juce::String digits (number);
+    return digits.substring (0, 1) + "." + digits.substring (1, 2) + "." + digits.substring (2);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <juce_audio_devices/juce_audio_devices.h>
+
+/*  The application-wide settings: one XML document ("UsersMaster.xml", root
+    "users") parsed once at start-up and kept in memory for the whole run.
+    Every change is made on the document and the whole document is written
+    back after it. The document, the file and these functions belong to the
+    message thread only; the audio thread never touches them.
+*/
+
+/** The settings file; set by the SettingsHolder. */
+extern juce::File gSettingsFile;
+
+/** The parsed settings document's root element; null until loaded and after shut-down. */
+extern std::unique_ptr<juce::XmlElement> gSettingsXml;
+
+/** Whether usage analytics may be sent; every analytics event is logged only while it is true. */
+extern bool gAnalyticsEnabled;
+
+/** Largest settings file that is read; a bigger file is treated as unreadable. */
+constexpr juce::int64 kMaximumSettingsFileBytes = 4 * 1024 * 1024;
+
+/*  Owns the settings document for the lifetime of the top component: its
+    constructor points gSettingsFile at the given path and parses the file
+    when it exists; its destructor frees the document without writing it.
+*/
+class SettingsHolder
+{
+public:
+    explicit SettingsHolder (const juce::File& settingsFile);
+    ~SettingsHolder();
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (SettingsHolder)
+};
+
+/** The settings file's usual place: "Vornix/UsersMaster.xml" in the roaming application-data folder. */
+juce::File getDefaultSettingsFile();
+
+/** Parses XML text of a settings or user file: refuses a document type declaration and
+    never reads any other file. Returns null for text that does not parse. */
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
+
+/** Reads and parses an XML file of at most `maximumBytes`; null when missing, too big or unparsable. */
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file,
+                                                juce::int64 maximumBytes = kMaximumSettingsFileBytes);
+
+/** Frees the settings document (gSettingsXml becomes null) without writing it. */
+void freeSettings();
+
+/** When there is no document: sets an unreadable settings file aside (renamed beside itself),
+    creates an empty "users" root, creates the folder and saves. Otherwise does nothing. */
+void ensureSettingsDocument();
+
+/** Writes the whole document to gSettingsFile as UTF-8 through a temporary file.
+    Returns false (and logs) when there is no document or the write failed. */
+bool saveSettingsFile();
+
+juce::String getLastUser();
+void setLastUser (const juce::String& path);
+void setLastUserAndSave (const juce::String& path);
+void rememberLoadedUserFile (const juce::File& userFile);
+void rememberSavedUserFile (const juce::File& userFile);
+juce::String getLastSavedDirectory();
+juce::String getLastLoadDirectory();
+
+/** The first "crashReports" child of the root, or null. */
+juce::XmlElement* getCrashReportsElement();
+
+/** Appends one "report" child per path (its name is the file name after the last folder
+    separator), creating "crashReports" when missing; then saves once, also for an empty list. */
+void addCrashReportNames (const juce::StringArray& paths);
+
+/** Appends a new empty "crashReports" child and saves. */
+void createCrashReportsElement();
+
+/** Stores the device manager's state as the root's "DEVICESETUP" child (replaced in place) and saves. */
+void saveAudioDeviceState (juce::AudioDeviceManager& manager);
+
+/** Opens the audio devices from the saved "DEVICESETUP" (2 inputs, 2 outputs, the default
+    device when the saved one fails); without a saved state opens the defaults, stores their
+    state when the manager reports one, and saves. */
+void initialiseAudioDevices (juce::AudioDeviceManager& manager);
+
+void setAnalyticsAllowed();
+void setAnalyticsRefused();
+
+/** gAnalyticsEnabled = ("analyticsOK" is exactly "true"). */
+void readAnalyticsPermission();
+bool isAnalyticsEnabled();
+
+/** The program's version text, "1.6.600". */
+juce::String getVersionString();
+
+/** The version text with its points removed, read as a decimal number: 16600. */
+int getVersionNumber();
+
+/** The reverse of getVersionNumber for display: first digit, ".", second digit, ".", the rest. */
+juce::String versionNumberToString (int number);

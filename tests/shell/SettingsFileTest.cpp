@@ -1,0 +1,291 @@
+#include "shell/SettingsFile.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** A temporary home with the settings holder pointed at its usual settings file. */
+    class SettingsFileTest : public ::testing::Test
+    {
+    protected:
+        std::unique_ptr<juce::XmlElement> readBack() const
+        {
+            return juce::parseXML (gSettingsFile);
+        }
+
+        void startWithText (const juce::String& text)
+        {
+            const auto file = getDefaultSettingsFile();
+            file.getParentDirectory().createDirectory();
+            ASSERT_TRUE (file.replaceWithText (text, false, false, "\n"));
+            holder = std::make_unique<SettingsHolder> (file);
+        }
+
+        void startFresh()
+        {
+            holder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
+            ensureSettingsDocument();
+        }
+
+        void TearDown() override
+        {
+            holder.reset();
+            gAnalyticsEnabled = false;
+        }
+
+        ScopedTemporaryHome home;
+        std::unique_ptr<SettingsHolder> holder;
+    };
+}
+
+TEST_F (SettingsFileTest, FirstStartCreatesEmptyUsersRoot)
+{
+    holder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
+
+    EXPECT_EQ (gSettingsFile, home.getFolder().getChildFile (".config/Vornix/UsersMaster.xml"));
+    EXPECT_EQ (gSettingsXml, nullptr);
+
+    ensureSettingsDocument();
+
+    auto saved = readBack();
+    ASSERT_NE (saved, nullptr);
+    EXPECT_TRUE (saved->hasTagName ("users"));
+    EXPECT_EQ (saved->getNumAttributes(), 0);
+    EXPECT_EQ (saved->getNumChildElements(), 0);
+    EXPECT_TRUE (gSettingsFile.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+
+    // A second call keeps the document it has.
+    setLastUser ("/somewhere/kept.syn");
+    ensureSettingsDocument();
+    EXPECT_EQ (getLastUser(), "/somewhere/kept.syn");
+}
+
+TEST_F (SettingsFileTest, ExistingFileIsParsedAndHolderFreesIt)
+{
+    startWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<users lastUser=\"/home/a/Ann.syn\" lastSavedDirectory=\"/home/a\" analyticsOK=\"true\"/>");
+
+    ASSERT_NE (gSettingsXml, nullptr);
+    EXPECT_EQ (getLastUser(), "/home/a/Ann.syn");
+    EXPECT_EQ (getLastSavedDirectory(), "/home/a");
+    EXPECT_EQ (getLastLoadDirectory(), "");
+
+    holder.reset();
+    EXPECT_EQ (gSettingsXml, nullptr);
+}
+
+TEST_F (SettingsFileTest, UnreadableFileIsSetAsideAndReplaced)
+{
+    struct Case { const char* what; juce::String text; };
+    const Case cases[] = {
+        { "not XML", "this is not xml <<<" },
+        { "document type declaration",
+          "<?xml version=\"1.0\"?>\n<!DOCTYPE users [<!ENTITY a \"aaaaaaaaaa\">]>\n<users lastUser=\"&a;\"/>" },
+        { "larger than the cap", "<users lastUser=\"" + juce::String::repeatedString ("x", (int) kMaximumSettingsFileBytes) + "\"/>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        getDefaultSettingsFile().getParentDirectory().deleteRecursively();
+        startWithText (c.text);
+        EXPECT_EQ (gSettingsXml, nullptr);
+
+        ensureSettingsDocument();
+
+        ASSERT_NE (gSettingsXml, nullptr);
+        auto saved = readBack();
+        ASSERT_NE (saved, nullptr);
+        EXPECT_TRUE (saved->hasTagName ("users"));
+        EXPECT_EQ (saved->getNumAttributes(), 0);
+
+        const auto setAside = gSettingsFile.getSiblingFile ("UsersMaster.xml.unreadable");
+        ASSERT_TRUE (setAside.existsAsFile());
+        EXPECT_EQ (setAside.loadFileAsString(), c.text);
+    }
+}
+
+TEST_F (SettingsFileTest, DoctypeIsRefusedInAnyLetterCase)
+{
+    EXPECT_EQ (parseXmlText ("<!doctype users SYSTEM \"file:///etc/passwd\"><users/>"), nullptr);
+    EXPECT_EQ (parseXmlText ("<!DOCTYPE users><users/>"), nullptr);
+    EXPECT_NE (parseXmlText ("<users a=\"1\"/>"), nullptr);
+}
+
+TEST_F (SettingsFileTest, UserFileMemoryIsWrittenAtOnce)
+{
+    startFresh();
+
+    const auto userFile = home.getFolder().getChildFile ("Documents/Vornix/Ann.syn");
+    rememberSavedUserFile (userFile);
+
+    auto saved = readBack();
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("lastUser"), userFile.getFullPathName());
+    EXPECT_EQ (saved->getStringAttribute ("lastSavedDirectory"), userFile.getParentDirectory().getFullPathName());
+    EXPECT_FALSE (saved->hasAttribute ("lastLoadDirectory"));
+
+    const auto loaded = home.getFolder().getChildFile ("elsewhere/Bob.syn");
+    rememberLoadedUserFile (loaded);
+    saved = readBack();
+    EXPECT_EQ (saved->getStringAttribute ("lastUser"), loaded.getFullPathName());
+    EXPECT_EQ (saved->getStringAttribute ("lastLoadDirectory"), loaded.getParentDirectory().getFullPathName());
+    EXPECT_EQ (getLastLoadDirectory(), loaded.getParentDirectory().getFullPathName());
+
+    // setLastUser changes only the document; setLastUserAndSave writes it.
+    setLastUser ("/not/yet/saved.syn");
+    EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), loaded.getFullPathName());
+    setLastUserAndSave ("/now/saved.syn");
+    EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), "/now/saved.syn");
+}
+
+TEST_F (SettingsFileTest, FailedWriteIsReportedAndKeepsTheChange)
+{
+    startFresh();
+
+    // A non-empty folder where the file should be makes every write fail.
+    const auto blocked = home.getFolder().getChildFile ("blocked/UsersMaster.xml");
+    ASSERT_TRUE (blocked.getChildFile ("occupied").create());
+    gSettingsFile = blocked;
+
+    setLastUserAndSave ("/kept/in/memory.syn");
+    EXPECT_FALSE (saveSettingsFile());
+    EXPECT_EQ (getLastUser(), "/kept/in/memory.syn");
+
+    ASSERT_TRUE (blocked.deleteRecursively());
+    EXPECT_TRUE (saveSettingsFile());
+    EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), "/kept/in/memory.syn");
+}
+
+TEST_F (SettingsFileTest, CrashReportNames)
+{
+    startFresh();
+
+    addCrashReportNames ({});
+    EXPECT_TRUE (gSettingsFile.existsAsFile());
+    EXPECT_EQ (getCrashReportsElement(), nullptr);
+    EXPECT_EQ (readBack()->getChildByName ("crashReports"), nullptr);
+
+    addCrashReportNames ({ "C:\\Users\\a\\Logs\\Vornix_1.crash", "/home/a/Logs/Vornix_2.crash", "Vornix_3.crash",
+                           "Vornix_3.crash" });
+
+    auto saved = readBack();
+    auto* reports = saved->getChildByName ("crashReports");
+    ASSERT_NE (reports, nullptr);
+    juce::StringArray names;
+    for (auto* report : reports->getChildIterator())
+        names.add (report->getStringAttribute ("name"));
+    EXPECT_EQ (names, juce::StringArray ({ "Vornix_1.crash", "Vornix_2.crash", "Vornix_3.crash", "Vornix_3.crash" }));
+}
+
+TEST_F (SettingsFileTest, CreateCrashReportsElementAppendsAndSaves)
+{
+    startFresh();
+    setLastUser ("/a.syn");
+
+    createCrashReportsElement();
+
+    auto saved = readBack();
+    ASSERT_NE (saved->getChildByName ("crashReports"), nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("lastUser"), "/a.syn");
+    EXPECT_NE (getCrashReportsElement(), nullptr);
+}
+
+TEST_F (SettingsFileTest, AnalyticsPermissionNeedsExactTrue)
+{
+    startFresh();
+
+    struct Case { const char* stored; bool enabled; };
+    const Case cases[] = { { "true", true }, { "True", false }, { "TRUE", false }, { "false", false }, { "", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        gSettingsXml->setAttribute ("analyticsOK", c.stored);
+        readAnalyticsPermission();
+        EXPECT_EQ (isAnalyticsEnabled(), c.enabled);
+    }
+
+    gSettingsXml->removeAttribute ("analyticsOK");
+    readAnalyticsPermission();
+    EXPECT_FALSE (isAnalyticsEnabled());
+
+    setAnalyticsAllowed();
+    EXPECT_FALSE (isAnalyticsEnabled()) << "the flag changes only when the permission is read";
+    EXPECT_FALSE (readBack()->hasAttribute ("analyticsOK")) << "allowing does not save";
+    readAnalyticsPermission();
+    EXPECT_TRUE (isAnalyticsEnabled());
+
+    setAnalyticsRefused();
+    readAnalyticsPermission();
+    EXPECT_FALSE (isAnalyticsEnabled());
+    EXPECT_EQ (gSettingsXml->getStringAttribute ("analyticsOK"), "false");
+}
+
+TEST_F (SettingsFileTest, AudioDeviceStateIsReplacedInPlace)
+{
+    startFresh();
+    createCrashReportsElement();
+
+    juce::AudioDeviceManager manager;
+    juce::XmlElement chosen ("DEVICESETUP");
+    chosen.setAttribute ("deviceType", "JACK");
+    manager.initialise (0, 2, &chosen, false);
+    ASSERT_NE (manager.createStateXml(), nullptr);
+
+    saveAudioDeviceState (manager);
+    gSettingsXml->createNewChildElement ("midiAssignments");
+    saveAudioDeviceState (manager);
+
+    auto saved = readBack();
+    ASSERT_EQ (saved->getNumChildElements(), 3);
+    EXPECT_EQ (saved->getChildElement (0)->getTagName(), "crashReports");
+    EXPECT_EQ (saved->getChildElement (1)->getTagName(), "DEVICESETUP");
+    EXPECT_EQ (saved->getChildElement (1)->getStringAttribute ("deviceType"), "JACK");
+    EXPECT_EQ (saved->getChildElement (2)->getTagName(), "midiAssignments");
+    manager.closeAudioDevice();
+}
+
+TEST_F (SettingsFileTest, AudioDevicesStartFromTheSavedState)
+{
+    startFresh();
+    auto* saved = gSettingsXml->createNewChildElement ("DEVICESETUP");
+    saved->setAttribute ("deviceType", "JACK");
+    saveSettingsFile();
+    const auto before = gSettingsFile.loadFileAsString();
+
+    juce::AudioDeviceManager manager;
+    initialiseAudioDevices (manager);
+
+    EXPECT_EQ (manager.getCurrentAudioDeviceType(), "JACK");
+    EXPECT_EQ (gSettingsFile.loadFileAsString(), before) << "a saved state is used, not rewritten";
+    manager.closeAudioDevice();
+}
+
+TEST_F (SettingsFileTest, AudioDevicesWithoutSavedStateStillSave)
+{
+    startFresh();
+    ASSERT_TRUE (gSettingsFile.deleteFile());
+
+    juce::AudioDeviceManager manager;
+    initialiseAudioDevices (manager);
+
+    auto saved = readBack();
+    ASSERT_NE (saved, nullptr) << "the file is written whether or not there was a state";
+    EXPECT_EQ (saved->getChildByName ("DEVICESETUP") != nullptr, manager.createStateXml() != nullptr);
+    manager.closeAudioDevice();
+}
+
+TEST (ProgramVersion, NumbersAndTexts)
+{
+    EXPECT_EQ (getVersionString(), "1.6.600");
+    EXPECT_EQ (getVersionNumber(), 16600);
+
+    struct Case { int number; const char* text; };
+    const Case cases[] = { { 16600, "1.6.600" }, { 131, "1.3.1" }, { 100, "1.0.0" }, { 1310, "1.3.10" }, { 0, "0.." },
+                           { 7, "7.." } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (versionNumberToString (c.number), c.text) << c.number;
+}
