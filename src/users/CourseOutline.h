@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/*  Small walks over a course outline ("master" > "section" > "level" > "lesson")
+    shared by the profile, the migration steps and pack integration. Children are
+    picked by tag, so anything else a file holds in between is passed over and kept.
+*/
+
+juce::Array<juce::XmlElement*> getSections (const juce::XmlElement& master);
+juce::Array<juce::XmlElement*> getLevels (const juce::XmlElement& section);
+juce::Array<juce::XmlElement*> getLessons (const juce::XmlElement& level);
+
+/** The first child with this tag whose "name" equals `name` exactly, or null. */
+juce::XmlElement* findNamedChild (const juce::XmlElement& parent, juce::StringRef tag, const juce::String& name);
+
+/** Inserts `lesson` before the lesson at `position` (counting lessons from 0); appends beyond the end. */
+void insertLessonAtPosition (juce::XmlElement& level, juce::XmlElement* lesson, int position);
+
+/** Inserts `newChild` directly after `existingChild` of `parent`. */
+void insertChildAfter (juce::XmlElement& parent, const juce::XmlElement& existingChild, juce::XmlElement* newChild);
+
+/** The attribute's text read as a whole number, or `fallback` when the attribute is absent. */
+int getIntAttributeOr (const juce::XmlElement& element, juce::StringRef name, int fallback);

@@ -1,0 +1,935 @@
+#include "users/UserProfile.h"
+
+#include "shell/SettingsFile.h"
+#include "users/CourseOutline.h"
+#include "users/LessonPackIntegration.h"
+#include "users/ProblemReportHost.h"
+#include "users/TableOfContentsListener.h"
+#include "users/UserFileBackup.h"
+#include "users/UserFileMigration.h"
+#include "users/UserFileXml.h"
+
+juce::XmlElement* gCurrentSectionElement = nullptr;
+juce::XmlElement* gCurrentLevelElement = nullptr;
+juce::XmlElement* gCurrentLessonElement = nullptr;
+
+const char* const kBuiltInLessonPackName = "Brimvale";
+
+namespace
+{
+const char* const kSupportEmailAddress = "support@vornix.example";
+
+const char* const kVideoFlags[] = { "introVidWatched", "demoVidWatched", "chal1VidWatched", "chal2VidWatched",
+                                    "finishVidWatched", "miscVidWatched", "quizVidWatched", "standaloneVidWatched" };
+
+constexpr float kDefaultResponseVolume = 0.4f;
+constexpr int kDefaultKeyWidth = 25;
+constexpr int kHighestOldProgressName = 99;
+
+const char* boolText (bool value)  { return value ? "true" : "false"; }
+
+// Older files named the values of a saved challenge "0", "1", ...; they are
+// now "p0", "p1", .... Only elements inside a "progress" record are touched,
+// so a user name or other value that happens to look like one never changes.
+void renameOldProgressAttributes (juce::XmlElement& element)
+{
+    bool needsRename = false;
+
+    for (int i = 0; i < element.getNumAttributes() && ! needsRename; ++i)
+    {
+        const auto& name = element.getAttributeName (i);
+        needsRename = name.containsOnly ("0123456789") && name.getIntValue() <= kHighestOldProgressName
+                      && juce::String (name.getIntValue()) == name;
+    }
+
+    if (needsRename)
+    {
+        juce::StringArray names, values;
+
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+        {
+            const auto& name = element.getAttributeName (i);
+            const bool old = name.containsOnly ("0123456789") && name.getIntValue() <= kHighestOldProgressName
+                             && juce::String (name.getIntValue()) == name;
+            names.add (old ? "p" + name : name);
+            values.add (element.getAttributeValue (i));
+        }
+
+        element.removeAllAttributes();
+
+        for (int i = 0; i < names.size(); ++i)
+            element.setAttribute (names[i], values[i]);
+    }
+
+    for (auto* child : element.getChildIterator())
+        renameOldProgressAttributes (*child);
+}
+
+void renameOldProgressRecords (juce::XmlElement& element)
+{
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("progress"))
+            renameOldProgressAttributes (*child);
+        else
+            renameOldProgressRecords (*child);
+    }
+}
+
+bool containsElement (const juce::XmlElement& root, const juce::XmlElement* element)
+{
+    if (element == nullptr)
+        return false;
+
+    if (element == &root)
+        return true;
+
+    for (auto* child : root.getChildIterator())
+        if (containsElement (*child, element))
+            return true;
+
+    return false;
+}
+
+class LoggingProblemReportHost final : public ProblemReportHost
+{
+public:
+    void reportProblem (const juce::String& title, const juce::String& message) override
+    {
+        juce::Logger::writeToLog (title + ": " + message);
+    }
+};
+} // namespace
+
+juce::String getCurrentLessonType()
+{
+    return gCurrentLessonElement != nullptr ? gCurrentLessonElement->getStringAttribute ("type") : juce::String();
+}
+
+void unlockCurrentLesson()
+{
+    if (gCurrentLessonElement != nullptr)
+        gCurrentLessonElement->setAttribute ("ul", "true");
+}
+
+//==============================================================================
+UserProfile::UserProfile (const juce::File& resources)
+    : resourcesFolder (resources)
+{
+    clearCursors();
+}
+
+UserProfile::~UserProfile()
+{
+    if (cursorsPointIntoDocument())
+        clearCursors();
+}
+
+void UserProfile::setProblemReportHost (ProblemReportHost* host)      { problemHost = host; }
+void UserProfile::setTableOfContents (TableOfContentsListener* toc)  { tableOfContents = toc; }
+
+void UserProfile::clearCursors()
+{
+    gCurrentSectionElement = nullptr;
+    gCurrentLevelElement = nullptr;
+    gCurrentLessonElement = nullptr;
+    currentLevelNumber = 0;
+    currentLessonPath.clear();
+}
+
+bool UserProfile::cursorsPointIntoDocument() const
+{
+    if (props == nullptr)
+        return false;
+
+    return containsElement (*props, gCurrentSectionElement)
+        || containsElement (*props, gCurrentLevelElement)
+        || containsElement (*props, gCurrentLessonElement);
+}
+
+void UserProfile::reportProblem (const juce::String& title, const juce::String& message)
+{
+    if (problemHost != nullptr)
+    {
+        problemHost->reportProblem (title, message);
+        return;
+    }
+
+    LoggingProblemReportHost fallback;
+    fallback.reportProblem (title, message);
+}
+
+void UserProfile::replaceDocument (std::unique_ptr<juce::XmlElement> newProps, const juce::File& file)
+{
+    // The cursors go first: nothing may point into the tree being freed.
+    clearCursors();
+    props = std::move (newProps);
+    master = props != nullptr ? props->getChildByName ("master") : nullptr;
+    userFile = file;
+    lastSaveFailed = false;
+}
+
+//==============================================================================
+bool UserProfile::setFile (const juce::String& path, bool mustExist)
+{
+    requestedFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+
+    if (! mustExist)
+        return true;
+
+    return requestedFile != juce::File() && requestedFile.existsAsFile();
+}
+
+bool UserProfile::save()
+{
+    if (props == nullptr)
+        return false;
+
+    if (writeXmlFileSafely (*props, userFile))
+    {
+        lastSaveFailed = false;
+        return true;
+    }
+
+    // One report per run of failures: a full disk would otherwise raise an
+    // alert for every setter.
+    if (! lastSaveFailed)
+        reportProblem ("Your progress could not be saved",
+                       "Vornix could not write the user file\n" + userFile.getFullPathName()
+                       + "\nCheck that its folder exists and that you may write to it.");
+
+    lastSaveFailed = true;
+    return false;
+}
+
+bool UserProfile::createNewUserFile()
+{
+    const auto newFile = requestedFile;
+    const auto outlineFile = getLessonPackMasterFile (resourcesFolder, kBuiltInLessonPackName);
+    auto outline = parseXmlFile (outlineFile, kMaximumUserFileBytes);
+    auto* builtInSection = outline != nullptr ? findNamedChild (*outline, "section", kBuiltInLessonPackName) : nullptr;
+    auto* firstLevel = builtInSection != nullptr ? builtInSection->getChildByName ("level") : nullptr;
+    auto* firstLesson = firstLevel != nullptr ? firstLevel->getChildByName ("lesson") : nullptr;
+
+    if (firstLesson == nullptr)
+    {
+        reportProblem ("The course outline is missing or damaged",
+                       "Vornix could not read its lessons from\n" + outlineFile.getFullPathName()
+                       + "\nPlease reinstall Vornix or contact " + kSupportEmailAddress + ".");
+        return false;
+    }
+
+    // The whole document is built and written before it replaces the current
+    // user, and only a written file becomes the settings' last user.
+    auto newProps = std::make_unique<juce::XmlElement> ("props");
+    newProps->setAttribute ("username", username);
+    newProps->setAttribute ("autoLaunchHelpVids", boolText (autoLaunchHelpVids));
+
+    for (auto* flag : kVideoFlags)
+        newProps->setAttribute (flag, "false");
+
+    newProps->setAttribute ("sidebarIsVisible",
+                            boolText (tableOfContents != nullptr && tableOfContents->isTableOfContentsVisible()));
+    newProps->setAttribute ("isLoopEnabled", "true");
+
+    for (auto* section : getSections (*outline))
+    {
+        for (auto* level : getLevels (*section))
+        {
+            int starLessons = 0;
+
+            for (auto* lesson : getLessons (*level))
+                if (lesson->getStringAttribute ("type") != "task")
+                    ++starLessons;
+
+            level->setAttribute ("totalStars", 3 * starLessons);
+        }
+    }
+
+    int builtInLessons = 0;
+
+    for (auto* level : getLevels (*builtInSection))
+        for (auto* lesson : getLessons (*level))
+            if (lessonBelongsToPack (*lesson, kBuiltInLessonPackName))
+                ++builtInLessons;
+
+    builtInSection->setAttribute ("totalLessons", builtInLessons);
+    newProps->setAttribute ("currentSection", builtInSection->getStringAttribute ("name"));
+    newProps->setAttribute ("currentLevel", firstLevel->getStringAttribute ("name"));
+    newProps->setAttribute ("currentLesson", firstLesson->getStringAttribute ("name"));
+
+    newProps->addChildElement (outline.release());
+    newProps->createNewChildElement ("loadedPacks")
+            ->createNewChildElement ("pack")
+            ->setAttribute ("name", kBuiltInLessonPackName);
+
+    if (! writeXmlFileSafely (*newProps, newFile))
+    {
+        reportProblem ("The new user could not be saved",
+                       "Vornix could not write the user file\n" + newFile.getFullPathName()
+                       + "\nPlease choose a folder you may write to.");
+        return false;
+    }
+
+    replaceDocument (std::move (newProps), newFile);
+    gCurrentSectionElement = findNamedChild (*master, "section", kBuiltInLessonPackName);
+    gCurrentLevelElement = gCurrentSectionElement->getChildByName ("level");
+    gCurrentLessonElement = gCurrentLevelElement->getChildByName ("lesson");
+    currentLevelNumber = 1;
+    updateCurrentLessonPath();
+
+    if (gSettingsXml != nullptr)
+        rememberSavedUserFile (userFile);
+
+    applyLessonUpdates();
+    initialiseAnalytics();
+    return true;
+}
+
+bool UserProfile::load()
+{
+    auto loaded = parseXmlFile (requestedFile, kMaximumUserFileBytes);
+
+    if (loaded == nullptr || ! loaded->hasTagName ("props") || loaded->getChildByName ("master") == nullptr)
+    {
+        initialiseAnalytics();
+        return false;
+    }
+
+    renameOldProgressRecords (*loaded);
+
+    replaceDocument (std::move (loaded), requestedFile);
+    applyLessonUpdates();
+    master = props->getChildByName ("master");
+    findCurrentSection();
+    findCurrentLevelAndLesson();
+
+    username = props->getStringAttribute ("username");
+    autoLaunchHelpVids = props->getStringAttribute ("autoLaunchHelpVids") == "true";
+
+    if (gSettingsXml != nullptr)
+        setLastUserAndSave (userFile.getFullPathName());
+
+    initialiseAnalytics();
+    return true;
+}
+
+void UserProfile::initialiseAnalytics()
+{
+    // The consent question and the start-up event arrive with the online
+    // services; until then nothing is collected for any user.
+    analyticsEnabled = false;
+}
+
+//==============================================================================
+bool UserProfile::isAutoPlayEnabled() const
+{
+    return props == nullptr || props->getStringAttribute ("autoPlayEnabled") != "false";
+}
+
+bool UserProfile::isTryAgainEnabled() const
+{
+    return props != nullptr && props->getStringAttribute ("tryAgainEnabled") == "true";
+}
+
+float UserProfile::getResponseVolume() const
+{
+    if (props == nullptr || ! props->hasAttribute ("responseVolume"))
+        return kDefaultResponseVolume;
+
+    return (float) props->getDoubleAttribute ("responseVolume");
+}
+
+int UserProfile::getKeyWidth() const
+{
+    return props != nullptr ? props->getIntAttribute ("keyWidth", kDefaultKeyWidth) : kDefaultKeyWidth;
+}
+
+juce::String UserProfile::getCurrentLessonPack() const
+{
+    return props != nullptr ? props->getStringAttribute ("currentSection", kBuiltInLessonPackName)
+                            : juce::String (kBuiltInLessonPackName);
+}
+
+juce::String UserProfile::getStoredPackName() const
+{
+    return props != nullptr ? props->getStringAttribute ("currentSection") : juce::String();
+}
+
+juce::String UserProfile::getCurrentLesson() const
+{
+    return props != nullptr ? props->getStringAttribute ("currentLesson") : juce::String();
+}
+
+bool UserProfile::isVideoSpeedWarningShown() const
+{
+    return props != nullptr && props->getStringAttribute ("videoSpeedWarning") == "true";
+}
+
+void UserProfile::setPropsFlag (const juce::String& name, bool value, bool saveNow)
+{
+    if (props == nullptr)
+        return;
+
+    props->setAttribute (name, boolText (value));
+
+    if (saveNow)
+        save();
+}
+
+void UserProfile::setAutoPlayEnabled (bool enabled)   { setPropsFlag ("autoPlayEnabled", enabled, false); }
+void UserProfile::setTryAgainEnabled (bool enabled)   { setPropsFlag ("tryAgainEnabled", enabled, false); }
+void UserProfile::setLoopEnabled (bool enabled)       { setPropsFlag ("isLoopEnabled", enabled, true); }
+void UserProfile::setSidebarVisible (bool visible)    { setPropsFlag ("sidebarIsVisible", visible, true); }
+void UserProfile::setChangeKnobNotches (bool changed) { setPropsFlag ("changeKnobNotches", changed, true); }
+void UserProfile::setKeyboardLocked (bool locked)     { setPropsFlag ("isKeyboardLocked", locked, true); }
+
+void UserProfile::setKeyWidth (int width)
+{
+    if (props == nullptr)
+        return;
+
+    props->setAttribute ("keyWidth", width);
+    save();
+}
+
+bool UserProfile::isVideoWatched (const juce::String& flagName)
+{
+    if (props == nullptr)
+        return false;
+
+    if (props->getStringAttribute (flagName) == "true")
+        return true;
+
+    // Files from before the finish video had its own flag: it counts as seen
+    // when the two videos it grew out of were not refused.
+    if (flagName == "finishVidWatched" && ! props->hasAttribute (flagName))
+    {
+        const bool derived = props->getStringAttribute ("miscVidWatched") != "false"
+                          && props->getStringAttribute ("quizVidWatched") != "false";
+        props->setAttribute (flagName, boolText (derived));
+        return derived;
+    }
+
+    return false;
+}
+
+void UserProfile::setVideoWatched (const juce::String& flagName)
+{
+    if (props != nullptr && flagName.isNotEmpty())
+        props->setAttribute (flagName, "true");
+}
+
+//==============================================================================
+bool UserProfile::lessonBelongsToPack (const juce::XmlElement& lesson, const juce::String& packName)
+{
+    return ! lesson.hasAttribute ("integration") || lesson.getStringAttribute ("lessonPack") == packName;
+}
+
+bool UserProfile::findCurrentSection()
+{
+    if (master == nullptr)
+        return false;
+
+    const auto sectionName = getStoredPackName();
+
+    for (auto* section : master->getChildIterator())
+    {
+        if (section->getStringAttribute ("name") == sectionName)
+        {
+            gCurrentSectionElement = section;
+            return true;
+        }
+    }
+
+    gCurrentSectionElement = master->getFirstChildElement();
+    return false;
+}
+
+void UserProfile::findCurrentLevelAndLesson()
+{
+    if (props == nullptr || gCurrentSectionElement == nullptr)
+        return;
+
+    const auto levels = getLevels (*gCurrentSectionElement);
+    const auto levelName = props->getStringAttribute ("currentLevel");
+    const auto lessonName = props->getStringAttribute ("currentLesson");
+
+    gCurrentLevelElement = levels.getFirst();
+    currentLevelNumber = levels.isEmpty() ? 0 : 1;
+
+    for (int i = 0; i < levels.size(); ++i)
+    {
+        if (levels[i]->getStringAttribute ("name") == levelName)
+        {
+            gCurrentLevelElement = levels[i];
+            currentLevelNumber = i + 1;
+            break;
+        }
+    }
+
+    gCurrentLessonElement = nullptr;
+
+    if (gCurrentLevelElement != nullptr)
+    {
+        gCurrentLessonElement = findNamedChild (*gCurrentLevelElement, "lesson", lessonName);
+
+        if (gCurrentLessonElement == nullptr)
+            gCurrentLessonElement = gCurrentLevelElement->getChildByName ("lesson");
+    }
+
+    updateCurrentLessonPath();
+}
+
+void UserProfile::setCurrentLevelAndLesson (const juce::String& levelName, const juce::String& lessonName)
+{
+    if (props == nullptr)
+        return;
+
+    props->setAttribute ("currentLevel", levelName);
+    props->setAttribute ("currentLesson", lessonName);
+    save();
+    findCurrentLevelAndLesson();
+}
+
+void UserProfile::goToFirstUnfinishedLesson()
+{
+    if (props == nullptr || gCurrentSectionElement == nullptr)
+        return;
+
+    const auto pack = getStoredPackName();
+    juce::XmlElement* lastLevel = nullptr;
+    juce::XmlElement* lastLesson = nullptr;
+
+    for (auto* level : getLevels (*gCurrentSectionElement))
+    {
+        for (auto* lesson : getLessons (*level))
+        {
+            lastLevel = level;
+            lastLesson = lesson;
+
+            if (lesson->getStringAttribute ("finished") == "false" && lessonBelongsToPack (*lesson, pack))
+            {
+                props->setAttribute ("currentLevel", level->getStringAttribute ("name"));
+                props->setAttribute ("currentLesson", lesson->getStringAttribute ("name"));
+                save();
+                findCurrentLevelAndLesson();
+                return;
+            }
+        }
+    }
+
+    if (lastLesson != nullptr)
+    {
+        props->setAttribute ("currentLevel", lastLevel->getStringAttribute ("name"));
+        props->setAttribute ("currentLesson", lastLesson->getStringAttribute ("name"));
+    }
+
+    gCurrentSectionElement->setAttribute ("finished", "true");
+    save();
+    findCurrentLevelAndLesson();
+}
+
+juce::XmlElement* UserProfile::findNextLesson() const
+{
+    if (props == nullptr || gCurrentLevelElement == nullptr || gCurrentLessonElement == nullptr)
+        return nullptr;
+
+    const auto pack = getStoredPackName();
+    const auto lessons = getLessons (*gCurrentLevelElement);
+    const auto current = lessons.indexOf (findNamedChild (*gCurrentLevelElement, "lesson",
+                                                          gCurrentLessonElement->getStringAttribute ("name")));
+
+    if (current < 0)
+        return nullptr;
+
+    for (int i = current + 1; i < lessons.size(); ++i)
+        if (lessonBelongsToPack (*lessons[i], pack))
+            return lessons[i];
+
+    return nullptr;
+}
+
+void UserProfile::advanceToNextLesson()
+{
+    if (props == nullptr || gCurrentSectionElement == nullptr || gCurrentLessonElement == nullptr)
+        return;
+
+    if (isLastLessonOfSection (getCurrentLesson()))
+        return;
+
+    if (auto* next = findNextLesson())
+    {
+        gCurrentLessonElement = next;
+    }
+    else
+    {
+        const auto levels = getLevels (*gCurrentSectionElement);
+        auto* nextLevel = levels[levels.indexOf (gCurrentLevelElement) + 1];
+        auto* firstLesson = nextLevel != nullptr ? nextLevel->getChildByName ("lesson") : nullptr;
+
+        if (firstLesson == nullptr)
+        {
+            save();
+            return;
+        }
+
+        ++currentLevelNumber;
+        gCurrentLevelElement = nextLevel;
+        props->setAttribute ("currentLevel", nextLevel->getStringAttribute ("name"));
+        gCurrentLessonElement = firstLesson;
+    }
+
+    props->setAttribute ("currentLesson", gCurrentLessonElement->getStringAttribute ("name"));
+    save();
+
+    if (tableOfContents != nullptr)
+        tableOfContents->refreshItems();
+
+    updateCurrentLessonPath();
+}
+
+juce::String UserProfile::markLessonFinished()
+{
+    if (props == nullptr || gCurrentSectionElement == nullptr || gCurrentLessonElement == nullptr)
+        return {};
+
+    gCurrentLessonElement->setAttribute ("finished", "true");
+
+    auto* next = findNextLesson();
+    juce::XmlElement* nextLevel = gCurrentLevelElement;
+
+    if (next == nullptr)
+    {
+        const auto levels = getLevels (*gCurrentSectionElement);
+        nextLevel = levels[levels.indexOf (gCurrentLevelElement) + 1];
+        next = nextLevel != nullptr ? nextLevel->getChildByName ("lesson") : nullptr;
+    }
+
+    if (next == nullptr)
+    {
+        save();
+        return {};
+    }
+
+    next->setAttribute ("ul", "true");
+
+    // Unlocking one lesson of a replaced pair unlocks its partner too,
+    // whichever pack is current.
+    const auto id = next->getIntAttribute ("id");
+
+    for (auto* lesson : getLessons (*nextLevel))
+        if (lesson->getIntAttribute ("id") == id && lesson->getStringAttribute ("integration") == "swap")
+            lesson->setAttribute ("ul", "true");
+
+    save();
+    return next->getStringAttribute ("name");
+}
+
+bool UserProfile::isLastLessonOfSection (const juce::String& lessonName) const
+{
+    if (props == nullptr || gCurrentSectionElement == nullptr)
+        return false;
+
+    const auto levels = getLevels (*gCurrentSectionElement);
+
+    if (levels.isEmpty())
+        return false;
+
+    const auto pack = getStoredPackName();
+    const auto lessons = getLessons (*levels.getLast());
+
+    for (int i = lessons.size(); --i >= 0;)
+        if (lessonBelongsToPack (*lessons[i], pack))
+            return lessons[i]->getStringAttribute ("name") == lessonName;
+
+    return false;
+}
+
+void UserProfile::setScore (double score)
+{
+    if (props == nullptr || gCurrentLessonElement == nullptr)
+        return;
+
+    if (gCurrentLessonElement->getIntAttribute ("score") < score)
+    {
+        gCurrentLessonElement->setAttribute ("score", formatNumberForFile (score));
+        save();
+        updateLessonsPassed();
+    }
+
+    if (tableOfContents != nullptr)
+        tableOfContents->rebuildTree();
+}
+
+void UserProfile::updateLessonsPassed()
+{
+    if (props == nullptr || master == nullptr || gCurrentSectionElement == nullptr)
+        return;
+
+    const auto pack = getStoredPackName();
+    int sectionScore = 0;
+    int sectionPassed = 0;
+
+    for (auto* level : getLevels (*gCurrentSectionElement))
+    {
+        int levelScore = 0;
+
+        for (auto* lesson : getLessons (*level))
+        {
+            if (! lessonBelongsToPack (*lesson, pack))
+                continue;
+
+            levelScore += lesson->getIntAttribute ("score");
+
+            if (lesson->getBoolAttribute ("finished"))
+                ++sectionPassed;
+        }
+
+        level->setAttribute ("score", levelScore);
+        sectionScore += levelScore;
+    }
+
+    gCurrentSectionElement->setAttribute ("score", sectionScore);
+    gCurrentSectionElement->setAttribute ("lessonsPassed", sectionPassed);
+
+    int allPassed = 0;
+
+    for (auto* section : master->getChildIterator())
+        allPassed += section->getIntAttribute ("lessonsPassed");
+
+    master->setAttribute ("lessonsPassed", allPassed);
+    save();
+}
+
+void UserProfile::updateTotalLessons (const juce::String& packName)
+{
+    if (props == nullptr || gCurrentSectionElement == nullptr)
+        return;
+
+    int total = 0;
+
+    for (auto* level : getLevels (*gCurrentSectionElement))
+        for (auto* lesson : getLessons (*level))
+            if (lessonBelongsToPack (*lesson, packName))
+                ++total;
+
+    gCurrentSectionElement->setAttribute ("totalLessons", total);
+    save();
+}
+
+void UserProfile::updateCurrentLessonPath()
+{
+    currentLessonPath.clear();
+
+    if (gCurrentLevelElement == nullptr || gCurrentLessonElement == nullptr)
+        return;
+
+    const auto levelPath = gCurrentLevelElement->getStringAttribute ("path");
+    const auto lessonPath = gCurrentLessonElement->getStringAttribute ("path");
+
+    // The folders come from the user file: only plain folder names may become
+    // part of a path.
+    if (isSafePathComponent (levelPath) && isSafePathComponent (lessonPath))
+    {
+        const auto separator = juce::File::getSeparatorString();
+        currentLessonPath = levelPath + separator + lessonPath + separator;
+    }
+}
+
+juce::File UserProfile::getCurrentLessonFolder (const juce::String& packFolderName) const
+{
+    if (currentLessonPath.isEmpty() || gCurrentLevelElement == nullptr || gCurrentLessonElement == nullptr)
+        return {};
+
+    const auto packFolder = getLessonPackFolder (resourcesFolder, packFolderName);
+
+    if (packFolder == juce::File())
+        return {};
+
+    const auto folder = packFolder.getChildFile (gCurrentLevelElement->getStringAttribute ("path"))
+                                  .getChildFile (gCurrentLessonElement->getStringAttribute ("path"));
+
+    return isInsideFolder (folder, resourcesFolder) ? folder : juce::File();
+}
+
+//==============================================================================
+bool UserProfile::hasLessonProgress() const
+{
+    return props != nullptr && gCurrentLessonElement != nullptr && gCurrentLessonElement->getNumChildElements() > 0;
+}
+
+void UserProfile::clearLessonProgress()
+{
+    if (props == nullptr || gCurrentLessonElement == nullptr)
+        return;
+
+    gCurrentLessonElement->deleteAllChildElementsWithTagName ("progress");
+    save();
+}
+
+void UserProfile::saveLessonProgress (std::unique_ptr<juce::XmlElement> progress)
+{
+    if (props == nullptr || gCurrentLessonElement == nullptr || progress == nullptr)
+        return;
+
+    if (gCurrentLessonElement->getNumChildElements() > 0)
+        gCurrentLessonElement->deleteAllChildElementsWithTagName ("progress");
+
+    gCurrentLessonElement->addChildElement (progress.release());
+    save();
+}
+
+juce::String UserProfile::getCurrentLessonLessonPack() const
+{
+    if (props == nullptr || gCurrentLessonElement == nullptr)
+        return {};
+
+    const auto pack = gCurrentLessonElement->getStringAttribute ("lessonPack");
+    return pack.isNotEmpty() ? pack : juce::String (kBuiltInLessonPackName);
+}
+
+bool UserProfile::isHelpVideoPlayerLesson() const
+{
+    return props != nullptr && gCurrentLessonElement != nullptr
+        && gCurrentLessonElement->getStringAttribute ("useHelpVideoPlayer") == "true";
+}
+
+bool UserProfile::isCurrentLessonFinished() const
+{
+    return props != nullptr && gCurrentLessonElement != nullptr
+        && gCurrentLessonElement->getStringAttribute ("finished") == "true";
+}
+
+//==============================================================================
+bool UserProfile::isLessonPackLoaded (const juce::String& packName) const
+{
+    if (props == nullptr)
+        return false;
+
+    if (auto* packs = props->getChildByName ("loadedPacks"))
+        for (auto* pack : packs->getChildIterator())
+            if (pack->getStringAttribute ("name") == packName)
+                return true;
+
+    return false;
+}
+
+juce::String UserProfile::addLessonPack (const juce::File& masterFile)
+{
+    if (props == nullptr || master == nullptr)
+        return LessonPackResult::hostMissing;
+
+    if (masterFile.getFullPathName().isEmpty() || ! masterFile.existsAsFile())
+        return LessonPackResult::masterMissing;
+
+    auto packRoot = parseXmlFile (masterFile, kMaximumUserFileBytes);
+
+    if (packRoot == nullptr)
+        return LessonPackResult::masterCorrupt;
+
+    if (! backUpUserFile())
+        return LessonPackResult::backupFailed;
+
+    if (packRoot->hasAttribute ("trueLessonPack"))
+    {
+        const auto result = mergeAddOnLessons (*master, *packRoot);
+
+        if (result != LessonPackResult::proceed)
+            return result;
+    }
+
+    // The merged lessons and the record of the pack reach the file in one
+    // write, so a file never holds the lessons without the record that stops
+    // them from being merged a second time.
+    auto* packs = props->getChildByName ("loadedPacks");
+
+    if (packs == nullptr)
+        packs = props->createNewChildElement ("loadedPacks");
+
+    packs->createNewChildElement ("pack")->setAttribute ("name", packRoot->getStringAttribute ("name"));
+    save();
+    return LessonPackResult::proceed;
+}
+
+void UserProfile::setCurrentLessonPack (const juce::String& packName)
+{
+    if (props == nullptr)
+        return;
+
+    props->setAttribute ("currentSection", packName);
+    updateTotalLessons (packName);
+    save();
+}
+
+void UserProfile::goToLesson (const juce::String& lessonName)
+{
+    if (props == nullptr || gCurrentSectionElement == nullptr)
+        return;
+
+    for (auto* level : getLevels (*gCurrentSectionElement))
+    {
+        if (findNamedChild (*level, "lesson", lessonName) != nullptr)
+        {
+            setCurrentLevelAndLesson (level->getStringAttribute ("name"), lessonName);
+            return;
+        }
+    }
+
+    reportProblem ("Level for " + lessonName + " not found", "Contact " + juce::String (kSupportEmailAddress) + ".");
+}
+
+//==============================================================================
+bool UserProfile::backUpUserFile()
+{
+    if (props == nullptr)
+        return false;
+
+    const auto backup = getUserBackupFile (userFile, gSettingsFile, juce::Time::getCurrentTime());
+
+    if (copyFileSafely (userFile, backup))
+        return true;
+
+    reportProblem ("Your user file could not be backed up",
+                   "Vornix could not write the backup\n" + backup.getFullPathName()
+                   + "\nYour file was left unchanged.");
+    return false;
+}
+
+void UserProfile::applyLessonUpdates()
+{
+    if (props == nullptr)
+        return;
+
+    auto* updates = props->getChildByName ("updates");
+
+    if (updates == nullptr)
+    {
+        updates = props->createNewChildElement ("updates");
+        save();
+    }
+
+    if (updates->getNumChildElements() >= kMigrationStepCount)
+        return;
+
+    if (! backUpUserFile())
+        return;
+
+    // A step may rename or remove the very lessons the cursors name; they are
+    // found again by name once the steps are done.
+    gCurrentLevelElement = nullptr;
+    gCurrentLessonElement = nullptr;
+
+    for (int step = 0; step < kMigrationStepCount; ++step)
+    {
+        if (isMigrationStepRecorded (*updates, step))
+            continue;
+
+        if (runMigrationStep (step, *props, userFile))
+            updates->createNewChildElement ("update")->setAttribute ("updateID", step);
+
+        save();
+    }
+
+    findCurrentLevelAndLesson();
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include "platform/PlatformFolders.h"
+
+class ProblemReportHost;
+class TableOfContentsListener;
+
+/*  The three lesson cursors: the current section, level and lesson elements of
+    the loaded user's course outline. They own nothing and are null while no user
+    file is loaded. Only UserProfile moves them, and it resets or re-finds all
+    three whenever it replaces its document, so they never point into a freed
+    tree. One profile exists per run; the screens read the current lesson through them.
+*/
+extern juce::XmlElement* gCurrentSectionElement;
+extern juce::XmlElement* gCurrentLevelElement;
+extern juce::XmlElement* gCurrentLessonElement;
+
+/** The current lesson's "type" ("quiz", "task" or anything else for a challenge); empty without one. */
+juce::String getCurrentLessonType();
+
+/** Marks the current lesson unlocked ("ul" = "true") in memory; the next save writes it. */
+void unlockCurrentLesson();
+
+/** The name of the built-in lesson pack, and of its section in every user file. */
+extern const char* const kBuiltInLessonPackName;
+
+/*  The current user's file and progress: the parsed user document ("props" with
+    its copy of the course outline), where it lives, the lesson cursors, scores,
+    finished and unlock flags, the saved state of an interrupted challenge,
+    lesson-pack integration, backups and the migration of older files.
+
+    Loading and creating are all-or-nothing: a file that cannot be read or is not
+    a user file leaves the current user (file, document, cursors and the
+    settings' last user) exactly as it was. Every write goes through a temporary
+    file and a rename; a failed write is reported through the ProblemReportHost.
+    Every operation does nothing while no document is loaded. Message thread only.
+*/
+class UserProfile
+{
+public:
+    /** `resourcesFolder` holds "Challenges" with one folder per lesson pack. */
+    explicit UserProfile (const juce::File& resourcesFolder = getProgramResourcesFolder());
+    ~UserProfile();
+
+    /** Where failures are shown; null restores the program's alert dialog. */
+    void setProblemReportHost (ProblemReportHost* host);
+
+    /** The table of contents to keep in step; null when there is none. */
+    void setTableOfContents (TableOfContentsListener* listener);
+
+    //==============================================================================
+    // The file
+
+    /** Names the file that the next createNewUserFile or load works on. Returns true when
+        `mustExist` is false, else whether the path names an existing file. The loaded
+        user's file changes only when that create or load succeeds. */
+    bool setFile (const juce::String& path, bool mustExist);
+
+    /** Builds a new user document for `username` and `autoLaunchHelpVids` from the built-in
+        pack's outline and writes it to the file named by setFile; only once it is written does
+        it become the current user and the settings' last user. False (reported) when the
+        outline cannot be read or the file cannot be written. */
+    bool createNewUserFile();
+
+    /** Loads the file named by setFile. True when a user was loaded; on false nothing changed. */
+    bool load();
+
+    /** Writes the whole document to the user file; false (and reported) when the write failed. */
+    bool save();
+
+    bool isLoaded() const noexcept                { return props != nullptr; }
+    juce::File getFile() const                    { return userFile; }
+    juce::File getRequestedFile() const           { return requestedFile; }
+    juce::XmlElement* getProps() const noexcept   { return props.get(); }
+    juce::XmlElement* getMaster() const noexcept  { return master; }
+
+    //==============================================================================
+    // Attributes of "props"
+
+    bool isAutoPlayEnabled() const;
+    bool isTryAgainEnabled() const;
+    float getResponseVolume() const;
+    int getKeyWidth() const;
+    juce::String getCurrentLessonPack() const;
+    juce::String getCurrentLesson() const;
+    bool isVideoSpeedWarningShown() const;
+
+    void setAutoPlayEnabled (bool enabled);
+    void setTryAgainEnabled (bool enabled);
+    void setLoopEnabled (bool enabled);
+    void setSidebarVisible (bool visible);
+    void setChangeKnobNotches (bool changed);
+    void setKeyWidth (int width);
+    void setKeyboardLocked (bool locked);
+
+    bool isVideoWatched (const juce::String& flagName);
+    void setVideoWatched (const juce::String& flagName);
+
+    //==============================================================================
+    // Cursors and progress
+
+    bool findCurrentSection();
+    void findCurrentLevelAndLesson();
+    void setCurrentLevelAndLesson (const juce::String& levelName, const juce::String& lessonName);
+    void goToFirstUnfinishedLesson();
+    juce::XmlElement* findNextLesson() const;
+    void advanceToNextLesson();
+
+    /** Marks the current lesson finished and unlocks its successor; answers the successor's name. */
+    juce::String markLessonFinished();
+
+    bool isLastLessonOfSection (const juce::String& lessonName) const;
+
+    /** Keeps the higher of the stored and the new score. */
+    void setScore (double score);
+
+    void updateLessonsPassed();
+    void updateTotalLessons (const juce::String& packName);
+    void updateCurrentLessonPath();
+
+    /** The current level's and lesson's folders, each followed by a separator; empty when
+        either "path" is not a plain folder name. */
+    juce::String getCurrentLessonPath() const     { return currentLessonPath; }
+    int getCurrentLevelNumber() const noexcept    { return currentLevelNumber; }
+
+    /** The current lesson's folder inside the named pack folder of the resources;
+        a null File when a name is unusable or the result would lie outside the resources. */
+    juce::File getCurrentLessonFolder (const juce::String& packFolderName) const;
+
+    bool hasLessonProgress() const;
+    void clearLessonProgress();
+    void saveLessonProgress (std::unique_ptr<juce::XmlElement> progress);
+
+    juce::String getCurrentLessonLessonPack() const;
+    bool isHelpVideoPlayerLesson() const;
+    bool isCurrentLessonFinished() const;
+
+    //==============================================================================
+    // Lesson packs
+
+    bool isLessonPackLoaded (const juce::String& packName) const;
+
+    /** Merges an add-on pack into its host's section (or just records a standalone pack);
+        answers "continue" or the reason it did nothing. */
+    juce::String addLessonPack (const juce::File& masterFile);
+
+    void setCurrentLessonPack (const juce::String& packName);
+    void goToLesson (const juce::String& lessonName);
+
+    //==============================================================================
+    // Backups and migration
+
+    /** Copies the user file to the day's backup; false (reported) when it could not. */
+    bool backUpUserFile();
+
+    /** Runs the migration steps not yet recorded in the file. */
+    void applyLessonUpdates();
+
+    /** Analytics start-up for the user just loaded or created. */
+    void initialiseAnalytics();
+
+    //==============================================================================
+    bool analyticsEnabled = false;
+    juce::String username;
+    bool autoLaunchHelpVids = true;
+
+    /** Whether a lesson belongs to a pack: it carries no "integration", or its "lessonPack" is the pack. */
+    static bool lessonBelongsToPack (const juce::XmlElement& lesson, const juce::String& packName);
+
+private:
+    void replaceDocument (std::unique_ptr<juce::XmlElement> newProps, const juce::File& file);
+    void clearCursors();
+    bool cursorsPointIntoDocument() const;
+    void reportProblem (const juce::String& title, const juce::String& message);
+    void setPropsFlag (const juce::String& name, bool value, bool saveNow);
+    juce::String getStoredPackName() const;
+
+    juce::File resourcesFolder;
+    juce::File userFile, requestedFile;
+    std::unique_ptr<juce::XmlElement> props;
+    juce::XmlElement* master = nullptr;
+    juce::String currentLessonPath;
+    int currentLevelNumber = 0;
+
+    ProblemReportHost* problemHost = nullptr;
+    TableOfContentsListener* tableOfContents = nullptr;
+    bool lastSaveFailed = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserProfile)
+};
