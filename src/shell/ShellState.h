@@ -39,3 +39,6 @@ extern bool gHelpVideoNextLesson;
 
 /** <resources>Challenges<sep><pack><sep>Master.xml */
 juce::File getLessonPackMasterFile (const juce::String& pack);
+
+/** Whether a lesson-pack name can only name a folder directly inside "Challenges". */
+bool isSafeLessonPackName (const juce::String& name);

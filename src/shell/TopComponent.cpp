@@ -97,7 +97,8 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dia
 
     setWantsKeyboardFocus (false);
 
-    userProfile = std::make_unique<UserProfile> (this);
+    userProfile = std::make_unique<UserProfile>();
+    userProfile->setProblemReportHost (&problemHost);
     resizer = std::make_unique<Resizer> (this);
 
     settingsHolder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());

@@ -6,6 +6,7 @@
 
 #include "controls/SynthLookAndFeel.h"
 #include "shell/ShellDialogs.h"
+#include "users/ProblemReportHost.h"
 
 #include <memory>
 
@@ -15,6 +16,7 @@ class UserProfile;
 class SettingsHolder;
 class LessonPackBox;
 class TopComponent;
+
 
 /*  Waits 10 ms on its own thread, then triggers the top component's
     asynchronous update once: the sidebar toggle finishes there, after the
@@ -168,6 +170,24 @@ private:
     void showAboutText();
     void setSidebarImages (bool sidebarShown);
 
+    /** Shows the user profile's failures in the shell's alert. */
+    class ProblemReporter : public ProblemReportHost
+    {
+    public:
+        explicit ProblemReporter (TopComponent& owner) : top (owner) {}
+
+        void reportProblem (const juce::String& title, const juce::String& message) override
+        {
+            ShellDialogs::Alert notice;
+            notice.title = title;
+            notice.message = message;
+            top.getDialogs().showAlert (notice);
+        }
+
+    private:
+        TopComponent& top;
+    };
+
     juce::Label statusLabel, guideLabel;
     juce::AudioDeviceManager deviceManager;
     juce::AudioSourcePlayer player;
@@ -175,6 +195,7 @@ private:
     SynthLookAndFeel lookAndFeel;
     MainWindow* mainWindow;
     std::unique_ptr<ShellDialogs> dialogs;
+    ProblemReporter problemHost { *this };
 
     int moduleKind = 0;
     int previousModuleKind = 0;

@@ -20,7 +20,7 @@ namespace
 constexpr int kShowWindowDelayMs = 300;
 constexpr int kNewUserLoadingTickMs = 100;
 constexpr juce::int64 kMaximumUserFileBytes = 64 * 1024 * 1024;
-const juce::String kContactSupport { "Please contact support at support@vornix.app." };
+const juce::String kContactSupport { "Please contact support at support@vornix.example." };
 
 struct HelpVideo
 {
@@ -318,7 +318,7 @@ void TopComponent::loadUserFile (bool fromMenu)
             deviceManager.initialise (2, 2, nullptr, true);
 
         if (auto* props = userProfile->getProps())
-            lookAndFeel.setKnobNotchesChanged (props->getBoolAttribute ("changeKnobNotches", false));
+            lookAndFeel.linePointer = props->getBoolAttribute ("changeKnobNotches", false);
 
         rebuildSidebar();
 
@@ -534,9 +534,10 @@ bool TopComponent::handleCommand (int commandId)
 
         case MainWindow::knobNotchesCommand:
         {
-            const bool changed = ! lookAndFeel.areKnobNotchesChanged();
-            lookAndFeel.setKnobNotchesChanged (changed);
-            userProfile->setChangeKnobNotches (changed);
+            lookAndFeel.linePointer = ! lookAndFeel.linePointer;
+            userProfile->setChangeKnobNotches (lookAndFeel.linePointer);
+            if (currentModule != nullptr)
+                currentModule->repaint();
             break;
         }
 

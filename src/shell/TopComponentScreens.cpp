@@ -18,7 +18,7 @@ namespace
 constexpr int kReadinessPollMs = 60;
 constexpr int kPackLoadingTickMs = 60;
 const juce::String kBuiltInPack { "Brimvale" };
-const juce::String kContactSupport { "Please contact support at support@vornix.app" };
+const juce::String kContactSupport { "Please contact support at support@vornix.example." };
 
 int readinessTimerFor (int kind)
 {
@@ -65,6 +65,7 @@ juce::String checkMinimumVersion (const juce::File& masterFile)
 
 bool isSafeLessonPackName (const juce::String& name)
 {
+    // A pack name names one folder of "Challenges": never a path.
     return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf ("/\\")
         && ! name.containsChar (0);
 }
@@ -470,7 +471,7 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
     {
         notice.title = "Please update Vornix";
         notice.message = "You'll need the latest version of Vornix to launch " + packName
-                       + ". The latest version is available from vornix.app";
+                       + ". The latest version is available from vornix.example";
     }
     else if (status == "Host pack missing")
     {
