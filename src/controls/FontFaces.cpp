@@ -1,0 +1,58 @@
+#include "FontFaces.h"
+
+#include "VornixBinaryData.h"
+
+juce::Typeface::Ptr FontFaces::createTypeface (Face face)
+{
+    switch (face)
+    {
+        case Face::regular:
+            return juce::Typeface::createSystemTypefaceFor (VornixBinaryData::LiberationSansRegular_ttf,
+                                                            (size_t) VornixBinaryData::LiberationSansRegular_ttfSize);
+        case Face::bold:
+            return juce::Typeface::createSystemTypefaceFor (VornixBinaryData::LiberationSansBold_ttf,
+                                                            (size_t) VornixBinaryData::LiberationSansBold_ttfSize);
+        case Face::heavy:
+        case Face::listBold:
+            return juce::Typeface::createSystemTypefaceFor (VornixBinaryData::DejaVuSansBold_ttf,
+                                                            (size_t) VornixBinaryData::DejaVuSansBold_ttfSize);
+        case Face::list:
+            return juce::Typeface::createSystemTypefaceFor (VornixBinaryData::DejaVuSans_ttf,
+                                                            (size_t) VornixBinaryData::DejaVuSans_ttfSize);
+        case Face::sevenSegment:
+            return juce::Typeface::createSystemTypefaceFor (VornixBinaryData::DSEG7ClassicBold_ttf,
+                                                            (size_t) VornixBinaryData::DSEG7ClassicBold_ttfSize);
+    }
+
+    return {};
+}
+
+juce::Typeface::Ptr FontFaces::findEmbeddedTypeface (const juce::Font& font)
+{
+    const auto family = font.getTypefaceName();
+    const bool bold = font.isBold();
+
+    if (family == arialFamily || family == "Liberation Sans" || family == juce::Font::getDefaultSansSerifFontName())
+        return createTypeface (bold ? Face::bold : Face::regular);
+
+    if (family == heavyFamily)
+        return createTypeface (Face::heavy);
+
+    if (family == listFamily || family == "DejaVu Sans")
+        return createTypeface (bold ? Face::listBold : Face::list);
+
+    if (family == sevenSegmentFamily)
+        return createTypeface (Face::sevenSegment);
+
+    return {};
+}
+
+juce::Font FontFaces::getFont (const juce::String& family, float height, int styleFlags)
+{
+    return juce::Font (family, height, styleFlags);
+}
+
+juce::Font FontFaces::getFont (Face face, float height)
+{
+    return juce::Font (createTypeface (face)).withHeight (height);
+}

@@ -1,0 +1,100 @@
+#include "MyButton.h"
+
+#include "MidiLearnMenu.h"
+#include "MyImageButton.h"
+#include "RadioGroupHandler.h"
+
+MyButton::MyButton (const juce::String& name, juce::Image* table, juce::Image* pressed)
+    : juce::ImageButton (name),
+      imageTable (table),
+      pressedImage (pressed)
+{
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+MyButton::~MyButton() = default;
+
+juce::Image MyButton::getTableImage (int offset) const
+{
+    if (imageTable == nullptr)
+        return {};
+
+    const int mark = (markState >= 0 && markState < 3) ? markState : 0;
+    return imageTable[mark + offset];
+}
+
+void MyButton::setMark (int mark)
+{
+    markState = mark;
+
+    if (getToggleState())
+        showOnImages();
+    else
+        showOffImages();
+}
+
+void MyButton::showOnImages()
+{
+    MyImageButton::assignImage (*this, getTableImage (0));
+}
+
+void MyButton::showOffImages()
+{
+    MyImageButton::assignImage (*this, getTableImage (3));
+}
+
+void MyButton::setToggleStateAndImages (bool on, juce::NotificationType notification)
+{
+    if (isVisible())
+    {
+        if (on)
+            showOnImages();
+        else
+            showOffImages();
+    }
+
+    if (notification == juce::sendNotificationAsync)
+        notification = juce::sendNotificationSync;
+
+    setToggleState (on, notification);
+}
+
+void MyButton::setBoundsToImage (int x, int y)
+{
+    const auto image = imageTable != nullptr ? imageTable[3] : juce::Image();
+    setBounds (x, y, image.getWidth(), image.getHeight());
+}
+
+void MyButton::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.mods.isRightButtonDown())
+    {
+        MidiLearnMenu::showFor (*this, parameterIndex, lockState);
+        return;
+    }
+
+    if (pressedImage != nullptr)
+        MyImageButton::assignImage (*this, *pressedImage);
+
+    juce::ImageButton::mouseDown (event);
+}
+
+void MyButton::mouseUp (const juce::MouseEvent& event)
+{
+    if (event.mods.isRightButtonDown())
+        return;
+
+    juce::ImageButton::mouseUp (event);
+
+    if (getToggleState())
+        showOnImages();
+    else
+        showOffImages();
+
+    if (getName() == "tryAgainButton")
+        return;
+
+    if (auto* handler = findParentComponentOfClass<RadioGroupHandler>())
+        handler->updateRadioButtons (this);
+}

@@ -1,0 +1,8 @@
+#include "PBSlider.h"
+
+PBSlider::~PBSlider() = default;
+
+void PBSlider::stoppedDragging()
+{
+    setValue (kCentreValue, juce::sendNotificationAsync);
+}
