@@ -8,7 +8,9 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/fonts/DejaVuSans.ttf
     ${R}/fonts/DejaVuSans-Bold.ttf
     ${R}/fonts/DSEG7Classic-Bold.ttf
-    # Shell: header, home and standalone screens, chooser arrow.
+    # Shell: header, home and standalone screens, new-user window, chooser arrow.
+    ${R}/images/shell/shell_cancel_down.png
+    ${R}/images/shell/shell_cancel_normal.png
     ${R}/images/shell/shell_chooser_arrow.png
     ${R}/images/shell/shell_close_down.png
     ${R}/images/shell/shell_close_normal.png
@@ -16,6 +18,8 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/shell/shell_counter_overlay.png
     ${R}/images/shell/shell_down.png
     ${R}/images/shell/shell_down_down.png
+    ${R}/images/shell/shell_enter_down.png
+    ${R}/images/shell/shell_enter_normal.png
     ${R}/images/shell/shell_guide_bar.png
     ${R}/images/shell/shell_lessons_banner.png
     ${R}/images/shell/shell_load_down.png
@@ -46,4 +50,5 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/shell/shell_status_overlay.png
     ${R}/images/shell/shell_up.png
     ${R}/images/shell/shell_up_down.png
+    ${R}/images/shell/shell_user_background.png
 )

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "shell/ShellDialogs.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <memory>
 
 class TopComponent;
-class ShellDialogs;
 
 /*  The program's one document window: native title bar, the menus "File",
     "Options" and "Help " built from the command table, the command manager

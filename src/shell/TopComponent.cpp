@@ -1,5 +1,6 @@
 #include "shell/TopComponent.h"
 
+#include "controls/FontFaces.h"
 #include "lessons/Module.h"
 #include "platform/PlatformFolders.h"
 #include "shell/MainWindow.h"
@@ -10,7 +11,6 @@
 #include "synthpanel/LessonPackBox.h"
 #include "users/UserProfile.h"
 
-#include "VornixBinaryData.h"
 
 namespace
 {
@@ -42,12 +42,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SidebarSpace)
 };
 
-juce::Typeface::Ptr getStatusTypeface()
-{
-    static juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor (
-        VornixBinaryData::DSEG7ClassicBold_ttf, (size_t) VornixBinaryData::DSEG7ClassicBold_ttfSize);
-    return typeface;
-}
 } // namespace
 
 //==============================================================================
@@ -162,7 +156,7 @@ void TopComponent::loadImages()
 
 void TopComponent::createHeaderComponents()
 {
-    statusFont = juce::Font (getStatusTypeface()).withHeight (30.0f).withExtraKerningFactor (0.15f);
+    statusFont = FontFaces::getFont (FontFaces::Face::sevenSegment, 30.0f).withExtraKerningFactor (0.15f);
 
     statusLabel.setName ("statusLabel");
     addAndMakeVisible (statusLabel);
@@ -464,7 +458,10 @@ void TopComponent::audioSettingsChanged()
 
 void TopComponent::saveAudioDeviceState()
 {
-    ::saveAudioDeviceState (deviceManager);
+    // Without a state of its own the manager would leave an empty element,
+    // which opens no device at the next start: keep what was saved instead.
+    if (deviceManager.createStateXml() != nullptr)
+        ::saveAudioDeviceState (deviceManager);
 }
 
 juce::String TopComponent::getAudioOutputDeviceName()
