@@ -1,0 +1,38 @@
+#include <iostream>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ArtworkCatalogue.h"
+
+void addControlsArtwork (ArtworkCatalogue&);
+void addPanelArtwork (ArtworkCatalogue&);
+
+/*  Draws every picture of the program's interface into a folder (by default the
+    project's resources/images). Usage: VornixArtwork [output folder]
+*/
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    const auto folder = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
+                                 : juce::File (VORNIX_ARTWORK_DEFAULT_FOLDER);
+
+    ArtworkCatalogue catalogue;
+    addControlsArtwork (catalogue);
+    addPanelArtwork (catalogue);
+
+    juce::StringArray written;
+
+    if (! catalogue.writeAll (folder, written))
+    {
+        std::cerr << "Could not write the pictures into " << folder.getFullPathName() << std::endl;
+        return 1;
+    }
+
+    std::cout << catalogue.getPieces().size() << " pictures in " << folder.getFullPathName() << ", "
+              << written.size() << " changed" << std::endl;
+
+    for (const auto& name : written)
+        std::cout << "  " << name << std::endl;
+
+    return 0;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/*  The house style of all generated pictures: one palette and the drawing
+    primitives every piece is built from (anthracite panels, brushed-metal caps,
+    amber indicator light, green and red grading rings). Change the look here.
+*/
+namespace ArtworkStyle
+{
+    namespace Palette
+    {
+        const juce::Colour panelDark { 0xff2b2d31 };
+        const juce::Colour panelMid { 0xff3b3e44 };
+        const juce::Colour bezel { 0xff17181b };
+        const juce::Colour groove { 0xff121315 };
+        const juce::Colour metalLight { 0xffe4e6e9 };
+        const juce::Colour metalMid { 0xffaeb3ba };
+        const juce::Colour metalDark { 0xff6a6f77 };
+        const juce::Colour capTop { 0xff5d616a };
+        const juce::Colour capBottom { 0xff25272b };
+        const juce::Colour accent { 0xffff9a2e };
+        const juce::Colour accentDark { 0xffa85a10 };
+        const juce::Colour lightFace { 0xfff1f1f1 };
+        const juce::Colour lightFaceShade { 0xffdcdcdc };
+        const juce::Colour lightEdge { 0xffb9bcc1 };
+        const juce::Colour correct { 0xff39b75a };
+        const juce::Colour wrong { 0xffe0463a };
+        const juce::Colour textOnDark { 0xfff3f3f3 };
+        const juce::Colour textOnLight { 0xff202226 };
+        const juce::Colour tickMark { 0xff202226 };
+    }
+
+    /** The colour of a grading mark: none for 0, green for 1, red for 2. */
+    juce::Colour markColour (int mark);
+
+    /** A vertical two-colour gradient over an area. */
+    juce::ColourGradient vertical (juce::Colour top, juce::Colour bottom, juce::Rectangle<float> area);
+
+    /** A raised key cap (dark, with a light top edge); pressed caps sit lower and darker. */
+    void drawKeyCap (juce::Graphics&, juce::Rectangle<float> area, float corner, bool pressed);
+
+    /** A recessed groove (slots of sliders, scroll bars and wheels). */
+    void drawGroove (juce::Graphics&, juce::Rectangle<float> area, float corner);
+
+    /** A brushed-metal capsule (scroll thumbs, fader caps). */
+    void drawMetal (juce::Graphics&, juce::Rectangle<float> area, float corner);
+
+    /** Text in the program's bold face, fitted into the area on one line. */
+    void drawCaption (juce::Graphics&, const juce::String& text, juce::Rectangle<float> area, float height,
+                      juce::Colour colour, bool heavy = false);
+
+    /** A small indicator light, lit (amber glow) or dark. */
+    void drawLed (juce::Graphics&, juce::Point<float> centre, float radius, bool lit);
+
+    /** A light panel with a dark bezel, the face of dialogs and fields. */
+    void drawLightPanel (juce::Graphics&, juce::Rectangle<float> area, float corner);
+
+    /** Knob geometry shared by knob faces, scales and pointer frames. */
+    struct KnobGeometry
+    {
+        juce::Point<float> centre;  // in the knob face's own picture
+        float capRadius;
+        float tickInner;
+        float tickOuter;
+    };
+
+    enum class KnobSize { large, medium, small };
+
+    KnobGeometry knobGeometry (KnobSize);
+
+    /** Where the scale picture's knob centre lies (the scales are placed differently). */
+    juce::Point<float> scaleCentre (KnobSize);
+
+    /** Knob travel: position 0..1 to the angle (radians, clockwise from straight up). */
+    float knobAngle (float position);
+
+    constexpr float kKnobSweep = juce::MathConstants<float>::pi * 1.5f;  // 270 degrees
+    constexpr int kScaleTicks = 11;
+}

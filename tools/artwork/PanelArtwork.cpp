@@ -1,0 +1,208 @@
+#include "ArtworkCatalogue.h"
+#include "ArtworkStyle.h"
+
+using namespace ArtworkStyle;
+
+namespace
+{
+    using R = juce::Rectangle<float>;
+
+    /** A knob cap: knurled dark skirt, brushed top, grading ring for marks 1 and 2. */
+    void drawKnobFace (juce::Graphics& g, KnobSize size, int mark)
+    {
+        const auto k = knobGeometry (size);
+        const auto skirt = R (k.capRadius * 2.0f, k.capRadius * 2.0f).withCentre (k.centre);
+
+        g.setColour (juce::Colours::black.withAlpha (0.45f));
+        g.fillEllipse (skirt.translated (0.0f, 1.5f).expanded (0.5f));
+
+        g.setGradientFill (vertical (Palette::capTop, Palette::bezel, skirt));
+        g.fillEllipse (skirt);
+
+        // Knurling on the skirt.
+        g.setColour (juce::Colours::black.withAlpha (0.35f));
+        for (int i = 0; i < 36; ++i)
+        {
+            const float a = (float) i * juce::MathConstants<float>::twoPi / 36.0f;
+            const juce::Point<float> from (k.centre.x + (k.capRadius - 2.2f) * std::sin (a), k.centre.y - (k.capRadius - 2.2f) * std::cos (a));
+            const juce::Point<float> to (k.centre.x + k.capRadius * std::sin (a), k.centre.y - k.capRadius * std::cos (a));
+            g.drawLine (juce::Line<float> (from, to), 0.8f);
+        }
+
+        const auto top = skirt.reduced (k.capRadius * 0.2f);
+        juce::ColourGradient brushed (Palette::capTop.brighter (0.35f), top.getX(), top.getY(),
+                                      Palette::capBottom, top.getRight(), top.getBottom(), false);
+        g.setGradientFill (brushed);
+        g.fillEllipse (top);
+        g.setColour (juce::Colours::white.withAlpha (0.18f));
+        g.drawEllipse (top.reduced (0.5f), 0.8f);
+
+        g.setColour (Palette::bezel);
+        g.drawEllipse (skirt, 1.0f);
+
+        if (mark == 1 || mark == 2)
+        {
+            g.setColour (markColour (mark));
+            g.drawEllipse (skirt.expanded (1.2f), 1.8f);
+        }
+    }
+
+    void drawFaderSlot (juce::Graphics& g, R bounds, int mark)
+    {
+        const auto slot = R (bounds.getCentreX() - 2.0f, bounds.getY() + 2.0f, 4.0f, bounds.getHeight() - 4.0f);
+
+        if (mark == 1 || mark == 2)
+        {
+            g.setColour (markColour (mark));
+            g.fillRoundedRectangle (slot.expanded (2.5f, 1.5f), 3.0f);
+        }
+
+        drawGroove (g, slot, 2.0f);
+
+        for (int i = 0; i <= 10; ++i)
+        {
+            const float y = bounds.getY() + 6.0f + (bounds.getHeight() - 12.0f) * (float) i / 10.0f;
+            g.setColour (Palette::tickMark.withAlpha (i % 5 == 0 ? 0.9f : 0.5f));
+            g.drawHorizontalLine ((int) y, bounds.getX(), bounds.getX() + (i % 5 == 0 ? 3.0f : 2.0f));
+        }
+    }
+
+    /** A light display box for a chooser; marks frame it in green or red. */
+    void drawBox (juce::Graphics& g, R bounds, int mark)
+    {
+        const auto frame = mark == 0 ? Palette::bezel : markColour (mark);
+        g.setColour (frame);
+        g.fillRoundedRectangle (bounds, 3.0f);
+        const auto face = bounds.reduced (mark == 0 ? 1.0f : 1.5f);
+        g.setGradientFill (vertical (juce::Colour (0xffd9dde1), juce::Colour (0xfff4f5f6), face));
+        g.fillRoundedRectangle (face, 2.5f);
+        g.setColour (juce::Colours::black.withAlpha (0.15f));
+        g.drawHorizontalLine ((int) face.getY() + 1, face.getX() + 2.0f, face.getRight() - 2.0f);
+    }
+
+    /** A panel switch: a small cap with an indicator light; marked switches are ringed. */
+    void drawSwitch (juce::Graphics& g, R bounds, bool on, int mark, bool pressed)
+    {
+        auto cap = bounds;
+
+        if (mark == 1 || mark == 2)
+        {
+            g.setColour (markColour (mark));
+            g.fillRoundedRectangle (bounds, 3.5f);
+            cap = bounds.reduced (1.0f);
+        }
+
+        drawKeyCap (g, cap.reduced (0.5f), 3.0f, pressed);
+        drawLed (g, { cap.getCentreX(), cap.getCentreY() - 0.5f + (pressed ? 1.0f : 0.0f) }, 2.6f, on);
+    }
+
+    void strokeIcon (juce::Graphics& g, const juce::Path& path)
+    {
+        g.setColour (Palette::textOnLight);
+        g.strokePath (path, juce::PathStrokeType (1.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::square));
+    }
+
+    void drawPulseIcon (juce::Graphics& g, R b, float duty)
+    {
+        juce::Path p;
+        const float top = b.getY() + 2.0f, bottom = b.getBottom() - 2.0f;
+        const float left = b.getX() + 1.5f, right = b.getRight() - 1.5f;
+        const float split = left + (right - left) * duty;
+        p.startNewSubPath (left, bottom);
+        p.lineTo (left, top);
+        p.lineTo (split, top);
+        p.lineTo (split, bottom);
+        p.lineTo (right, bottom);
+        p.lineTo (right, top);
+        strokeIcon (g, p);
+    }
+}
+
+void addPanelArtwork (ArtworkCatalogue& catalogue)
+{
+    struct KnobPicture { const char* name; KnobSize size; int width, height; };
+
+    for (const auto& knob : { KnobPicture { "large", KnobSize::large, 49, 51 },
+                              KnobPicture { "medium", KnobSize::medium, 40, 44 },
+                              KnobPicture { "small", KnobSize::small, 38, 40 } })
+        for (int mark = 0; mark < 3; ++mark)
+            catalogue.add (juce::String ("knob_") + knob.name + "_" + juce::String (mark) + ".png", knob.width, knob.height,
+                           [knob, mark] (juce::Graphics& g, R, int) { drawKnobFace (g, knob.size, mark); });
+
+    for (int mark = 0; mark < 3; ++mark)
+        catalogue.add ("fader_" + juce::String (mark) + ".png", 12, 67, [mark] (juce::Graphics& g, R b, int) { drawFaderSlot (g, b, mark); });
+
+    struct BoxPicture { const char* name; int width; };
+
+    for (const auto& box : { BoxPicture { "wide", 92 }, BoxPicture { "medium", 70 }, BoxPicture { "small", 52 } })
+        for (int mark = 0; mark < 3; ++mark)
+            catalogue.add (juce::String ("box_") + box.name + "_" + juce::String (mark) + ".png", box.width, 21,
+                           [mark] (juce::Graphics& g, R b, int) { drawBox (g, b, mark); });
+
+    // Switch table: on (plain, correct, wrong), off (plain, correct, wrong), then pressed.
+    for (const bool on : { true, false })
+        for (int mark = 0; mark < 3; ++mark)
+        {
+            const int size = mark == 0 ? 0 : 2;
+            catalogue.add (juce::String ("switch_") + (on ? "on" : "off") + "_" + juce::String (mark) + ".png", 17 + size, 19 + size,
+                           [on, mark] (juce::Graphics& g, R b, int) { drawSwitch (g, b, on, mark, false); });
+        }
+    catalogue.add ("switch_pressed.png", 17, 19, [] (juce::Graphics& g, R b, int) { drawSwitch (g, b, false, 0, true); });
+
+    // Waveform pictures of the wave choosers.
+    catalogue.add ("wave_saw.png", 18, 12, [] (juce::Graphics& g, R b, int)
+    {
+        juce::Path p;
+        p.startNewSubPath (b.getX() + 1.5f, b.getBottom() - 2.0f);
+        p.lineTo (b.getCentreX(), b.getY() + 2.0f);
+        p.lineTo (b.getCentreX(), b.getBottom() - 2.0f);
+        p.lineTo (b.getRight() - 1.5f, b.getY() + 2.0f);
+        p.lineTo (b.getRight() - 1.5f, b.getBottom() - 2.0f);
+        strokeIcon (g, p);
+    });
+    const float duties[] = { 0.5f, 0.3f, 0.15f };
+    for (int i = 0; i < 3; ++i)
+        catalogue.add ("wave_pulse_" + juce::String (i) + ".png", 21, 12,
+                       [duty = duties[i]] (juce::Graphics& g, R b, int) { drawPulseIcon (g, b, duty); });
+    catalogue.add ("wave_triangle.png", 20, 12, [] (juce::Graphics& g, R b, int)
+    {
+        juce::Path p;
+        p.startNewSubPath (b.getX() + 1.5f, b.getCentreY());
+        p.lineTo (b.getX() + b.getWidth() * 0.27f, b.getY() + 2.0f);
+        p.lineTo (b.getX() + b.getWidth() * 0.73f, b.getBottom() - 2.0f);
+        p.lineTo (b.getRight() - 1.5f, b.getCentreY());
+        strokeIcon (g, p);
+    });
+    catalogue.add ("wave_sine.png", 20, 12, [] (juce::Graphics& g, R b, int)
+    {
+        juce::Path p;
+        const float left = b.getX() + 1.5f, width = b.getWidth() - 3.0f;
+        for (int i = 0; i <= 40; ++i)
+        {
+            const float t = (float) i / 40.0f;
+            const juce::Point<float> point (left + t * width, b.getCentreY() - (b.getHeight() * 0.5f - 2.0f) * std::sin (t * juce::MathConstants<float>::twoPi));
+            if (i == 0)
+                p.startNewSubPath (point);
+            else
+                p.lineTo (point);
+        }
+        strokeIcon (g, p);
+    });
+    catalogue.add ("wave_sample_hold.png", 19, 13, [] (juce::Graphics& g, R b, int)
+    {
+        const float levels[] = { 0.6f, 0.15f, 0.85f, 0.4f };
+        juce::Path p;
+        const float step = (b.getWidth() - 3.0f) / 4.0f;
+        for (int i = 0; i < 4; ++i)
+        {
+            const float y = b.getY() + 2.0f + (b.getHeight() - 4.0f) * levels[i];
+            const float x = b.getX() + 1.5f + step * (float) i;
+            if (i == 0)
+                p.startNewSubPath (x, y);
+            else
+                p.lineTo (x, y);
+            p.lineTo (x + step, y);
+        }
+        strokeIcon (g, p);
+    });
+}
