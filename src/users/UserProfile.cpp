@@ -1,6 +1,7 @@
 #include "users/UserProfile.h"
 
 #include "shell/SettingsFile.h"
+#include "users/AlertProblemReportHost.h"
 #include "users/CourseOutline.h"
 #include "users/LessonPackIntegration.h"
 #include "users/ProblemReportHost.h"
@@ -31,27 +32,28 @@ const char* boolText (bool value)  { return value ? "true" : "false"; }
 // Older files named the values of a saved challenge "0", "1", ...; they are
 // now "p0", "p1", .... Only elements inside a "progress" record are touched,
 // so a user name or other value that happens to look like one never changes.
+bool isOldProgressName (const juce::String& name)
+{
+    return name.isNotEmpty() && name.containsOnly ("0123456789")
+        && juce::String (name.getIntValue()) == name && name.getIntValue() <= kHighestOldProgressName;
+}
+
 void renameOldProgressAttributes (juce::XmlElement& element)
 {
     bool needsRename = false;
 
-    for (int i = 0; i < element.getNumAttributes() && ! needsRename; ++i)
-    {
-        const auto& name = element.getAttributeName (i);
-        needsRename = name.containsOnly ("0123456789") && name.getIntValue() <= kHighestOldProgressName
-                      && juce::String (name.getIntValue()) == name;
-    }
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        needsRename = needsRename || isOldProgressName (element.getAttributeName (i));
 
     if (needsRename)
     {
+        // Rebuilt in their order, since an attribute cannot be renamed in place.
         juce::StringArray names, values;
 
         for (int i = 0; i < element.getNumAttributes(); ++i)
         {
             const auto& name = element.getAttributeName (i);
-            const bool old = name.containsOnly ("0123456789") && name.getIntValue() <= kHighestOldProgressName
-                             && juce::String (name.getIntValue()) == name;
-            names.add (old ? "p" + name : name);
+            names.add (isOldProgressName (name) ? "p" + name : name);
             values.add (element.getAttributeValue (i));
         }
 
@@ -90,15 +92,6 @@ bool containsElement (const juce::XmlElement& root, const juce::XmlElement* elem
 
     return false;
 }
-
-class LoggingProblemReportHost final : public ProblemReportHost
-{
-public:
-    void reportProblem (const juce::String& title, const juce::String& message) override
-    {
-        juce::Logger::writeToLog (title + ": " + message);
-    }
-};
 } // namespace
 
 juce::String getCurrentLessonType()
@@ -155,8 +148,8 @@ void UserProfile::reportProblem (const juce::String& title, const juce::String& 
         return;
     }
 
-    LoggingProblemReportHost fallback;
-    fallback.reportProblem (title, message);
+    AlertProblemReportHost alert;
+    alert.reportProblem (title, message);
 }
 
 void UserProfile::replaceDocument (std::unique_ptr<juce::XmlElement> newProps, const juce::File& file)
@@ -202,6 +195,17 @@ bool UserProfile::save()
     return false;
 }
 
+void UserProfile::restoreLoadedUserDetails()
+{
+    // The shell fills in the new user's details before asking for the file;
+    // when that fails the loaded user keeps its own.
+    if (props != nullptr)
+    {
+        username = props->getStringAttribute ("username");
+        autoLaunchHelpVids = props->getStringAttribute ("autoLaunchHelpVids") == "true";
+    }
+}
+
 bool UserProfile::createNewUserFile()
 {
     const auto newFile = requestedFile;
@@ -216,6 +220,7 @@ bool UserProfile::createNewUserFile()
         reportProblem ("The course outline is missing or damaged",
                        "Vornix could not read its lessons from\n" + outlineFile.getFullPathName()
                        + "\nPlease reinstall Vornix or contact " + kSupportEmailAddress + ".");
+        restoreLoadedUserDetails();
         return false;
     }
 
@@ -268,6 +273,7 @@ bool UserProfile::createNewUserFile()
         reportProblem ("The new user could not be saved",
                        "Vornix could not write the user file\n" + newFile.getFullPathName()
                        + "\nPlease choose a folder you may write to.");
+        restoreLoadedUserDetails();
         return false;
     }
 
@@ -903,17 +909,19 @@ void UserProfile::applyLessonUpdates()
 
     auto* updates = props->getChildByName ("updates");
 
+    if (updates != nullptr && updates->getNumChildElements() >= kMigrationStepCount)
+        return;
+
+    // The copy is taken before anything is written, so it holds the file
+    // exactly as the user had it.
+    if (! backUpUserFile())
+        return;
+
     if (updates == nullptr)
     {
         updates = props->createNewChildElement ("updates");
         save();
     }
-
-    if (updates->getNumChildElements() >= kMigrationStepCount)
-        return;
-
-    if (! backUpUserFile())
-        return;
 
     // A step may rename or remove the very lessons the cursors name; they are
     // found again by name once the steps are done.

@@ -171,6 +171,7 @@ public:
 private:
     void replaceDocument (std::unique_ptr<juce::XmlElement> newProps, const juce::File& file);
     void clearCursors();
+    void restoreLoadedUserDetails();
     bool cursorsPointIntoDocument() const;
     void reportProblem (const juce::String& title, const juce::String& message);
     void setPropsFlag (const juce::String& name, bool value, bool saveNow);
