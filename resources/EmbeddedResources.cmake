@@ -160,4 +160,44 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/wave_saw.png
     ${R}/images/wave_sine.png
     ${R}/images/wave_triangle.png
+    # Synthesizer panel and keyboard strip (drawn by tools/panel-artwork).
+    ${R}/images/panel/panel_background.png
+    ${R}/images/panel/panel_box_medium_0.png
+    ${R}/images/panel/panel_box_medium_1.png
+    ${R}/images/panel/panel_box_medium_2.png
+    ${R}/images/panel/panel_box_small_0.png
+    ${R}/images/panel/panel_box_small_1.png
+    ${R}/images/panel/panel_box_small_2.png
+    ${R}/images/panel/panel_box_wide_0.png
+    ${R}/images/panel/panel_box_wide_1.png
+    ${R}/images/panel/panel_box_wide_2.png
+    ${R}/images/panel/panel_button_off_0.png
+    ${R}/images/panel/panel_button_off_1.png
+    ${R}/images/panel/panel_button_off_2.png
+    ${R}/images/panel/panel_button_on_0.png
+    ${R}/images/panel/panel_button_on_1.png
+    ${R}/images/panel/panel_button_on_2.png
+    ${R}/images/panel/panel_button_pressed.png
+    ${R}/images/panel/panel_fader_0.png
+    ${R}/images/panel/panel_fader_1.png
+    ${R}/images/panel/panel_fader_2.png
+    ${R}/images/panel/panel_fine_overlay_1.png
+    ${R}/images/panel/panel_fine_overlay_2.png
+    ${R}/images/panel/panel_icon_pulse_0.png
+    ${R}/images/panel/panel_icon_pulse_1.png
+    ${R}/images/panel/panel_icon_pulse_2.png
+    ${R}/images/panel/panel_icon_sample_hold.png
+    ${R}/images/panel/panel_icon_saw.png
+    ${R}/images/panel/panel_icon_sine.png
+    ${R}/images/panel/panel_icon_triangle.png
+    ${R}/images/panel/panel_knob_large_0.png
+    ${R}/images/panel/panel_knob_large_1.png
+    ${R}/images/panel/panel_knob_large_2.png
+    ${R}/images/panel/panel_knob_medium_0.png
+    ${R}/images/panel/panel_knob_medium_1.png
+    ${R}/images/panel/panel_knob_medium_2.png
+    ${R}/images/panel/panel_knob_small_0.png
+    ${R}/images/panel/panel_knob_small_1.png
+    ${R}/images/panel/panel_knob_small_2.png
+    ${R}/images/panel/panel_strip_background.png
 )
