@@ -8,6 +8,49 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/fonts/DejaVuSans.ttf
     ${R}/fonts/DejaVuSans-Bold.ttf
     ${R}/fonts/DSEG7Classic-Bold.ttf
+    # Shell: header, home and standalone screens, new-user window, chooser arrow.
+    ${R}/images/shell/shell_cancel_down.png
+    ${R}/images/shell/shell_cancel_normal.png
+    ${R}/images/shell/shell_chooser_arrow.png
+    ${R}/images/shell/shell_close_down.png
+    ${R}/images/shell/shell_close_normal.png
+    ${R}/images/shell/shell_counter_background.png
+    ${R}/images/shell/shell_counter_overlay.png
+    ${R}/images/shell/shell_down.png
+    ${R}/images/shell/shell_down_down.png
+    ${R}/images/shell/shell_enter_down.png
+    ${R}/images/shell/shell_enter_normal.png
+    ${R}/images/shell/shell_guide_bar.png
+    ${R}/images/shell/shell_lessons_banner.png
+    ${R}/images/shell/shell_load_down.png
+    ${R}/images/shell/shell_load_normal.png
+    ${R}/images/shell/shell_next_lesson_panel.png
+    ${R}/images/shell/shell_notches_off_down.png
+    ${R}/images/shell/shell_notches_off_normal.png
+    ${R}/images/shell/shell_notches_on_down.png
+    ${R}/images/shell/shell_notches_on_normal.png
+    ${R}/images/shell/shell_preset_box_background.png
+    ${R}/images/shell/shell_progress_fill.png
+    ${R}/images/shell/shell_progress_frame.png
+    ${R}/images/shell/shell_progress_track.png
+    ${R}/images/shell/shell_reset_down.png
+    ${R}/images/shell/shell_reset_normal.png
+    ${R}/images/shell/shell_save_down.png
+    ${R}/images/shell/shell_save_normal.png
+    ${R}/images/shell/shell_screen_frame.png
+    ${R}/images/shell/shell_sidebar_close_down.png
+    ${R}/images/shell/shell_sidebar_close_normal.png
+    ${R}/images/shell/shell_sidebar_open_down.png
+    ${R}/images/shell/shell_sidebar_open_normal.png
+    ${R}/images/shell/shell_star.png
+    ${R}/images/shell/shell_star_row.png
+    ${R}/images/shell/shell_start_lesson.png
+    ${R}/images/shell/shell_start_lesson_down.png
+    ${R}/images/shell/shell_status_background.png
+    ${R}/images/shell/shell_status_overlay.png
+    ${R}/images/shell/shell_up.png
+    ${R}/images/shell/shell_up_down.png
+    ${R}/images/shell/shell_user_background.png
     # Pictures of the controls, look and feel and alert (drawn by tools/artwork).
     ${R}/images/alert_background.png
     ${R}/images/alert_cancel.png
@@ -117,4 +160,44 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/wave_saw.png
     ${R}/images/wave_sine.png
     ${R}/images/wave_triangle.png
+    # Synthesizer panel and keyboard strip (drawn by tools/panel-artwork).
+    ${R}/images/panel/panel_background.png
+    ${R}/images/panel/panel_box_medium_0.png
+    ${R}/images/panel/panel_box_medium_1.png
+    ${R}/images/panel/panel_box_medium_2.png
+    ${R}/images/panel/panel_box_small_0.png
+    ${R}/images/panel/panel_box_small_1.png
+    ${R}/images/panel/panel_box_small_2.png
+    ${R}/images/panel/panel_box_wide_0.png
+    ${R}/images/panel/panel_box_wide_1.png
+    ${R}/images/panel/panel_box_wide_2.png
+    ${R}/images/panel/panel_button_off_0.png
+    ${R}/images/panel/panel_button_off_1.png
+    ${R}/images/panel/panel_button_off_2.png
+    ${R}/images/panel/panel_button_on_0.png
+    ${R}/images/panel/panel_button_on_1.png
+    ${R}/images/panel/panel_button_on_2.png
+    ${R}/images/panel/panel_button_pressed.png
+    ${R}/images/panel/panel_fader_0.png
+    ${R}/images/panel/panel_fader_1.png
+    ${R}/images/panel/panel_fader_2.png
+    ${R}/images/panel/panel_fine_overlay_1.png
+    ${R}/images/panel/panel_fine_overlay_2.png
+    ${R}/images/panel/panel_icon_pulse_0.png
+    ${R}/images/panel/panel_icon_pulse_1.png
+    ${R}/images/panel/panel_icon_pulse_2.png
+    ${R}/images/panel/panel_icon_sample_hold.png
+    ${R}/images/panel/panel_icon_saw.png
+    ${R}/images/panel/panel_icon_sine.png
+    ${R}/images/panel/panel_icon_triangle.png
+    ${R}/images/panel/panel_knob_large_0.png
+    ${R}/images/panel/panel_knob_large_1.png
+    ${R}/images/panel/panel_knob_large_2.png
+    ${R}/images/panel/panel_knob_medium_0.png
+    ${R}/images/panel/panel_knob_medium_1.png
+    ${R}/images/panel/panel_knob_medium_2.png
+    ${R}/images/panel/panel_knob_small_0.png
+    ${R}/images/panel/panel_knob_small_1.png
+    ${R}/images/panel/panel_knob_small_2.png
+    ${R}/images/panel/panel_strip_background.png
 )

@@ -4,11 +4,13 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComboImageBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ControlImages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ControllerComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CustomBoxLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DBSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FineSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FixedSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontFaces.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyboardNoteTracker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LetterButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiLearnMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixSlider.cpp
@@ -17,6 +19,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MyButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyComboBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyImageButton.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MyKeyboardComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyListBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MySlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyTextEditor.cpp

@@ -46,6 +46,9 @@ struct ParameterSlot
         pendingCount.fetch_add (1, std::memory_order_release);
     }
 
+    /** Asks for the present target to be applied once more, without changing it. */
+    void markPending() noexcept { pendingCount.fetch_add (1, std::memory_order_release); }
+
     void setTargetWithoutQueueing (float newTarget) noexcept { target.store (newTarget, std::memory_order_relaxed); }
     float getTarget() const noexcept                         { return target.load (std::memory_order_relaxed); }
 

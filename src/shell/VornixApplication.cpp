@@ -1,12 +1,14 @@
 #include "shell/VornixApplication.h"
 
+#include "shell/SettingsFile.h"
+
 const juce::String VornixApplication::getApplicationName()    { return "Vornix"; }
-const juce::String VornixApplication::getApplicationVersion() { return VORNIX_VERSION_STRING; }
+const juce::String VornixApplication::getApplicationVersion() { return getVersionString(); }
 
 void VornixApplication::initialise (const juce::String&)
 {
+    mainWindow.reset();
     mainWindow = std::make_unique<MainWindow>();
-    mainWindow->setVisible (true);
 }
 
 void VornixApplication::shutdown()
@@ -16,5 +18,38 @@ void VornixApplication::shutdown()
 
 void VornixApplication::systemRequestedQuit()
 {
-    quit();
+    quitWithModalCheck();
+}
+
+void VornixApplication::quitWithModalCheck()
+{
+    auto& modalManager = *juce::ModalComponentManager::getInstance();
+    const int count = modalManager.getNumModalComponents();
+
+    // Index 0 is the topmost: dismiss from the lowest up.
+    juce::Array<juce::Component::SafePointer<juce::Component>> modals;
+    for (int i = count; --i >= 0;)
+        modals.add (modalManager.getModalComponent (i));
+
+    for (auto& modal : modals)
+        if (modal != nullptr)
+            modal->exitModalState (0);
+
+    if (count > 0)
+    {
+        new AsyncQuitRetrier();
+        return;
+    }
+
+    if (mainWindow != nullptr)
+        mainWindow->confirmQuit();
+}
+
+void VornixApplication::AsyncQuitRetrier::timerCallback()
+{
+    stopTimer();
+    delete this;
+
+    if (auto* app = dynamic_cast<VornixApplication*> (juce::JUCEApplication::getInstance()))
+        app->quitWithModalCheck();
 }

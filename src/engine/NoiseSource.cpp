@@ -1,0 +1,65 @@
+#include "engine/NoiseSource.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+
+NoiseSource::NoiseSource() noexcept
+    : random ((std::uint32_t) juce::Time::getHighResolutionTicks() ^ (std::uint32_t) reinterpret_cast<std::uintptr_t> (this))
+{
+}
+
+void NoiseSource::startLevelRamp (const ParameterSlot::Snapshot& slot) noexcept
+{
+    levelRamp = slot;
+    levelRamp.value = level;
+    levelRamp.startRamp();
+    levelRamping = true;
+}
+
+void NoiseSource::setLevel (float newLevel) noexcept
+{
+    levelRamping = false;
+    level = newLevel;
+}
+
+void NoiseSource::setPanGains (float a, float b) noexcept
+{
+    gains[0] = a;
+    gains[1] = b;
+    gains[2] = b;
+    gains[3] = a;
+}
+
+void NoiseSource::render (float* buffer, int n) noexcept
+{
+    for (int g = 0; g < generators; ++g)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            // The generator's top value would land a hair above 1.
+            float x = std::min (1.0f, (float) (random.next() - 16383) / 16383.0f);
+
+            if (levelRamping)
+            {
+                level += levelRamp.rampStep;
+
+                if (--levelRamp.rampRemaining <= 0)
+                {
+                    level = levelRamp.target;
+                    levelRamping = false;
+                }
+            }
+
+            x *= level;
+
+            for (int c = 0; c < generators; ++c)
+            {
+                if (stereo)
+                    buffer[c * kMaxBlock + i] += gains[2 * g + c] * x;
+                else
+                    buffer[c * kMaxBlock + i] += (float) ((double) x * 0.70710678);
+            }
+        }
+    }
+}

@@ -1,0 +1,387 @@
+#include "engine/SynthFilter.h"
+#include "engine/SynthParameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+SynthFilter::SynthFilter() noexcept
+{
+    // A filter that never receives a resonance (the second low-pass stage) runs at resonance 0.
+    updateResonance();
+    updateCoefficient();
+}
+
+void SynthFilter::setSampleRate (double rate) noexcept
+{
+    if (rate > 0.0)
+        rateFactor = 44100.0 / rate;
+
+    updateCoefficient();
+}
+
+void SynthFilter::setInputs (const float* envelope, const float* globalLfo, const float* voiceLfo) noexcept
+{
+    envelopeInput = envelope;
+    globalLfoInput = globalLfo;
+    voiceLfoInput = voiceLfo;
+}
+
+void SynthFilter::updateCoefficient() noexcept
+{
+    const float c = envOffset + cutoff + lfoGlobalValue + lfoVoiceValue + velocityCutoffOffset + wheelCutoffOffset;
+
+    float b;
+    if (c > kMaximumControl)
+        b = kMaximumControl;
+    else
+        b = std::max (c, 0.0f); // also turns a NaN control value into 0
+
+    double e;
+    if (b >= 0.8f)
+        e = 4.75 - (double) (b - 0.8f) / 0.159999988079071 * 4.74;
+    else if (b <= 0.5f)
+        e = 2.0 * b * 2.75 + 2.0;
+    else
+        e = 4.75;
+
+    float coefficient = (float) ((double) (float) std::pow ((double) b, e) * rateFactor);
+
+    if (keyTrackingOn)
+        coefficient *= keyFactor;
+
+    switch (type)
+    {
+        case lowPass:
+        case lowPassAlt: coefficient = std::min (coefficient, kLowPassCeiling); break;
+        case highPass:   coefficient = std::min (coefficient, kHighPassCeiling); break;
+        case bandPass:   coefficient = std::min (coefficient, kBandPassCeiling); break;
+        default:         break;
+    }
+
+    g = std::max (coefficient, kMinimumCoefficient);
+}
+
+void SynthFilter::updateResonance() noexcept
+{
+    const float x = std::clamp (wheelResonanceOffset + resonance, 0.0f, kMaximumResonance);
+    damping = (float) (1.0 - std::pow ((double) x, 0.6));
+    inputGain = std::sqrt (damping + 0.1f);
+}
+
+void SynthFilter::updateEffectiveEnvAmount() noexcept
+{
+    effectiveEnvAmount = velocityEnvOffset + envAmount;
+
+    if (effectiveEnvAmount + cutoff > kMaximumControl)
+        effectiveEnvAmount = kMaximumControl - cutoff;
+
+    if (! envConnected)
+        envOffset = frozenEnvValue * effectiveEnvAmount;
+}
+
+bool SynthFilter::computeDirty (bool includeEnvelope) const noexcept
+{
+    return (includeEnvelope && envConnected && envAmount > 0.0f)
+        || lfoGlobalOn || lfoVoiceOn || cutoffRamping || envAmountRamping || wheelCutoffRamping
+        || velocityEnvOffset != 0.0f;
+}
+
+void SynthFilter::process (float* buffer, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        if (cutoffRamping)
+        {
+            cutoff += cutoffRamp.rampStep;
+
+            if (--cutoffRamp.rampRemaining <= 0)
+            {
+                cutoff = cutoffRamp.target;
+                cutoffRamping = false;
+                rampEnded = true;
+            }
+
+            updateEffectiveEnvAmount();
+        }
+
+        if (envAmountRamping)
+        {
+            envAmount += envAmountRamp.rampStep;
+
+            if (--envAmountRamp.rampRemaining <= 0)
+            {
+                envAmount = envAmountRamp.target;
+                envAmountRamping = false;
+                rampEnded = true;
+            }
+
+            updateEffectiveEnvAmount();
+        }
+
+        if (wheelCutoffRamping)
+        {
+            wheelCutoffOffset += wheelRampStep;
+
+            if (--wheelRampRemaining <= 0)
+            {
+                wheelCutoffRamping = false;
+                rampEnded = true;
+            }
+        }
+
+        if (wheelResonanceRamping)
+        {
+            wheelResonanceOffset += wheelRampStep;
+            updateResonance();
+
+            if (--wheelRampRemaining <= 0)
+                wheelResonanceRamping = false;
+        }
+
+        if (envConnected && envelopeInput != nullptr)
+            envOffset = envelopeInput[i] * effectiveEnvAmount;
+
+        if (lfoGlobalOn && globalLfoInput != nullptr)
+            lfoGlobalValue = globalLfoInput[i];
+        if (lfoVoiceOn && voiceLfoInput != nullptr)
+            lfoVoiceValue = voiceLfoInput[i];
+
+        if (dirty)
+        {
+            updateCoefficient();
+
+            if (rampEnded)
+            {
+                dirty = computeDirty (true);
+                rampEnded = false;
+            }
+        }
+
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            float& sampleRef = buffer[channel * kMaxBlock + i];
+            const float x = (float) ((double) sampleRef * 0.1);
+            float l = low[channel], h = high[channel], b = band[channel];
+
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                const float clipped = b - b * b * b * g;
+                l = g * clipped + l;
+                h = x * inputGain - l - damping * clipped;
+                b = g * h + clipped;
+            }
+
+            low[channel] = l;
+            high[channel] = h;
+            band[channel] = b;
+
+            const float output = type == highPass ? h : (type == bandPass ? b : l);
+            sampleRef = (float) ((double) output * 10.0);
+        }
+    }
+
+    // Decaying states would otherwise sink into denormals during silence; a state
+    // that is no longer finite would keep the voice silent for good.
+    for (int c = 0; c < 2; ++c)
+    {
+        for (float* state : { &low[c], &high[c], &band[c] })
+            if (! (std::abs (*state) > kStateFloor) || ! std::isfinite (*state))
+                *state = 0.0f;
+    }
+
+    if (envEnded)
+    {
+        envConnected = false;
+        envEnded = false;
+
+        if (envelopeInput != nullptr && n > 0)
+            frozenEnvValue = envelopeInput[n - 1];
+
+        dirty = computeDirty (false);
+    }
+}
+
+void SynthFilter::setParameter (const ParameterSlot::Snapshot& slot, bool ramp) noexcept
+{
+    const float target = slot.target;
+
+    switch (slot.index)
+    {
+        case SynthParameter::filterType:
+            type = std::isfinite (target) ? std::clamp ((int) target, (int) lowPass, (int) bandPass) : lowPass;
+            updateCoefficient();
+            break;
+
+        case SynthParameter::key:
+            keyTrackingOn = target > 0.0f;
+            updateCoefficient();
+            break;
+
+        case SynthParameter::cutoff:
+            if (ramp)
+            {
+                cutoffRamp = slot;
+                cutoffRamp.value = cutoff;
+                cutoffRamp.startRamp();
+                cutoffRamping = true;
+                dirty = computeDirty (true);
+            }
+            else
+            {
+                cutoffRamping = false;
+                cutoff = target;
+                updateEffectiveEnvAmount();
+                updateCoefficient();
+            }
+            break;
+
+        case SynthParameter::res:
+            resonance = target;
+            updateResonance();
+            break;
+
+        case SynthParameter::sFilEnv:
+            frozenEnvValue = target;
+            envOffset = effectiveEnvAmount * target;
+            updateCoefficient();
+            break;
+
+        case SynthParameter::fEnvAmt:
+            if (ramp)
+            {
+                envAmountRamp = slot;
+                envAmountRamp.value = envAmount;
+                envAmountRamp.startRamp();
+                envAmountRamping = true;
+                dirty = computeDirty (true);
+            }
+            else
+            {
+                envAmountRamping = false;
+                envAmount = target;
+                updateEffectiveEnvAmount();
+
+                if (target != 0.0f)
+                {
+                    envConnected = true;
+                    envEnded = false;
+                    dirty = computeDirty (true);
+                }
+                else
+                {
+                    envOffset = 0.0f;
+                    effectiveEnvAmount = 0.0f;
+                    envEnded = true;
+                }
+
+                updateCoefficient();
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+void SynthFilter::reset() noexcept
+{
+    for (int c = 0; c < 2; ++c)
+        low[c] = high[c] = band[c] = 0.0f;
+
+    envOffset = 0.0f;
+    updateCoefficient();
+}
+
+void SynthFilter::setChannels (int count) noexcept
+{
+    channels = count == 2 ? 2 : 1;
+    reset();
+}
+
+void SynthFilter::setLfoConnected (bool voiceLfo, bool on) noexcept
+{
+    if (voiceLfo)
+        lfoVoiceOn = on;
+    else
+        lfoGlobalOn = on;
+
+    if (on)
+        dirty = true;
+}
+
+void SynthFilter::clearLfoInput (bool voiceLfo) noexcept
+{
+    if (voiceLfo)
+        lfoVoiceValue = 0.0f;
+    else
+        lfoGlobalValue = 0.0f;
+
+    updateCoefficient();
+}
+
+void SynthFilter::setKeyFactor (float factor) noexcept
+{
+    keyFactor = factor;
+    updateCoefficient();
+}
+
+void SynthFilter::setKeyTracking (bool on) noexcept
+{
+    keyTrackingOn = on;
+    updateCoefficient();
+}
+
+void SynthFilter::setVelocityCutoffOffset (float offset) noexcept
+{
+    velocityCutoffOffset = offset;
+    updateCoefficient();
+}
+
+void SynthFilter::setVelocityEnvOffset (float offset) noexcept
+{
+    velocityEnvOffset = offset;
+    updateEffectiveEnvAmount();
+    dirty = computeDirty (true);
+}
+
+void SynthFilter::setWheelCutoffOffset (float offset, bool ramp) noexcept
+{
+    if (ramp)
+    {
+        wheelRampRemaining = kRampSamplesForWheel;
+        wheelRampStep = (offset - wheelCutoffOffset) * 0.001f;
+        wheelCutoffRamping = true;
+        wheelResonanceRamping = false;
+        dirty = true;
+    }
+    else
+    {
+        wheelCutoffRamping = false;
+        wheelCutoffOffset = offset;
+        updateCoefficient();
+    }
+}
+
+void SynthFilter::setWheelResonanceOffset (float offset, bool ramp) noexcept
+{
+    if (ramp)
+    {
+        wheelRampRemaining = kRampSamplesForWheel;
+        wheelRampStep = (offset - wheelResonanceOffset) * 0.001f;
+        wheelResonanceRamping = true;
+        wheelCutoffRamping = false;
+    }
+    else
+    {
+        wheelResonanceRamping = false;
+        wheelResonanceOffset = offset;
+        updateResonance();
+    }
+}
+
+void SynthFilter::connectEnvelope() noexcept
+{
+    envConnected = true;
+    envEnded = false;
+    dirty = computeDirty (true);
+}

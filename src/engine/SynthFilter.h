@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/ParameterSlot.h"
+
+/*  The voice's resonant filter: a state-variable filter with a cubic soft clip
+    of its band state, run twice per sample, on one or two channels of 64
+    floats. The cutoff is a control value 0..0.96 mapped to the integrator
+    coefficient by a fixed curve; envelope, LFOs, velocity and mod wheel add to
+    that control value. Audio thread only.
+*/
+class SynthFilter
+{
+public:
+    static constexpr int kMaxBlock = 64;
+    static constexpr float kMaximumControl = 0.96f;
+    static constexpr float kMinimumCoefficient = 0.00176871f;
+    static constexpr float kLowPassCeiling = 0.8407226f;
+    static constexpr float kHighPassCeiling = 0.3464f;
+    static constexpr float kBandPassCeiling = 0.4f;
+    static constexpr float kMaximumResonance = 0.954f;
+    static constexpr int kRampSamplesForWheel = 1000;
+    static constexpr float kStateFloor = 1.0e-20f;
+
+    enum Type
+    {
+        lowPass = 1,
+        lowPassAlt = 2,
+        highPass = 3,
+        bandPass = 4
+    };
+
+    SynthFilter() noexcept;
+
+    void setSampleRate (double rate) noexcept;
+    /** The filter-envelope, global LFO and voice LFO buffers (64 floats each). */
+    void setInputs (const float* envelope, const float* globalLfo, const float* voiceLfo) noexcept;
+
+    /** Filters n samples in place on `channels` channels laid out 64 floats apart. */
+    void process (float* buffer, int n) noexcept;
+
+    /** filterType (18), key (19), cutoff (20, may ramp), res (21), the held sustain
+        value (24), fEnvAmt (26, may ramp). */
+    void setParameter (const ParameterSlot::Snapshot& slot, bool ramp) noexcept;
+
+    void reset() noexcept;
+    void setChannels (int count) noexcept;
+    /** Changes the channel count but keeps the states (the unison spread moving off or onto 0). */
+    void setChannelCountKeepingState (int count) noexcept { channels = count == 2 ? 2 : 1; }
+    void updateCoefficient() noexcept;
+    void updateResonance() noexcept;
+
+    void setLfoConnected (bool voiceLfo, bool on) noexcept;
+    void clearLfoInput (bool voiceLfo) noexcept;
+
+    void setKeyFactor (float factor) noexcept;
+    void setKeyTracking (bool on) noexcept;
+    void setVelocityCutoffOffset (float offset) noexcept;
+    void setVelocityEnvOffset (float offset) noexcept;
+    void setWheelCutoffOffset (float offset, bool ramp) noexcept;
+    void setWheelResonanceOffset (float offset, bool ramp) noexcept;
+
+    /** A note start or stop: the envelope offset follows the envelope buffer again. */
+    void connectEnvelope() noexcept;
+    /** The filter envelope stopped: hold its last value from the end of this block. */
+    void endEnvelope() noexcept { envEnded = true; }
+    /** Takes another filter's envelope offset (the second low-pass stage joining in). */
+    void setEnvOffset (float offset) noexcept { envOffset = offset; }
+
+    float getCoefficient() const noexcept      { return g; }
+    float getDamping() const noexcept          { return damping; }
+    float getInputGain() const noexcept        { return inputGain; }
+    float getEnvOffset() const noexcept        { return envOffset; }
+    float getEffectiveEnvAmount() const noexcept { return effectiveEnvAmount; }
+    float getCutoff() const noexcept           { return cutoff; }
+    int getType() const noexcept               { return type; }
+    int getChannels() const noexcept           { return channels; }
+    bool isEnvelopeConnected() const noexcept  { return envConnected; }
+
+private:
+    void updateEffectiveEnvAmount() noexcept;
+    bool computeDirty (bool includeEnvelope) const noexcept;
+
+    bool cutoffRamping = false;
+    bool envConnected = false;
+    bool envAmountRamping = false;
+    bool lfoGlobalOn = false, lfoVoiceOn = false;
+    bool keyTrackingOn = false;
+    bool wheelCutoffRamping = false, wheelResonanceRamping = false;
+    bool dirty = false;
+    bool rampEnded = false;
+    bool envEnded = false;
+    int type = lowPass;
+    int wheelRampRemaining = 0;
+    int channels = 1;
+    float g = 0.092f;
+    float cutoff = 0.0f;
+    float resonance = 0.0f;
+    float damping = 1.414214f;
+    float inputGain = 1.19759f;
+    float envAmount = 0.0f;
+    float effectiveEnvAmount = 0.0f;
+    float envOffset = 0.0f;
+    float keyFactor = 0.0f;
+    float velocityCutoffOffset = 0.0f, velocityEnvOffset = 0.0f;
+    float wheelCutoffOffset = 0.0f, wheelResonanceOffset = 0.0f;
+    float wheelRampStep = 0.0f;
+    float lfoGlobalValue = 0.0f, lfoVoiceValue = 0.0f;
+    float frozenEnvValue = 0.0f;
+    double rateFactor = 1.0;
+    float low[2] {}, high[2] {}, band[2] {};
+    const float* envelopeInput = nullptr;
+    const float* globalLfoInput = nullptr;
+    const float* voiceLfoInput = nullptr;
+    ParameterSlot::Snapshot envAmountRamp, cutoffRamp;
+};

@@ -1,0 +1,596 @@
+#include "engine/SynthOscillator.h"
+#include "engine/SynthParameters.h"
+#include "engine/WavetableBank.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kTableEnd = (float) SynthOscillator::kTableSize;
+constexpr int kHighestKeyTable = 86; // the upper of a crossfaded pair is 87
+
+bool isCopyOfOscillator (int index, int base, int kind) { return index == base + kind; }
+}
+
+SynthOscillator::SynthOscillator (double rate, int copy, int oscillatorKind, const WavetableBank* wavetables)
+    : bank (wavetables), copyIndex (copy), kind (oscillatorKind)
+{
+    semitones = kind == subOscillator ? -12 : 0;
+    phase = 256.0f * (float) copyIndex;
+    level = kind == oscillator1 ? 1.0f : 0.0f;
+    pulsePosition = kind == subOscillator ? (float) halfTable : 0.0f;
+    setSampleRate (rate);
+    setUnisonDetune();
+}
+
+void SynthOscillator::setInputs (const float* modEnvelope, const float* globalLfo, const float* voiceLfo) noexcept
+{
+    modEnvelopeInput = modEnvelope;
+    globalLfoInput = globalLfo;
+    voiceLfoInput = voiceLfo;
+}
+
+float SynthOscillator::wrapPhase (float p) noexcept
+{
+    if (p >= kTableEnd)
+        p = std::fmod (p, kTableEnd);
+    else if (p < 0.0f)
+        p = std::fmod (p, kTableEnd) + kTableEnd;
+
+    // A tiny negative phase plus 1024 rounds to 1024 itself, and a NaN phase
+    // (never expected) must not become a table index.
+    if (! (p >= 0.0f && p < kTableEnd))
+        p = 0.0f;
+
+    return p;
+}
+
+void SynthOscillator::setPitch() noexcept
+{
+    float p = (float) semitones + noteIndex;
+    p += fine;
+    p += modEnvPitch;
+    p += detune;
+    p += lfoPitchGlobal;
+    p += lfoPitchVoice;
+    p += glideOffset;
+    p += bend;
+
+    if (! std::isfinite (p))
+        p = 0.0f;
+
+    pitch = p;
+    const float whole = std::trunc (p);
+    keyIndex = (int) std::clamp (whole, -1.0f, 1000.0f);
+    keyFraction = p - whole;
+    crossfade = keyFraction > 0.0f;
+
+    if (p > 87.0f)
+        keyIndex = kHighestKeyTable;
+    else if (p < 0.0f)
+        keyIndex = 0;
+
+    tableOffset = kTableLength * keyIndex;
+    nextTableOffset = tableOffset + kTableLength;
+
+    const auto frequency = (float) (8.1757989156 * std::exp (((double) p + 21.0) * 0.057762265));
+    increment = frequency * incrementFactor;
+
+    if (increment > kMaximumIncrement)
+    {
+        increment = 0.0f;
+        phase = 0.0f;
+    }
+}
+
+float SynthOscillator::readWave (float atPhase) const noexcept
+{
+    const int i = (int) atPhase;
+    const float u = atPhase - (float) i;
+
+    switch (wave)
+    {
+        case sawWave:
+        case triangleWave:
+        {
+            const float* t = table + tableOffset;
+            const float v = t[i] + (t[i + 1] - t[i]) * u;
+
+            if (! crossfade)
+                return v;
+
+            const float* n = table + nextTableOffset;
+            const float w = n[i] + (n[i + 1] - n[i]) * u;
+            return w * keyFraction + (1.0f - keyFraction) * v;
+        }
+
+        case sineWave:
+            return table[i] + (table[i + 1] - table[i]) * u;
+
+        case pulseWave:
+        {
+            int i2 = (int) (pulsePosition + (float) i);
+
+            if (i2 >= kTableSize) // at exactly 1024 too: index 1025 does not exist
+                i2 -= kTableSize;
+
+            const float* s = table + tableOffset;
+            const float* r = secondTable + tableOffset;
+            const float a = s[i] + r[i2];
+            const float v = a + ((s[i + 1] + r[i2 + 1]) - a) * u;
+
+            if (! crossfade)
+                return v;
+
+            const float* sn = table + nextTableOffset;
+            const float* rn = secondTable + nextTableOffset;
+            const float an = sn[i] + rn[i2];
+            const float w = an + ((sn[i + 1] + rn[i2 + 1]) - an) * u;
+            return w * keyFraction + (1.0f - keyFraction) * v;
+        }
+
+        default:
+            return 0.0f;
+    }
+}
+
+void SynthOscillator::render (float* accumulator, int i) noexcept
+{
+    if (glideActive)
+    {
+        glideOffset += glideStep;
+
+        if (--glideRemaining <= 0)
+        {
+            glideActive = false;
+            glideOffset = 0.0f;
+            noteIndex = (float) glideTarget;
+            rampEnded = true;
+        }
+    }
+
+    if (bendGliding)
+    {
+        bend += bendStep;
+
+        if (--bendRemaining <= 0)
+        {
+            bendGliding = false;
+            bend = bendTarget;
+            rampEnded = true;
+        }
+    }
+
+    if (modEnvPitchOn)
+        modEnvPitch = modEnvelopeInput[i] * modEnvDepth * kModEnvPitchRange;
+    if (modEnvFmOn)
+        modEnvFmDepth = modEnvelopeInput[i] * modEnvDepth * kModEnvFmRange;
+    if (lfoPitchGlobalOn)
+        lfoPitchGlobal = globalLfoInput[i] * kLfoPitchRange;
+    if (lfoPitchVoiceOn)
+        lfoPitchVoice = voiceLfoInput[i] * kLfoPitchRange;
+
+    if (pitchDirty)
+    {
+        setPitch();
+
+        if (rampEnded)
+        {
+            pitchDirty = hasPitchModulation();
+            rampEnded = false;
+        }
+    }
+
+    if (lfoPulseGlobalOn || lfoPulseVoiceOn)
+    {
+        if (lfoPulseGlobalOn)
+            pulsePosition = (float) halfTable * globalLfoInput[i] + pulseOffset;
+        if (lfoPulseVoiceOn)
+            pulsePosition = (float) halfTable * voiceLfoInput[i] + pulseOffset;
+
+        pulsePosition = std::clamp (pulsePosition, 0.0f, kTableEnd);
+    }
+
+    if (pulseRamping)
+    {
+        pulseWidth += pulseRamp.rampStep;
+
+        if (--pulseRamp.rampRemaining <= 0)
+        {
+            pulseWidth = pulseRamp.target;
+            pulseRamping = false;
+        }
+
+        pulseOffset = pulsePosition = std::clamp (kTableEnd * pulseWidth, 0.0f, kTableEnd);
+    }
+
+    sample = readWave (phase);
+
+    if (fmStep)
+        applyFm();
+
+    phase += increment;
+
+    if (syncResetStep)
+        applySyncReset();
+    if (syncFadeStep)
+        applySyncFade();
+
+    if (phase >= kTableEnd || phase < 0.0f)
+    {
+        phase = wrapPhase (phase);
+        wrapped = true;
+    }
+    else
+    {
+        wrapped = false;
+    }
+
+    if (ringStep)
+        applyRing();
+
+    lastOutput = sample;
+
+    if (levelRamping)
+    {
+        level += levelRamp.rampStep;
+
+        if (--levelRamp.rampRemaining <= 0)
+        {
+            level = levelRamp.target;
+            levelRamping = false;
+        }
+    }
+
+    sample = level * sample;
+    *accumulator += sample;
+}
+
+void SynthOscillator::advancePhase() noexcept
+{
+    phase += increment;
+
+    if (phase >= kTableEnd || phase < 0.0f)
+    {
+        phase = wrapPhase (phase);
+        wrapped = true;
+    }
+    else
+    {
+        wrapped = false;
+    }
+}
+
+void SynthOscillator::applyFm() noexcept
+{
+    phase += partner->lastOutput * incrementFactor * (modEnvFmDepth + fmDepth);
+}
+
+void SynthOscillator::applySyncReset() noexcept
+{
+    // A silenced oscillator 1 (increment 0) has no cycle to sync to.
+    if (! wrapped || increment <= 0.0f)
+        return;
+
+    partner->syncOldPhase = partner->phase;
+    partner->syncFadeCount = kSyncFadeSamples;
+    partner->phase = wrapPhase (partner->increment * (phase / increment));
+    wrapped = false;
+}
+
+void SynthOscillator::applySyncFade() noexcept
+{
+    if (syncFadeCount <= 0)
+        return;
+
+    const float c = (float) syncFadeCount / (float) kSyncFadeSamples;
+    const float old = readWave (syncOldPhase);
+    sample = (1.0f - c) * sample + c * old;
+    syncOldPhase = wrapPhase (syncOldPhase + increment);
+    --syncFadeCount;
+}
+
+void SynthOscillator::applyRing() noexcept
+{
+    sample = partner->lastOutput * sample;
+}
+
+bool SynthOscillator::hasPitchModulation() const noexcept
+{
+    return modEnvPitchOn || lfoPitchGlobalOn || lfoPitchVoiceOn || glideActive || bendGliding;
+}
+
+void SynthOscillator::updateCouplingSteps() noexcept
+{
+    const bool hasPartner = partner != nullptr && kind != subOscillator;
+
+    fmStep = hasPartner && (fmDepth > 0.0f || modEnvFmOn) && partnerOn;
+    ringStep = hasPartner && kind == oscillator2 && ringOn && partnerOn;
+    syncResetStep = hasPartner && kind == oscillator1 && syncOn;
+    syncFadeStep = hasPartner && kind == oscillator2 && syncOn && partnerOn;
+}
+
+void SynthOscillator::setParameter (const ParameterSlot::Snapshot& slot, bool ramp) noexcept
+{
+    const float v = slot.target;
+    const int index = slot.index;
+
+    if (isCopyOfOscillator (index, SynthParameter::osc1Wave, kind))
+    {
+        const int item = std::isfinite (v) ? (int) v : 0;
+
+        switch (item)
+        {
+            case sawWave:
+                wave = sawWave;
+                table = bank->getTables (WavetableBank::sawKind);
+                break;
+            case pulseWave:
+                wave = pulseWave;
+                table = bank->getTables (WavetableBank::sawKind);
+                secondTable = bank->getTables (WavetableBank::reversedSawKind);
+                break;
+            case triangleWave:
+                wave = triangleWave;
+                table = bank->getTables (WavetableBank::triangleKind);
+                break;
+            case sineWave:
+                wave = sineWave;
+                table = bank->getTables (WavetableBank::sineKind);
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+
+    if (kind == oscillator2 && index == SynthParameter::osc2Semi)
+    {
+        semitones = std::isfinite (v) ? (int) std::clamp (v, -100.0f, 100.0f) : 0;
+        setPitch();
+        return;
+    }
+
+    if (kind != subOscillator && isCopyOfOscillator (index, SynthParameter::osc1Fine, kind))
+    {
+        fine = v;
+        setPitch();
+        return;
+    }
+
+    if (kind != subOscillator && isCopyOfOscillator (index, SynthParameter::osc1PW, kind))
+    {
+        if (ramp)
+        {
+            pulseRamp = slot;
+            pulseRamp.value = pulseWidth;
+            pulseRamp.startRamp();
+            pulseRamping = true;
+        }
+        else
+        {
+            pulseRamping = false;
+            pulseWidth = v;
+            pulseOffset = pulsePosition = std::clamp (kTableEnd * v, 0.0f, kTableEnd);
+        }
+        return;
+    }
+
+    auto setLevel = [this, &slot, ramp] (float target)
+    {
+        if (ramp)
+        {
+            levelRamp = slot;
+            levelRamp.target = target;
+            levelRamp.value = level;
+            levelRamp.startRamp();
+            levelRamping = true;
+        }
+        else
+        {
+            levelRamping = false;
+            level = target;
+        }
+    };
+
+    switch (index)
+    {
+        case SynthParameter::osc1On:
+            if (kind == oscillator2)
+            {
+                partnerOn = v != 0.0f;
+                updateCouplingSteps();
+            }
+            break;
+
+        case SynthParameter::oscMix:
+            if (kind == oscillator1)
+                setLevel (1.0f - v);
+            else if (kind == oscillator2)
+                setLevel (v);
+            break;
+
+        case SynthParameter::fm:
+            if (kind == oscillator1)
+            {
+                fmDepth = v;
+                updateCouplingSteps();
+            }
+            break;
+
+        case SynthParameter::subVol:
+            if (kind == subOscillator)
+                setLevel (v);
+            break;
+
+        case SynthParameter::sync:
+            syncOn = v == 1.0f;
+            updateCouplingSteps();
+            break;
+
+        case SynthParameter::ring:
+            if (kind == oscillator2)
+            {
+                ringOn = v != 0.0f;
+                updateCouplingSteps();
+            }
+            break;
+
+        case SynthParameter::mEnvAmt:
+            modEnvDepth = v;
+            break;
+
+        case SynthParameter::porta:
+            glideTime = v;
+            glideSamples = (float) ((double) v * 0.001 * sampleRate);
+            break;
+
+        case SynthParameter::unisonDetune:
+            unisonDetune = v;
+            break;
+
+        default:
+            break;
+    }
+}
+
+void SynthOscillator::glideTo (int targetNoteIndex, int fromNoteIndex) noexcept
+{
+    glideTarget = targetNoteIndex;
+    float distance;
+
+    if (glideActive)
+    {
+        noteIndex += glideOffset;
+        glideOffset = 0.0f;
+        distance = (float) targetNoteIndex - noteIndex;
+    }
+    else
+    {
+        glideActive = true;
+        noteIndex = (float) fromNoteIndex;
+        distance = (float) (targetNoteIndex - fromNoteIndex);
+    }
+
+    // A glide shorter than one sample still takes one, so it always ends.
+    const float samples = std::max (1.0f, glideSamples);
+    glideStep = distance / samples;
+    glideRemaining = std::max (1, (int) samples);
+    pitchDirty = true;
+}
+
+void SynthOscillator::completeGlide() noexcept
+{
+    if (! glideActive)
+        return;
+
+    glideActive = false;
+    glideOffset = 0.0f;
+    noteIndex = (float) glideTarget;
+    setPitch();
+    pitchDirty = hasPitchModulation();
+}
+
+void SynthOscillator::startBendGlide (float targetSemitones) noexcept
+{
+    bendTarget = targetSemitones;
+    bendStep = (targetSemitones - bend) / (float) kRampSamples;
+    bendRemaining = kRampSamples;
+    bendGliding = true;
+    pitchDirty = true;
+}
+
+void SynthOscillator::setUnisonDetune() noexcept
+{
+    if (! unisonOn)
+    {
+        detune = 0.0f;
+        return;
+    }
+
+    switch (copyIndex)
+    {
+        case 0:  detune = 0.5f * unisonDetune; break;
+        case 1:  detune = -0.5f * unisonDetune; break;
+        case 2:  detune = unisonDetune; break;
+        default: detune = -unisonDetune; break;
+    }
+}
+
+void SynthOscillator::setUnisonOn (bool on) noexcept
+{
+    unisonOn = on;
+    setUnisonDetune();
+}
+
+void SynthOscillator::setSampleRate (double newRate) noexcept
+{
+    if (newRate <= 0.0)
+        return;
+
+    sampleRate = newRate;
+    incrementFactor = (float) (1024.0 / newRate);
+    glideSamples = (float) ((double) glideTime * 0.001 * newRate);
+    setPitch();
+}
+
+void SynthOscillator::setNoteIndex (float newNoteIndex) noexcept
+{
+    // Taking a note at once ends any glide, or its end would jump to the old target.
+    glideActive = false;
+    glideOffset = 0.0f;
+    noteIndex = newNoteIndex;
+    setPitch();
+}
+
+void SynthOscillator::setModEnvPitchOn (bool on) noexcept
+{
+    modEnvPitchOn = on;
+
+    if (on)
+    {
+        pitchDirty = true;
+    }
+    else
+    {
+        modEnvPitch = 0.0f;
+        setPitch();
+        pitchDirty = hasPitchModulation();
+    }
+}
+
+void SynthOscillator::setModEnvFmOn (bool on) noexcept
+{
+    modEnvFmOn = on;
+
+    if (! on)
+        modEnvFmDepth = 0.0f;
+
+    updateCouplingSteps();
+}
+
+void SynthOscillator::setLfoPitchOn (bool voiceLfo, bool on) noexcept
+{
+    (voiceLfo ? lfoPitchVoiceOn : lfoPitchGlobalOn) = on;
+
+    if (on)
+        pitchDirty = true;
+}
+
+void SynthOscillator::setLfoPulseOn (bool voiceLfo, bool on) noexcept
+{
+    (voiceLfo ? lfoPulseVoiceOn : lfoPulseGlobalOn) = on;
+}
+
+void SynthOscillator::clearLfoPitch (bool voiceLfo) noexcept
+{
+    (voiceLfo ? lfoPitchVoice : lfoPitchGlobal) = 0.0f;
+    setPitch();
+    pitchDirty = hasPitchModulation();
+}
+
+void SynthOscillator::clearLfoPulse() noexcept
+{
+    pulsePosition = kind == subOscillator ? (float) halfTable : pulseOffset;
+}

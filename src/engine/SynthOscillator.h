@@ -1,0 +1,167 @@
+#pragma once
+
+#include "engine/ParameterSlot.h"
+
+class WavetableBank;
+
+/*  One band-limited table oscillator of a voice: oscillator 1, oscillator 2 or
+    the sub of one unison copy. Reads the two key tables nearest its pitch and
+    crossfades between them; pulse = saw + shifted reversed saw. Oscillators 1
+    and 2 of a copy are partners for FM (2 modulates 1), ring modulation and
+    hard sync (1 resets 2). Pitches whose increment exceeds 200 table steps per
+    sample fall silent instead of aliasing. Audio thread only.
+*/
+class SynthOscillator
+{
+public:
+    enum Kind
+    {
+        oscillator1 = 0,
+        oscillator2 = 1,
+        subOscillator = 2
+    };
+
+    enum Wave
+    {
+        noWave = 0,
+        sawWave = 1,
+        pulseWave = 2,
+        triangleWave = 4,
+        sineWave = 5
+    };
+
+    static constexpr int kTableSize = 1024;
+    static constexpr int kTableLength = kTableSize + 1;
+    static constexpr int kRampSamples = 1000;
+    static constexpr float kMaximumIncrement = 200.0f;
+    static constexpr int kSyncFadeSamples = 4;
+    static constexpr float kModEnvPitchRange = 36.0f;  // semitones at full depth
+    static constexpr float kModEnvFmRange = 1700.0f;   // hertz at full depth
+    static constexpr float kLfoPitchRange = 7.0f;      // semitones per LFO unit
+
+    SynthOscillator (double sampleRate, int copyIndex, int kind, const WavetableBank* bank);
+
+    void setPartner (SynthOscillator* other) noexcept { partner = other; }
+    /** The voice's modulation-envelope, global LFO and voice LFO buffers. */
+    void setInputs (const float* modEnvelope, const float* globalLfo, const float* voiceLfo) noexcept;
+
+    /** Forms the sample at block position i, adds it (times the level) to *accumulator. */
+    void render (float* accumulator, int i) noexcept;
+    /** Only moves the phase on by one sample (an oscillator that is on but not heard). */
+    void advancePhase() noexcept;
+
+    void setParameter (const ParameterSlot::Snapshot& slot, bool ramp) noexcept;
+    void setPitch() noexcept;
+    void glideTo (int targetNoteIndex, int fromNoteIndex) noexcept;
+    /** Ends a running glide at its target at once. */
+    void completeGlide() noexcept;
+    void startBendGlide (float targetSemitones) noexcept;
+    void setUnisonDetune() noexcept;
+    void setUnisonOn (bool on) noexcept;
+    void setSampleRate (double newRate) noexcept;
+    /** The note being played, in semitones above A0; retunes. */
+    void setNoteIndex (float newNoteIndex) noexcept;
+    void setPhase (float newPhase) noexcept { phase = newPhase; }
+
+    void setModEnvPitchOn (bool on) noexcept;
+    void setModEnvFmOn (bool on) noexcept;
+    void setLfoPitchOn (bool voiceLfo, bool on) noexcept;
+    void setLfoPulseOn (bool voiceLfo, bool on) noexcept;
+    /** Sets an LFO pitch offset back to 0 and retunes. */
+    void clearLfoPitch (bool voiceLfo) noexcept;
+    /** Puts the pulse position back to the unmodulated width. */
+    void clearLfoPulse() noexcept;
+
+    float getPhase() const noexcept        { return phase; }
+    float getIncrement() const noexcept    { return increment; }
+    float getLevel() const noexcept        { return level; }
+    float getLastOutput() const noexcept   { return lastOutput; }
+    float getPitch() const noexcept        { return pitch; }
+    float getDetune() const noexcept       { return detune; }
+    float getBend() const noexcept         { return bend; }
+    float getNoteIndex() const noexcept    { return noteIndex; }
+    int getKeyIndex() const noexcept       { return keyIndex; }
+    float getKeyFraction() const noexcept  { return keyFraction; }
+    float getPulsePosition() const noexcept { return pulsePosition; }
+    int getWave() const noexcept           { return wave; }
+    bool isGliding() const noexcept        { return glideActive; }
+    int getKind() const noexcept           { return kind; }
+
+private:
+    float readWave (float atPhase) const noexcept;
+    void updateCouplingSteps() noexcept;
+    void applyFm() noexcept;
+    void applySyncReset() noexcept;
+    void applySyncFade() noexcept;
+    void applyRing() noexcept;
+    static float wrapPhase (float p) noexcept;
+    bool hasPitchModulation() const noexcept;
+
+    const WavetableBank* bank = nullptr;
+    int copyIndex = 0;
+    int kind = oscillator1;
+
+    // Pitch (semitones above A0).
+    int semitones = 0;
+    float noteIndex = 0.0f;
+    float fine = 0.0f;
+    float modEnvPitch = 0.0f;
+    float detune = 0.0f;
+    float lfoPitchGlobal = 0.0f, lfoPitchVoice = 0.0f;
+    float glideOffset = 0.0f, glideStep = 0.0f;
+    int glideTarget = 0, glideRemaining = 0;
+    float glideTime = 0.0f, glideSamples = 0.0f;
+    float bend = 0.0f, bendStep = 0.0f, bendTarget = 0.0f;
+    int bendRemaining = 0;
+    float pitch = 0.0f;
+
+    // Table choice.
+    int keyIndex = 0, tableOffset = 0, nextTableOffset = kTableLength;
+    float keyFraction = 0.0f;
+    bool crossfade = false;
+
+    // Phase.
+    float phase = 0.0f;
+    float increment = 0.0f;
+    float incrementFactor = 0.0f;
+    double sampleRate = 0.0;
+    bool wrapped = false;
+
+    // Wave.
+    int wave = noWave;
+    const float* table = nullptr;
+    const float* secondTable = nullptr;
+
+    // Pulse.
+    float pulseWidth = 0.0f, pulseOffset = 0.0f, pulsePosition = 0.0f;
+    int halfTable = kTableSize / 2;
+
+    float level = 0.0f;
+
+    // Coupling.
+    SynthOscillator* partner = nullptr;
+    bool partnerOn = true;
+    float fmDepth = 0.0f, modEnvFmDepth = 0.0f;
+    bool syncOn = false, ringOn = false;
+    bool fmStep = false, ringStep = false, syncResetStep = false, syncFadeStep = false;
+    int syncFadeCount = 0;
+    float syncOldPhase = 0.0f;
+
+    float sample = 0.0f, lastOutput = 0.0f;
+    float modEnvDepth = 0.0f;
+    float unisonDetune = 0.01f;
+    bool unisonOn = false;
+
+    bool modEnvPitchOn = false, modEnvFmOn = false;
+    bool lfoPitchGlobalOn = false, lfoPitchVoiceOn = false;
+    bool lfoPulseGlobalOn = false, lfoPulseVoiceOn = false;
+    bool glideActive = false, bendGliding = false;
+    bool pitchDirty = false, rampEnded = false;
+
+    bool levelRamping = false, pulseRamping = false;
+    ParameterSlot::Snapshot levelRamp, pulseRamp;
+
+    const float* modEnvelopeInput = nullptr;
+    const float* globalLfoInput = nullptr;
+    const float* voiceLfoInput = nullptr;
+};

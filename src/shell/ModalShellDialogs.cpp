@@ -1,0 +1,56 @@
+#include "shell/ModalShellDialogs.h"
+
+#include "controls/MyAlertWindow.h"
+#include "shell/AudioPrefsWindow.h"
+#include "shell/PrefsWindow.h"
+#include "shell/UserWindow.h"
+
+bool ModalShellDialogs::showAlert (const Alert& alert)
+{
+    bool answer = alert.presetYes;
+    const bool twoButtons = alert.noWord.isNotEmpty();
+    MyAlertWindow window (twoButtons, alert.title, alert.yesWord, alert.message, &answer,
+                          twoButtons ? alert.noWord : juce::String ("stay"));
+    return twoButtons ? answer : true;
+}
+
+bool ModalShellDialogs::showNewUserForm (bool withTitleBar, juce::String& userName, bool& autoLaunchHelpVideos)
+{
+    bool confirmed = false;
+    UserWindow window (&confirmed, userName, autoLaunchHelpVideos, withTitleBar);
+    window.show();
+    return confirmed;
+}
+
+juce::File ModalShellDialogs::chooseFileToSave (const juce::String& title, const juce::File& proposed)
+{
+    juce::FileChooser chooser (title, proposed, {}, false);
+    if (chooser.browseForFileToSave (true))
+        return chooser.getResult();
+
+    return {};
+}
+
+juce::File ModalShellDialogs::chooseFileToOpen (const juce::String& title, const juce::File& startFolder)
+{
+    juce::FileChooser chooser (title, startFolder, {}, false);
+    if (chooser.browseForFileToOpen())
+        return chooser.getResult();
+
+    return {};
+}
+
+void ModalShellDialogs::showAudioSettings (TopComponent& top)
+{
+    AudioPrefsWindow window (top);
+}
+
+void ModalShellDialogs::showPreferences (TopComponent& top)
+{
+    PrefsWindow window (top);
+}
+
+void ModalShellDialogs::quitApplication()
+{
+    juce::JUCEApplicationBase::quit();
+}

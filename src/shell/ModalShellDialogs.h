@@ -1,0 +1,19 @@
+#pragma once
+
+#include "shell/ShellDialogs.h"
+
+/*  The program's real dialogs: the alert box, the new-user window, the
+    framework's file choosers, the audio/MIDI settings and preferences windows.
+    Each runs its own modal loop and returns when the user has answered.
+*/
+class ModalShellDialogs : public ShellDialogs
+{
+public:
+    bool showAlert (const Alert& alert) override;
+    bool showNewUserForm (bool withTitleBar, juce::String& userName, bool& autoLaunchHelpVideos) override;
+    juce::File chooseFileToSave (const juce::String& title, const juce::File& proposed) override;
+    juce::File chooseFileToOpen (const juce::String& title, const juce::File& startFolder) override;
+    void showAudioSettings (TopComponent& top) override;
+    void showPreferences (TopComponent& top) override;
+    void quitApplication() override;
+};

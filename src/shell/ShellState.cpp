@@ -1,0 +1,23 @@
+#include "shell/ShellState.h"
+
+juce::String gPathSeparator;
+juce::String gResourcesPath;
+juce::String gAudioResourcesPath;
+juce::String gPendingLessonPackName;
+juce::StringArray gMidiInputNames;
+int gSidebarWidth = -7;
+int gScreenWidth = 0;
+int gScreenHeight = 0;
+
+bool g_lessonInProgress = false;
+bool gScreenLoading = false;
+bool gScreenShown = true;
+bool gLessonStartedFromHome = true;
+
+bool gHelpVideoClosed = false;
+bool gHelpVideoNextLesson = false;
+
+juce::File getLessonPackMasterFile (const juce::String& pack)
+{
+    return juce::File (gResourcesPath + "Challenges" + gPathSeparator + pack + gPathSeparator + "Master.xml");
+}

@@ -1,0 +1,475 @@
+#include "shell/TopComponent.h"
+
+#include "controls/FontFaces.h"
+#include "lessons/Module.h"
+#include "platform/PlatformFolders.h"
+#include "shell/MainWindow.h"
+#include "shell/ModalShellDialogs.h"
+#include "shell/SettingsFile.h"
+#include "shell/ShellImages.h"
+#include "shell/ShellState.h"
+#include "synthpanel/LessonPackBox.h"
+#include "users/UserProfile.h"
+
+
+namespace
+{
+constexpr int kHeaderOffset = 8;
+constexpr int kContentHeight = 662;
+constexpr int kWindowBaseWidth = 672;
+constexpr int kHiddenSidebarWindowShift = 200;
+constexpr int kResizerWaitMs = 10;
+constexpr int kResizerStopTimeoutMs = 100;
+
+const juce::Colour kHeaderBackground { 0xffebebeb };
+const juce::Colour kStatusTextColour { 0xff6dd4f8 };
+const juce::Colour kGuideTextColour { 0xffd8d8d8 };
+
+/** Where the table of contents sits until the course's own sidebar is there. */
+class SidebarSpace : public juce::Component
+{
+public:
+    SidebarSpace() { setName ("sidebar"); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff1b1e22));
+        g.setColour (juce::Colour (0xff4a525c));
+        g.drawRect (getLocalBounds());
+    }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SidebarSpace)
+};
+
+} // namespace
+
+//==============================================================================
+Resizer::Resizer (TopComponent* owner) : juce::Thread ("Progress Watcher"), top (owner) {}
+
+Resizer::~Resizer()
+{
+    stopThread (kResizerStopTimeoutMs);
+}
+
+void Resizer::run()
+{
+    wait (kResizerWaitMs);
+    if (! threadShouldExit())
+        top->triggerAsyncUpdate();
+}
+
+//==============================================================================
+TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dialogsToUse)
+    : mainWindow (owner), dialogs (std::move (dialogsToUse))
+{
+    if (dialogs == nullptr)
+        dialogs = std::make_unique<ModalShellDialogs>();
+
+    setName ("top");
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (auto* display = displays.getPrimaryDisplay())
+    {
+        gScreenWidth = display->userArea.getWidth();
+        gScreenHeight = display->userArea.getHeight();
+    }
+
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+
+    initialisePaths();
+    loadImages();
+    createHeaderComponents();
+
+    mixer = std::make_unique<juce::MixerAudioSource>();
+    player.setSource (mixer.get());
+    deviceManager.addAudioCallback (&player);
+
+    gMidiInputNames.clear();
+    for (const auto& device : juce::MidiInput::getAvailableDevices())
+        gMidiInputNames.add (device.name);
+
+    setWantsKeyboardFocus (false);
+
+    userProfile = std::make_unique<UserProfile>();
+    userProfile->setProblemReportHost (&problemHost);
+    resizer = std::make_unique<Resizer> (this);
+
+    settingsHolder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
+
+    if (gSettingsFile.getFullPathName().isEmpty() || ! gSettingsFile.existsAsFile())
+        firstRunRequested = true;
+    else if (getLastUser().isNotEmpty())
+        loadLastUserRequested = true;
+    else
+        newUserRequested = true;
+
+    triggerAsyncUpdate();
+}
+
+TopComponent::~TopComponent()
+{
+    cancelPendingUpdate();
+    for (int id = showWindowTimer; id <= taskReadyTimer; ++id)
+        stopTimer (id);
+
+    sidebar.reset();
+    currentModule.reset();
+
+    // The device must stop calling the player before the player and mixer go.
+    deviceManager.removeAudioCallback (&player);
+    player.setSource (nullptr);
+    mixer.reset();
+
+    lessonPackBox.reset();
+    userProfile.reset();
+    settingsHolder.reset();
+    resizer.reset();
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+void TopComponent::initialisePaths()
+{
+    gPathSeparator = juce::File::getSeparatorString();
+    helpVideoWindowOpen = false;
+    gResourcesPath = getProgramResourcesFolder().getFullPathName() + gPathSeparator;
+    headerOffset = kHeaderOffset;
+    contentHeight = kContentHeight;
+    gAudioResourcesPath = gResourcesPath + "Audio" + gPathSeparator;
+}
+
+void TopComponent::loadImages()
+{
+    screenFrameImage = loadShellImage ("shell_screen_frame_png");
+    statusBackgroundImage = loadShellImage ("shell_status_background_png");
+    statusOverlayImage = loadShellImage ("shell_status_overlay_png");
+    starRowImage = loadShellImage ("shell_star_row_png");
+    starImage = loadShellImage ("shell_star_png");
+    guideBarImage = loadShellImage ("shell_guide_bar_png");
+    sidebarOpenImage = loadShellImage ("shell_sidebar_open_normal_png");
+    sidebarOpenDownImage = loadShellImage ("shell_sidebar_open_down_png");
+    sidebarCloseImage = loadShellImage ("shell_sidebar_close_normal_png");
+    sidebarCloseDownImage = loadShellImage ("shell_sidebar_close_down_png");
+}
+
+void TopComponent::createHeaderComponents()
+{
+    statusFont = FontFaces::getFont (FontFaces::Face::sevenSegment, 30.0f).withExtraKerningFactor (0.15f);
+
+    statusLabel.setName ("statusLabel");
+    addAndMakeVisible (statusLabel);
+    statusLabel.setFont (statusFont);
+    statusLabel.setJustificationType (juce::Justification::left);
+    statusLabel.setEditable (false, false, false);
+    statusLabel.setColour (juce::Label::textColourId, kStatusTextColour);
+    statusLabel.setColour (juce::TextEditor::textColourId, kStatusTextColour);
+    statusLabel.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+
+    guideLabel.setName ("guideLabel");
+    addAndMakeVisible (guideLabel);
+    guideLabel.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
+    guideLabel.setJustificationType (juce::Justification::centredLeft);
+    guideLabel.setEditable (false, false, false);
+    guideLabel.setColour (juce::Label::textColourId, kGuideTextColour);
+    guideLabel.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+    guideLabel.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+
+    addAndMakeVisible (ovButton);
+    setSidebarImages (false);
+    ovButton.addListener (this);
+    ovButton.setMouseClickGrabsKeyboardFocus (false);
+}
+
+void TopComponent::setSidebarImages (bool sidebarShown)
+{
+    const auto& normal = sidebarShown ? sidebarCloseImage : sidebarOpenImage;
+    const auto& down = sidebarShown ? sidebarCloseDownImage : sidebarOpenDownImage;
+    ovButton.setImages (false, false, true,
+                        normal, 1.0f, {},
+                        normal, 1.0f, {},
+                        down, 1.0f, {});
+}
+
+//==============================================================================
+void TopComponent::resized()
+{
+    if (! layoutReady)
+        return;
+
+    const int w = gSidebarWidth;
+    const int d = headerOffset;
+
+    guideLabel.setBounds (w + 15, 622 - d, 651, 24);
+    ovButton.setBounds (w + 12, 21 - d, 52, 28);
+    if (lessonPackBox != nullptr)
+        lessonPackBox->setBounds (6, 8 - d, 320, 28);
+    if (sidebar != nullptr)
+        sidebar->setBounds (6, 40 - d, 320, 605);
+    statusLabel.setBounds (w + 206, 12 - d, statusBackgroundImage.getWidth() - 8, 32);
+}
+
+void TopComponent::paint (juce::Graphics& g)
+{
+    const int w = gSidebarWidth;
+    const int d = headerOffset;
+
+    g.fillAll (kHeaderBackground);
+    g.setOpacity (1.0f);
+
+    g.drawImageAt (guideBarImage, w + 15, 622 - d);
+    g.drawImageAt (screenFrameImage, w + 15, 53 - d);
+    g.drawImageAt (statusBackgroundImage, w + 202, 8 - d);
+
+    if (currentModule != nullptr)
+    {
+        if (moduleKind == Module::lessonKind)
+        {
+            if (currentModule->getCurrentView() == 1 && ! starRowHidden)
+            {
+                g.drawImageAt (starRowImage, w + 570, 12 - d);
+
+                if (starsShown)
+                {
+                    const int starWidth = starImage.getWidth();
+                    if (starCount > 0)
+                        g.drawImageAt (starImage, w + 570, 13 - d);
+                    if (starCount > 1)
+                        g.drawImageAt (starImage, w + 571 + starWidth, 13 - d);
+                    if (starCount > 2)
+                        g.drawImageAt (starImage, w + 570 + (int) ((starWidth + 1.5f) * 2.0f), 13 - d);
+                }
+            }
+
+            if (currentModule->isVisible())
+                currentModule->focusKeyboard();
+        }
+        else if (moduleKind == Module::standaloneKind)
+        {
+            currentModule->focusKeyboard();
+        }
+    }
+
+    g.drawImageAt (statusOverlayImage, w + 202, 8 - d);
+}
+
+juce::String TopComponent::getStatusText() const
+{
+    return statusLabel.getText();
+}
+
+void TopComponent::setStatusText (const juce::String& text, juce::NotificationType notification, bool temporary)
+{
+    statusLabel.setText (text, notification);
+    if (! temporary)
+        standingStatus = text;
+}
+
+void TopComponent::setGuideText (const juce::String& text)
+{
+    guideLabel.setText (text, juce::dontSendNotification);
+}
+
+void TopComponent::setStarRowHidden (bool hidden)
+{
+    if (moduleKind != Module::lessonKind)
+        return;
+
+    starRowHidden = hidden;
+    repaint();
+}
+
+juce::String TopComponent::getStarWord (int stars)
+{
+    if (stars <= 0)
+        return "You can do better";
+    if (stars == 1)
+        return "Not Bad";
+    if (stars == 2)
+        return "Good Job!";
+    return "Perfect!";
+}
+
+void TopComponent::showStarRating (int stars)
+{
+    starsShown = true;
+    starCount = stars;
+    repaint();
+    setStatusText (getStarWord (stars), juce::dontSendNotification, false);
+}
+
+void TopComponent::clearStarRating()
+{
+    starsShown = false;
+    starCount = 0;
+    repaint();
+}
+
+bool TopComponent::isSidebarVisible() const
+{
+    return sidebar != nullptr && sidebar->isVisible();
+}
+
+void TopComponent::layoutMainWindow()
+{
+    setSize (gSidebarWidth + kWindowBaseWidth, contentHeight);
+
+    if (mainWindow != nullptr)
+    {
+        mainWindow->setContentComponentSize (getWidth(), getHeight());
+        mainWindow->centreWithSize (mainWindow->getWidth(), mainWindow->getHeight());
+
+        if (gSidebarWidth == kSidebarHiddenWidth)
+            mainWindow->setTopLeftPosition (mainWindow->getX() - kHiddenSidebarWindowShift, mainWindow->getY());
+
+        mainWindow->setVisible (true);
+    }
+
+    resized();
+}
+
+void TopComponent::rebuildSidebar()
+{
+    if (sidebar != nullptr)
+        userProfile->setSidebarVisible (sidebar->isVisible());
+
+    resized();
+
+    const bool shown = userProfile->getProps() != nullptr
+                    && userProfile->getProps()->getBoolAttribute ("sidebarIsVisible", false);
+
+    const bool creating = sidebar == nullptr;
+    if (creating)
+    {
+        sidebar = std::make_unique<SidebarSpace>();
+        addChildComponent (*sidebar);
+        lessonPackBox = std::make_unique<LessonPackBox> ("lessonPackBox", this);
+        addChildComponent (*lessonPackBox);
+    }
+
+    gSidebarWidth = shown ? kSidebarShownWidth : kSidebarHiddenWidth;
+    if (creating)
+    {
+        sidebar->setVisible (shown);
+        lessonPackBox->setVisible (shown);
+    }
+    setSidebarImages (shown);
+
+    layoutReady = true;
+    resized();
+
+    userProfile->findCurrentLevelAndLesson();
+}
+
+void TopComponent::storeSidebarVisibility()
+{
+    if (sidebar != nullptr)
+        userProfile->setSidebarVisible (sidebar->isVisible());
+
+    resized();
+}
+
+void TopComponent::layoutCurrentModule()
+{
+    if (currentModule != nullptr)
+        currentModule->setBounds (gSidebarWidth + 15, 53 - headerOffset, kScreenWidth, kScreenHeight);
+}
+
+void TopComponent::deleteCurrentModule()
+{
+    currentModule.reset();
+    starsShown = false;
+    starCount = 0;
+    repaint();
+}
+
+void TopComponent::setModuleKeyboardFocusAllowed (bool allowed)
+{
+    if (currentModule != nullptr)
+        currentModule->setKeyboardFocusAllowed (allowed);
+}
+
+void TopComponent::buttonClicked (juce::Button* button)
+{
+    if (button != &ovButton)
+        return;
+
+    int screenX = 0;
+    if (gSidebarWidth == kSidebarShownWidth)
+    {
+        if (sidebar != nullptr)
+            sidebar->setVisible (false);
+        if (lessonPackBox != nullptr)
+            lessonPackBox->setVisible (false);
+        gSidebarWidth = kSidebarHiddenWidth;
+        screenX = 8;
+    }
+    else
+    {
+        gSidebarWidth = kSidebarShownWidth;
+        screenX = 335;
+    }
+
+    if (currentModule != nullptr)
+        currentModule->setBounds (screenX, 53 - headerOffset, kScreenWidth, kScreenHeight);
+
+    repaint();
+    resized();
+
+    setSize (gSidebarWidth + kWindowBaseWidth, contentHeight);
+    if (mainWindow != nullptr)
+        mainWindow->setContentComponentSize (getWidth(), getHeight());
+
+    sidebarToggled = true;
+    if (! resizer->isThreadRunning())
+        resizer->startThread();
+}
+
+void TopComponent::finishSidebarToggle()
+{
+    sidebarToggled = false;
+
+    if (gSidebarWidth == kSidebarHiddenWidth)
+    {
+        userProfile->setSidebarVisible (false);
+        setSidebarImages (false);
+    }
+    else
+    {
+        userProfile->setSidebarVisible (true);
+        if (sidebar != nullptr)
+            sidebar->setVisible (true);
+        if (lessonPackBox != nullptr)
+            lessonPackBox->setVisible (true);
+        setSidebarImages (true);
+    }
+}
+
+void TopComponent::audioSettingsChanged()
+{
+    for (const auto& device : juce::MidiInput::getAvailableDevices())
+        if (! gMidiInputNames.contains (device.name))
+            gMidiInputNames.add (device.name);
+
+    if (currentModule != nullptr)
+        currentModule->audioDeviceChanged();
+}
+
+void TopComponent::saveAudioDeviceState()
+{
+    // Without a state of its own the manager would leave an empty element,
+    // which opens no device at the next start: keep what was saved instead.
+    if (deviceManager.createStateXml() != nullptr)
+        ::saveAudioDeviceState (deviceManager);
+}
+
+juce::String TopComponent::getAudioOutputDeviceName()
+{
+    return deviceManager.getAudioDeviceSetup().outputDeviceName;
+}
+
+juce::String TopComponent::getAudioDeviceTypeName()
+{
+    return deviceManager.getCurrentAudioDeviceType();
+}

@@ -1,0 +1,239 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "controls/SynthLookAndFeel.h"
+#include "shell/ShellDialogs.h"
+#include "users/ProblemReportHost.h"
+
+#include <memory>
+
+class MainWindow;
+class Module;
+class UserProfile;
+class SettingsHolder;
+class LessonPackBox;
+class TopComponent;
+
+
+/*  Waits 10 ms on its own thread, then triggers the top component's
+    asynchronous update once: the sidebar toggle finishes there, after the
+    window has been resized.
+*/
+class Resizer : public juce::Thread
+{
+public:
+    explicit Resizer (TopComponent* owner);
+    ~Resizer() override;
+
+    void run() override;
+
+private:
+    TopComponent* top;
+
+    JUCE_DECLARE_NON_COPYABLE (Resizer)
+};
+
+/*  The main window's content and the owner of everything the shell runs: the
+    audio device manager with its player and mixer, the program's look and
+    feel, the settings document, the current user's profile, the header
+    (status text, guide line, table-of-contents button), the table of contents
+    with the lesson-pack box, and the one current screen. It serves the
+    start-up requests, every menu command and the switching between screens.
+    Message thread only; the audio thread reaches only the player and mixer.
+*/
+class TopComponent : public juce::Component,
+                     public juce::Button::Listener,
+                     public juce::AsyncUpdater,
+                     public juce::MultiTimer
+{
+public:
+    /** Readiness-polling timer ids by screen kind and the shell's other timers. */
+    enum TimerIds
+    {
+        showWindowTimer = 0,
+        newUserLoadingTimer = 2,
+        packLoadingTimer = 3,
+        homeReadyTimer = 4,
+        lessonReadyTimer = 5,
+        standaloneReadyTimer = 6,
+        quizReadyTimer = 7,
+        taskReadyTimer = 8
+    };
+
+    static constexpr int kScreenWidth = 652;
+    static constexpr int kScreenHeight = 561;
+    static constexpr int kSidebarShownWidth = 320;
+    static constexpr int kSidebarHiddenWidth = -7;
+    static constexpr int kMaximumLoadingLength = 23;
+
+    /** `dialogs` answers every modal question; null means the program's real dialogs. */
+    TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dialogs);
+    ~TopComponent() override;
+
+    //==============================================================================
+    // Header and layout
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+
+    juce::String getStatusText() const;
+    void setStatusText (const juce::String& text, juce::NotificationType notification, bool temporary);
+    juce::String getStandingStatus() const { return standingStatus; }
+    void setGuideText (const juce::String& text);
+    juce::String getGuideText() const { return guideLabel.getText(); }
+    void setStarRowHidden (bool hidden);
+    void showStarRating (int stars);
+    void clearStarRating();
+    static juce::String getStarWord (int stars);
+
+    bool isSidebarVisible() const;
+    void layoutMainWindow();
+    void rebuildSidebar();
+    void storeSidebarVisibility();
+    void layoutCurrentModule();
+    void deleteCurrentModule();
+    void setModuleKeyboardFocusAllowed (bool allowed);
+
+    //==============================================================================
+    // Screens
+    void launchModule (int kind, bool allowHelpVideo);
+    void launchCurrentLesson();
+    std::unique_ptr<Module> createModuleComponent (int kind);
+    bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo);
+    void showErrorAndGoHome (const juce::String& message);
+
+    juce::String getCurrentLessonPackFolder (bool resolveHostedPack);
+    juce::File getCurrentLessonIndexFile();
+    juce::File getDemonstrationVideo (bool resolveHostedPack);
+    juce::String getAudioOutputDeviceName();
+    juce::String getAudioDeviceTypeName();
+    bool changeLessonPack (const juce::String& packName, bool showLoading);
+
+    void launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
+                                     bool afterStartTimer = false, bool afterShowChallenge = false,
+                                     bool afterStartChecking = false, bool afterStartFinishing = false);
+    void playHelpVideo (const juce::String& videoName, const juce::String& watchedFlag,
+                        bool afterStartTimer, bool afterShowChallenge, bool afterStartChecking,
+                        bool afterStartFinishing);
+    void openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson);
+    void closeHelpVideoWindow();
+
+    //==============================================================================
+    // Users, start-up and commands
+    void handleAsyncUpdate() override;
+    void timerCallback (int timerID) override;
+    bool handleCommand (int commandId);
+
+    bool createNewUser (bool showWindow, bool fromMenu);
+    bool loadUser (bool fromMenu);
+    void loadUserFile (bool fromMenu);
+    void requestLessonPackInfo (bool withPack, const juce::String& pack);
+
+    /** Logs "shutdown" for a loaded user whose analytics are on. */
+    void logShutdownIfUserLoaded();
+
+    void audioSettingsChanged();
+    void saveAudioDeviceState();
+
+    //==============================================================================
+    // What the screens and services reach
+    juce::AudioDeviceManager& getDeviceManager()   { return deviceManager; }
+    juce::MixerAudioSource& getMixer()             { return *mixer; }
+    SynthLookAndFeel& getLookAndFeel()             { return lookAndFeel; }
+    UserProfile& getUserProfile()                  { return *userProfile; }
+    ShellDialogs& getDialogs()                     { return *dialogs; }
+    MainWindow* getMainWindow() const              { return mainWindow; }
+    Module* getCurrentModule() const               { return currentModule.get(); }
+    int getModuleKind() const                      { return moduleKind; }
+    LessonPackBox* getLessonPackBox() const        { return lessonPackBox.get(); }
+    juce::Component* getSidebar() const            { return sidebar.get(); }
+    juce::Label& getStatusLabel()                  { return statusLabel; }
+    int getStarCount() const                       { return starCount; }
+    bool areStarsShown() const                     { return starsShown; }
+    void setNextLessonName (const juce::String& name) { nextLessonName = name; }
+
+private:
+    void initialisePaths();
+    void loadImages();
+    void createHeaderComponents();
+    void finishSidebarToggle();
+    void pollScreenReadiness (int timerID);
+    void refuseLaunch (int kind, const juce::String& reason);
+    void logModuleEvent (const juce::String& eventName, int kind, const juce::String& moduleName,
+                         const juce::StringPairArray& extra);
+    void openDefaultDevices();
+    bool isPackLoaded (const juce::String& packName);
+    void askForUserAfterCancel();
+    void showAboutText();
+    void setSidebarImages (bool sidebarShown);
+
+    /** Shows the user profile's failures in the shell's alert. */
+    class ProblemReporter : public ProblemReportHost
+    {
+    public:
+        explicit ProblemReporter (TopComponent& owner) : top (owner) {}
+
+        void reportProblem (const juce::String& title, const juce::String& message) override
+        {
+            ShellDialogs::Alert notice;
+            notice.title = title;
+            notice.message = message;
+            top.getDialogs().showAlert (notice);
+        }
+
+    private:
+        TopComponent& top;
+    };
+
+    juce::Label statusLabel, guideLabel;
+    juce::AudioDeviceManager deviceManager;
+    juce::AudioSourcePlayer player;
+    std::unique_ptr<juce::MixerAudioSource> mixer;
+    SynthLookAndFeel lookAndFeel;
+    MainWindow* mainWindow;
+    std::unique_ptr<ShellDialogs> dialogs;
+    ProblemReporter problemHost { *this };
+
+    int moduleKind = 0;
+    int previousModuleKind = 0;
+    std::unique_ptr<Module> currentModule;
+
+    std::unique_ptr<juce::Component> sidebar;
+    std::unique_ptr<Resizer> resizer;
+    std::unique_ptr<SettingsHolder> settingsHolder;
+    std::unique_ptr<UserProfile> userProfile;
+
+    juce::ImageButton ovButton { "ovButton" };
+    juce::Font statusFont;
+    std::unique_ptr<LessonPackBox> lessonPackBox;
+
+    juce::Image screenFrameImage, statusBackgroundImage, statusOverlayImage, starRowImage, starImage,
+        guideBarImage, sidebarOpenImage, sidebarOpenDownImage, sidebarCloseImage, sidebarCloseDownImage;
+
+    bool afterHelpStartTimer = false;
+    bool afterHelpShowChallenge = false;
+    bool afterHelpStartChecking = false;
+    bool afterHelpStartFinishing = false;
+    bool helpVideoWindowOpen = false;
+    bool starsShown = false;
+    bool layoutReady = false;
+
+    bool firstRunRequested = false;
+    bool loadLastUserRequested = false;
+    bool newUserRequested = false;
+    bool loadUserRequested = false;
+    bool sidebarToggled = false;
+
+    bool starRowHidden = false;
+    int starCount = 0;
+    int headerOffset = 0;
+    int contentHeight = 650;
+
+    juce::String nextLessonName;
+    juce::String standingStatus;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopComponent)
+};

@@ -1,0 +1,600 @@
+// The top component's flows outside screen switching: the start-up requests,
+// creating and loading users, help videos, the shell's timers and the menu
+// commands.
+
+#include "shell/TopComponent.h"
+
+#include "lessons/Module.h"
+#include "platform/PlatformFolders.h"
+#include "shell/MainWindow.h"
+#include "shell/SettingsFile.h"
+#include "shell/ShellState.h"
+#include "shell/VornixApplication.h"
+#include "synthpanel/LessonPackBox.h"
+#include "users/UserProfile.h"
+
+#include <juce_analytics/juce_analytics.h>
+
+namespace
+{
+constexpr int kShowWindowDelayMs = 300;
+constexpr int kNewUserLoadingTickMs = 100;
+constexpr juce::int64 kMaximumUserFileBytes = 64 * 1024 * 1024;
+const juce::String kContactSupport { "Please contact support at support@vornix.example." };
+
+struct HelpVideo
+{
+    int commandId;
+    const char* name;
+    const char* watchedFlag;
+};
+
+constexpr HelpVideo kHelpVideos[] = {
+    { MainWindow::introVideoCommand, "Intro", "introVidWatched" },
+    { MainWindow::demoVideoCommand, "Demo", "demoVidWatched" },
+    { MainWindow::challenge1VideoCommand, "Chal1", "chal1VidWatched" },
+    { MainWindow::challenge2VideoCommand, "Chal2", "chal2VidWatched" },
+    { MainWindow::finishVideoCommand, "Finish", "finishVidWatched" },
+    { MainWindow::quizVideoCommand, "Quiz", "quizVidWatched" },
+    { MainWindow::detailsVideoCommand, "Details", "miscVidWatched" },
+    { MainWindow::standaloneVideoCommand, "Standalone", "standaloneVidWatched" },
+};
+
+juce::File existingFolderOrNone (const juce::String& path)
+{
+    if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
+        return juce::File (path);
+
+    return {};
+}
+} // namespace
+
+//==============================================================================
+void TopComponent::handleAsyncUpdate()
+{
+    if (firstRunRequested)
+    {
+        firstRunRequested = false;
+        ensureSettingsDocument();
+
+        if (! createNewUser (false, false))
+        {
+            askForUserAfterCancel();
+            return;
+        }
+
+        openDefaultDevices();
+        dialogs->showAudioSettings (*this);
+
+        if (userProfile->autoLaunchHelpVids)
+            launchHelpVideoIfAutomatic ("Intro", "introVidWatched", true);
+        else
+            startTimer (showWindowTimer, kShowWindowDelayMs);
+    }
+
+    if (loadLastUserRequested)
+    {
+        loadLastUserRequested = false;
+        const auto lastUser = getLastUser();
+
+        if (userProfile->setFile (lastUser, true))
+        {
+            loadUserFile (false);
+        }
+        else
+        {
+            auto userName = lastUser.fromLastOccurrenceOf (gPathSeparator, false, false);
+            if (userName.containsChar ('.'))
+                userName = userName.upToLastOccurrenceOf (".", false, false);
+
+            ShellDialogs::Alert question;
+            question.title = userName + " is missing";
+            question.message = "Would you like to load an existing user or make a new user?";
+            question.yesWord = "load";
+            question.noWord = "new";
+            question.presetYes = true;
+
+            if (dialogs->showAlert (question))
+            {
+                if (! loadUser (false))
+                    newUserRequested = true;
+            }
+            else
+            {
+                newUserRequested = true;
+            }
+        }
+    }
+
+    if (newUserRequested)
+    {
+        newUserRequested = false;
+
+        if (! createNewUser (true, false))
+        {
+            askForUserAfterCancel();
+            return;
+        }
+
+        openDefaultDevices();
+        dialogs->showAudioSettings (*this);
+
+        if (userProfile->autoLaunchHelpVids)
+            launchHelpVideoIfAutomatic ("Intro", "introVidWatched", true);
+    }
+
+    if (loadUserRequested)
+    {
+        loadUserRequested = false;
+
+        if (! loadUser (false) && ! userProfile->isLoaded())
+        {
+            newUserRequested = true;
+            triggerAsyncUpdate();
+        }
+    }
+
+    if (gHelpVideoClosed)
+    {
+        if (afterHelpStartTimer)
+            startTimer (showWindowTimer, kShowWindowDelayMs);
+
+        if (currentModule != nullptr)
+        {
+            if (afterHelpShowChallenge)
+            {
+                currentModule->showChallenge();
+                currentModule->setKeyboardFocusAllowed (true);
+            }
+            if (afterHelpStartChecking)
+                currentModule->startChecking();
+            if (afterHelpStartFinishing)
+                currentModule->startFinishing();
+        }
+
+        closeHelpVideoWindow();
+        gHelpVideoClosed = false;
+    }
+
+    if (gHelpVideoNextLesson)
+    {
+        closeHelpVideoWindow();
+        gHelpVideoNextLesson = false;
+        userProfile->goToLesson (nextLessonName);
+        userProfile->advanceToNextLesson();
+        launchCurrentLesson();
+    }
+
+    if (sidebarToggled)
+        finishSidebarToggle();
+}
+
+void TopComponent::askForUserAfterCancel()
+{
+    // Nothing may go on without a user: offer the form again, or end the program.
+    ShellDialogs::Alert question;
+    question.title = "Vornix needs a user to continue";
+    question.message = "Would you like to create a new user now?\nChoose \"no\" to quit Vornix.";
+    question.yesWord = "yes";
+    question.noWord = "no";
+    question.presetYes = true;
+
+    if (dialogs->showAlert (question))
+    {
+        if (userProfile->isLoaded())
+            return;
+
+        newUserRequested = true;
+        triggerAsyncUpdate();
+        return;
+    }
+
+    dialogs->quitApplication();
+}
+
+void TopComponent::openDefaultDevices()
+{
+    deviceManager.initialise (0, 2, nullptr, true);
+}
+
+//==============================================================================
+bool TopComponent::createNewUser (bool showWindow, bool fromMenu)
+{
+    if (mainWindow != nullptr)
+        mainWindow->setMenuEnabled (false);
+
+    juce::String userName;
+    bool autoLaunchHelpVideos = true;
+    const bool confirmed = dialogs->showNewUserForm (fromMenu, userName, autoLaunchHelpVideos);
+
+    if (mainWindow != nullptr)
+        mainWindow->setMenuEnabled (true);
+
+    if (! confirmed)
+        return false;
+
+    auto folder = existingFolderOrNone (getLastSavedDirectory());
+    if (folder == juce::File())
+    {
+        folder = getDocumentsFolder().getChildFile ("Vornix");
+        if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
+            folder = getDocumentsFolder();
+    }
+
+    // The name only proposes a file; it must not be able to leave the proposed folder.
+    const auto proposed = folder.getChildFile (juce::File::createLegalFileName (userName) + ".syn");
+    const auto chosen = dialogs->chooseFileToSave ("Save New User...", proposed);
+    if (chosen == juce::File())
+        return false;
+
+    logShutdownIfUserLoaded();
+
+    userProfile->setFile (chosen.getFullPathName(), false);
+    userProfile->username = userName;
+    userProfile->autoLaunchHelpVids = autoLaunchHelpVideos;
+
+    if (currentModule != nullptr)
+        currentModule->setVisible (false);
+
+    if (! userProfile->createNewUserFile())
+    {
+        if (currentModule != nullptr && userProfile->isLoaded())
+            currentModule->setVisible (true);
+        return false;
+    }
+
+    rebuildSidebar();
+
+    if (fromMenu)
+    {
+        setStatusText ("Loading", juce::dontSendNotification, false);
+        startTimer (newUserLoadingTimer, kNewUserLoadingTickMs);
+    }
+    else
+    {
+        if (showWindow)
+            layoutMainWindow();
+        launchModule (Module::homeKind, true);
+    }
+
+    if (lessonPackBox != nullptr)
+        lessonPackBox->setLabelText (juce::String ("Brimvale").toUpperCase());
+
+    return true;
+}
+
+bool TopComponent::loadUser (bool fromMenu)
+{
+    auto startFolder = existingFolderOrNone (getLastLoadDirectory());
+    if (startFolder == juce::File())
+        startFolder = existingFolderOrNone (getLastSavedDirectory());
+    if (startFolder == juce::File())
+        startFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    const auto chosen = dialogs->chooseFileToOpen ("Choose a User to load", startFolder);
+    if (chosen == juce::File())
+        return false;
+
+    const bool screenWasVisible = currentModule != nullptr && currentModule->isVisible();
+    if (currentModule != nullptr)
+        currentModule->setVisible (false);
+
+    auto root = parseXmlFile (chosen, kMaximumUserFileBytes);
+
+    if (root != nullptr && root->hasTagName ("props"))
+    {
+        logShutdownIfUserLoaded();
+        userProfile->setFile (chosen.getFullPathName(), true);
+        rememberLoadedUserFile (chosen);
+        loadUserFile (fromMenu);
+        return true;
+    }
+
+    ShellDialogs::Alert notice;
+    notice.title = "Incorrect file type";
+    notice.message = "The file you chose is either not a Vornix\nuser file, or is corrupt";
+    dialogs->showAlert (notice);
+
+    const bool loaded = loadUser (fromMenu);
+
+    // Cancelling the second chooser returns to the screen that was showing.
+    if (! loaded && screenWasVisible && currentModule != nullptr)
+        currentModule->setVisible (true);
+
+    return loaded;
+}
+
+void TopComponent::loadUserFile (bool fromMenu)
+{
+    if (userProfile->load())
+    {
+        if (sidebar != nullptr)
+            storeSidebarVisibility();
+
+        initialiseAudioDevices (deviceManager);
+
+        // A saved state that no longer opens anything leaves no output: take the defaults.
+        if (getAudioOutputDeviceName().isEmpty())
+            deviceManager.initialise (2, 2, nullptr, true);
+
+        if (auto* props = userProfile->getProps())
+            lookAndFeel.linePointer = props->getBoolAttribute ("changeKnobNotches", false);
+
+        rebuildSidebar();
+
+        if (lessonPackBox != nullptr)
+            lessonPackBox->selectLessonPack (userProfile->getCurrentLessonPack(), fromMenu);
+
+        if (! fromMenu)
+            layoutMainWindow();
+
+        return;
+    }
+
+    ShellDialogs::Alert question;
+    question.title = userProfile->getRequestedFile().getFileName() + "'s props are corrupt or missing";
+    question.message = kContactSupport + "\nIn the meantime\nwould you like to create a new user, or load an existing one?";
+    question.yesWord = "new";
+    question.noWord = "load";
+    question.presetYes = true;
+
+    if (dialogs->showAlert (question))
+        newUserRequested = true;
+    else
+        loadUserRequested = true;
+
+    triggerAsyncUpdate();
+}
+
+void TopComponent::logShutdownIfUserLoaded()
+{
+    if (userProfile->isLoaded() && userProfile->analyticsEnabled && isAnalyticsEnabled())
+        juce::Analytics::getInstance()->logEvent ("shutdown", {});
+}
+
+//==============================================================================
+void TopComponent::playHelpVideo (const juce::String& videoName, const juce::String& watchedFlag,
+                                  bool afterStartTimer, bool afterShowChallenge, bool afterStartChecking,
+                                  bool afterStartFinishing)
+{
+    if (currentModule != nullptr)
+    {
+        if (g_lessonInProgress)
+            currentModule->pauseMedia();
+        else
+            currentModule->setKeyboardFocusAllowed (false);
+    }
+
+    openHelpVideoWindow (gResourcesPath + "Help Videos" + gPathSeparator + videoName + ".mp4", "Help Video", false);
+
+    if (videoName != "DemoEnd" && videoName != "DemoEndFromButton")
+        userProfile->setVideoWatched (watchedFlag);
+
+    userProfile->save();
+
+    afterHelpStartTimer = afterStartTimer;
+    afterHelpShowChallenge = afterShowChallenge;
+    afterHelpStartChecking = afterStartChecking;
+    afterHelpStartFinishing = afterStartFinishing;
+}
+
+void TopComponent::openHelpVideoWindow (const juce::String& videoPath, const juce::String&, bool)
+{
+    if (getAudioOutputDeviceName().isEmpty())
+    {
+        ShellDialogs::Alert notice;
+        notice.title = "You have no audio output device selected!";
+        notice.message = "You must enable an audio output device\nbefore you launch a help video";
+        dialogs->showAlert (notice);
+        dialogs->showAudioSettings (*this);
+    }
+
+    helpVideoWindowOpen = true;
+
+    // This build has no video player: a video that cannot be shown closes its
+    // window at once, so whatever waits for the close goes on.
+    if (! juce::File (videoPath).existsAsFile() || getAudioOutputDeviceName().isEmpty())
+    {
+        ShellDialogs::Alert notice;
+        notice.title = "Video is missing";
+        dialogs->showAlert (notice);
+    }
+
+    gHelpVideoClosed = true;
+    triggerAsyncUpdate();
+}
+
+void TopComponent::closeHelpVideoWindow()
+{
+    helpVideoWindowOpen = false;
+
+    if (mainWindow != nullptr)
+    {
+        mainWindow->setPlayingHelpVideo (0);
+        mainWindow->setUserCommandsEnabled (true);
+    }
+}
+
+void TopComponent::requestLessonPackInfo (bool, const juce::String&)
+{
+    // No lesson-pack service is configured in this build: report it as the
+    // web-request service reports a failed request.
+    ShellDialogs::Alert notice;
+    notice.title = "There was a problem connecting online";
+    dialogs->showAlert (notice);
+}
+
+//==============================================================================
+void TopComponent::timerCallback (int timerID)
+{
+    switch (timerID)
+    {
+        case showWindowTimer:
+            stopTimer (showWindowTimer);
+            rebuildSidebar();
+            layoutMainWindow();
+            break;
+
+        case newUserLoadingTimer:
+        case packLoadingTimer:
+        {
+            setStatusText (getStatusText() + ">", juce::sendNotification, false);
+
+            if (getStatusText().length() > kMaximumLoadingLength)
+            {
+                stopTimer (timerID);
+                launchModule (Module::homeKind, true);
+
+                if (timerID == newUserLoadingTimer && userProfile->autoLaunchHelpVids
+                    && ! userProfile->isVideoWatched ("introVidWatched"))
+                    launchHelpVideoIfAutomatic ("Intro", "introVidWatched");
+            }
+            break;
+        }
+
+        case homeReadyTimer:
+        case lessonReadyTimer:
+        case standaloneReadyTimer:
+        case quizReadyTimer:
+        case taskReadyTimer:
+            pollScreenReadiness (timerID);
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void TopComponent::showAboutText()
+{
+    auto text = TRANS ("Installed Lesson Packs") + "\n\n";
+
+    if (lessonPackBox != nullptr)
+    {
+        const auto& names = lessonPackBox->getPackNames();
+        for (int i = 0; i < names.size() - 1; ++i)
+        {
+            text << TRANS (names[i]) << "...v";
+
+            const auto masterFile = getLessonPackMasterFile (names[i]);
+            if (isSafeLessonPackName (names[i]) && masterFile.existsAsFile())
+                if (auto root = parseXmlFile (masterFile))
+                    text << versionNumberToString (root->getIntAttribute ("version", 100));
+
+            text << "\n";
+        }
+    }
+
+    ShellDialogs::Alert about;
+    about.title = "About Vornix " + getVersionString();
+    about.message = text;
+    dialogs->showAlert (about);
+}
+
+bool TopComponent::handleCommand (int commandId)
+{
+    auto pauseLesson = [this] {
+        if (g_lessonInProgress && currentModule != nullptr)
+            currentModule->pauseMedia();
+    };
+
+    switch (commandId)
+    {
+        case MainWindow::exitCommand:
+            if (auto* app = dynamic_cast<VornixApplication*> (juce::JUCEApplication::getInstance()))
+                app->systemRequestedQuit();
+            else if (mainWindow != nullptr)
+                mainWindow->confirmQuit();
+            break;
+
+        case MainWindow::newUserCommand:
+            if (confirmLeaveModule ("Are you sure you want to create a New User?", true, true))
+                createNewUser (true, true);
+            break;
+
+        case MainWindow::loadUserCommand:
+            if (confirmLeaveModule ("Are you sure you want to change Users?", true, true))
+                loadUser (true);
+            break;
+
+        case MainWindow::audioSettingsCommand:
+            pauseLesson();
+            if (mainWindow != nullptr)
+                mainWindow->setMenuEnabled (false);
+            dialogs->showAudioSettings (*this);
+            if (mainWindow != nullptr)
+                mainWindow->setMenuEnabled (true);
+            break;
+
+        case MainWindow::launchSynthCommand:
+            if (confirmLeaveModule ("Are you sure you want to launch the synth?", true, false))
+                launchModule (Module::standaloneKind, true);
+            break;
+
+        case MainWindow::knobNotchesCommand:
+        {
+            lookAndFeel.linePointer = ! lookAndFeel.linePointer;
+            userProfile->setChangeKnobNotches (lookAndFeel.linePointer);
+            if (currentModule != nullptr)
+                currentModule->repaint();
+            break;
+        }
+
+        case MainWindow::loadPresetCommand:
+            if (currentModule != nullptr)
+                currentModule->loadPreset();
+            break;
+
+        case MainWindow::sendFeedbackCommand:
+        case MainWindow::sendScoreCommand:
+        {
+            pauseLesson();
+            ShellDialogs::Alert notice;
+            notice.title = "Feedback cannot be sent from this version";
+            dialogs->showAlert (notice);
+            break;
+        }
+
+        case MainWindow::aboutCommand:
+            setModuleKeyboardFocusAllowed (false);
+            showAboutText();
+            setModuleKeyboardFocusAllowed (true);
+            break;
+
+        case MainWindow::preferencesCommand:
+            pauseLesson();
+            if (mainWindow != nullptr)
+                mainWindow->setMenuEnabled (false);
+            dialogs->showPreferences (*this);
+            if (mainWindow != nullptr)
+                mainWindow->setMenuEnabled (true);
+            break;
+
+        case MainWindow::downloadPacksCommand:
+            if (confirmLeaveModule ("Are you sure you want to exit the Lesson?", true, true))
+                requestLessonPackInfo (false, {});
+            break;
+
+        default:
+        {
+            const HelpVideo* video = nullptr;
+            for (const auto& candidate : kHelpVideos)
+                if (candidate.commandId == commandId)
+                    video = &candidate;
+
+            if (video == nullptr)
+                return false;
+
+            if (mainWindow != nullptr)
+                mainWindow->setUserCommandsEnabled (false);
+            playHelpVideo (video->name, video->watchedFlag, false, false, false, false);
+            if (mainWindow != nullptr)
+                mainWindow->setPlayingHelpVideo (commandId);
+            break;
+        }
+    }
+
+    repaint();
+    return true;
+}

@@ -1,0 +1,509 @@
+// Screen switching: launches with their refusals, readiness polling, leaving a
+// screen, lesson paths and lesson-pack changes.
+
+#include "shell/TopComponent.h"
+
+#include "lessons/HomeComponent.h"
+#include "lessons/Module.h"
+#include "shell/MainWindow.h"
+#include "shell/SettingsFile.h"
+#include "shell/ShellState.h"
+#include "users/UserProfile.h"
+
+#include <juce_analytics/juce_analytics.h>
+
+namespace
+{
+constexpr int kReadinessPollMs = 60;
+constexpr int kPackLoadingTickMs = 60;
+const juce::String kBuiltInPack { "Brimvale" };
+const juce::String kContactSupport { "Please contact support at support@vornix.example." };
+
+int readinessTimerFor (int kind)
+{
+    switch (kind)
+    {
+        case Module::homeKind:       return TopComponent::homeReadyTimer;
+        case Module::lessonKind:     return TopComponent::lessonReadyTimer;
+        case Module::quizKind:       return TopComponent::quizReadyTimer;
+        case Module::taskKind:       return TopComponent::taskReadyTimer;
+        case Module::standaloneKind: return TopComponent::standaloneReadyTimer;
+        default:                     return -1;
+    }
+}
+
+juce::String boolText (bool value)
+{
+    return value ? "true" : "false";
+}
+
+juce::String lessonAttribute (const char* name)
+{
+    return gCurrentLessonElement != nullptr ? gCurrentLessonElement->getStringAttribute (name) : juce::String();
+}
+
+void logEvent (const juce::String& name, const juce::StringPairArray& properties)
+{
+    if (isAnalyticsEnabled())
+        juce::Analytics::getInstance()->logEvent (name, properties);
+}
+
+/** "continue" unless the pack's master file asks for a newer program than this one. */
+juce::String checkMinimumVersion (const juce::File& masterFile)
+{
+    if (! masterFile.existsAsFile())
+        return "continue";
+
+    auto root = parseXmlFile (masterFile);
+    if (root == nullptr)
+        return "continue";
+
+    return root->getIntAttribute ("minimumVornixVersion", 131) > getVersionNumber() ? "Update Vornix" : "continue";
+}
+} // namespace
+
+bool isSafeLessonPackName (const juce::String& name)
+{
+    // A pack name names one folder of "Challenges": never a path.
+    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf ("/\\")
+        && ! name.containsChar (0);
+}
+
+//==============================================================================
+std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
+{
+    switch (kind)
+    {
+        case Module::homeKind:       return std::make_unique<HomeComponent> (this);
+        default:                     return nullptr;
+    }
+}
+
+void TopComponent::refuseLaunch (int kind, const juce::String& reason)
+{
+    juce::StringPairArray properties;
+    properties.set ("moduleType", juce::String (kind));
+    properties.set ("moduleName", currentModule != nullptr ? currentModule->getName() : juce::String());
+    properties.set ("pack", userProfile->getCurrentLessonPack());
+    properties.set ("name", userProfile->getCurrentLesson());
+    properties.set ("type", getCurrentLessonType());
+    properties.set ("section", userProfile->getCurrentLessonPath());
+    properties.set ("reason", reason);
+    logEvent ("invalidLesson", properties);
+
+    if (moduleKind != Module::homeKind)
+        launchModule (Module::homeKind, true);
+
+    if (reason == "no lesson")
+    {
+        const auto lessonPack = userProfile->getCurrentLessonLessonPack();
+
+        if (lessonPack != kBuiltInPack)
+        {
+            ShellDialogs::Alert question;
+            question.title = "You haven't downloaded this lesson yet";
+            question.message = "Would you like to download it now?";
+            question.yesWord = "yes";
+            question.noWord = "cancel";
+            if (dialogs->showAlert (question))
+                requestLessonPackInfo (true, lessonPack);
+        }
+        else
+        {
+            ShellDialogs::Alert notice;
+            notice.title = "The lesson file is missing";
+            notice.message = kContactSupport;
+            dialogs->showAlert (notice);
+        }
+
+        userProfile->goToFirstUnfinishedLesson();
+    }
+    else
+    {
+        ShellDialogs::Alert notice;
+        notice.title = "You have no audio output device selected!";
+        notice.message = "You must enable an audio output device\nbefore you launch a lesson";
+        dialogs->showAlert (notice);
+        dialogs->showAudioSettings (*this);
+    }
+}
+
+void TopComponent::launchModule (int kind, bool allowHelpVideo)
+{
+    const bool lessonFinished = lessonAttribute ("finished") == "true";
+
+    const auto fileToCheck = kind == Module::taskKind ? getDemonstrationVideo (false) : getCurrentLessonIndexFile();
+
+    juce::String refusal;
+    if (kind != Module::homeKind)
+    {
+        if (kind >= Module::lessonKind && kind <= Module::taskKind
+            && (fileToCheck.getFullPathName().isEmpty() || ! fileToCheck.existsAsFile()))
+            refusal = "no lesson";
+
+        if (getAudioOutputDeviceName().isEmpty())
+            refusal = "no audio";
+    }
+
+    if (refusal.isNotEmpty())
+    {
+        refuseLaunch (kind, refusal);
+    }
+    else
+    {
+        if (kind == Module::taskKind && lessonAttribute ("useHelpVideoPlayer") == "true")
+        {
+            openHelpVideoWindow (getDemonstrationVideo (false).getFullPathName(), userProfile->getCurrentLesson(), true);
+            unlockCurrentLesson();
+            userProfile->markLessonFinished();
+            userProfile->updateLessonsPassed();
+            nextLessonName = userProfile->getCurrentLesson();
+            kind = Module::homeKind;
+        }
+
+        deleteCurrentModule();
+
+        setGuideText ({});
+        if (kind == Module::homeKind)
+        {
+            setStatusText ("Hey " + userProfile->username, juce::dontSendNotification, false);
+            setGuideText ("Click the \"Start Lesson\" button to begin.");
+            userProfile->goToFirstUnfinishedLesson();
+            userProfile->updateLessonsPassed();
+        }
+        else
+        {
+            setStatusText ("Loading", juce::dontSendNotification, false);
+        }
+
+        repaint();
+        previousModuleKind = moduleKind;
+        moduleKind = kind;
+        currentModule = createModuleComponent (kind);
+        if (currentModule != nullptr)
+            addChildComponent (*currentModule);
+
+        gScreenShown = false;
+        gScreenLoading = true;
+
+        if (kind != Module::homeKind)
+        {
+            juce::StringPairArray properties;
+            properties.set ("moduleType", juce::String (kind));
+            properties.set ("moduleName", currentModule != nullptr ? currentModule->getName() : juce::String());
+            properties.set ("pack", userProfile->getCurrentLessonPack());
+            properties.set ("name", userProfile->getCurrentLesson());
+            properties.set ("type", getCurrentLessonType());
+            properties.set ("section", userProfile->getCurrentLessonPath());
+            properties.set ("helpVideo", boolText (allowHelpVideo));
+            properties.set ("lessonRetry", boolText (lessonFinished));
+            logEvent (kind == Module::standaloneKind ? "startSynth" : "startLesson", properties);
+        }
+
+        if (kind == Module::homeKind)
+        {
+            g_lessonInProgress = false;
+
+            if (allowHelpVideo && userProfile->isVideoWatched ("introVidWatched")
+                && ! userProfile->isVideoWatched ("miscVidWatched") && previousModuleKind != Module::standaloneKind
+                && ! helpVideoWindowOpen)
+                launchHelpVideoIfAutomatic ("Details", "miscVidWatched");
+        }
+        else if (kind != Module::standaloneKind)
+        {
+            unlockCurrentLesson();
+            g_lessonInProgress = true;
+        }
+
+        if (currentModule == nullptr)
+        {
+            // A screen this build cannot make: say so and stay usable.
+            gScreenShown = true;
+            gScreenLoading = false;
+            showErrorAndGoHome ("This screen is not available");
+            return;
+        }
+
+        startTimer (readinessTimerFor (kind), kReadinessPollMs);
+    }
+
+    if (mainWindow != nullptr)
+        mainWindow->updateCommandsForModule (refusal.isEmpty() ? kind : (int) Module::homeKind);
+}
+
+void TopComponent::launchCurrentLesson()
+{
+    const auto type = getCurrentLessonType();
+
+    if (type == "quiz")
+        launchModule (Module::quizKind, true);
+    else if (type == "task")
+        launchModule (Module::taskKind, true);
+    else
+        launchModule (Module::lessonKind, true);
+}
+
+void TopComponent::pollScreenReadiness (int timerID)
+{
+    if (currentModule == nullptr)
+    {
+        stopTimer (timerID);
+        return;
+    }
+
+    if (! currentModule->checkReady())
+    {
+        auto text = getStatusText() + ">";
+        if (text.length() > kMaximumLoadingLength)
+            text = "Loading";
+        setStatusText (text, juce::sendNotification, false);
+        return;
+    }
+
+    stopTimer (timerID);
+    layoutCurrentModule();
+    currentModule->setVisible (true);
+    gScreenShown = true;
+    gScreenLoading = false;
+
+    if (timerID == taskReadyTimer)
+    {
+        userProfile->markLessonFinished();
+        userProfile->updateLessonsPassed();
+    }
+    else if (timerID == quizReadyTimer)
+    {
+        if (! userProfile->isVideoWatched ("quizVidWatched"))
+            launchHelpVideoIfAutomatic ("Quiz", "quizVidWatched");
+    }
+    else if (timerID == standaloneReadyTimer)
+    {
+        if (! userProfile->isVideoWatched ("standaloneVidWatched"))
+            launchHelpVideoIfAutomatic ("Standalone", "standaloneVidWatched");
+    }
+}
+
+bool TopComponent::confirmLeaveModule (const juce::String& question, bool returnHome,
+                                       bool allowHelpVideo)
+{
+    const int kind = moduleKind;
+    juce::String warning;
+    bool finished = false;
+    bool started = false;
+
+    if (currentModule != nullptr)
+    {
+        finished = currentModule->isFinished();
+        started = currentModule->hasProgressToSave();
+    }
+
+    switch (kind)
+    {
+        case Module::homeKind:
+        case Module::taskKind:
+            break;
+        case Module::standaloneKind:
+            warning = "You will lose any unsaved settings";
+            break;
+        case Module::lessonKind:
+            if (! finished && started)
+                warning = "Your progress will be saved and you can resume later.";
+            break;
+        default:
+            if (kind != 0 && ! finished)
+                warning = "You haven't finished so you'll have to start over.";
+            break;
+    }
+
+    // Before the first screen there is nothing to warn about, but the question is still asked.
+    if (warning.isNotEmpty() || kind == 0)
+    {
+        setModuleKeyboardFocusAllowed (false);
+        ShellDialogs::Alert ask;
+        ask.title = question;
+        ask.message = warning;
+        ask.yesWord = "yes";
+        ask.noWord = "cancel";
+        const bool yes = dialogs->showAlert (ask);
+        setModuleKeyboardFocusAllowed (true);
+
+        if (! yes)
+            return false;
+    }
+
+    if (kind != Module::homeKind && kind != 0)
+    {
+        juce::StringPairArray properties;
+        properties.set ("moduleType", juce::String (kind));
+        properties.set ("moduleName", currentModule != nullptr ? currentModule->getName() : juce::String());
+        properties.set ("pack", userProfile->getCurrentLessonPack());
+        properties.set ("type", getCurrentLessonType());
+        properties.set ("section", userProfile->getCurrentLessonPath());
+        properties.set ("name", userProfile->getCurrentLesson());
+        properties.set ("moduleStarted", boolText (started));
+        properties.set ("moduleFinished", boolText (finished));
+        logEvent (kind == Module::standaloneKind ? "leaveSynth" : "leaveLesson", properties);
+    }
+
+    if (mainWindow != nullptr)
+        mainWindow->setSendScoreEnabled (false);
+
+    if (returnHome && kind != Module::homeKind && kind != 0)
+        launchModule (Module::homeKind, allowHelpVideo);
+
+    return true;
+}
+
+void TopComponent::showErrorAndGoHome (const juce::String& message)
+{
+    for (auto id : { homeReadyTimer, lessonReadyTimer, quizReadyTimer, taskReadyTimer, standaloneReadyTimer })
+        stopTimer (id);
+
+    ShellDialogs::Alert notice;
+    notice.title = TRANS (message);
+    dialogs->showAlert (notice);
+
+    launchModule (Module::homeKind, true);
+}
+
+//==============================================================================
+juce::String TopComponent::getCurrentLessonPackFolder (bool resolveHostedPack)
+{
+    auto folder = userProfile->getCurrentLessonPack();
+
+    if (resolveHostedPack)
+    {
+        const auto masterFile = getLessonPackMasterFile (folder);
+        if (masterFile.existsAsFile())
+            if (auto root = parseXmlFile (masterFile))
+                if (root->getStringAttribute ("trueLessonPack").isNotEmpty())
+                    folder = root->getStringAttribute ("trueLessonPack");
+    }
+
+    return folder;
+}
+
+juce::File TopComponent::getCurrentLessonIndexFile()
+{
+    const auto pack = getCurrentLessonPackFolder (true);
+    const auto lessonPath = userProfile->getCurrentLessonPath();
+
+    if (! isSafeLessonPackName (pack) || lessonPath.isEmpty())
+        return {};
+
+    return juce::File (gResourcesPath + "Challenges" + gPathSeparator + pack + gPathSeparator + lessonPath
+                       + "Index.xml");
+}
+
+juce::File TopComponent::getDemonstrationVideo (bool resolveHostedPack)
+{
+    auto pack = getCurrentLessonPackFolder (resolveHostedPack);
+    const auto lessonPath = userProfile->getCurrentLessonPath();
+
+    if (! isSafeLessonPackName (pack) || lessonPath.isEmpty())
+        return {};
+
+    auto folderName = pack;
+    const juce::File record (gResourcesPath + "localDownloadRecord.xml");
+    if (record.existsAsFile())
+        if (auto root = parseXmlFile (record))
+            for (auto* child : root->getChildIterator())
+                if (child->getStringAttribute ("name") == pack && child->getStringAttribute ("language") == "spanish")
+                {
+                    folderName = pack + " Spanish";
+                    break;
+                }
+
+    return juce::File (gResourcesPath + "Demonstrations" + gPathSeparator + folderName + gPathSeparator + lessonPath
+                       + "Demo.mp4");
+}
+
+//==============================================================================
+bool TopComponent::isPackLoaded (const juce::String& packName)
+{
+    if (auto* props = userProfile->getProps())
+        if (auto* loaded = props->getChildByName ("loadedPacks"))
+            for (auto* pack : loaded->getChildIterator())
+                if (pack->getStringAttribute ("name") == packName)
+                    return true;
+
+    return false;
+}
+
+bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoading)
+{
+    if (! isSafeLessonPackName (packName))
+        return false;
+
+    const auto masterFile = getLessonPackMasterFile (packName);
+    auto status = checkMinimumVersion (masterFile);
+    bool newlyAdded = false;
+
+    if (status == "continue" && ! isPackLoaded (packName))
+    {
+        status = userProfile->addLessonPack (masterFile);
+        newlyAdded = true;
+    }
+
+    if (status == "continue")
+    {
+        userProfile->setCurrentLessonPack (packName);
+        userProfile->goToFirstUnfinishedLesson();
+        storeSidebarVisibility();
+
+        if (showLoading)
+        {
+            if (currentModule != nullptr)
+                currentModule->setVisible (false);
+            setStatusText ("Loading", juce::dontSendNotification, false);
+            startTimer (packLoadingTimer, kPackLoadingTickMs);
+        }
+        else
+        {
+            launchModule (Module::homeKind, true);
+        }
+    }
+
+    ShellDialogs::Alert notice;
+    if (status == "Update Vornix")
+    {
+        notice.title = "Please update Vornix";
+        notice.message = "You'll need the latest version of Vornix to launch " + packName
+                       + ". The latest version is available from vornix.example";
+    }
+    else if (status == "Host pack missing")
+    {
+        notice.title = "The host pack is missing";
+        notice.message = "The host pack for " + packName + " is missing. " + kContactSupport;
+    }
+    else if (status == "Master file missing")
+    {
+        notice.title = "The master file is missing";
+        notice.message = "The Master.xml file for " + packName + " is missing. " + kContactSupport;
+    }
+    else if (status == "Element missing or corrupt")
+    {
+        notice.title = packName + " is missing or corrupt";
+        notice.message = kContactSupport;
+    }
+
+    if (notice.title.isNotEmpty())
+        dialogs->showAlert (notice);
+
+    if (status == "continue" && newlyAdded)
+        openHelpVideoWindow (gResourcesPath + "Demonstrations" + gPathSeparator + packName + gPathSeparator
+                                 + "Launch.mp4",
+                             packName, false);
+
+    return status == "continue";
+}
+
+//==============================================================================
+void TopComponent::launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
+                                               bool afterStartTimer, bool afterShowChallenge,
+                                               bool afterStartChecking, bool afterStartFinishing)
+{
+    if (userProfile->autoLaunchHelpVids || videoName == "iPadVelocity")
+        playHelpVideo (videoName, watchedFlag, afterStartTimer, afterShowChallenge, afterStartChecking,
+                       afterStartFinishing);
+}

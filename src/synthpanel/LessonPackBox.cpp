@@ -1,0 +1,184 @@
+#include "synthpanel/LessonPackBox.h"
+
+#include "shell/ShellImages.h"
+#include "shell/ShellState.h"
+#include "shell/TopComponent.h"
+#include "users/UserProfile.h"
+
+namespace
+{
+const juce::String kBuiltInPack { "Brimvale" };
+const juce::String kDownloadEntry { "Download Lesson Packs..." };
+constexpr int kDragRepeatMs = 300;
+const juce::Colour kBoxColour { 0xff252525 };
+const juce::Colour kLabelColour { 0xffd8d8d8 };
+} // namespace
+
+LessonPackBox::LessonPackBox (const juce::String& name, TopComponent* top)
+    : juce::ComboBox (name),
+      packLabel ("lessonPackLabel", {}, this),
+      topComponent (top)
+{
+    refreshPackList();
+
+    packLabel.setText (packNames[0].toUpperCase(), juce::dontSendNotification);
+    addAndMakeVisible (packLabel);
+
+    arrowImage = loadShellImage ("shell_chooser_arrow_png");
+
+    packLabel.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
+    packLabel.setColour (juce::Label::textColourId, kLabelColour);
+    packLabel.setMouseClickGrabsKeyboardFocus (false);
+
+    menuSpacer.setInterceptsMouseClicks (false, false);
+}
+
+LessonPackBox::~LessonPackBox() = default;
+
+void LessonPackBox::showNotice (const juce::String& title, const juce::String& message)
+{
+    ShellDialogs::Alert notice;
+    notice.title = title;
+    notice.message = message;
+    topComponent->getDialogs().showAlert (notice);
+}
+
+void LessonPackBox::refreshPackList()
+{
+    const juce::File packFolder (gResourcesPath + "Challenges");
+    const auto folders = packFolder.findChildFiles (juce::File::findDirectories, false, "*");
+
+    if (! folders.isEmpty())
+    {
+        for (const auto& folder : folders)
+            packNames.add (folder.getFileName());
+    }
+    else
+    {
+        showNotice (TRANS ("Uh Oh! The Lesson Packs are missing"),
+                    TRANS ("Please reinstall Vornix or contact support@vornix.example."));
+    }
+
+    packNames.removeString (kBuiltInPack);
+    packNames.insert (0, kBuiltInPack);
+    packNames.add (kDownloadEntry);
+}
+
+void LessonPackBox::refreshAndCheckCurrentPack()
+{
+    packNames.clear();
+    refreshPackList();
+
+    const auto current = topComponent->getUserProfile().getCurrentLessonPack();
+    if (packNames.contains (current))
+        return;
+
+    selectLessonPack (kBuiltInPack, false);
+}
+
+void LessonPackBox::setLabelText (const juce::String& text)
+{
+    packLabel.setText (text, juce::dontSendNotification);
+}
+
+void LessonPackBox::selectLessonPack (const juce::String& name, bool showLoading)
+{
+    // Only an installed pack folder's own name is accepted, never a path.
+    const bool installed = packNames.contains (name) && name != kDownloadEntry && isSafeLessonPackName (name);
+
+    if (installed)
+    {
+        if (topComponent->changeLessonPack (name, showLoading))
+        {
+            setLabelText (TRANS (name).toUpperCase());
+            return;
+        }
+
+        if (topComponent->changeLessonPack (kBuiltInPack, false))
+            setLabelText (TRANS (kBuiltInPack).toUpperCase());
+        return;
+    }
+
+    showNotice (name + " " + TRANS ("has not been downloaded yet"),
+                TRANS ("Go to Options -> Download Lesson Packs to download now"));
+
+    if (topComponent->changeLessonPack (kBuiltInPack, showLoading))
+        setLabelText (TRANS (kBuiltInPack).toUpperCase());
+}
+
+juce::PopupMenu LessonPackBox::buildMenu()
+{
+    juce::PopupMenu menu;
+    const int last = packNames.size() - 1;
+
+    for (int i = 0; i <= last; ++i)
+    {
+        if (i == 1 || i == last)
+            menu.addSeparator();
+
+        menu.addItem (i + 1, TRANS (packNames[i]), true, packNames[i].toUpperCase() == packLabel.getText());
+    }
+
+    menu.addCustomItem (kSpacerItemId, menuSpacer, 1, 3, false);
+    return menu;
+}
+
+void LessonPackBox::handleMenuChoice (int itemId)
+{
+    if (itemId <= 0 || itemId == kSpacerItemId)
+        return;
+
+    const auto chosen = packNames[itemId - 1];
+
+    if (chosen.toUpperCase() == packLabel.getText())
+        return;
+
+    if (chosen == kDownloadEntry)
+    {
+        topComponent->requestLessonPackInfo (false, {});
+        return;
+    }
+
+    if (topComponent->confirmLeaveModule ("Are you sure you want to change Lesson Packs?", false, true))
+        selectLessonPack (chosen, true);
+}
+
+void LessonPackBox::showPopup()
+{
+    auto menu = buildMenu();
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (this)
+                             .withMinimumWidth (getWidth())
+                             .withMaximumNumColumns (1)
+                             .withStandardItemHeight (juce::jlimit (12, 24, getHeight()));
+
+    juce::Component::SafePointer<LessonPackBox> safeThis (this);
+    const int result = menu.showMenu (options);
+    if (safeThis != nullptr)
+        handleMenuChoice (result);
+}
+
+void LessonPackBox::mouseDown (const juce::MouseEvent&)
+{
+    setWantsKeyboardFocus (false);
+    beginDragAutoRepeat (kDragRepeatMs);
+
+    if (isEnabled())
+        showPopup();
+}
+
+void LessonPackBox::labelMouseDown (const juce::MouseEvent& event)
+{
+    mouseDown (event);
+}
+
+void LessonPackBox::resized()
+{
+    packLabel.setBounds (0, 0, getWidth() - arrowImage.getWidth() - 10, getHeight());
+}
+
+void LessonPackBox::paint (juce::Graphics& g)
+{
+    g.fillAll (kBoxColour);
+    g.drawImageAt (arrowImage, juce::roundToInt (getWidth() * 0.95f), juce::roundToInt (getHeight() * 0.35f));
+}

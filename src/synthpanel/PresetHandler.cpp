@@ -1,0 +1,201 @@
+#include "synthpanel/PresetHandler.h"
+
+#include "controls/MyAlertWindow.h"
+#include "platform/PlatformFolders.h"
+#include "synthpanel/PresetFile.h"
+#include "synthpanel/SynthComponent.h"
+
+namespace
+{
+bool showAlert (bool twoButtons, const juce::String& title, const juce::String& yesWord,
+                       const juce::String& message, const juce::String& noWord)
+{
+    bool yes = false;
+    MyAlertWindow alert (twoButtons, title, yesWord, message, &yes, noWord);
+    return yes;
+}
+
+const juce::String kInvalidFileTitle ("Invalid File Choice");
+} // namespace
+
+const juce::String PresetHandler::kSupportRequest ("Please contact support@vornix.app so we can help.");
+
+juce::String PresetHandler::getCompanionPresetFolder()
+{
+    const auto documents = getDocumentsFolder();
+    const auto folder = documents.getChildFile ("Zumelo").getChildFile ("Presets");
+    return folder.getFullPathName() + juce::File::getSeparatorString();
+}
+
+PresetHandler::PresetHandler (SynthComponent* panelToUse, SynthOwner* ownerToUse)
+    : panel (panelToUse), owner (ownerToUse)
+{
+    userPresetsFolder = getDocumentsFolder().getChildFile ("Zumelo").getChildFile ("Presets")
+                            .getChildFile ("User Presets").getFullPathName();
+    browseFolder = userPresetsFolder;
+    resetFile = getProgramResourcesFolder().getChildFile ("Challenges").getChildFile ("Reset").getFullPathName();
+}
+
+void PresetHandler::applyPreset (const juce::XmlElement* xml, PresetValues& values)
+{
+    values.fill (0.0f);
+    panel->readPresetValues (xml, values.data());
+    PresetFile::sanitise (values);
+    applyValues (values);
+}
+
+void PresetHandler::applyValues (const PresetValues& values)
+{
+    owner->stopAllVoicesQuickly();
+    panel->applyValues (values.data());
+    owner->restartAudioDevice();
+    owner->applyPresetValues (values);
+}
+
+void PresetHandler::applyTargetValues()
+{
+    const auto values = panel->targetValues;
+    applyValues (values);
+}
+
+void PresetHandler::reapplyCurrentValues()
+{
+    PresetValues values {};
+    panel->getCurrentValues (values.data());
+    applyValues (values);
+}
+
+bool PresetHandler::loadInto (const juce::File& file, bool asTarget, bool asUserValues)
+{
+    const auto xml = PresetFile::read (file);
+
+    if (xml == nullptr)
+        return false;
+
+    PresetValues values {};
+    applyPreset (xml.get(), values);
+
+    if (asTarget)
+        panel->targetValues = values;
+    else if (asUserValues)
+        panel->setCurrentValues (values.data());
+
+    return true;
+}
+
+void PresetHandler::loadPresetFromPath (const juce::String& path)
+{
+    if (! loadInto (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File(), false, true))
+        showAlert (false, kInvalidFileTitle, "close", "The loaded file is not a Vornix preset.\n" + kSupportRequest, "stay");
+}
+
+void PresetHandler::loadTargetPreset (const juce::String& path)
+{
+    if (! loadInto (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File(), true, false))
+        showAlert (false, kInvalidFileTitle, "close", "The loaded file is not a Vornix preset.\n" + kSupportRequest, "stay");
+}
+
+bool PresetHandler::loadPresetFile (const juce::File& file)
+{
+    if (loadInto (file, false, false))
+        return true;
+
+    showAlert (false, kInvalidFileTitle, "close", "The file you chose to open is not a Vornix preset", "stay");
+    return false;
+}
+
+juce::File PresetHandler::chooseFileToOpen()
+{
+    juce::FileChooser chooser ("Open...", juce::File::isAbsolutePath (browseFolder) ? juce::File (browseFolder) : juce::File(), "*");
+
+    if (chooser.browseForFileToOpen())
+        return chooser.getResult();
+
+    return {};
+}
+
+void PresetHandler::browseForPreset()
+{
+    const auto file = chooseFileToOpen();
+
+    if (file == juce::File())
+        return;
+
+    if (panel->showingHiddenPatch == 1)
+        loadTargetPreset (file.getFullPathName());
+    else
+        loadPresetFromPath (file.getFullPathName());
+}
+
+juce::File PresetHandler::browseAndLoadPreset()
+{
+    const auto file = chooseFileToOpen();
+
+    if (file == juce::File())
+        return {};
+
+    loadPresetFile (file);
+    browseFolder = file.getParentDirectory().getFullPathName();
+    return file;
+}
+
+juce::File PresetHandler::browseAndSavePreset()
+{
+    const auto xml = panel->createPresetXml();
+    juce::FileChooser chooser ("Save...", juce::File::isAbsolutePath (userPresetsFolder) ? juce::File (userPresetsFolder) : juce::File(), "*");
+
+    if (! chooser.browseForFileToSave (true))
+        return {};
+
+    const auto file = chooser.getResult();
+
+    if (! PresetFile::write (*xml, file))
+    {
+        showAlert (false, "The preset was not saved", "close",
+                   "The file " + file.getFullPathName() + " could not be written.", "stay");
+        return {};
+    }
+
+    return file;
+}
+
+bool PresetHandler::savePresetFile (const juce::XmlElement& xml, const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return false;
+
+    const juce::File file (path);
+
+    if (file.exists())
+        return false;
+
+    return PresetFile::write (xml, file);
+}
+
+bool PresetHandler::resetSynth (bool askFirst)
+{
+    if (askFirst && ! showAlert (true, "Are you sure you'd like to reset?", "reset", {}, "go back"))
+        return false;
+
+    const juce::File file (juce::File::isAbsolutePath (resetFile) ? juce::File (resetFile) : juce::File());
+
+    if (resetFile.isEmpty() || ! file.existsAsFile())
+    {
+        showAlert (false, "Uh Oh! The reset file is missing", "close", kSupportRequest, "stay");
+        return false;
+    }
+
+    const auto xml = PresetFile::read (file);
+
+    if (xml == nullptr)
+    {
+        showAlert (false, "Cannot reset synth. Reset file is corrupt.", "close", kSupportRequest, "stay");
+        return false;
+    }
+
+    PresetValues values {};
+    applyPreset (xml.get(), values);
+    panel->setCurrentValues (values.data());
+    panel->savedVoiceCount = 2;
+    return true;
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "controls/MidiLearnHandler.h"
+#include "controls/RadioGroupHandler.h"
+#include "engine/SynthOwner.h"
+#include "engine/SynthParameters.h"
+#include "synthpanel/MidiControllerAssignments.h"
+#include "synthpanel/PatchGraderInterface.h"
+#include "synthpanel/SynthLabel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class MyButton;
+class MyComboBox;
+class ComboImageBox;
+class FixedSlider;
+
+/*  The synthesizer's front panel: one control for every parameter but osc1Semi,
+    their captions and the section titles on a painted background, 645 x 375.
+    Every change of a control goes to the synthesizer through its SynthOwner and
+    is recorded as the user's patch; in a challenge the panel also keeps the
+    hidden patch, judges and marks the user's changes, and can be restricted to
+    the controls a lesson uses.
+
+    Message thread only, except handleMidiController and
+    isControlAvailableForController, which the audio thread calls: they only read
+    and hand the controller move over to the message thread in one atomic word.
+*/
+class SynthComponent : public juce::Component,
+                       public juce::ComboBox::Listener,
+                       public juce::Slider::Listener,
+                       public juce::Button::Listener,
+                       public juce::AsyncUpdater,
+                       public RadioGroupHandler,
+                       public MidiLearnHandler
+{
+public:
+    /** `midiMap` may be null: the panel then answers no MIDI controller and offers no learn. */
+    explicit SynthComponent (SynthOwner* owner, MidiControllerAssignments* midiMap = nullptr);
+    ~SynthComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void comboBoxChanged (juce::ComboBox*) override;
+    void sliderValueChanged (juce::Slider*) override;
+    void buttonClicked (juce::Button*) override;
+    void handleAsyncUpdate() override;
+
+    // Radio groups and MIDI-learn menus of the controls.
+    void updateRadioButtons (MyButton* button) override;
+    bool isMidiAssigned (int parameterIndex) override;
+    void removeMidiAssignment (int parameterIndex) override;
+    void startMidiLearn (int parameterIndex) override;
+
+    // Judging.
+    void markControl (int parameterIndex, bool correct);
+
+    // MIDI controllers (audio thread).
+    bool isControlAvailableForController (int controllerNumber);
+    void handleMidiController (int controllerNumber, int value);
+
+    // Whole patches.
+    void getCurrentValues (float* values) const;
+    void getTargetValues (float* values) const;
+    void setCurrentValues (const float* values);
+    void applyValues (const float* values, bool unused = false);
+    void readPresetValues (const juce::XmlElement* element, float* values) const;
+    std::unique_ptr<juce::XmlElement> createPresetXml() const;
+    void writeValuesToXml (juce::XmlElement& element) const;
+    /** Writes the user's patch as "userPre.xml" in the application-data folder; pathOut is
+        its path, empty when no application-data folder exists or the write failed. */
+    bool saveUserPreset (juce::String& pathOut) const;
+
+    // Lookups and knob settings.
+    FixedSlider* findSliderForParameter (int parameterIndex) const;
+    MyButton* findButtonForParameter (int parameterIndex) const;
+    MyComboBox* findComboBoxForParameter (int parameterIndex) const;
+    void applyKnobDragSensitivity();
+    void setKnobNotches (bool on);
+    void hideValuePopups();
+    void setValuePopupsEnabled (bool on);
+
+    // Lessons and challenges.
+    void buildComboBoxOptions (const juce::XmlElement* features, int* flags);
+    void applyLessonFeatureLocks (const juce::XmlElement* features);
+    void lockControl (int parameterIndex);
+    void unlockAllControls();
+    void compareAllWithTarget (PatchGraderInterface& grader);
+    void clearMarks();
+    void clearWrongValues();
+    void showHiddenPatchSliders();
+    void showUserPatchSliders();
+    juce::Array<float> getKnobSteps (int parameterIndex) const;
+
+    /** The panel's label of that name (captions and section titles), nullptr when none. */
+    SynthLabel* findLabel (const juce::String& name) const;
+
+    const std::vector<FixedSlider*>& getSliders() const noexcept { return sliders; }
+    const std::vector<MyComboBox*>& getComboBoxes() const noexcept { return comboBoxes; }
+    const std::vector<MyButton*>& getButtons() const noexcept { return buttons; }
+    const std::vector<SynthLabel*>& getSectionTitles() const noexcept { return sectionTitles; }
+
+    bool compareMode = false;
+    bool knobNotches = true;
+    int savedVoiceCount = 2;
+    int showingHiddenPatch = 0;
+    PresetValues targetValues {};
+    PresetValues currentValues {};
+
+private:
+    void loadImages();
+    void createControls();
+    void attachControlLabels();
+    void collectControls();
+    void applySliderRanges();
+    void applySkewFactors();
+    void configureSliders();
+    void styleSectionTitles();
+
+    void compareButton (float value, int parameterIndex);
+    void compareSlider (float value, FixedSlider* slider, int parameterIndex);
+    void compareComboBox (float value, int parameterIndex);
+    bool isSliderOnTarget (FixedSlider* slider) const;
+    void applyVoiceModeToVoiceCount (float value, int parameterIndex, juce::NotificationType notification);
+    void applyComboSideEffects (float value, int parameterIndex);
+    void updatePulseIcon (float pulseWidth, int parameterIndex);
+    void showStateImages (MyButton& button);
+    void setCaptionVisible (juce::Component* control, juce::Label* caption, bool visible);
+    bool isRadioButton (int parameterIndex) const;
+
+    juce::Component* findControl (int parameterIndex) const;
+    float valueForControl (int lockState, int parameterIndex, const float* values) const;
+
+    SynthOwner* owner;
+    MidiControllerAssignments* midiMap;
+    juce::Font titleFont;
+
+    // The pending controller move and learn completion, each packed into one word
+    // (controller << 8 | value, or controller << 8 | parameter); -1 when empty.
+    std::atomic<int> pendingControllerMove { -1 };
+    std::atomic<int> pendingLearn { -1 };
+
+    std::vector<std::unique_ptr<juce::Component>> children;   // creation order
+    std::vector<FixedSlider*> sliders;
+    std::vector<SynthLabel*> sectionTitles;
+    std::vector<MyComboBox*> comboBoxes;
+    std::vector<MyButton*> buttons;
+    std::vector<MyButton*> lfoModeGroup;
+    std::vector<MyButton*> voiceModeGroup;
+    std::array<juce::Label*, kParameterCount> captions {};
+    std::array<juce::Component*, kParameterCount> controlsByIndex {};
+
+public:
+    // The pictures, lent to the controls by pointer.
+    juce::Image background;
+    std::array<juce::Image, 3> faderImages, wideBoxImages, mediumBoxImages, smallBoxImages,
+                               largeKnobImages, mediumKnobImages, smallKnobImages;
+    std::array<juce::Image, 6> buttonImages;
+    juce::Image buttonPressedImage;
+    juce::Image sawIcon, triangleIcon, sineIcon, sampleHoldIcon;
+    std::array<juce::Image, 3> pulseIcons;
+    juce::Image osc1FineOverlay, osc2FineOverlay;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthComponent)
+};

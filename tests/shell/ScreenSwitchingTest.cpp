@@ -1,0 +1,140 @@
+#include "shell/ShellTestSupport.h"
+
+#include "lessons/HomeComponent.h"
+#include "lessons/Module.h"
+#include "shell/SettingsFile.h"
+#include "shell/ShellState.h"
+#include "users/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** A returning user on the home screen; the device is opened or not as asked. */
+class ScreenSwitchingTest : public testing::Test
+{
+protected:
+    void startAt (bool withDevice)
+    {
+        userFile = shell.writeUserFile ("Ada");
+        shell.writeSettings (userFile, true);
+        shell.start();
+        ASSERT_TRUE (shell.waitForHome());
+        shell.script->alertTitles.clear();
+
+        if (! withDevice)
+        {
+            auto& manager = shell.top().getDeviceManager();
+            auto setup = manager.getAudioDeviceSetup();
+            setup.outputDeviceName = {};
+            setup.inputDeviceName = {};
+            manager.setAudioDeviceSetup (setup, true);
+        }
+    }
+
+    TopComponent& top() { return shell.top(); }
+    ShellFixture shell;
+    juce::File userFile;
+};
+
+TEST_F (ScreenSwitchingTest, HomeShowsProgressAndTheNextLesson)
+{
+    startAt (true);
+    auto* home = dynamic_cast<HomeComponent*> (top().getCurrentModule());
+    ASSERT_NE (home, nullptr);
+
+    for (auto* child : home->getChildren())
+    {
+        if (child->getName() == "lessonCountLabel")
+            EXPECT_EQ (dynamic_cast<juce::Label*> (child)->getText(), "1/2");
+        if (child->getName() == "lessonNameLabel")
+            EXPECT_EQ (dynamic_cast<juce::Label*> (child)->getText(), "Square Waves");
+        if (child->getName() == "startLessonButton")
+            EXPECT_TRUE (child->isVisible());
+    }
+
+    EXPECT_EQ (top().getGuideText(), "Click the \"Start Lesson\" button to begin.");
+    EXPECT_TRUE (saveScreenshot (top(), "shell_home").existsAsFile());
+}
+
+TEST_F (ScreenSwitchingTest, FillWidthKeepsSmallProgressVisible)
+{
+    EXPECT_EQ (HomeComponent::getFillWidth (1, 60, 516), 8);
+    EXPECT_EQ (HomeComponent::getFillWidth (1, 200, 516), 5);
+    EXPECT_EQ (HomeComponent::getFillWidth (24, 24, 516), 516);
+    EXPECT_EQ (HomeComponent::getFillWidth (0, 24, 516), 0);
+    EXPECT_EQ (HomeComponent::getFillWidth (3, 0, 516), 0);
+    EXPECT_EQ (HomeComponent::getFillWidth (30, 24, 516), 516);
+}
+
+TEST_F (ScreenSwitchingTest, WithoutAnOutputDeviceOnlyHomeLaunches)
+{
+    startAt (false);
+    ASSERT_TRUE (top().getAudioOutputDeviceName().isEmpty());
+
+    // The synthesizer is refused for want of audio; its lesson file is not looked at.
+    top().launchModule (Module::standaloneKind, true);
+    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "You have no audio output device selected!" }));
+    EXPECT_EQ (shell.script->audioSettingsShown, 1);
+    EXPECT_EQ (top().getModuleKind(), Module::homeKind);
+    EXPECT_FALSE (shell.window->isCommandEnabled (MainWindow::loadPresetCommand));
+
+    // A lesson whose file is missing as well: one refusal, for audio.
+    shell.script->alertTitles.clear();
+    top().launchModule (Module::lessonKind, true);
+    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "You have no audio output device selected!" }));
+    EXPECT_EQ (shell.script->audioSettingsShown, 2);
+
+    // Home never fails.
+    top().launchModule (Module::homeKind, true);
+    EXPECT_TRUE (shell.waitForHome());
+}
+
+TEST_F (ScreenSwitchingTest, MissingLessonFileIsReportedOrOfferedForDownload)
+{
+    startAt (true);
+    ASSERT_TRUE (top().getAudioOutputDeviceName().isNotEmpty());
+    ASSERT_FALSE (top().getCurrentLessonIndexFile().existsAsFile());
+    EXPECT_TRUE (top().getCurrentLessonIndexFile().getFullPathName().endsWith (
+        "Challenges/Brimvale/Level 1/Square Waves/Index.xml"));
+
+    top().launchCurrentLesson();
+    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "The lesson file is missing" }));
+    EXPECT_EQ (top().getModuleKind(), Module::homeKind);
+    EXPECT_FALSE (g_lessonInProgress);
+
+    // A lesson of a pack that is not installed offers the download.
+    shell.script->alertTitles.clear();
+    top().getUserProfile().goToLesson ("Deep Bass");
+    ASSERT_EQ (top().getUserProfile().getCurrentLesson(), "Deep Bass");
+    shell.script->alertAnswers.push_back (false);
+    top().launchModule (Module::lessonKind, true);
+    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "You haven't downloaded this lesson yet" }));
+    EXPECT_EQ (top().getModuleKind(), Module::homeKind);
+}
+
+TEST_F (ScreenSwitchingTest, StatusTextAndStars)
+{
+    startAt (true);
+    top().setStatusText ("Playing", juce::dontSendNotification, true);
+    EXPECT_EQ (top().getStatusText(), "Playing");
+    EXPECT_EQ (top().getStandingStatus(), "Hey Ada");
+
+    top().showStarRating (0);
+    EXPECT_EQ (top().getStatusText(), "You can do better");
+    top().showStarRating (4);
+    EXPECT_EQ (top().getStatusText(), "Perfect!");
+    EXPECT_EQ (top().getStarCount(), 4);
+    top().clearStarRating();
+    EXPECT_FALSE (top().areStarsShown());
+}
+
+TEST_F (ScreenSwitchingTest, LeavingHomeAsksNothingAndDisablesSendScore)
+{
+    startAt (true);
+    shell.window->setSendScoreEnabled (true);
+    EXPECT_TRUE (top().confirmLeaveModule ("Are you sure you want to launch the synth?", true, false));
+    EXPECT_TRUE (shell.script->alertTitles.isEmpty());
+    EXPECT_FALSE (shell.window->isCommandEnabled (MainWindow::sendScoreCommand));
+}
+} // namespace

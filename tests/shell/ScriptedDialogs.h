@@ -1,0 +1,113 @@
+#pragma once
+
+#include "shell/ShellDialogs.h"
+
+#include <deque>
+#include <functional>
+
+/*  Answers the shell's modal questions from a script and records what was
+    asked, so the shell's flows run in tests without anyone clicking.
+    Unscripted alerts take their preset answer; unscripted forms and choosers
+    are cancelled.
+*/
+class ScriptedDialogs : public ShellDialogs
+{
+public:
+    struct NewUser
+    {
+        bool confirmed = true;
+        juce::String name;
+        bool autoLaunchHelpVideos = false;
+    };
+
+    /** Everything the test scripted and saw; outlives the dialogs object. */
+    struct Script
+    {
+        std::deque<bool> alertAnswers;
+        std::deque<NewUser> newUsers;
+        std::deque<juce::File> savedFiles;
+        std::deque<juce::File> openedFiles;
+        std::function<void (TopComponent&)> onAudioSettings;
+
+        juce::StringArray alertTitles;
+        juce::StringArray alertMessages;
+        juce::StringArray fileTitles;
+        juce::Array<juce::File> proposedFiles;
+        int audioSettingsShown = 0;
+        int preferencesShown = 0;
+        int quitRequests = 0;
+        int newUserForms = 0;
+    };
+
+    explicit ScriptedDialogs (std::shared_ptr<Script> scriptToUse) : script (std::move (scriptToUse)) {}
+
+    bool showAlert (const Alert& alert) override
+    {
+        script->alertTitles.add (alert.title);
+        script->alertMessages.add (alert.message);
+
+        if (alert.noWord.isEmpty())
+            return true;
+
+        if (script->alertAnswers.empty())
+            return alert.presetYes;
+
+        const bool answer = script->alertAnswers.front();
+        script->alertAnswers.pop_front();
+        return answer;
+    }
+
+    bool showNewUserForm (bool, juce::String& userName, bool& autoLaunchHelpVideos) override
+    {
+        ++script->newUserForms;
+        if (script->newUsers.empty())
+            return false;
+
+        const auto answer = script->newUsers.front();
+        script->newUsers.pop_front();
+        if (! answer.confirmed)
+            return false;
+
+        userName = answer.name;
+        autoLaunchHelpVideos = answer.autoLaunchHelpVideos;
+        return true;
+    }
+
+    juce::File chooseFileToSave (const juce::String& title, const juce::File& proposed) override
+    {
+        script->fileTitles.add (title);
+        script->proposedFiles.add (proposed);
+        return next (script->savedFiles);
+    }
+
+    juce::File chooseFileToOpen (const juce::String& title, const juce::File& startFolder) override
+    {
+        script->fileTitles.add (title);
+        script->proposedFiles.add (startFolder);
+        return next (script->openedFiles);
+    }
+
+    void showAudioSettings (TopComponent& top) override
+    {
+        ++script->audioSettingsShown;
+        if (script->onAudioSettings)
+            script->onAudioSettings (top);
+    }
+
+    void showPreferences (TopComponent&) override { ++script->preferencesShown; }
+
+    void quitApplication() override { ++script->quitRequests; }
+
+private:
+    static juce::File next (std::deque<juce::File>& files)
+    {
+        if (files.empty())
+            return {};
+
+        auto file = files.front();
+        files.pop_front();
+        return file;
+    }
+
+    std::shared_ptr<Script> script;
+};

@@ -1,0 +1,129 @@
+#include "shell/ShellTestSupport.h"
+
+#include "lessons/Module.h"
+#include "shell/SettingsFile.h"
+#include "shell/ShellState.h"
+
+ShellFixture::ShellFixture()
+{
+    gScreenShown = true;
+    gScreenLoading = false;
+    g_lessonInProgress = false;
+}
+
+ShellFixture::~ShellFixture()
+{
+    window.reset();
+}
+
+juce::File ShellFixture::writeUserFile (const juce::String& name, bool sidebarVisible)
+{
+    juce::XmlElement props ("props");
+    props.setAttribute ("username", name);
+    props.setAttribute ("autoLaunchHelpVids", "false");
+    for (auto* flag : { "introVidWatched", "demoVidWatched", "chal1VidWatched", "chal2VidWatched", "finishVidWatched",
+                        "miscVidWatched", "quizVidWatched", "standaloneVidWatched" })
+        props.setAttribute (flag, "true");
+    props.setAttribute ("sidebarIsVisible", sidebarVisible ? "true" : "false");
+    props.setAttribute ("isLoopEnabled", "true");
+    props.setAttribute ("currentSection", "Brimvale");
+    props.setAttribute ("currentLevel", "1. First Sounds");
+    props.setAttribute ("currentLesson", "Square Waves");
+
+    auto* master = props.createNewChildElement ("master");
+    auto* section = master->createNewChildElement ("section");
+    section->setAttribute ("name", "Brimvale");
+    section->setAttribute ("totalLessons", 2);
+    section->setAttribute ("lessonsPassed", 1);
+    auto* level = section->createNewChildElement ("level");
+    level->setAttribute ("name", "1. First Sounds");
+    level->setAttribute ("path", "Level 1");
+    level->setAttribute ("id", 1);
+    auto addLesson = [level] (const char* name, int id, bool finished) {
+        auto* lesson = level->createNewChildElement ("lesson");
+        lesson->setAttribute ("name", name);
+        lesson->setAttribute ("path", name);
+        lesson->setAttribute ("type", "challenge");
+        lesson->setAttribute ("id", id);
+        lesson->setAttribute ("ul", "true");
+        lesson->setAttribute ("finished", finished ? "true" : "false");
+        lesson->setAttribute ("score", finished ? 2 : 0);
+    };
+    addLesson ("Saw Waves", 1, true);
+    addLesson ("Square Waves", 2, false);
+    auto* addOn = level->createNewChildElement ("lesson");
+    addOn->setAttribute ("name", "Deep Bass");
+    addOn->setAttribute ("path", "Deep Bass");
+    addOn->setAttribute ("type", "challenge");
+    addOn->setAttribute ("id", 3);
+    addOn->setAttribute ("ul", "true");
+    addOn->setAttribute ("finished", "false");
+    addOn->setAttribute ("lessonPack", "Bass Pack");
+    addOn->setAttribute ("integration", "insert");
+
+    props.createNewChildElement ("loadedPacks")->createNewChildElement ("pack")->setAttribute ("name", "Brimvale");
+
+    const auto file = home.getFolder().getChildFile (name + ".syn");
+    props.writeTo (file);
+    return file;
+}
+
+std::unique_ptr<juce::XmlElement> ShellFixture::makeJackDeviceState()
+{
+    juce::AudioDeviceManager manager;
+    manager.setCurrentAudioDeviceType ("JACK", true);
+    manager.initialise (0, 2, nullptr, true);
+
+    // An explicit set-up, as the settings window leaves it, so the manager reports a state.
+    auto setup = manager.getAudioDeviceSetup();
+    manager.closeAudioDevice();
+    manager.setAudioDeviceSetup (setup, true);
+    auto state = manager.createStateXml();
+    manager.closeAudioDevice();
+    return state;
+}
+
+juce::File ShellFixture::getSettingsFile() const
+{
+    return getDefaultSettingsFile();
+}
+
+void ShellFixture::writeSettings (const juce::File& lastUser, bool withDeviceState)
+{
+    juce::XmlElement users ("users");
+    users.setAttribute ("lastUser", lastUser.getFullPathName());
+    if (withDeviceState)
+        if (auto state = makeJackDeviceState())
+            users.addChildElement (state.release());
+
+    getSettingsFile().getParentDirectory().createDirectory();
+    users.writeTo (getSettingsFile());
+}
+
+void ShellFixture::start()
+{
+    window = std::make_unique<MainWindow> (std::make_unique<ScriptedDialogs> (script));
+}
+
+bool ShellFixture::waitForHome (int timeoutMs)
+{
+    return pumpMessagesUntil (
+        [this] { return top().getModuleKind() == Module::homeKind && gScreenShown && top().getCurrentModule() != nullptr
+                        && top().getCurrentModule()->isVisible(); },
+        timeoutMs);
+}
+
+juce::File saveScreenshot (juce::Component& component, const juce::String& name)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory()
+                            .getChildFile ("screenshots");
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+
+    const auto image = component.createComponentSnapshot (component.getLocalBounds());
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat().writeImageToStream (image, stream);
+    return file;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shell/MainWindow.h"
+#include "shell/ScriptedDialogs.h"
+#include "shell/TopComponent.h"
+#include "support/TestSupport.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+/*  A temporary home with a settings file and user files, and a main window
+    whose dialogs answer from a script: the shell's flows run as at a real
+    start, on the JACK dummy server and the virtual display of the test run.
+*/
+class ShellFixture
+{
+public:
+    ShellFixture();
+    ~ShellFixture();
+
+    /** A user file "<name>.syn" in the home folder: one Brimvale level with a
+        passed and an open challenge lesson, and a lesson of the add-on pack "Bass Pack". */
+    juce::File writeUserFile (const juce::String& name, bool sidebarVisible = false);
+
+    /** Writes UsersMaster.xml naming `lastUser`, with a saved device state when asked. */
+    void writeSettings (const juce::File& lastUser, bool withDeviceState);
+
+    /** The device state of the JACK dummy server's output, as the settings store it. */
+    static std::unique_ptr<juce::XmlElement> makeJackDeviceState();
+
+    juce::File getSettingsFile() const;
+
+    /** Builds the window; its start-up request runs once messages are pumped. */
+    void start();
+
+    TopComponent& top() { return *window->getTopComponent(); }
+
+    /** Pumps until the home screen is shown. */
+    bool waitForHome (int timeoutMs = 10000);
+
+    ScopedTemporaryHome home;
+    std::shared_ptr<ScriptedDialogs::Script> script = std::make_shared<ScriptedDialogs::Script>();
+    std::unique_ptr<MainWindow> window;
+};
+
+/** Saves a snapshot of `component` as build/tests/screenshots/<name>.png and returns the file. */
+juce::File saveScreenshot (juce::Component& component, const juce::String& name);

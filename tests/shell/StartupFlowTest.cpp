@@ -1,0 +1,151 @@
+#include "shell/ShellTestSupport.h"
+
+#include "lessons/Module.h"
+#include "shell/SettingsFile.h"
+#include "shell/ShellState.h"
+#include "users/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST (StartupFlowTest, ReturningUserLandsHomeWithTheDeviceRestored)
+{
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFile ("Ada");
+    shell.writeSettings (userFile, true);
+    ASSERT_NE (shell.makeJackDeviceState(), nullptr);
+
+    shell.start();
+    EXPECT_FALSE (shell.window->isVisible());
+    ASSERT_TRUE (shell.waitForHome());
+
+    auto& top = shell.top();
+    EXPECT_TRUE (shell.window->isVisible());
+    EXPECT_EQ (top.getDeviceManager().getCurrentAudioDeviceType(), "JACK");
+    EXPECT_TRUE (top.getAudioOutputDeviceName().isNotEmpty());
+    EXPECT_EQ (top.getStatusText(), "Hey Ada");
+    EXPECT_EQ (top.getUserProfile().getFile(), userFile);
+
+    // Sidebar hidden: 665 x 662, the screen at x 8, y 45.
+    EXPECT_EQ (top.getWidth(), 665);
+    EXPECT_EQ (top.getHeight(), 662);
+    EXPECT_EQ (top.getCurrentModule()->getBounds(), juce::Rectangle<int> (8, 45, 652, 561));
+    EXPECT_EQ (gSidebarWidth, -7);
+    EXPECT_EQ (shell.script->audioSettingsShown, 0);
+}
+
+TEST (StartupFlowTest, LoadUserWithAForeignFileKeepsTheCurrentUser)
+{
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFile ("Ada");
+    shell.writeSettings (userFile, true);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+
+    const auto foreign = shell.home.getFolder().getChildFile ("song.syn");
+    juce::XmlElement ("Vornix").writeTo (foreign);
+    shell.script->alertAnswers.push_back (true); // "Are you sure you want to change Users?" on home: no question
+    shell.script->openedFiles.push_back (foreign);
+    // The second chooser is cancelled.
+
+    EXPECT_TRUE (shell.top().handleCommand (MainWindow::loadUserCommand));
+
+    EXPECT_TRUE (shell.script->alertTitles.contains ("Incorrect file type"));
+    EXPECT_EQ (shell.script->fileTitles, juce::StringArray ({ "Choose a User to load", "Choose a User to load" }));
+    EXPECT_EQ (shell.top().getUserProfile().getFile(), userFile);
+    EXPECT_EQ (getLastUser(), userFile.getFullPathName());
+    ASSERT_NE (shell.top().getCurrentModule(), nullptr);
+    EXPECT_TRUE (shell.top().getCurrentModule()->isVisible());
+}
+TEST (StartupFlowTest, FirstRunCreatesSettingsAndUserThenShowsTheWindow)
+{
+    ShellFixture shell;
+    ASSERT_FALSE (shell.getSettingsFile().exists());
+
+    const auto chosen = shell.home.getFolder().getChildFile ("Bea.syn");
+    shell.script->newUsers.push_back ({ true, "Bea", false });
+    shell.script->savedFiles.push_back (chosen);
+    int outputsAtAudioWindow = -1;
+    shell.script->onAudioSettings = [&] (TopComponent& top) {
+        outputsAtAudioWindow = top.getAudioOutputDeviceName().isNotEmpty() ? 1 : 0;
+    };
+
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.window->isVisible(); }, 3000));
+
+    auto settings = parseXmlFile (shell.getSettingsFile());
+    ASSERT_NE (settings, nullptr);
+    EXPECT_TRUE (settings->hasTagName ("users"));
+    EXPECT_EQ (settings->getStringAttribute ("lastUser"), chosen.getFullPathName());
+
+    EXPECT_EQ (shell.script->newUserForms, 1);
+    EXPECT_EQ (shell.script->fileTitles, juce::StringArray ({ "Save New User..." }));
+    EXPECT_EQ (shell.script->proposedFiles[0].getFileName(), "Bea.syn");
+    EXPECT_EQ (shell.script->proposedFiles[0].getParentDirectory().getFileName(), "Vornix");
+
+    auto user = parseXmlFile (chosen, 64 * 1024 * 1024);
+    ASSERT_NE (user, nullptr);
+    EXPECT_EQ (user->getStringAttribute ("username"), "Bea");
+    EXPECT_EQ (user->getStringAttribute ("autoLaunchHelpVids"), "false");
+
+    // The default devices opened before the audio window showed.
+    EXPECT_EQ (shell.script->audioSettingsShown, 1);
+    EXPECT_EQ (outputsAtAudioWindow, 1);
+    EXPECT_EQ (shell.top().getStatusText(), "Hey Bea");
+}
+
+TEST (StartupFlowTest, CancelledFirstRunWritesNoUserAndCanQuit)
+{
+    ShellFixture shell;
+    shell.script->newUsers.push_back ({ false, {}, false });
+    shell.script->alertAnswers.push_back (false); // no new user: quit
+
+    shell.start();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.script->quitRequests == 1; }, 3000));
+    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "Vornix needs a user to continue" }));
+    EXPECT_FALSE (shell.top().getUserProfile().isLoaded());
+    EXPECT_EQ (shell.script->audioSettingsShown, 0);
+    EXPECT_TRUE (shell.home.getFolder().findChildFiles (juce::File::findFiles, true, "*.syn").isEmpty());
+    EXPECT_FALSE (shell.window->isVisible());
+}
+
+TEST (StartupFlowTest, MissingLastUserOffersLoadOrNew)
+{
+    ShellFixture shell;
+    const auto missing = shell.home.getFolder().getChildFile ("Gone.syn");
+    shell.writeSettings (missing, false);
+
+    // "load" and then a cancelled chooser lead to the new-user form in the same pass.
+    shell.script->alertAnswers.push_back (true);
+    shell.script->newUsers.push_back ({ true, "Cy", false });
+    shell.script->savedFiles.push_back (shell.home.getFolder().getChildFile ("Cy.syn"));
+
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+    EXPECT_EQ (shell.script->alertTitles[0], "Gone is missing");
+    EXPECT_EQ (shell.script->fileTitles, juce::StringArray ({ "Choose a User to load", "Save New User..." }));
+    EXPECT_EQ (shell.top().getUserProfile().username, "Cy");
+    EXPECT_TRUE (shell.window->isVisible());
+}
+
+TEST (StartupFlowTest, NewUserFromTheMenuRunsTheLoadingAnimation)
+{
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFile ("Ada");
+    shell.writeSettings (userFile, true);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+
+    shell.script->newUsers.push_back ({ true, "Dee", false });
+    shell.script->savedFiles.push_back (shell.home.getFolder().getChildFile ("Dee.syn"));
+    shell.top().handleCommand (MainWindow::newUserCommand);
+
+    EXPECT_EQ (shell.top().getStatusText(), "Loading");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.top().getStatusText().startsWith ("Loading>>"); }, 1000));
+    ASSERT_TRUE (shell.waitForHome (5000));
+    EXPECT_EQ (shell.top().getStatusText(), "Hey Dee");
+    EXPECT_EQ (getLastUser(), shell.home.getFolder().getChildFile ("Dee.syn").getFullPathName());
+}
+} // namespace

@@ -1,0 +1,64 @@
+#include "controls/ControllerComponent.h"
+#include "support/TestSupport.h"
+#include "synthpanel/PanelTestSupport.h"
+#include "synthpanel/SynthComponent.h"
+
+namespace
+{
+class SilentWheels : public WheelTarget
+{
+public:
+    void pitchWheelMoved (int) override {}
+    void modWheelMoved (int) override {}
+};
+
+class SynthPanelScreenshotTest : public WithProgramLook {};
+} // namespace
+
+// Renders the panel with the keyboard strip below it, as the synth host stacks them,
+// into build/tests/screenshots/synth-panel.png for a person to look at.
+TEST_F (SynthPanelScreenshotTest, PanelAndStripRender)
+{
+    RecordingSynthOwner owner;
+    SilentWheels wheels;
+    juce::MidiKeyboardState keyboardState;
+    juce::Component host;
+    SynthComponent panel (&owner);
+    ControllerComponent strip (&wheels, &keyboardState);
+    host.addAndMakeVisible (panel);
+    host.addAndMakeVisible (strip);
+    host.setSize (645, 454);
+    panel.setBounds (0, 0, 645, 376);
+    strip.setBounds (0, 375, 645, 79);
+
+    PresetValues patch = makeDefaultPresetValues();
+    patch[SynthParameter::osc1On] = 1;
+    patch[SynthParameter::osc2On] = 1;
+    patch[SynthParameter::poly] = 1;
+    patch[SynthParameter::voiceCount] = 4;
+    patch[SynthParameter::cutoff] = 0.58f;
+    patch[SynthParameter::oscMix] = 0.3f;
+    patch[SynthParameter::osc2Semi] = 7;
+    patch[SynthParameter::osc2PW] = 0.25f;
+    patch[SynthParameter::osc2Wave] = 2;
+    patch[SynthParameter::reverbMix] = 0.2f;
+    patch[SynthParameter::lfoMono] = 1;
+    panel.applyValues (patch.data());
+    keyboardState.noteOn (1, 60, 1.0f);
+    keyboardState.noteOn (1, 64, 0.8f);
+    pumpMessagesFor (100);
+
+    const auto image = host.createComponentSnapshot (host.getLocalBounds());
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory().getChildFile ("screenshots");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("synth-panel.png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    ASSERT_TRUE (png.writeImageToStream (image, stream));
+
+    // The panel's own art is there: the background is not blank.
+    EXPECT_NE (image.getPixelAt (5, 5), image.getPixelAt (300, 230));
+    EXPECT_TRUE (panel.background.isValid());
+}
