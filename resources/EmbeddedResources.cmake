@@ -51,6 +51,15 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/shell/shell_up.png
     ${R}/images/shell/shell_up_down.png
     ${R}/images/shell/shell_user_background.png
+    # Settings dialogs and the new-user window (drawn by tools/artwork).
+    ${R}/images/dialogs/dialog_audio_background.png
+    ${R}/images/dialogs/dialog_combo.png
+    ${R}/images/dialogs/dialog_enter.png
+    ${R}/images/dialogs/dialog_enter_pressed.png
+    ${R}/images/dialogs/dialog_prefs_background.png
+    ${R}/images/dialogs/dialog_test.png
+    ${R}/images/dialogs/dialog_test_pressed.png
+    ${R}/images/dialogs/dialog_user_background.png
     # Pictures of the controls, look and feel and alert (drawn by tools/artwork).
     ${R}/images/alert_background.png
     ${R}/images/alert_cancel.png

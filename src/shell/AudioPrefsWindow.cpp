@@ -1,26 +1,25 @@
 #include "shell/AudioPrefsWindow.h"
 
-#include "lessons/Module.h"
-#include "shell/TopComponent.h"
-
-AudioPrefsWindow::AudioPrefsWindow (TopComponent& owner, bool runModally)
-    : juce::DialogWindow ("MIDI and Audio Preferences", juce::Colour (0xffd3d3d3), true, true), top (owner)
+namespace
 {
-    content = std::make_unique<juce::AudioDeviceSelectorComponent> (top.getDeviceManager(), 0, 0, 2, 2, true, false,
-                                                                      true, false);
-    content->setSize (kWidth, kHeight);
+    const juce::Colour kWindowBackground { 0xffd3d3d3 };
+}
+
+AudioPrefsWindow::AudioPrefsWindow (juce::AudioDeviceManager& manager, SettingsDialogOwner& dialogOwner, bool runModally)
+    : juce::DialogWindow (TRANS ("MIDI and Audio Preferences"), kWindowBackground, true, true),
+      owner (dialogOwner),
+      content (manager)
+{
     setUsingNativeTitleBar (true);
-    setContentNonOwned (content.get(), true);
+    setContentNonOwned (&content, true);
     centreWithSize (getWidth(), getHeight());
     setResizable (false, false);
     setVisible (true);
+    enterModalState (true);
+    toFront (true);
 
     if (runModally)
-    {
-        enterModalState (true);
-        toFront (true);
         runModalLoop();
-    }
 }
 
 AudioPrefsWindow::~AudioPrefsWindow()
@@ -30,8 +29,8 @@ AudioPrefsWindow::~AudioPrefsWindow()
 
 void AudioPrefsWindow::closeButtonPressed()
 {
-    top.saveAudioDeviceState();
-    top.setModuleKeyboardFocusAllowed (true);
-    top.audioSettingsChanged();
+    owner.saveAudioDeviceState();
+    owner.setModuleKeyboardFocusAllowed (true);
+    owner.audioSettingsChanged();
     setVisible (false);
 }

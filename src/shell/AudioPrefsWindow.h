@@ -1,28 +1,33 @@
 #pragma once
 
-#include <juce_audio_utils/juce_audio_utils.h>
+#include "shell/AudioPrefs.h"
+#include "shell/SettingsDialogOwner.h"
 
-class TopComponent;
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /*  The modal "MIDI and Audio Preferences" window on the shell's device
-    manager: every choice takes effect at once; closing it saves the device
-    state and tells the shell and the current screen.
+    manager: every choice takes effect at once. Closing it (title-bar button,
+    Escape or the content's close button) saves the device state and tells the
+    shell and its current screen. Callers build it on their stack; the
+    constructor returns once the window has been closed.
 */
 class AudioPrefsWindow : public juce::DialogWindow
 {
 public:
-    static constexpr int kWidth = 587;
-    static constexpr int kHeight = 392;
+    static constexpr int kWidth = AudioPrefs::kWidth;
+    static constexpr int kHeight = AudioPrefs::kHeight;
 
-    /** Builds the window and runs it until it is closed. */
-    explicit AudioPrefsWindow (TopComponent& top, bool runModally = true);
+    /** With `runModally` false the window is shown and made modal without waiting (tests drive it). */
+    AudioPrefsWindow (juce::AudioDeviceManager& manager, SettingsDialogOwner& owner, bool runModally = true);
     ~AudioPrefsWindow() override;
 
     void closeButtonPressed() override;
 
+    AudioPrefs& getContent() { return content; }
+
 private:
-    TopComponent& top;
-    std::unique_ptr<juce::Component> content;
+    SettingsDialogOwner& owner;
+    AudioPrefs content;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPrefsWindow)
 };

@@ -1,24 +1,25 @@
 #include "shell/PrefsWindow.h"
 
-#include "shell/TopComponent.h"
-
-PrefsWindow::PrefsWindow (TopComponent& top, bool runModally)
-    : juce::DialogWindow (TRANS ("Preferences"), juce::Colour (0xffd3d3d3), true, true), owner (top)
+namespace
 {
-    content = std::make_unique<juce::Component>();
-    content->setSize (400, 204);
+    const juce::Colour kWindowBackground { 0xffd3d3d3 };
+}
+
+PrefsWindow::PrefsWindow (SettingsDialogOwner& dialogOwner, bool runModally)
+    : juce::DialogWindow (TRANS ("Preferences"), kWindowBackground, true, true),
+      owner (dialogOwner),
+      content (dialogOwner)
+{
     setUsingNativeTitleBar (true);
-    setContentNonOwned (content.get(), true);
-    centreWithSize (getWidth(), getHeight());
+    setContentNonOwned (&content, true);
+    centreWithSize (PrefComponent::kWidth, PrefComponent::kHeight);
     setResizable (false, false);
     setVisible (true);
+    enterModalState (true);
+    toFront (true);
 
     if (runModally)
-    {
-        enterModalState (true);
-        toFront (true);
         runModalLoop();
-    }
 }
 
 PrefsWindow::~PrefsWindow()

@@ -1,22 +1,28 @@
 #pragma once
 
+#include "shell/PrefComponent.h"
+#include "shell/SettingsDialogOwner.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class TopComponent;
-
-/*  The modal "Preferences" window: usage information, the "Try Again" button
-    and the response volume. */
+/*  The modal "Preferences" window around a PrefComponent. The shell builds it
+    on its stack; the constructor returns once the window has been closed
+    (title-bar button, Escape or the content's close button).
+*/
 class PrefsWindow : public juce::DialogWindow
 {
 public:
-    explicit PrefsWindow (TopComponent& top, bool runModally = true);
+    /** With `runModally` false the window is shown and made modal without waiting (tests drive it). */
+    explicit PrefsWindow (SettingsDialogOwner& owner, bool runModally = true);
     ~PrefsWindow() override;
 
     void closeButtonPressed() override;
 
+    PrefComponent& getContent() { return content; }
+
 private:
-    TopComponent& owner;
-    std::unique_ptr<juce::Component> content;
+    SettingsDialogOwner& owner;
+    PrefComponent content;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrefsWindow)
 };
