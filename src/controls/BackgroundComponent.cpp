@@ -13,11 +13,12 @@ void BackgroundComponent::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xffebebeb));
     g.fillRoundedRectangle (3.0f, 2.0f, 184.0f, 471.0f, 3.0f);
 
-    const float dividerY = getName() == "standaloneBGComp" ? 140.0f : 100.0f;
+    // One-pixel rows, filled rather than stroked so they stay crisp.
+    const int dividerY = getName() == "standaloneBGComp" ? 140 : 100;
     g.setColour (juce::Colour (0xff676767));
-    g.drawLine (3.0f, dividerY, 188.0f, dividerY);
+    g.fillRect (3, dividerY, 185, 1);
     g.setColour (juce::Colour (0xffffffff));
-    g.drawLine (3.0f, dividerY + 1.0f, 188.0f, dividerY + 1.0f);
+    g.fillRect (3, dividerY + 1, 185, 1);
 
     if (highlightTarget != nullptr && highlightTarget->isVisible())
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 /*  Told when a draggable integer field changes. Kept for the standalone screen,
     which implements it; nothing calls it.
 */
@@ -8,5 +10,5 @@ class DraggableIntegerListener
 public:
     virtual ~DraggableIntegerListener() = default;
 
-    virtual void draggableIntegerChanged (void* field) = 0;
+    virtual void draggableIntegerChanged (juce::Component* field) = 0;
 };

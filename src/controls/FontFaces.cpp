@@ -27,24 +27,29 @@ juce::Typeface::Ptr FontFaces::createTypeface (Face face)
     return {};
 }
 
-juce::Typeface::Ptr FontFaces::findEmbeddedTypeface (const juce::Font& font)
+bool FontFaces::findFace (const juce::Font& font, Face& face)
 {
     const auto family = font.getTypefaceName();
     const bool bold = font.isBold();
 
     if (family == arialFamily || family == "Liberation Sans" || family == juce::Font::getDefaultSansSerifFontName())
-        return createTypeface (bold ? Face::bold : Face::regular);
+        face = bold ? Face::bold : Face::regular;
+    else if (family == heavyFamily)
+        face = Face::heavy;
+    else if (family == listFamily || family == "DejaVu Sans")
+        face = bold ? Face::listBold : Face::list;
+    else if (family == sevenSegmentFamily)
+        face = Face::sevenSegment;
+    else
+        return false;
 
-    if (family == heavyFamily)
-        return createTypeface (Face::heavy);
+    return true;
+}
 
-    if (family == listFamily || family == "DejaVu Sans")
-        return createTypeface (bold ? Face::listBold : Face::list);
-
-    if (family == sevenSegmentFamily)
-        return createTypeface (Face::sevenSegment);
-
-    return {};
+juce::Typeface::Ptr FontFaces::findEmbeddedTypeface (const juce::Font& font)
+{
+    Face face;
+    return findFace (font, face) ? createTypeface (face) : nullptr;
 }
 
 juce::Font FontFaces::getFont (const juce::String& family, float height, int styleFlags)

@@ -31,8 +31,11 @@ public:
     /** A new typeface from the embedded data of a face. */
     static juce::Typeface::Ptr createTypeface (Face face);
 
-    /** The embedded face that stands for the font's family and style, or null
-        when the family is none that the program carries. */
+    /** The embedded face that stands for the font's family and style; false when
+        the family is none that the program carries. */
+    static bool findFace (const juce::Font& font, Face& face);
+
+    /** A new typeface of the embedded face standing for the font, or null. */
     static juce::Typeface::Ptr findEmbeddedTypeface (const juce::Font& font);
 
     /** A font of the family as the interface names it ("Arial", "Arial Black", ...). */

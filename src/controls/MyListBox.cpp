@@ -4,20 +4,16 @@
 #include "FontFaces.h"
 
 MyListBox::MyListBox (const juce::String& name)
-    : juce::ListBox (name, nullptr),
+    : juce::ListBox (name, this),
       font (FontFaces::getFont (FontFaces::Face::list, 14.0f))
 {
-    setModel (this);
     setColour (juce::ListBox::backgroundColourId, juce::Colour (0x00ffffff));
     setColour (juce::ListBox::outlineColourId, juce::Colour (0x00ffffff));
     outerImage = ControlImages::load ("list_outer.png");
     innerImage = ControlImages::load ("list_inner.png");
 }
 
-MyListBox::~MyListBox()
-{
-    setModel (nullptr);
-}
+MyListBox::~MyListBox() = default;
 
 void MyListBox::paint (juce::Graphics& g)
 {

@@ -6,8 +6,8 @@
     device lists of the audio settings dialog) fill `items` and draw their rows
     with paintTickBoxItem, where a ticked row is also the selected one.
 */
-class MyListBox : public juce::ListBox,
-                  public juce::ListBoxModel
+class MyListBox : public juce::ListBoxModel,  // first: the list box is built with itself as model
+                  public juce::ListBox
 {
 public:
     explicit MyListBox (const juce::String& name);

@@ -62,10 +62,17 @@ SynthLookAndFeel::~SynthLookAndFeel() = default;
 //==============================================================================
 juce::Typeface::Ptr SynthLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
-    if (auto typeface = FontFaces::findEmbeddedTypeface (font))
-        return typeface;
+    FontFaces::Face face;
 
-    return juce::LookAndFeel_V2::getTypefaceForFont (font);
+    if (! FontFaces::findFace (font, face))
+        return juce::LookAndFeel_V2::getTypefaceForFont (font);
+
+    auto& typeface = embeddedFaces[face];
+
+    if (typeface == nullptr)
+        typeface = FontFaces::createTypeface (face);
+
+    return typeface;
 }
 
 //==============================================================================

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "FontFaces.h"
 
 /*  The look of the whole program, installed as the default look and feel of every
     window. Draws knobs, wheels, faders, scroll bars, tick boxes and progress bars
     from the embedded pictures and chooses pictures, fonts and placements by the
     component's name (the names are a contract with the screens that create them).
-    Resolves the font families the interface names to the embedded faces.
+    Resolves the font families the interface names to the embedded faces; the
+    framework caches typefaces by family, so install it before any text is drawn.
     Message thread only.
 */
 class SynthLookAndFeel : public juce::LookAndFeel_V2
@@ -87,6 +91,9 @@ public:
     bool linePointer = false;
 
 private:
+    /** Embedded faces read once per look and feel, on first use. */
+    std::map<FontFaces::Face, juce::Typeface::Ptr> embeddedFaces;
+
     static bool isLargeKnob (const juce::String& name);
     static bool isMediumKnob (const juce::String& name);
     static bool isSmallKnob (const juce::String& name);

@@ -107,6 +107,11 @@ KnobGeometry knobGeometry (KnobSize size)
     return { { 24.5f, 24.5f }, 16.0f, 19.0f, 22.5f };
 }
 
+float knobTopInset (KnobSize size)
+{
+    return size == KnobSize::large ? 2.6f : 2.2f;
+}
+
 juce::Point<float> scaleCentre (KnobSize size)
 {
     switch (size)

@@ -69,6 +69,9 @@ namespace ArtworkStyle
 
     KnobGeometry knobGeometry (KnobSize);
 
+    /** How far the aluminium top of a knob lies inside its skirt. */
+    float knobTopInset (KnobSize);
+
     /** Where the scale picture's knob centre lies (the scales are placed differently). */
     juce::Point<float> scaleCentre (KnobSize);
 

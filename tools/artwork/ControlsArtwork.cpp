@@ -46,13 +46,14 @@ namespace
     {
         const auto geometry = knobGeometry (KnobSize::large);
         const float angle = knobAngle (pointerFramePosition (frame));
-        const auto inner = polar (geometry.centre, geometry.capRadius * 0.42f, angle);
-        const auto outer = polar (geometry.centre, geometry.capRadius - 1.5f, angle);
+        const auto inner = polar (geometry.centre, geometry.capRadius * 0.3f, angle);
+        const auto outer = polar (geometry.centre, geometry.capRadius - knobTopInset (KnobSize::large) - 0.8f, angle);
 
-        g.setColour (juce::Colours::black.withAlpha (0.55f));
-        g.drawLine (juce::Line<float> (inner, outer).withShortenedStart (-0.5f), 3.6f);
-        g.setColour (juce::Colours::white);
-        g.drawLine (juce::Line<float> (inner, outer), 2.0f);
+        // An engraved black line on the aluminium top, lit along one edge.
+        g.setColour (juce::Colours::white.withAlpha (0.5f));
+        g.drawLine (juce::Line<float> (inner, outer).withShortenedStart (0.5f), 3.4f);
+        g.setColour (Palette::groove);
+        g.drawLine (juce::Line<float> (inner, outer), 2.2f);
     }
 
     /** Wheel frame i: the wheel turned so its marker goes from the top (0) to the bottom (31). */

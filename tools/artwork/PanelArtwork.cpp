@@ -7,36 +7,44 @@ namespace
 {
     using R = juce::Rectangle<float>;
 
-    /** A knob cap: knurled dark skirt, brushed top, grading ring for marks 1 and 2. */
+    /** A knob cap: knurled black skirt under a brushed-aluminium top, which carries
+        the pointer; grading ring for marks 1 and 2. */
     void drawKnobFace (juce::Graphics& g, KnobSize size, int mark)
     {
         const auto k = knobGeometry (size);
         const auto skirt = R (k.capRadius * 2.0f, k.capRadius * 2.0f).withCentre (k.centre);
 
-        g.setColour (juce::Colours::black.withAlpha (0.45f));
+        g.setColour (juce::Colours::black.withAlpha (0.4f));
         g.fillEllipse (skirt.translated (0.0f, 1.5f).expanded (0.5f));
 
         g.setGradientFill (vertical (Palette::capTop, Palette::bezel, skirt));
         g.fillEllipse (skirt);
 
-        // Knurling on the skirt.
-        g.setColour (juce::Colours::black.withAlpha (0.35f));
-        for (int i = 0; i < 36; ++i)
+        g.setColour (juce::Colours::black.withAlpha (0.45f));
+        for (int i = 0; i < 40; ++i)
         {
-            const float a = (float) i * juce::MathConstants<float>::twoPi / 36.0f;
-            const juce::Point<float> from (k.centre.x + (k.capRadius - 2.2f) * std::sin (a), k.centre.y - (k.capRadius - 2.2f) * std::cos (a));
+            const float a = (float) i * juce::MathConstants<float>::twoPi / 40.0f;
+            const juce::Point<float> from (k.centre.x + (k.capRadius - 2.0f) * std::sin (a), k.centre.y - (k.capRadius - 2.0f) * std::cos (a));
             const juce::Point<float> to (k.centre.x + k.capRadius * std::sin (a), k.centre.y - k.capRadius * std::cos (a));
-            g.drawLine (juce::Line<float> (from, to), 0.8f);
+            g.drawLine (juce::Line<float> (from, to), 0.7f);
         }
 
-        const auto top = skirt.reduced (k.capRadius * 0.2f);
-        juce::ColourGradient brushed (Palette::capTop.brighter (0.35f), top.getX(), top.getY(),
-                                      Palette::capBottom, top.getRight(), top.getBottom(), false);
+        const auto top = skirt.reduced (knobTopInset (size));
+        juce::ColourGradient brushed (Palette::metalLight, top.getX(), top.getY(),
+                                      Palette::metalDark, top.getRight(), top.getBottom(), false);
+        brushed.addColour (0.45, Palette::metalMid);
         g.setGradientFill (brushed);
         g.fillEllipse (top);
-        g.setColour (juce::Colours::white.withAlpha (0.18f));
-        g.drawEllipse (top.reduced (0.5f), 0.8f);
 
+        // Fine concentric brushing.
+        for (float r = 1.5f; r < top.getWidth() * 0.5f; r += 1.5f)
+        {
+            g.setColour (juce::Colours::white.withAlpha (0.07f));
+            g.drawEllipse (R (r * 2.0f, r * 2.0f).withCentre (k.centre), 0.5f);
+        }
+
+        g.setColour (juce::Colours::black.withAlpha (0.55f));
+        g.drawEllipse (top, 0.8f);
         g.setColour (Palette::bezel);
         g.drawEllipse (skirt, 1.0f);
 

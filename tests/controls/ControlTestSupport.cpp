@@ -1,0 +1,118 @@
+#include "ControlTestSupport.h"
+
+#include "support/TestSupport.h"
+
+namespace ControlTestSupport
+{
+ScopedSynthLookAndFeel::ScopedSynthLookAndFeel()
+    : lookAndFeel (std::make_unique<SynthLookAndFeel>())
+{
+    // Typefaces are cached by family; the look and feel decides which face a family gets.
+    juce::Typeface::clearTypefaceCache();
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+}
+
+ScopedSynthLookAndFeel::~ScopedSynthLookAndFeel()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache();
+}
+
+TestWindow::TestWindow (int width, int height)
+{
+    setSize (width, height);
+    addToDesktop (0);
+    setTopLeftPosition (200, 200);
+    setVisible (true);
+}
+
+TestWindow::~TestWindow()
+{
+    removeFromDesktop();
+}
+
+namespace
+{
+    juce::int64 nextEventTime = 0;
+
+    void sendMouse (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        auto* peer = component.getPeer();
+        jassert (peer != nullptr);
+        const auto inPeer = peer->getComponent().getLocalPoint (&component, position);
+        nextEventTime = juce::jmax (nextEventTime + 50, juce::Time::currentTimeMillis());
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                nextEventTime);
+    }
+}
+
+void pressWithMouse (juce::Component& component, juce::Point<float> position, juce::ModifierKeys button)
+{
+    sendMouse (component, position, {});
+    sendMouse (component, position, button);
+}
+
+void releaseMouse (juce::Component& component, juce::Point<float> position)
+{
+    sendMouse (component, position, {});
+}
+
+void clickWithMouse (juce::Component& component, juce::Point<float> position, juce::ModifierKeys button)
+{
+    pressWithMouse (component, position, button);
+    releaseMouse (component, position);
+}
+
+juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers,
+                             juce::Point<float> downPosition, bool dragged)
+{
+    if (downPosition.x < 0.0f)
+        downPosition = position;
+
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, downPosition, now, 1,
+                             dragged);
+}
+
+juce::Component* findOpenMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
+            return c;
+
+    return nullptr;
+}
+
+void closeMenus()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessagesUntil ([] { return findOpenMenuWindow() == nullptr; }, 2000);
+}
+
+juce::Image snapshot (juce::Component& component)
+{
+    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+        return false;
+
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
+                return false;
+
+    return true;
+}
+}
