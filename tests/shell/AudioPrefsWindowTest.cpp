@@ -161,7 +161,7 @@ TEST (AudioPrefsWindow, AdvancedSettingsShowTheRateAndBufferSize)
     EXPECT_TRUE (panel.getAdvancedSettings().expanded);
     EXPECT_TRUE (rateBox->isVisible());
     EXPECT_TRUE (bufferBox->isVisible());
-    EXPECT_EQ (panel.getHeight(), collapsedHeight + 60);
+    EXPECT_EQ (panel.getHeight(), collapsedHeight + 30 + 24) << "two rows below the heading";
 
     auto* device = open.manager().getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
@@ -199,19 +199,21 @@ TEST (AudioPrefsWindow, FirstRunThroughTheRealWindowsAndASecondStartRestoresTheD
         w.getUserComponent().getForm().getAutoHelpButton().triggerClick();  // no help videos
     });
     driver.then<UserWindow> ([] (UserWindow& w) { w.getUserComponent().getEnterButton().triggerClick(); });
-    // The audio window: the user picks the JACK output and closes it.
+    // The audio window: the user switches the output off and picks the JACK output again, then closes.
+    // (Picking the device that is already open changes nothing, and then nothing is stored.)
     driver.then<AudioPrefsWindow> ([&chosenOutput] (AudioPrefsWindow& w)
     {
-        auto& box = w.getContent().getDeviceComponent().getSettingsPanel()->getOutputDeviceBox();
-        for (int i = 0; i < box.getNumItems(); ++i)
-            if (box.getItemId (i) > 0)
-            {
-                chosenOutput = box.getItemText (i);
-                box.setSelectedId (box.getItemId (i), juce::sendNotificationSync);
-                break;
-            }
-        w.getContent().getCloseButton().triggerClick();
+        auto* panel = w.getContent().getDeviceComponent().getSettingsPanel();
+        chosenOutput = panel->getOutputDeviceBox().getText();
+        EXPECT_TRUE (chosenOutput.isNotEmpty()) << "the default devices are open";
+        panel->getOutputDeviceBox().setSelectedId (-1, juce::sendNotificationSync);
     });
+    driver.then<AudioPrefsWindow> ([] (AudioPrefsWindow& w)
+    {
+        auto& box = w.getContent().getDeviceComponent().getSettingsPanel()->getOutputDeviceBox();
+        box.setSelectedId (1, juce::sendNotificationSync);
+    });
+    driver.then<AudioPrefsWindow> ([] (AudioPrefsWindow& w) { w.getContent().getCloseButton().triggerClick(); });
 
     ASSERT_FALSE (getDefaultSettingsFile().exists());
     shell.window = std::make_unique<MainWindow> (std::make_unique<RealWindowsDialogs> (shell.script));

@@ -85,8 +85,8 @@ void addDialogsArtwork (ArtworkCatalogue& catalogue)
     catalogue.add ("dialogs/dialog_audio_background.png", 587, 346, [] (juce::Graphics& g, R b, int)
     {
         drawDialogFace (g, b);
+        // Stretched by 392 / 346 in height: the MIDI list and the device rows each sit in a band.
         drawInset (g, R (22.0f, 10.0f, 543.0f, 68.0f));
-        drawRule (g, R (80.0f, 86.0f, 427.0f, 1.0f));
         drawInset (g, R (22.0f, 112.0f, 543.0f, 160.0f));
     });
 
