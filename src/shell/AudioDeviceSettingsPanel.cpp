@@ -256,10 +256,12 @@ void AudioDeviceSettingsPanel::updateAllControls()
     }
     else
     {
-        sampleRateLabel.reset();
-        bufferSizeLabel.reset();
-        sampleRateBox.reset();
-        bufferSizeBox.reset();
+        // The rate and size boxes are only emptied and hidden, never deleted: this can run
+        // inside a nested loop (an error alert) started from one of their own callbacks.
+        for (auto* box : { sampleRateBox.get(), bufferSizeBox.get() })
+            if (box != nullptr)
+                box->clear (juce::dontSendNotification);
+
         outputChannelLabel.reset();
         outputChannelList.reset();
         outputDeviceBox->setSelectedId (0, juce::dontSendNotification);
@@ -435,15 +437,17 @@ int AudioDeviceSettingsPanel::layoutRows()
     advancedSettings.setBounds (0, row, width, AdvancedSettingsComponent::kHeight);
     row += AdvancedSettingsComponent::kHeight;
 
+    const bool showAdvancedRows = advancedSettings.expanded && setup.manager->getCurrentAudioDevice() != nullptr;
+
     for (auto* box : { sampleRateBox.get(), bufferSizeBox.get() })
     {
         if (box == nullptr)
             continue;
 
-        box->setVisible (advancedSettings.expanded);
+        box->setVisible (showAdvancedRows);
         box->setBounds (x, row, w, kRowHeight);
 
-        if (advancedSettings.expanded)
+        if (showAdvancedRows)
             row += kRowStep;
     }
 

@@ -123,17 +123,22 @@ TEST (AudioPrefsWindow, NoOutputThenTheDeviceAgainAndClosingSavesIt)
     const auto jackOutput = box.getText();
     const int jackId = box.getSelectedId();
 
+    open.panel().getAdvancedSettings().getLabel().mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
+        {}, {}, {}, {}, {}, {}, {}, &open.panel(), &open.panel(), juce::Time(), {}, juce::Time(), 1, false));
+
     box.setSelectedId (-1, juce::sendNotificationSync);
     EXPECT_TRUE (open.manager().getAudioDeviceSetup().outputDeviceName.isEmpty());
     EXPECT_EQ (open.manager().getCurrentAudioDevice(), nullptr);
     pumpMessagesFor (100);
     EXPECT_FALSE (open.panel().getTestButton().isEnabled());
     EXPECT_EQ (open.panel().getOutputDeviceBox().getSelectedId(), 0);
+    EXPECT_FALSE (open.panel().getSampleRateBox()->isVisible()) << "no device, no rates";
 
     open.panel().getOutputDeviceBox().setSelectedId (jackId, juce::sendNotificationSync);
     pumpMessagesFor (100);
     EXPECT_EQ (open.manager().getAudioDeviceSetup().outputDeviceName, jackOutput);
     EXPECT_TRUE (open.panel().getTestButton().isEnabled());
+    EXPECT_TRUE (open.panel().getSampleRateBox()->isVisible());
 
     // Escape closes like the close button: the state is saved and the window hidden.
     open.window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
@@ -242,4 +247,23 @@ TEST (AudioPrefsWindow, FirstRunThroughTheRealWindowsAndASecondStartRestoresTheD
     EXPECT_EQ (shell.top().getDeviceManager().getCurrentAudioDeviceType(), "JACK");
     EXPECT_EQ (shell.top().getAudioOutputDeviceName(), chosenOutput);
     EXPECT_EQ (shell.script->audioSettingsShown, 1);
+}
+
+TEST (DeviceWatcher, WakesItsOwnerAboutEverySecondAndStopsAtOnce)
+{
+    struct Counter : juce::AsyncUpdater
+    {
+        void handleAsyncUpdate() override { ++updates; }
+        int updates = 0;
+    } counter;
+
+    auto watcher = std::make_unique<DeviceWatcher> (counter);
+    watcher->startThread();
+    pumpMessagesFor (2500);
+    EXPECT_GE (counter.updates, 2);
+    EXPECT_LE (counter.updates, 3);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    watcher.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 100.0) << "woken, not waited out";
 }
