@@ -4,6 +4,8 @@
 #include "shell/ShellTestSupport.h"
 #include "users/UserProfile.h"
 
+#include <juce_analytics/juce_analytics.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -111,7 +113,17 @@ TEST (PrefsWindow, ChoicesAreStoredAndSurviveARestart)
         EXPECT_EQ (saved->getStringAttribute ("responseVolume"), "0.1");
         EXPECT_EQ (saved->getStringAttribute ("tryAgainEnabled"), "true");
 
-        // Switching usage information on and off is written to the settings file at once.
+        // Switching usage information on and off is written to the settings file at once;
+        // switching it off while it ran for this user reports that it stops.
+        struct Recorder : juce::AnalyticsDestination
+        {
+            explicit Recorder (juce::StringArray& names) : events (names) {}
+            void logEvent (const AnalyticsEvent& event) override { events.add (event.name); }
+            juce::StringArray& events;
+        };
+        juce::StringArray events;
+        juce::Analytics::getInstance()->addDestination (new Recorder (events));
+
         prefs.getAnalyticsButton().triggerClick();
         pumpMessagesFor (50);
         EXPECT_EQ (juce::parseXML (getDefaultSettingsFile())->getStringAttribute ("analyticsOK"), "true");
@@ -119,6 +131,8 @@ TEST (PrefsWindow, ChoicesAreStoredAndSurviveARestart)
         pumpMessagesFor (50);
         EXPECT_EQ (juce::parseXML (getDefaultSettingsFile())->getStringAttribute ("analyticsOK"), "false");
         EXPECT_FALSE (gAnalyticsEnabled);
+        EXPECT_EQ (events, juce::StringArray ({ "stopAnalytics", "shutdown" }));
+        juce::Analytics::getInstance()->getDestinations().clear();
 
         window->closeButtonPressed();
     }
