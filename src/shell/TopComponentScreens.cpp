@@ -5,6 +5,7 @@
 
 #include "lessons/HomeComponent.h"
 #include "lessons/Module.h"
+#include "lessons/StandaloneComponent.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
@@ -75,6 +76,7 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
     switch (kind)
     {
         case Module::homeKind:       return std::make_unique<HomeComponent> (this);
+        case Module::standaloneKind: return std::make_unique<StandaloneComponent> (this);
         default:                     return nullptr;
     }
 }
