@@ -2,6 +2,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DelayEffectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DistortionEffectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JackEndToEndTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiControllerMapTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MySynthTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParameterSlotTest.cpp
