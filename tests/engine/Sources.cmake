@@ -1,4 +1,5 @@
 target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/AudioCallbackAllocationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayEffectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DistortionEffectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
