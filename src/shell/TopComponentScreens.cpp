@@ -9,6 +9,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
+#include "users/LessonPackIntegration.h"
 #include "users/UserProfile.h"
 
 #include <juce_analytics/juce_analytics.h>
@@ -49,18 +50,6 @@ void logEvent (const juce::String& name, const juce::StringPairArray& properties
         juce::Analytics::getInstance()->logEvent (name, properties);
 }
 
-/** "continue" unless the pack's master file asks for a newer program than this one. */
-juce::String checkMinimumVersion (const juce::File& masterFile)
-{
-    if (! masterFile.existsAsFile())
-        return "continue";
-
-    auto root = parseXmlFile (masterFile);
-    if (root == nullptr)
-        return "continue";
-
-    return root->getIntAttribute ("minimumVornixVersion", 131) > getVersionNumber() ? "Update Vornix" : "continue";
-}
 } // namespace
 
 bool isSafeLessonPackName (const juce::String& name)
@@ -438,7 +427,7 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
         return false;
 
     const auto masterFile = getLessonPackMasterFile (packName);
-    auto status = checkMinimumVersion (masterFile);
+    auto status = checkLessonPackMinimumVersion (masterFile);
     bool newlyAdded = false;
 
     if (status == "continue" && ! isPackLoaded (packName))
