@@ -1,3 +1,4 @@
 target_sources(VornixBenchmarks PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ParameterBenchmarks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VoiceBenchmarks.cpp
 )

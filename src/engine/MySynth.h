@@ -85,7 +85,9 @@ public:
     // MIDI and voice allocation (audio thread, under the lock) ----------------------------
     void handleMidiEvent (const juce::MidiMessage& message) override;
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+    /** The engine's own note-off; the framework's is never reached (handleMidiEvent comes here). */
     void noteOff (int midiChannel, int midiNoteNumber);
+    using juce::Synthesiser::noteOff;
     void allNotesOff (int midiChannel, bool allowTailOff) override;
     void handlePitchWheel (int midiChannel, int wheelValue) override;
     void handleController (int midiChannel, int controllerNumber, int controllerValue) override;

@@ -1,9 +1,14 @@
 target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ChorusEffect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayEffect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DistortionEffect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Metronome.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MetronomeSound.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MetronomeVoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiControllerMap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MySynth.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PhaserEffect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SynthAudioSource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthParameters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WavetableBank.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthOscillator.cpp

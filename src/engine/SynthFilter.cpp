@@ -34,7 +34,7 @@ void SynthFilter::updateCoefficient() noexcept
     if (c > kMaximumControl)
         b = kMaximumControl;
     else
-        b = std::max (c, 0.0f); // also turns a NaN control value into 0
+        b = c > 0.0f ? c : 0.0f; // also turns a NaN control value into 0
 
     double e;
     if (b >= 0.8f)

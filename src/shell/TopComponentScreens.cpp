@@ -5,9 +5,11 @@
 
 #include "lessons/HomeComponent.h"
 #include "lessons/Module.h"
+#include "lessons/StandaloneComponent.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
+#include "users/LessonPackIntegration.h"
 #include "users/UserProfile.h"
 
 #include <juce_analytics/juce_analytics.h>
@@ -48,18 +50,6 @@ void logEvent (const juce::String& name, const juce::StringPairArray& properties
         juce::Analytics::getInstance()->logEvent (name, properties);
 }
 
-/** "continue" unless the pack's master file asks for a newer program than this one. */
-juce::String checkMinimumVersion (const juce::File& masterFile)
-{
-    if (! masterFile.existsAsFile())
-        return "continue";
-
-    auto root = parseXmlFile (masterFile);
-    if (root == nullptr)
-        return "continue";
-
-    return root->getIntAttribute ("minimumVornixVersion", 131) > getVersionNumber() ? "Update Vornix" : "continue";
-}
 } // namespace
 
 bool isSafeLessonPackName (const juce::String& name)
@@ -75,6 +65,7 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
     switch (kind)
     {
         case Module::homeKind:       return std::make_unique<HomeComponent> (this);
+        case Module::standaloneKind: return std::make_unique<StandaloneComponent> (this);
         default:                     return nullptr;
     }
 }
@@ -436,7 +427,7 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
         return false;
 
     const auto masterFile = getLessonPackMasterFile (packName);
-    auto status = checkMinimumVersion (masterFile);
+    auto status = checkLessonPackMinimumVersion (masterFile);
     bool newlyAdded = false;
 
     if (status == "continue" && ! isPackLoaded (packName))

@@ -4,6 +4,8 @@
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
 
+#include <jack/jack.h>
+
 ShellFixture::ShellFixture()
 {
     gScreenShown = true;
@@ -68,7 +70,7 @@ juce::File ShellFixture::writeUserFile (const juce::String& name, bool sidebarVi
     return file;
 }
 
-std::unique_ptr<juce::XmlElement> ShellFixture::makeJackDeviceState()
+std::unique_ptr<juce::XmlElement> ShellFixture::makeJackDeviceState (const juce::String& outputName)
 {
     juce::AudioDeviceManager manager;
     manager.setCurrentAudioDeviceType ("JACK", true);
@@ -76,6 +78,8 @@ std::unique_ptr<juce::XmlElement> ShellFixture::makeJackDeviceState()
 
     // An explicit set-up, as the settings window leaves it, so the manager reports a state.
     auto setup = manager.getAudioDeviceSetup();
+    if (outputName.isNotEmpty())
+        setup.outputDeviceName = outputName;
     manager.closeAudioDevice();
     manager.setAudioDeviceSetup (setup, true);
     auto state = manager.createStateXml();
@@ -88,12 +92,12 @@ juce::File ShellFixture::getSettingsFile() const
     return getDefaultSettingsFile();
 }
 
-void ShellFixture::writeSettings (const juce::File& lastUser, bool withDeviceState)
+void ShellFixture::writeSettings (const juce::File& lastUser, bool withDeviceState, const juce::String& outputName)
 {
     juce::XmlElement users ("users");
     users.setAttribute ("lastUser", lastUser.getFullPathName());
     if (withDeviceState)
-        if (auto state = makeJackDeviceState())
+        if (auto state = makeJackDeviceState (outputName))
             users.addChildElement (state.release());
 
     getSettingsFile().getParentDirectory().createDirectory();
@@ -126,4 +130,51 @@ juce::File saveScreenshot (juce::Component& component, const juce::String& name)
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat().writeImageToStream (image, stream);
     return file;
+}
+
+//==============================================================================
+JackRecorder::JackRecorder (int capacitySamples) : samples ((size_t) capacitySamples, 0.0f)
+{
+    jack_status_t status {};
+    auto* jackClient = jack_client_open (kClientName, JackNoStartServer, &status);
+    if (jackClient == nullptr)
+        return;
+
+    client = jackClient;
+    port = jack_port_register (jackClient, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback (jackClient, &JackRecorder::process, this);
+    sampleRate = (double) jack_get_sample_rate (jackClient);
+    active = jack_activate (jackClient) == 0;
+}
+
+JackRecorder::~JackRecorder()
+{
+    if (auto* jackClient = static_cast<jack_client_t*> (client))
+    {
+        jack_deactivate (jackClient);
+        jack_client_close (jackClient);
+    }
+}
+
+void JackRecorder::restart()
+{
+    recording.store (false);
+    written.store (0);
+    std::fill (samples.begin(), samples.end(), 0.0f);
+    recording.store (true);
+}
+
+int JackRecorder::process (unsigned int frames, void* arg)
+{
+    auto& self = *static_cast<JackRecorder*> (arg);
+    const auto* input = static_cast<const float*> (jack_port_get_buffer (static_cast<jack_port_t*> (self.port), frames));
+
+    if (! self.recording.load())
+        return 0;
+
+    const int position = self.written.load();
+    const int count = std::min ((int) frames, (int) self.samples.size() - position);
+    std::copy (input, input + count, self.samples.begin() + position);
+    self.written.store (position + count);
+    return 0;
 }

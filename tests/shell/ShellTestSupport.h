@@ -7,6 +7,9 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <atomic>
+#include <vector>
+
 /*  A temporary home with a settings file and user files, and a main window
     whose dialogs answer from a script: the shell's flows run as at a real
     start, on the JACK dummy server and the virtual display of the test run.
@@ -22,10 +25,11 @@ public:
     juce::File writeUserFile (const juce::String& name, bool sidebarVisible = false);
 
     /** Writes UsersMaster.xml naming `lastUser`, with a saved device state when asked. */
-    void writeSettings (const juce::File& lastUser, bool withDeviceState);
+    void writeSettings (const juce::File& lastUser, bool withDeviceState, const juce::String& outputName = {});
 
-    /** The device state of the JACK dummy server's output, as the settings store it. */
-    static std::unique_ptr<juce::XmlElement> makeJackDeviceState();
+    /** The device state of a JACK output (the server's own playback ports when no name is
+        given), as the settings store it. */
+    static std::unique_ptr<juce::XmlElement> makeJackDeviceState (const juce::String& outputName = {});
 
     juce::File getSettingsFile() const;
 
@@ -44,3 +48,33 @@ public:
 
 /** Saves a snapshot of `component` as build/tests/screenshots/<name>.png and returns the file. */
 juce::File saveScreenshot (juce::Component& component, const juce::String& name);
+
+/** A JACK client with one input port that records the program's output from a chosen moment. */
+class JackRecorder
+{
+public:
+    static constexpr const char* kClientName = "vornix-shell-recorder";
+
+    explicit JackRecorder (int capacitySamples);
+    ~JackRecorder();
+
+    bool isReady() const { return client != nullptr && active; }
+
+    /** Forgets what was recorded and records from now on. */
+    void restart();
+    void stop() { recording.store (false); }
+    int getLength() const { return written.load(); }
+    const float* getData() const { return samples.data(); }
+    double getSampleRate() const { return sampleRate; }
+
+private:
+    static int process (unsigned int frames, void* arg);
+
+    void* client = nullptr;
+    void* port = nullptr;
+    bool active = false;
+    double sampleRate = 0.0;
+    std::vector<float> samples;
+    std::atomic<bool> recording { false };
+    std::atomic<int> written { 0 };
+};

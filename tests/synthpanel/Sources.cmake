@@ -1,4 +1,6 @@
 target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/LessonPackBoxTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresetBoxTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresetHandlerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthComponentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthPanelScreenshotTest.cpp

@@ -1,0 +1,254 @@
+#include "lessons/StandaloneComponent.h"
+
+#include "controls/MyKeyboardComponent.h"
+#include "platform/PlatformFolders.h"
+#include "shell/ShellImages.h"
+#include "shell/TopComponent.h"
+
+namespace
+{
+const juce::Colour kPresetTextColour = juce::Colour::fromRGB (134, 134, 134);
+} // namespace
+
+StandaloneComponent::StandaloneComponent (TopComponent* ownerToUse) : owner (ownerToUse)
+{
+    host = std::make_unique<SynthHostComponent> (owner, false);
+    addAndMakeVisible (*host);
+
+    presetBoxBackground = loadShellImage ("shell_preset_box_background_png");
+    presetBox = std::make_unique<PresetBox> ("presetBox", &presetBoxBackground);
+    presetBox->setColour (juce::ComboBox::textColourId, kPresetTextColour);
+    presetBox->setJustificationType (juce::Justification::centredLeft);
+    presetBox->setWantsKeyboardFocus (false);
+    presetBox->setMouseClickGrabsKeyboardFocus (false);
+    addAndMakeVisible (*presetBox);
+
+    upImage = loadShellImage ("shell_up_png");
+    upDownImage = loadShellImage ("shell_up_down_png");
+    downImage = loadShellImage ("shell_down_png");
+    downDownImage = loadShellImage ("shell_down_down_png");
+    closeImage = loadShellImage ("shell_close_normal_png");
+    closeDownImage = loadShellImage ("shell_close_down_png");
+    loadImage = loadShellImage ("shell_load_normal_png");
+    loadDownImage = loadShellImage ("shell_load_down_png");
+    saveImage = loadShellImage ("shell_save_normal_png");
+    saveDownImage = loadShellImage ("shell_save_down_png");
+    resetImage = loadShellImage ("shell_reset_normal_png");
+    resetDownImage = loadShellImage ("shell_reset_down_png");
+    notchesOffImage = loadShellImage ("shell_notches_off_normal_png");
+    notchesOffDownImage = loadShellImage ("shell_notches_off_down_png");
+    notchesOnImage = loadShellImage ("shell_notches_on_normal_png");
+    notchesOnDownImage = loadShellImage ("shell_notches_on_down_png");
+
+    const std::pair<MyImageButton*, std::pair<juce::Image*, juce::Image*>> buttons[] = {
+        { &loadButton, { &loadImage, &loadDownImage } },       { &saveButton, { &saveImage, &saveDownImage } },
+        { &resetButton, { &resetImage, &resetDownImage } },    { &xButton, { &closeImage, &closeDownImage } },
+        { &upButton, { &upImage, &upDownImage } },             { &downButton, { &downImage, &downDownImage } },
+        { &fixedButton, { &notchesOnImage, &notchesOnDownImage } },
+    };
+
+    for (const auto& [button, images] : buttons)
+    {
+        MyImageButton::assignImages (*button, *images.first, *images.second);
+        button->addListener (this);
+        addAndMakeVisible (*button);
+    }
+
+    for (auto* button : { &resetButton, &xButton, &upButton, &downButton, &fixedButton })
+        button->setMouseClickGrabsKeyboardFocus (false);
+
+    setWantsKeyboardFocus (true);
+    startTimer (0, kReadyPollMs);
+}
+
+StandaloneComponent::~StandaloneComponent()
+{
+    stopTimer (0);
+}
+
+juce::Button* StandaloneComponent::findButton (const juce::String& name)
+{
+    for (auto* button : { &loadButton, &saveButton, &resetButton, &xButton, &upButton, &downButton, &fixedButton })
+        if (button->getName() == name)
+            return button;
+
+    return nullptr;
+}
+
+void StandaloneComponent::timerCallback (int timerID)
+{
+    if (timerID != 0 || ! host->isSourceReady())
+        return;
+
+    stopTimer (0);
+    host->createSynthComponent();
+    loadStartPreset();
+    setVisible (true);
+    loaded = true;
+    owner->setStatusText (TRANS ("Synth Loaded"), juce::sendNotification, false);
+}
+
+void StandaloneComponent::loadStartPreset()
+{
+    const juce::String name (PresetBox::kDefaultPresetName);
+    const auto path = presetBox->findPresetPath (name);
+    presetBox->setCurrentPresetName (name);
+    presetBox->setCurrentPresetPath (path);
+
+    if (path.isNotEmpty() && juce::File (path).existsAsFile() && host->getPresetHandler() != nullptr)
+    {
+        host->getPresetHandler()->loadPresetFile (juce::File (path));
+        presetBox->setLabelText (name);
+    }
+    else
+    {
+        presetBox->setLabelText ("Init");
+    }
+}
+
+void StandaloneComponent::setKeyboardFocusAllowed (bool allowed)
+{
+    host->setKeyboardWantsFocus (allowed);
+}
+
+void StandaloneComponent::audioDeviceChanged()
+{
+    host->resendAllParameters();
+}
+
+void StandaloneComponent::loadPreset()
+{
+    host->focusKeyboardIfAllowed();
+    if (auto* handler = host->getPresetHandler())
+        handler->browseAndLoadPreset();
+}
+
+bool StandaloneComponent::loadMidiFile (const juce::File& file)
+{
+    // The extension is compared exactly: ".MID" is refused like any other.
+    const auto name = file.getFileName();
+    const auto extension = name.containsChar ('.') ? name.fromLastOccurrenceOf (".", true, false) : juce::String();
+
+    if (extension != ".mid")
+    {
+        ShellDialogs::Alert notice;
+        notice.title = TRANS ("Invalid File Choice");
+        notice.message = TRANS ("Must be a MIDI file with extension \".mid\"");
+        owner->getDialogs().showAlert (notice);
+        return false;
+    }
+
+    juce::FileInputStream stream (file);
+    juce::MidiFile midiFile;
+    if (stream.openedOk() && midiFile.readFrom (stream))
+    {
+        midiFile.convertTimestampTicksToSeconds();
+        host->loadMidiSequence (midiFile);
+    }
+
+    if (auto* source = host->getSynthAudioSource())
+        source->sequenceLoaded.store (true);
+    midiFileLoaded = true;
+    return true;
+}
+
+bool StandaloneComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress (juce::KeyPress::spaceKey) && midiFileLoaded)
+    {
+        if (auto* source = host->getSynthAudioSource())
+            source->togglePlayback (false, false);
+        return true;
+    }
+
+    if (key == juce::KeyPress ('m', juce::ModifierKeys::ctrlModifier, 0))
+    {
+        const auto chosen = owner->getDialogs().chooseFileToOpen (TRANS ("Select Midi File..."), getDesktopFolder());
+        if (chosen != juce::File())
+            loadMidiFile (chosen);
+
+        grabKeyboardFocus();
+        return true;
+    }
+
+    return false;
+}
+
+void StandaloneComponent::showCurrentPreset (const juce::File& file)
+{
+    presetBox->setCurrentPresetPath (file.getFullPathName());
+    presetBox->setCurrentPresetName (file.getFileNameWithoutExtension());
+    presetBox->setLabelText (file.getFileNameWithoutExtension());
+}
+
+void StandaloneComponent::buttonClicked (juce::Button* button)
+{
+    auto* handler = host->getPresetHandler();
+
+    if (button == &loadButton && handler != nullptr)
+    {
+        const auto file = handler->browseAndLoadPreset();
+        if (file != juce::File() && file.existsAsFile())
+            showCurrentPreset (file);
+    }
+    else if (button == &saveButton && handler != nullptr)
+    {
+        const auto file = handler->browseAndSavePreset();
+        if (file != juce::File() && file.existsAsFile())
+            showCurrentPreset (file);
+        presetBox->refreshPresetList();
+    }
+    else if (button == &resetButton)
+    {
+        if (host->resetSynth (true))
+        {
+            presetBox->setCurrentPresetPath ({});
+            presetBox->setCurrentPresetName ({});
+            presetBox->setLabelText ("Init");
+        }
+    }
+    else if (button == &xButton)
+    {
+        owner->confirmLeaveModule ("Are you sure you want to close the synth?", true, true);
+    }
+    else if (button == &upButton || button == &downButton)
+    {
+        juce::String path, name;
+        if (button == &upButton)
+            presetBox->getPreviousPresetPath (path, name);
+        else
+            presetBox->getNextPresetPath (path, name);
+
+        if (handler != nullptr && path.isNotEmpty())
+            handler->loadPresetFile (juce::File (path));
+    }
+    else if (button == &fixedButton)
+    {
+        if (auto* panel = host->getSynthComponent())
+        {
+            panel->setKnobNotches (! panel->knobNotches);
+            if (panel->knobNotches)
+                MyImageButton::assignImages (fixedButton, notchesOnImage, notchesOnDownImage);
+            else
+                MyImageButton::assignImages (fixedButton, notchesOffImage, notchesOffDownImage);
+        }
+    }
+}
+
+void StandaloneComponent::paint (juce::Graphics&)
+{
+    host->focusKeyboardIfAllowed();
+}
+
+void StandaloneComponent::resized()
+{
+    host->setBounds (4, 37, 645, 454);
+    loadButton.setBounds (400, 518, 57, 32);
+    saveButton.setBounds (462, 518, 57, 32);
+    resetButton.setBounds (7, 518, 57, 32);
+    presetBox->setBounds (206, 520, presetBoxBackground.getWidth(), presetBoxBackground.getHeight());
+    xButton.setBounds (5, 2, 30, 31);
+    upButton.setBounds (145, 518, upImage.getWidth(), upImage.getHeight());
+    downButton.setBounds (upButton.getRight(), 518, downImage.getWidth(), downImage.getHeight());
+    fixedButton.setBounds (544, 508, 85, 45);
+}

@@ -1,0 +1,317 @@
+#include "synthpanel/PresetBox.h"
+
+#include "lessons/StandaloneComponent.h"
+#include "platform/PlatformFolders.h"
+#include "shell/ShellImages.h"
+#include "synthpanel/PresetHandler.h"
+#include "synthpanel/SynthHostComponent.h"
+
+namespace
+{
+constexpr int kDragRepeatMs = 300;
+const juce::Colour kLabelColour { 0xff868686 };
+
+juce::File getFactoryPresetFolder()
+{
+    return getSystemDataFolder().getChildFile ("Zumelo").getChildFile ("Presets");
+}
+
+int countPresets (const juce::XmlElement& node)
+{
+    int count = 0;
+    for (auto* child : node.getChildIterator())
+        count += child->hasTagName ("preset") ? 1 : countPresets (*child);
+    return count;
+}
+
+bool isSkippedFileName (const juce::String& name)
+{
+    return name == "version.txt" || name == ".DS_Store";
+}
+} // namespace
+
+PresetBox::PresetBox (const juce::String& name, const juce::Image* backgroundImages)
+    : PresetBox (name, backgroundImages, getFactoryPresetFolder(),
+                 juce::File (PresetHandler::getCompanionPresetFolder()))
+{
+}
+
+PresetBox::PresetBox (const juce::String& name, const juce::Image* backgroundImages, const juce::File& global,
+                      const juce::File& local)
+    : MyComboBox (name, backgroundImages, "dark"), globalFolder (global), localFolder (local)
+{
+    presetLabel = std::make_unique<CustomBoxLabel> ("presetLabel", juce::String(), this);
+    addAndMakeVisible (*presetLabel);
+    presetLabel->setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
+    presetLabel->setColour (juce::Label::textColourId, kLabelColour);
+    presetLabel->setMouseClickGrabsKeyboardFocus (false);
+
+    arrowImage = loadShellImage ("shell_chooser_arrow_png");
+    initialise();
+}
+
+PresetBox::~PresetBox() = default;
+
+void PresetBox::initialise()
+{
+    if (localFolder != juce::File())
+    {
+        localFolder.createDirectory();
+        localFolder.getChildFile ("User Presets").createDirectory();
+        localFolder.getChildFile ("Favorites").createDirectory();
+    }
+
+    hierarchy = std::make_unique<juce::XmlElement> ("presetHeirarchy");
+    refreshPresetList();
+}
+
+void PresetBox::refreshPresetList()
+{
+    hierarchy->deleteAllChildElements();
+    presetList.clear();
+
+    if (globalFolder.getFullPathName().isNotEmpty() && globalFolder.isDirectory())
+    {
+        auto* node = new juce::XmlElement ("global");
+        scanRootFolder (globalFolder, node);
+        hierarchy->addChildElement (node);
+    }
+
+    if (localFolder.getFullPathName().isNotEmpty() && localFolder.isDirectory())
+    {
+        auto* node = new juce::XmlElement ("local");
+        scanRootFolder (localFolder, node);
+        hierarchy->addChildElement (node);
+    }
+}
+
+void PresetBox::scanRootFolder (const juce::File& folder, juce::XmlElement* node)
+{
+    addPresetFiles (folder, node);
+    scanFolder (folder, node);
+}
+
+void PresetBox::addPresetFiles (const juce::File& folder, juce::XmlElement* node)
+{
+    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*");
+
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFullPathName().toUpperCase() < b.getFullPathName().toUpperCase();
+    });
+
+    for (const auto& file : files)
+    {
+        if (isSkippedFileName (file.getFileName()))
+            continue;
+
+        auto* preset = node->createNewChildElement ("preset");
+        preset->setAttribute ("name", file.getFileNameWithoutExtension());
+        preset->setAttribute ("path", file.getFullPathName());
+        presetList.add ({ file.getFileNameWithoutExtension(), file.getFullPathName() });
+    }
+}
+
+void PresetBox::scanFolder (const juce::File& folder, juce::XmlElement* parent)
+{
+    for (const auto& subfolder : folder.findChildFiles (juce::File::findDirectories, false, "*"))
+    {
+        auto* dir = new juce::XmlElement ("dir");
+        dir->setAttribute ("name", subfolder.getFileName());
+        dir->setAttribute ("path", subfolder.getFullPathName());
+
+        if (! subfolder.findChildFiles (juce::File::findDirectories, false, "*").isEmpty())
+            scanFolder (subfolder, dir);
+
+        addPresetFiles (subfolder, dir);
+        parent->addChildElement (dir);
+    }
+}
+
+juce::String PresetBox::findPresetPath (const juce::String& name) const
+{
+    for (const auto& entry : presetList)
+        if (entry.name == name)
+            return entry.path;
+
+    return {};
+}
+
+void PresetBox::choosePreset (const PresetEntry& entry, juce::String& path, juce::String& name)
+{
+    path = entry.path;
+    name = entry.name;
+    setLabelText (name);
+    currentPresetPath = path;
+    currentPresetName = name;
+}
+
+void PresetBox::getNextPresetPath (juce::String& path, juce::String& name)
+{
+    PresetEntry result;
+
+    if (currentPresetPath.isEmpty())
+    {
+        result = presetList[0];
+    }
+    else
+    {
+        int index = -1;
+        for (int i = 0; i < presetList.size(); ++i)
+            if (presetList.getReference (i).path == currentPresetPath)
+                index = i;
+
+        if (index >= 0)
+            result = presetList[index + 1 < presetList.size() ? index + 1 : 0];
+        else
+            result = { kDefaultPresetName, findPresetPath (kDefaultPresetName) };
+    }
+
+    choosePreset (result, path, name);
+}
+
+void PresetBox::getPreviousPresetPath (juce::String& path, juce::String& name)
+{
+    PresetEntry result;
+
+    if (currentPresetPath.isEmpty())
+    {
+        result = presetList[presetList.size() - 1];
+    }
+    else
+    {
+        int index = -1;
+        for (int i = 0; i < presetList.size(); ++i)
+            if (presetList.getReference (i).path == currentPresetPath)
+                index = i;
+
+        if (index >= 0)
+            result = presetList[index > 0 ? index - 1 : presetList.size() - 1];
+        else
+            result = { kDefaultPresetName, findPresetPath (kDefaultPresetName) };
+    }
+
+    choosePreset (result, path, name);
+}
+
+void PresetBox::setLabelText (const juce::String& text)
+{
+    presetLabel->setText (text, juce::dontSendNotification);
+}
+
+bool PresetBox::addPresetItems (juce::XmlElement* node, juce::PopupMenu& menu)
+{
+    bool anyTicked = false;
+
+    for (auto* child : node->getChildWithTagNameIterator ("preset"))
+    {
+        ++itemCounter;
+        const bool ticked = child->getStringAttribute ("path") == currentPresetPath;
+        menu.addItem (itemCounter, child->getStringAttribute ("name"), true, ticked);
+        anyTicked = anyTicked || ticked;
+    }
+
+    return anyTicked;
+}
+
+bool PresetBox::addFolderSubmenus (juce::XmlElement* node, juce::PopupMenu& menu)
+{
+    bool anyTicked = false;
+
+    for (auto* child : node->getChildWithTagNameIterator ("dir"))
+    {
+        juce::PopupMenu submenu;
+        bool ticked = addFolderSubmenus (child, submenu);
+        ticked = addPresetItems (child, submenu) || ticked;
+
+        menu.addSubMenu (TRANS (child->getStringAttribute ("name")), submenu, submenu.getNumItems() > 0,
+                         nullptr, ticked, 0);
+        anyTicked = anyTicked || ticked;
+    }
+
+    return anyTicked;
+}
+
+juce::PopupMenu PresetBox::buildMenu()
+{
+    juce::PopupMenu menu;
+    itemCounter = 0;
+
+    auto addPart = [&] (const juce::File& folder, const char* tag) {
+        auto* node = hierarchy->getChildByName (tag);
+        if (node == nullptr)
+            return;
+
+        if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
+        {
+            addPresetItems (node, menu);
+            addFolderSubmenus (node, menu);
+        }
+        else
+        {
+            // Keep the ids of the other part pointing at their own entries.
+            itemCounter += countPresets (*node);
+        }
+    };
+
+    addPart (globalFolder, "global");
+    addPart (localFolder, "local");
+    return menu;
+}
+
+void PresetBox::handleMenuChoice (int itemId)
+{
+    if (itemId < 1 || itemId > presetList.size())
+        return;
+
+    const auto entry = presetList[itemId - 1];
+    currentPresetPath = entry.path;
+    currentPresetName = entry.name;
+    setLabelText (currentPresetName);
+
+    if (auto* screen = findParentComponentOfClass<StandaloneComponent>())
+        if (auto* handler = screen->getSynthHost().getPresetHandler())
+            handler->loadPresetFile (juce::File (currentPresetPath));
+}
+
+void PresetBox::showPopup()
+{
+    auto menu = buildMenu();
+    if (menu.getNumItems() == 0)
+        return;
+
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (this)
+                             .withMinimumWidth (getWidth())
+                             .withMaximumNumColumns (1)
+                             .withStandardItemHeight (juce::jlimit (12, 24, getHeight()));
+
+    juce::Component::SafePointer<PresetBox> safeThis (this);
+    const int result = menu.showMenu (options);
+    if (safeThis != nullptr)
+        handleMenuChoice (result);
+}
+
+void PresetBox::mouseDown (const juce::MouseEvent&)
+{
+    setWantsKeyboardFocus (false);
+    beginDragAutoRepeat (kDragRepeatMs);
+
+    if (isEnabled())
+        showPopup();
+}
+
+void PresetBox::labelMouseDown (const juce::MouseEvent& event)
+{
+    mouseDown (event);
+}
+
+void PresetBox::resized()
+{
+    presetLabel->setBounds (0, 0, getWidth() - 10, getHeight());
+}
+
+void PresetBox::paint (juce::Graphics& g)
+{
+    MyComboBox::paint (g);
+    g.drawImageAt (arrowImage, juce::roundToInt (getWidth() * 0.92f), juce::roundToInt (getHeight() * 0.3f));
+}

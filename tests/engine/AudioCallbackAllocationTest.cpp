@@ -1,0 +1,152 @@
+// Counts every heap allocation and release made on the audio thread while the
+// source renders. ThreadSanitizer replaces the allocator itself, so its build
+// leaves this test out.
+#if ! defined (__SANITIZE_THREAD__)
+
+#include "engine/EngineTestSupport.h"
+#include "engine/MidiControllerMap.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void __libc_free (void*);
+}
+
+namespace
+{
+    thread_local bool countingOnThisThread = false;
+    std::atomic<int> heapCalls { 0 };
+
+    inline void noteHeapCall()
+    {
+        if (countingOnThisThread)
+            heapCalls.fetch_add (1, std::memory_order_relaxed);
+    }
+}
+
+extern "C"
+{
+    void* malloc (size_t size)                 { noteHeapCall(); return __libc_malloc (size); }
+    void* calloc (size_t count, size_t size)   { noteHeapCall(); return __libc_calloc (count, size); }
+    void* realloc (void* block, size_t size)   { noteHeapCall(); return __libc_realloc (block, size); }
+    void free (void* block)                    { if (block != nullptr) noteHeapCall(); __libc_free (block); }
+}
+
+namespace
+{
+    /** Renders blocks the way the audio thread does, counting heap calls made meanwhile. */
+    int countHeapCallsWhileRendering (SourceRig& rig, int total)
+    {
+        heapCalls = 0;
+        const std::vector<int> blocks { 64, 256, 1000, 512 };
+        size_t next = 0;
+
+        while (total > 0)
+        {
+            const int n = std::min (total, blocks[next++ % blocks.size()]);
+            rig.block.clear();
+            juce::AudioSourceChannelInfo info (&rig.block, 0, n);
+
+            countingOnThisThread = true;
+            rig.source->getNextAudioBlock (info);
+            countingOnThisThread = false;
+
+            total -= n;
+        }
+
+        return heapCalls.load();
+    }
+
+    PresetValues makeBusyPatch()
+    {
+        auto patch = makeTestPatch (4);
+        patch[SynthParameter::osc2On] = 1.0f;
+        patch[SynthParameter::unisonOn] = 1.0f;
+        patch[SynthParameter::unisonVoice] = 2.0f;
+        patch[SynthParameter::lfoDest] = 2.0f;
+        patch[SynthParameter::distAmt] = 5.0f;
+        patch[SynthParameter::phaserMix] = 0.5f;
+        patch[SynthParameter::chorusMix] = 0.5f;
+        patch[SynthParameter::delayMix] = 0.3f;
+        patch[SynthParameter::reverbMix] = 0.3f;
+        return patch;
+    }
+}
+
+TEST (AudioCallbackAllocation, CounterSeesAnAllocation)
+{
+    heapCalls = 0;
+    countingOnThisThread = true;
+    auto* block = std::malloc (16);
+    countingOnThisThread = false;
+    std::free (block);
+    EXPECT_EQ (heapCalls.load(), 1);
+
+    // Allocations inside the framework and the C++ library count too.
+    juce::MidiBuffer midi;
+    heapCalls = 0;
+    countingOnThisThread = true;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 1), 0);
+    auto text = std::make_unique<juce::String> ("not a short string at all");
+    countingOnThisThread = false;
+    EXPECT_GE (heapCalls.load(), 2);
+}
+
+TEST (AudioCallbackAllocation, NoneDuringPlayLoopStopLearnAndVoiceCountChanges)
+{
+    SourceRig rig (48000.0, makeBusyPatch());
+    rig.source->loadMidiSequence (makeClip ({ { 60, 0.0, 1.0 }, { 64, 0.5, 1.0 }, { 67, 1.0, 2.0 } }, 240.0));
+    rig.source->loopPlayback = true;
+    rig.source->getMetronome().clickEnabled = true;
+    rig.renderBlock (512);
+
+    rig.source->togglePlayback (false, false);
+    EXPECT_EQ (countHeapCallsWhileRendering (rig, 48000 * 3), 0) << "playing and wrapping the loop";
+
+    rig.keyboardState.noteOn (1, 72, 0.9f);
+    rig.sendToCollector (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 80));
+    rig.sendToCollector (juce::MidiMessage::pitchWheel (1, 12000));
+    rig.sendToCollector (juce::MidiMessage::controllerEvent (1, 1, 100));
+    rig.sendToCollector (juce::MidiMessage::controllerEvent (1, 64, 127));
+    EXPECT_EQ (countHeapCallsWhileRendering (rig, 4800), 0) << "notes, wheels and pedal from the inputs";
+
+    gMidiControllerMap.startLearn (SynthParameter::cutoff);
+    rig.sendToCollector (juce::MidiMessage::controllerEvent (1, 74, 30));
+    EXPECT_EQ (countHeapCallsWhileRendering (rig, 4800), 0) << "completing a MIDI learn";
+    EXPECT_FALSE (gMidiLearnActive.load());
+
+    for (int count : { 6, 1, 3 })
+    {
+        rig.source->setParameter (SynthParameter::voiceCount, (float) count);
+        rig.source->setParameter (SynthParameter::cutoff, 0.3f);
+        rig.source->setParameter (SynthParameter::delayTime, 1.0f);
+        EXPECT_EQ (countHeapCallsWhileRendering (rig, 4800), 0) << "voice count " << count;
+    }
+
+    rig.source->stopRequested = true;
+    EXPECT_EQ (countHeapCallsWhileRendering (rig, 4800), 0) << "a stop request";
+
+    rig.source->togglePlayback (false, false);
+    rig.source->applyPresetValues (makeTestPatch (2));
+    EXPECT_EQ (countHeapCallsWhileRendering (rig, 4800), 0) << "stopping and a new patch";
+
+    rig.source->loopPlayback = false;
+    rig.source->togglePlayback (false, false);
+    EXPECT_EQ (countHeapCallsWhileRendering (rig, 48000 * 2), 0) << "a clip running to its end";
+    EXPECT_FALSE (rig.source->playing.load());
+
+    rig.source->loadMidiSequence (makeClip ({ { 62, 0.0, 1.0 } }, 100.0));
+    rig.source->togglePlayback (false, false);
+    EXPECT_EQ (countHeapCallsWhileRendering (rig, 4800), 0) << "taking over a new clip";
+
+    gMidiControllerMap.clear();
+}
+
+#endif

@@ -1,0 +1,142 @@
+#include "shell/ShellTestSupport.h"
+
+#include "engine/EngineTestSupport.h"
+#include "engine/SynthParameters.h"
+#include "lessons/StandaloneComponent.h"
+#include "platform/PlatformFolders.h"
+#include "shell/ShellState.h"
+#include "synthpanel/PresetFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+void writePreset (const juce::File& file, float mainVolume)
+{
+    auto values = makeDefaultPresetValues();
+    values[(size_t) SynthParameter::mainVol] = mainVolume;
+    values[(size_t) SynthParameter::osc1On] = 1.0f;
+    values[(size_t) SynthParameter::poly] = 1.0f;
+
+    juce::XmlElement preset (PresetFile::kRootName);
+    for (int i = 0; i < kParameterCount; ++i)
+        preset.setAttribute (kParameterIds[(size_t) i], values[(size_t) i]);
+    ASSERT_TRUE (PresetFile::write (preset, file));
+}
+
+/** RMS of what the recorder hears over `seconds` from now, skipping the first 50 ms. */
+double recordRms (JackRecorder& recorder, double seconds)
+{
+    recorder.restart();
+    const int wanted = (int) (seconds * recorder.getSampleRate());
+    pumpMessagesUntil ([&] { return recorder.getLength() >= wanted; }, (int) (seconds * 1000) + 3000);
+    recorder.stop();
+    const int skip = (int) (0.05 * recorder.getSampleRate());
+    return recorder.getLength() > skip ? getRms (recorder.getData() + skip, recorder.getLength() - skip) : 0.0;
+}
+
+TEST (StandaloneScreenTest, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    ShellFixture shell;
+    JackRecorder recorder (4 * 48000);
+    ASSERT_TRUE (recorder.isReady());
+
+    const auto presets = getDocumentsFolder().getChildFile ("Zumelo").getChildFile ("Presets");
+    const auto loudPreset = presets.getChildFile ("Loud.syn");
+    const auto quietPreset = presets.getChildFile ("Quiet.syn");
+    writePreset (loudPreset, kParameterRanges[(size_t) SynthParameter::mainVol].maximum);
+    writePreset (quietPreset, kParameterRanges[(size_t) SynthParameter::mainVol].minimum
+                                  + 0.05f * (kParameterRanges[(size_t) SynthParameter::mainVol].maximum
+                                             - kParameterRanges[(size_t) SynthParameter::mainVol].minimum));
+
+    const auto userFile = shell.writeUserFile ("Ada");
+    shell.writeSettings (userFile, true, JackRecorder::kClientName);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+    auto& top = shell.top();
+    ASSERT_EQ (top.getAudioOutputDeviceName(), JackRecorder::kClientName);
+
+    // The menu command, as the command manager invokes it.
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getModuleKind() == 5 && gScreenShown; }, 20000));
+    const auto readyMs = juce::Time::getMillisecondCounterHiRes() - started;
+    std::printf ("standalone command to playable synthesizer: %.0f ms\n", readyMs);
+    testing::Test::RecordProperty ("standaloneReadyMs", (int) readyMs);
+
+    auto* screen = dynamic_cast<StandaloneComponent*> (top.getCurrentModule());
+    ASSERT_NE (screen, nullptr);
+    EXPECT_TRUE (screen->isVisible());
+    EXPECT_EQ (top.getStatusText(), "Synth Loaded");
+    EXPECT_EQ (screen->getPresetBox().getLabelText(), "Init");
+    EXPECT_FALSE (shell.window->isCommandEnabled (MainWindow::launchSynthCommand));
+    EXPECT_TRUE (shell.window->isCommandEnabled (MainWindow::loadPresetCommand));
+    pumpMessagesFor (200);
+    saveScreenshot (top, "shell_standalone");
+
+    // The chooser lists both presets, in name order.
+    const auto& list = screen->getPresetBox().getPresetList();
+    ASSERT_EQ (list.size(), 2);
+    EXPECT_EQ (list[0].name, "Loud");
+    EXPECT_EQ (list[1].name, "Quiet");
+
+    auto& keyboard = screen->getSynthHost().getKeyboardState();
+    EXPECT_LT (recordRms (recorder, 0.3), 1.0e-4) << "silent before a key is pressed";
+
+    screen->getPresetBox().handleMenuChoice (1);
+    EXPECT_EQ (screen->getPresetBox().getLabelText(), "Loud");
+    pumpMessagesFor (100);
+    keyboard.noteOn (1, 57, 1.0f);
+    const double loud = recordRms (recorder, 0.6);
+    keyboard.noteOff (1, 57, 0.0f);
+    pumpMessagesFor (800);
+
+    screen->getPresetBox().handleMenuChoice (2);
+    EXPECT_EQ (screen->getPresetBox().getLabelText(), "Quiet");
+    pumpMessagesFor (100);
+    keyboard.noteOn (1, 57, 1.0f);
+    const double quiet = recordRms (recorder, 0.6);
+    keyboard.noteOff (1, 57, 0.0f);
+    pumpMessagesFor (800);
+
+    EXPECT_GT (loud, 0.01) << "a key of the on-screen keyboard is heard on the output";
+    EXPECT_LT (quiet, loud * 0.5) << "the chosen preset changed the sound";
+
+    // A MIDI file plays on space and stops on space.
+    const auto midiFile = shell.home.getFolder().getChildFile ("riff.mid");
+    {
+        auto clip = makeClip ({ { 60, 0.0, 0.5 }, { 64, 0.5, 0.5 }, { 67, 1.0, 0.5 }, { 72, 1.5, 0.5 } }, 120.0);
+        juce::FileOutputStream out (midiFile);
+        clip.writeTo (out);
+    }
+    shell.script->alertTitles.clear();
+    EXPECT_FALSE (screen->loadMidiFile (shell.home.getFolder().getChildFile ("RIFF.MID")));
+    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "Invalid File Choice" }));
+    EXPECT_FALSE (screen->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey))) << "nothing loaded yet";
+
+    screen->getPresetBox().handleMenuChoice (1);
+    ASSERT_TRUE (screen->loadMidiFile (midiFile));
+    EXPECT_TRUE (screen->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_TRUE (screen->getSynthHost().getSynthAudioSource()->playing.load());
+    EXPECT_GT (recordRms (recorder, 0.8), 0.01) << "the MIDI file is heard";
+    EXPECT_TRUE (screen->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! screen->getSynthHost().getSynthAudioSource()->playing.load(); }, 1000));
+    pumpMessagesFor (800);
+    EXPECT_LT (recordRms (recorder, 0.3), 1.0e-3) << "silence once stopped";
+
+    // Quitting asks, warns about unsaved settings and goes home first.
+    shell.script->alertTitles.clear();
+    shell.script->alertMessages.clear();
+    shell.script->alertAnswers.push_back (true);
+    shell.window->closeButtonPressed();
+    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "Are you sure you want to quit Vornix?" }));
+    EXPECT_EQ (shell.script->alertMessages[0], "You will lose any unsaved settings");
+    EXPECT_EQ (shell.script->quitRequests, 1);
+    EXPECT_EQ (top.getModuleKind(), 1);
+}
+} // namespace

@@ -1,0 +1,168 @@
+#include "synthpanel/PresetBox.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** A factory ("global") and a user ("local") preset folder in a temporary home. */
+class PresetBoxTest : public testing::Test
+{
+protected:
+    PresetBoxTest()
+    {
+        global.createDirectory();
+        local.createDirectory();
+    }
+
+    void touch (const juce::File& folder, const juce::String& relativePath)
+    {
+        auto file = folder.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("<Vornix/>");
+    }
+
+    std::unique_ptr<PresetBox> makeBox()
+    {
+        auto box = std::make_unique<PresetBox> ("presetBox", nullptr, global, local);
+        box->setSize (188, 25);
+        return box;
+    }
+
+    static juce::StringArray names (const PresetBox& box)
+    {
+        juce::StringArray result;
+        for (const auto& entry : box.getPresetList())
+            result.add (entry.name);
+        return result;
+    }
+
+    /** The menu as text: items "id:name", ticked "*", submenus "[name ...]", greyed "-". */
+    static juce::String describe (const juce::PopupMenu& menu)
+    {
+        juce::StringArray parts;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            juce::String text = item.subMenu != nullptr
+                                  ? "[" + item.text + (item.isEnabled ? "" : "-") + " " + describe (*item.subMenu) + "]"
+                                  : juce::String (item.itemID) + ":" + item.text;
+            if (item.isTicked)
+                text << "*";
+            parts.add (text);
+        }
+        return parts.joinIntoString (" ");
+    }
+
+    ScopedTemporaryHome home;
+    juce::File global = home.getFolder().getChildFile ("factory");
+    juce::File local = home.getFolder().getChildFile ("Documents/Zumelo/Presets");
+};
+
+TEST_F (PresetBoxTest, RootFilesComeFirstSortedWithoutCaseThenFolders)
+{
+    touch (global, "C.syn");
+    touch (global, "b.syn");
+    touch (global, "version.txt");
+    touch (global, "Bass/x.syn");
+    auto box = makeBox();
+
+    EXPECT_EQ (names (*box), juce::StringArray ({ "b", "C", "x" }));
+    const auto menu = describe (box->buildMenu());
+    EXPECT_TRUE (menu.startsWith ("1:b 2:C [Bass 3:x] ")) << menu;
+    EXPECT_TRUE (menu.contains ("[Favorites- ]")) << menu;
+    EXPECT_TRUE (local.getChildFile ("User Presets").isDirectory());
+    EXPECT_TRUE (local.getChildFile ("Favorites").isDirectory());
+}
+
+TEST_F (PresetBoxTest, SkipsOnlyExactBookkeepingNamesAndHiddenFiles)
+{
+    touch (local, "VERSION.TXT");
+    touch (local, "readme.txt");
+    touch (local, ".hidden.syn");
+    touch (local, "Pads/.DS_Store");
+    touch (local, "Pads/Warm.syn");
+    auto box = makeBox();
+
+    EXPECT_EQ (names (*box), juce::StringArray ({ "readme", "VERSION", "Warm" }));
+}
+
+TEST_F (PresetBoxTest, FoldersListDeeperFoldersBeforeTheirOwnFiles)
+{
+    touch (local, "Keys/Old/a.syn");
+    touch (local, "Keys/z.syn");
+    local.getChildFile ("Keys/Empty").createDirectory();
+    local.getChildFile ("Outer/Inner").createDirectory();
+    local.getChildFile ("User Presets").createDirectory();
+    local.getChildFile ("Favorites").createDirectory();
+    auto box = makeBox();
+
+    EXPECT_EQ (names (*box), juce::StringArray ({ "a", "z" }));
+
+    // An empty folder is greyed; a folder holding only an empty folder is not.
+    const auto menu = describe (box->buildMenu());
+    EXPECT_TRUE (menu.contains ("[Empty- ]"));
+    EXPECT_TRUE (menu.contains ("[Outer [Inner- ]]"));
+    EXPECT_TRUE (menu.contains ("1:a]"));
+    EXPECT_TRUE (menu.contains ("2:z]"));
+}
+
+TEST_F (PresetBoxTest, StepsWrapAndFallBackToTheDefaultPreset)
+{
+    touch (global, "One.syn");
+    touch (local, "Two.syn");
+    touch (local, "RUDA Vodevozuz Erer.syn");
+    auto box = makeBox();
+    ASSERT_EQ (names (*box), juce::StringArray ({ "One", "RUDA Vodevozuz Erer", "Two" }));
+
+    juce::String path, name;
+    box->getNextPresetPath (path, name);
+    EXPECT_EQ (name, "One");
+    box->getPreviousPresetPath (path, name);
+    EXPECT_EQ (name, "Two") << "previous from the first wraps to the last";
+    box->getNextPresetPath (path, name);
+    EXPECT_EQ (name, "One") << "next from the last wraps to the first";
+    EXPECT_EQ (box->getLabelText(), "One");
+
+    box->setCurrentPresetPath (home.getFolder().getChildFile ("elsewhere.syn").getFullPathName());
+    box->getNextPresetPath (path, name);
+    EXPECT_EQ (name, "RUDA Vodevozuz Erer");
+    EXPECT_EQ (path, local.getChildFile ("RUDA Vodevozuz Erer.syn").getFullPathName());
+
+    box->setCurrentPresetPath ({});
+    box->getPreviousPresetPath (path, name);
+    EXPECT_EQ (name, "Two") << "previous without a current preset is the last";
+}
+
+TEST_F (PresetBoxTest, ChoiceTicksItemAndItsFolders)
+{
+    touch (global, "Same.syn");
+    touch (local, "Bass/Same.syn");
+    touch (local, "Bass/Sub.syn");
+    auto box = makeBox();
+
+    EXPECT_EQ (box->findPresetPath ("Same"), global.getChildFile ("Same.syn").getFullPathName())
+        << "the first in menu order: global before local";
+    EXPECT_EQ (box->findPresetPath ("same"), "");
+
+    box->handleMenuChoice (3);
+    EXPECT_EQ (box->getLabelText(), "Sub");
+    EXPECT_EQ (box->getCurrentPresetPath(), local.getChildFile ("Bass/Sub.syn").getFullPathName());
+    EXPECT_TRUE (describe (box->buildMenu()).contains ("[Bass 2:Same 3:Sub*]*"));
+
+    box->handleMenuChoice (0);
+    EXPECT_EQ (box->getLabelText(), "Sub") << "dismissing changes nothing";
+}
+
+TEST_F (PresetBoxTest, NoPresetsGiveAnEmptyMenuAndEmptySteps)
+{
+    global.deleteRecursively();
+    auto box = makeBox();
+    EXPECT_EQ (box->getPresetList().size(), 0);
+
+    juce::String path, name;
+    box->getNextPresetPath (path, name);
+    EXPECT_TRUE (path.isEmpty());
+    EXPECT_TRUE (name.isEmpty());
+}
+} // namespace
