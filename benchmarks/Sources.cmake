@@ -1,4 +1,5 @@
 target_sources(VornixBenchmarks PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/EngineBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParameterBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VoiceBenchmarks.cpp
 )

@@ -60,6 +60,11 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/dialogs/dialog_test.png
     ${R}/images/dialogs/dialog_test_pressed.png
     ${R}/images/dialogs/dialog_user_background.png
+    # Synthesizer panel and keyboard strip (drawn by tools/panel-artwork).
+    ${R}/images/panel/panel_background.png
+    ${R}/images/panel/panel_fine_overlay_1.png
+    ${R}/images/panel/panel_fine_overlay_2.png
+    ${R}/images/panel/panel_strip_background.png
     # Pictures of the controls, look and feel and alert (drawn by tools/artwork).
     ${R}/images/alert_background.png
     ${R}/images/alert_cancel.png
@@ -169,44 +174,4 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/wave_saw.png
     ${R}/images/wave_sine.png
     ${R}/images/wave_triangle.png
-    # Synthesizer panel and keyboard strip (drawn by tools/panel-artwork).
-    ${R}/images/panel/panel_background.png
-    ${R}/images/panel/panel_box_medium_0.png
-    ${R}/images/panel/panel_box_medium_1.png
-    ${R}/images/panel/panel_box_medium_2.png
-    ${R}/images/panel/panel_box_small_0.png
-    ${R}/images/panel/panel_box_small_1.png
-    ${R}/images/panel/panel_box_small_2.png
-    ${R}/images/panel/panel_box_wide_0.png
-    ${R}/images/panel/panel_box_wide_1.png
-    ${R}/images/panel/panel_box_wide_2.png
-    ${R}/images/panel/panel_button_off_0.png
-    ${R}/images/panel/panel_button_off_1.png
-    ${R}/images/panel/panel_button_off_2.png
-    ${R}/images/panel/panel_button_on_0.png
-    ${R}/images/panel/panel_button_on_1.png
-    ${R}/images/panel/panel_button_on_2.png
-    ${R}/images/panel/panel_button_pressed.png
-    ${R}/images/panel/panel_fader_0.png
-    ${R}/images/panel/panel_fader_1.png
-    ${R}/images/panel/panel_fader_2.png
-    ${R}/images/panel/panel_fine_overlay_1.png
-    ${R}/images/panel/panel_fine_overlay_2.png
-    ${R}/images/panel/panel_icon_pulse_0.png
-    ${R}/images/panel/panel_icon_pulse_1.png
-    ${R}/images/panel/panel_icon_pulse_2.png
-    ${R}/images/panel/panel_icon_sample_hold.png
-    ${R}/images/panel/panel_icon_saw.png
-    ${R}/images/panel/panel_icon_sine.png
-    ${R}/images/panel/panel_icon_triangle.png
-    ${R}/images/panel/panel_knob_large_0.png
-    ${R}/images/panel/panel_knob_large_1.png
-    ${R}/images/panel/panel_knob_large_2.png
-    ${R}/images/panel/panel_knob_medium_0.png
-    ${R}/images/panel/panel_knob_medium_1.png
-    ${R}/images/panel/panel_knob_medium_2.png
-    ${R}/images/panel/panel_knob_small_0.png
-    ${R}/images/panel/panel_knob_small_1.png
-    ${R}/images/panel/panel_knob_small_2.png
-    ${R}/images/panel/panel_strip_background.png
 )

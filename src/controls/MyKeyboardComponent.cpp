@@ -1,8 +1,8 @@
 #include "controls/MyKeyboardComponent.h"
 
-MyKeyboardComponent::MyKeyboardComponent (juce::MidiKeyboardState& state)
-    : juce::MidiKeyboardComponent (state, juce::KeyboardComponentBase::horizontalKeyboard),
-      keyboardState (state)
+MyKeyboardComponent::MyKeyboardComponent (juce::MidiKeyboardState& stateToPlay)
+    : juce::MidiKeyboardComponent (stateToPlay, juce::KeyboardComponentBase::horizontalKeyboard),
+      keyboardState (stateToPlay)
 {
     keyboardState.addListener (&tracker);
     setKeyPressOctave (baseOctave);

@@ -18,7 +18,7 @@
 class MyKeyboardComponent : public juce::MidiKeyboardComponent
 {
 public:
-    explicit MyKeyboardComponent (juce::MidiKeyboardState& state);
+    explicit MyKeyboardComponent (juce::MidiKeyboardState& stateToPlay);
     ~MyKeyboardComponent() override;
 
     /** On: pressed keys take their note's velocity colour. Off: every key colour returns to the default. */

@@ -112,7 +112,6 @@ public:
     double getEngineSampleRate() const noexcept { return sampleRate; }
     const float* getLfoTables() const noexcept { return lfoTables.data(); }
     SynthLfo& getGlobalLfo() noexcept { return globalLfo; }
-    DelayEffect& getDelay() noexcept { return delay; }
     bool isDelayOn() const noexcept { return delayOn; }
     bool isReverbOn() const noexcept { return reverbOn; }
     bool isChorusOn() const noexcept { return chorusOn; }

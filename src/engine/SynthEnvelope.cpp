@@ -92,6 +92,12 @@ void SynthEnvelope::setRelease (double ms) noexcept
 {
     releaseMs = ms;
     releaseBase = std::max (kMinimumReleaseSamples, toSamples (ms));
+
+    // A quick release keeps its 700 samples: the patch change that follows one
+    // must not stretch the fade of the old sound into the new release time.
+    if (quickReleased && stage == releaseStage)
+        return;
+
     releaseSamples = releaseBase;
 
     if (stage == releaseStage)

@@ -208,7 +208,7 @@ void SynthFilter::setParameter (const ParameterSlot::Snapshot& slot, bool ramp) 
     switch (slot.index)
     {
         case SynthParameter::filterType:
-            type = std::isfinite (target) ? std::clamp ((int) target, (int) lowPass, (int) bandPass) : lowPass;
+            type = std::isfinite (target) ? (int) std::clamp (target, (float) lowPass, (float) bandPass) : lowPass;
             updateCoefficient();
             break;
 

@@ -205,10 +205,13 @@ void SynthLfo::setParameter (const ParameterSlot::Snapshot& slot, bool ramp) noe
 {
     const float target = slot.target;
 
+    if (! std::isfinite (target))
+        return;
+
     switch (slot.index)
     {
         case SynthParameter::lfoWave:
-            wave = std::isfinite (target) ? std::clamp ((int) target, 0, kSampleAndHoldWave) : 0;
+            wave = std::isfinite (target) ? (int) std::clamp (target, 0.0f, (float) kSampleAndHoldWave) : 0;
             break;
 
         case SynthParameter::lfoAmt:

@@ -318,7 +318,7 @@ void SynthOscillator::setParameter (const ParameterSlot::Snapshot& slot, bool ra
 
     if (isCopyOfOscillator (index, SynthParameter::osc1Wave, kind))
     {
-        const int item = std::isfinite (v) ? (int) v : 0;
+        const int item = std::isfinite (v) ? (int) std::clamp (v, -1.0f, 100.0f) : 0;
 
         switch (item)
         {

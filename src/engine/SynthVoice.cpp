@@ -60,8 +60,10 @@ int toItem (float value, int minimum, int maximum, int fallback)
     if (! std::isfinite (value))
         return fallback;
 
-    const int item = (int) value;
-    return item < minimum || item > maximum ? fallback : item;
+    if (value < (float) minimum || value >= (float) maximum + 1.0f)
+        return fallback;
+
+    return (int) value;
 }
 }
 
@@ -132,6 +134,10 @@ bool SynthVoice::rampFlag (const ParameterSlot::Snapshot& slot) const noexcept
 //==============================================================================
 void SynthVoice::setParameter (const ParameterSlot::Snapshot& slot)
 {
+    // No engine value is ever infinite or NaN; one that is would silence the voice for good.
+    if (! std::isfinite (slot.target))
+        return;
+
     const float v = slot.target;
     const bool ramp = rampFlag (slot);
 
@@ -230,7 +236,7 @@ void SynthVoice::setParameter (const ParameterSlot::Snapshot& slot)
 
         case SynthParameter::filterType:
             filters[0].setParameter (slot, false);
-            setFilterStages (std::isfinite (v) ? (int) v : 1);
+            setFilterStages ((int) std::clamp (v, 0.0f, 100.0f));
 
             if (filterStages == 2)
             {
@@ -886,7 +892,9 @@ void SynthVoice::startVoiceNote (float newVelocity, int midiNote, juce::Synthesi
 
         ampEnvelope.noteOn();
 
-        const bool glide = voiceMode == 0 && portamentoOn;
+        // A voice that has never played has no previous note: its first note must
+        // not swoop up from the bottom of the keyboard.
+        const bool glide = voiceMode == 0 && portamentoOn && hasPlayedNote;
 
         for (int copy = 0; copy < unisonCopies; ++copy)
             for (int kind = 0; kind < 3; ++kind)
@@ -899,6 +907,7 @@ void SynthVoice::startVoiceNote (float newVelocity, int midiNote, juce::Synthesi
     }
 
     previousNoteIndex = noteIndex;
+    hasPlayedNote = true;
     setActive (true);
     setKeyDown (true);
 
@@ -1077,9 +1086,12 @@ void SynthVoice::renderBlock (float* buffer, int n)
 
     noise.render (buffer, n);
 
+    bool filterEnvEnded = false;
+
     if (filterEnvRunning && ! filterEnvelope.render (filterEnvBuffer, n))
     {
         filterEnvRunning = false;
+        filterEnvEnded = true;
 
         for (auto& filter : filters)
             filter.endEnvelope();
@@ -1089,6 +1101,11 @@ void SynthVoice::renderBlock (float* buffer, int n)
 
     if (filterStages == 2)
         filters[1].process (buffer, n);
+
+    // A filter reconnected to the envelope later (an envelope-amount change) must
+    // read the level it holds, not this block's decay.
+    if (filterEnvEnded)
+        std::fill (std::begin (filterEnvBuffer), std::end (filterEnvBuffer), (float) filterEnvelope.getLastValue());
 
     ampEnvelope.render (ampEnvBuffer, n);
 

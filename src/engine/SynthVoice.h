@@ -137,7 +137,6 @@ private:
     float voiceLfoBuffer[kMaxBlock] {};
     float silentBuffer[kMaxBlock] {};
 
-
     // Note bookkeeping.
     juce::SynthesiserSound::Ptr sound;
     int note = -1;
@@ -158,6 +157,7 @@ private:
     bool lfoRetrigger = false;
     bool globalLfoToVolume = false, voiceLfoToVolume = false;
     int noteIndex = 0, previousNoteIndex = 0;
+    bool hasPlayedNote = false;
     int voiceMode = 2;
     bool portamentoOn = false;
     int bendRange = 2;

@@ -17,6 +17,7 @@
 #include "controls/SynthLookAndFeel.h"
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetFile.h"
+#include "synthpanel/ProgramMidiAssignments.h"
 #include "synthpanel/SynthPanelLayout.h"
 
 #include <cmath>
@@ -26,7 +27,6 @@ namespace
 using P = SynthParameter;
 using Layout = SynthPanelLayout;
 
-constexpr float kWrongValueTolerance = 0.001f;
 constexpr int kFaderDragPixels = 50;
 constexpr int kFreeKnobDragPixels = 250;
 constexpr int kLfoRadioGroup = 2;
@@ -73,12 +73,12 @@ float toleranceOf (const FixedSlider& slider)
 
 //==============================================================================
 SynthComponent::SynthComponent (SynthOwner* ownerToUse, MidiControllerAssignments* midiMapToUse)
-    : owner (ownerToUse), midiMap (midiMapToUse)
+    : owner (ownerToUse),
+      programMidiMap (midiMapToUse == nullptr ? std::make_unique<ProgramMidiAssignments>() : nullptr),
+      midiMap (midiMapToUse != nullptr ? midiMapToUse : programMidiMap.get())
 {
     setName ("SynthComponent");
-
-    if (midiMap != nullptr)
-        midiMap->loadAssignments();
+    midiMap->loadAssignments();
 
     loadImages();
     targetValues.fill (0.0f);
@@ -130,17 +130,18 @@ SynthComponent::~SynthComponent()
 //==============================================================================
 void SynthComponent::loadImages()
 {
-    if (auto* lookAndFeel = dynamic_cast<SynthLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
-        lookAndFeel->resetEnvelopeHighlights();
+    if (auto* programLook = dynamic_cast<SynthLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
+        programLook->resetEnvelopeHighlights();
 
-    const auto load = [] (const juce::String& name) { return ControlImages::load ("panel_" + name + ".png"); };
+    // The controls' pictures are the widget kit's; the background and marks are the panel's own.
+    const auto load = [] (const juce::String& name) { return ControlImages::load (name + ".png"); };
     const auto loadSet = [&load] (std::array<juce::Image, 3>& set, const juce::String& name)
     {
         for (int mark = 0; mark < 3; ++mark)
             set[(size_t) mark] = load (name + "_" + juce::String (mark));
     };
 
-    background = load ("background");
+    background = load ("panel_background");
     loadSet (faderImages, "fader");
     loadSet (wideBoxImages, "box_wide");
     loadSet (mediumBoxImages, "box_medium");
@@ -151,21 +152,21 @@ void SynthComponent::loadImages()
 
     for (int mark = 0; mark < 3; ++mark)
     {
-        buttonImages[(size_t) mark] = load ("button_on_" + juce::String (mark));
-        buttonImages[(size_t) mark + 3] = load ("button_off_" + juce::String (mark));
+        buttonImages[(size_t) mark] = load ("switch_on_" + juce::String (mark));
+        buttonImages[(size_t) mark + 3] = load ("switch_off_" + juce::String (mark));
     }
 
-    buttonPressedImage = load ("button_pressed");
-    sawIcon = load ("icon_saw");
-    triangleIcon = load ("icon_triangle");
-    sineIcon = load ("icon_sine");
-    sampleHoldIcon = load ("icon_sample_hold");
+    buttonPressedImage = load ("switch_pressed");
+    sawIcon = load ("wave_saw");
+    triangleIcon = load ("wave_triangle");
+    sineIcon = load ("wave_sine");
+    sampleHoldIcon = load ("wave_sample_hold");
 
     for (int i = 0; i < 3; ++i)
-        pulseIcons[(size_t) i] = load ("icon_pulse_" + juce::String (i));
+        pulseIcons[(size_t) i] = load ("wave_pulse_" + juce::String (i));
 
-    osc1FineOverlay = load ("fine_overlay_1");
-    osc2FineOverlay = load ("fine_overlay_2");
+    osc1FineOverlay = load ("panel_fine_overlay_1");
+    osc2FineOverlay = load ("panel_fine_overlay_2");
 }
 
 void SynthComponent::createControls()
@@ -469,17 +470,6 @@ SynthLabel* SynthComponent::findLabel (const juce::String& name) const
             return label;
 
     return nullptr;
-}
-
-juce::Component* SynthComponent::findControl (int parameterIndex) const
-{
-    if (auto* slider = findSliderForParameter (parameterIndex))
-        return slider;
-
-    if (auto* box = findComboBoxForParameter (parameterIndex))
-        return box;
-
-    return findButtonForParameter (parameterIndex);
 }
 
 FixedSlider* SynthComponent::findSliderForParameter (int parameterIndex) const
@@ -789,57 +779,57 @@ void SynthComponent::updateRadioButtons (MyButton* button)
 
 bool SynthComponent::isMidiAssigned (int parameterIndex)
 {
-    return midiMap != nullptr && midiMap->isParameterAssigned (parameterIndex);
+    return midiMap->isParameterAssigned (parameterIndex);
 }
 
 void SynthComponent::removeMidiAssignment (int parameterIndex)
 {
-    if (midiMap != nullptr)
-        midiMap->removeAssignment (parameterIndex);
+    midiMap->removeAssignment (parameterIndex);
 }
 
 void SynthComponent::startMidiLearn (int parameterIndex)
 {
-    if (midiMap != nullptr)
-        midiMap->startLearn (parameterIndex);
+    midiMap->startLearn (parameterIndex);
 }
 
 //==============================================================================
-bool SynthComponent::isControlAvailableForController (int controllerNumber)
+int SynthComponent::lockStateOf (const juce::Component& control)
 {
-    if (midiMap == nullptr || controllerNumber < 0 || controllerNumber > 127)
+    if (auto* slider = dynamic_cast<const MySlider*> (&control))
+        return slider->lockState;
+
+    if (auto* box = dynamic_cast<const MyComboBox*> (&control))
+        return box->lockState;
+
+    if (auto* button = dynamic_cast<const MyButton*> (&control))
+        return button->lockState;
+
+    return -1;
+}
+
+bool SynthComponent::isParameterAvailable (int parameterIndex) const
+{
+    // Runs on the audio thread as well: no allocation, only reads.
+    if (parameterIndex < 0 || parameterIndex >= kParameterCount)
         return false;
 
-    const auto parameter = midiMap->getParameterForController (controllerNumber);
-    const auto kind = getParameterControlKind (parameter);
-    juce::Component* control = nullptr;
-    int lockState = -1;
+    const auto* control = controlsByIndex[(size_t) parameterIndex];
+    return control != nullptr && lockStateOf (*control) == 0 && control->isVisible();
+}
 
-    if (kind == "slider")
-    {
-        if (auto* slider = findSliderForParameter (parameter))
-            control = slider, lockState = slider->lockState;
-    }
-    else if (kind == "comboBox")
-    {
-        if (auto* box = findComboBoxForParameter (parameter))
-            control = box, lockState = box->lockState;
-    }
-    else if (kind == "button")
-    {
-        if (auto* button = findButtonForParameter (parameter))
-            control = button, lockState = button->lockState;
-    }
+bool SynthComponent::isControlAvailableForController (int controllerNumber)
+{
+    if (controllerNumber < 0 || controllerNumber > 127)
+        return false;
 
-    return control != nullptr && lockState == 0 && control->isVisible();
+    return isParameterAvailable (midiMap->getParameterForController (controllerNumber));
 }
 
 void SynthComponent::handleMidiController (int controllerNumber, int value)
 {
-    if (midiMap == nullptr || controllerNumber < 0 || controllerNumber > 127)
+    if (controllerNumber < 0 || controllerNumber > 127)
         return;
 
-    const auto packedValue = juce::jlimit (0, 127, value);
     const auto learnParameter = midiMap->getLearnParameter();
     auto parameter = midiMap->getParameterForController (controllerNumber);
 
@@ -851,26 +841,11 @@ void SynthComponent::handleMidiController (int controllerNumber, int value)
         triggerAsyncUpdate();
     }
 
-    if (parameter < 0)
+    if (! isParameterAvailable (parameter))
         return;
 
-    const auto kind = getParameterControlKind (parameter);
-    juce::Component* control = kind == "slider" ? static_cast<juce::Component*> (findSliderForParameter (parameter))
-                             : kind == "comboBox" ? static_cast<juce::Component*> (findComboBoxForParameter (parameter))
-                                                  : static_cast<juce::Component*> (findButtonForParameter (parameter));
-    int lockState = -1;
-
-    if (auto* slider = dynamic_cast<MySlider*> (control))
-        lockState = slider->lockState;
-    else if (auto* box = dynamic_cast<MyComboBox*> (control))
-        lockState = box->lockState;
-    else if (auto* button = dynamic_cast<MyButton*> (control))
-        lockState = button->lockState;
-
-    if (control == nullptr || lockState != 0 || ! control->isVisible())
-        return;
-
-    pendingControllerMove.store ((controllerNumber << 8) | packedValue);
+    // Controller and value travel in one word, so the message thread never sees half a pair.
+    pendingControllerMove.store ((controllerNumber << 8) | juce::jlimit (0, 127, value));
     triggerAsyncUpdate();
 }
 
@@ -878,12 +853,12 @@ void SynthComponent::handleAsyncUpdate()
 {
     const auto learn = pendingLearn.exchange (-1);
 
-    if (learn >= 0 && midiMap != nullptr)
+    if (learn >= 0)
         midiMap->completeLearn (learn >> 8, learn & 0xff);
 
     const auto move = pendingControllerMove.exchange (-1);
 
-    if (move < 0 || showingHiddenPatch != 0 || midiMap == nullptr)
+    if (move < 0 || showingHiddenPatch != 0)
         return;
 
     const auto parameter = midiMap->getParameterForController (move >> 8);
@@ -1123,7 +1098,7 @@ void SynthComponent::setCaptionVisible (juce::Component* control, juce::Label* c
         caption->setVisible (visible);
 }
 
-void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int* flags)
+void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int* gradeFlags)
 {
     using I = Layout::Icon;
 
@@ -1137,7 +1112,7 @@ void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int
                 if (auto* label = findLabel (name))
                     label->setVisible (value != 0);
 
-        flags[slider->parameterIndex] = value;
+        gradeFlags[slider->parameterIndex] = value;
 
         if (value == 0)
             slider->lockState = 2;
@@ -1154,7 +1129,7 @@ void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int
     {
         const auto value = attributeInt (features, box->getName());
         setCaptionVisible (box, box->caption, value != 0);
-        flags[box->parameterIndex] = value;
+        gradeFlags[box->parameterIndex] = value;
 
         if (value == 0)
             box->lockState = 2;
@@ -1236,7 +1211,7 @@ void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int
     {
         const auto value = attributeInt (features, button->getName());
         setCaptionVisible (button, button->caption, value != 0);
-        flags[button->parameterIndex] = value;
+        gradeFlags[button->parameterIndex] = value;
 
         if (value == 0)
             button->lockState = 2;

@@ -40,7 +40,7 @@ class SynthComponent : public juce::Component,
                        public MidiLearnHandler
 {
 public:
-    /** `midiMap` may be null: the panel then answers no MIDI controller and offers no learn. */
+    /** Without a map of its own (null) the panel uses the program's controller map and settings. */
     explicit SynthComponent (SynthOwner* owner, MidiControllerAssignments* midiMap = nullptr);
     ~SynthComponent() override;
 
@@ -87,7 +87,7 @@ public:
     void setValuePopupsEnabled (bool on);
 
     // Lessons and challenges.
-    void buildComboBoxOptions (const juce::XmlElement* features, int* flags);
+    void buildComboBoxOptions (const juce::XmlElement* features, int* gradeFlags);
     void applyLessonFeatureLocks (const juce::XmlElement* features);
     void lockControl (int parameterIndex);
     void unlockAllControls();
@@ -134,10 +134,12 @@ private:
     void setCaptionVisible (juce::Component* control, juce::Label* caption, bool visible);
     bool isRadioButton (int parameterIndex) const;
 
-    juce::Component* findControl (int parameterIndex) const;
+    bool isParameterAvailable (int parameterIndex) const;
+    static int lockStateOf (const juce::Component& control);
     float valueForControl (int lockState, int parameterIndex, const float* values) const;
 
     SynthOwner* owner;
+    std::unique_ptr<MidiControllerAssignments> programMidiMap;
     MidiControllerAssignments* midiMap;
     juce::Font titleFont;
 

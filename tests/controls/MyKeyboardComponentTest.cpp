@@ -99,3 +99,100 @@ TEST_F (ControllerStripTest, LessonFeaturesShowTheWheels)
     EXPECT_TRUE (strip.getPitchBendWheel()->isVisible());
     EXPECT_TRUE (keyboard.isVelocityColours());
 }
+
+namespace
+{
+/** Presses keys on the X display the test runs on, as a person at the computer keyboard would. */
+bool typeOnDisplay (const juce::StringArray& xdotoolArguments)
+{
+    juce::ChildProcess xdotool;
+    juce::StringArray command ("xdotool");
+    command.addArray (xdotoolArguments);
+    return xdotool.start (command, 0) && xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+}
+
+/** Records the notes the keyboard state starts. */
+class NoteRecorder : public juce::MidiKeyboardStateListener
+{
+public:
+    void handleNoteOn (juce::MidiKeyboardState*, int, int note, float) override { notes.push_back (note); }
+    void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+
+    std::vector<int> notes;
+};
+} // namespace
+
+// Real key events from the display: letters play notes from the base octave, digits move
+// the octave, and a shifted letter plays nothing.
+TEST_F (ControllerStripTest, ComputerKeysPlayNotes)
+{
+    NoteRecorder recorder;
+    state.addListener (&recorder);
+    strip.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    strip.setVisible (true);
+    strip.toFront (true);
+    keyboard.setWantsKeyboardFocus (true);
+    ASSERT_TRUE (pumpMessagesUntil ([this] { strip.focusKeyboard(); return keyboard.hasKeyboardFocus (false); }, 3000));
+
+    // Sent to the strip's own window. Other tests' windows on the same display may take the
+    // focus for a moment; a press counts only when the keyboard held the focus throughout.
+    const auto window = juce::String ((juce::pointer_sized_int) strip.getWindowHandle());
+
+    const auto press = [this, &recorder, &window] (const juce::String& keys)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            if (! pumpMessagesUntil ([this] { strip.focusKeyboard(); return keyboard.hasKeyboardFocus (false); }, 2000))
+                continue;
+
+            recorder.notes.clear();
+            EXPECT_TRUE (typeOnDisplay ({ "key", "--window", window, "--delay", "80", keys }));
+            pumpMessagesFor (150);
+
+            if (keyboard.hasKeyboardFocus (false))
+                return recorder.notes;
+        }
+
+        ADD_FAILURE() << "the keyboard never kept the focus";
+        return std::vector<int> { -1 };
+    };
+
+    EXPECT_EQ (press ("a"), std::vector<int> { 72 }) << "base octave 6 at start";
+    EXPECT_EQ (press ("3"), std::vector<int> {});
+    EXPECT_EQ (keyboard.getKeyPressBaseOctave(), 3);
+    EXPECT_EQ (press ("a"), std::vector<int> { 36 });
+    EXPECT_EQ (press ("w"), std::vector<int> { 37 });
+    EXPECT_EQ (press ("shift+a"), std::vector<int> {});
+
+    state.removeListener (&recorder);
+    strip.removeFromDesktop();
+}
+
+// Real mouse gestures on the display: the pitch-bend wheel springs back to its centre
+// when let go, and a double click returns the mod wheel to 0; the engine hears both.
+TEST_F (ControllerStripTest, WheelsSpringBackAndReturnToZero)
+{
+    strip.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    strip.setTopLeftPosition (100, 100);
+    strip.setVisible (true);
+    strip.toFront (false);
+    pumpMessagesFor (100);
+    const auto window = juce::String ((juce::pointer_sized_int) strip.getWindowHandle());
+
+    // Drag the pitch wheel upwards and let go.
+    EXPECT_TRUE (typeOnDisplay ({ "mousemove", "--window", window, "34", "34", "mousedown", "1" }));
+    pumpMessagesFor (100);
+    EXPECT_TRUE (typeOnDisplay ({ "mousemove", "--window", window, "34", "14" }));
+    pumpMessagesFor (100);
+    EXPECT_GT (strip.getPitchBendWheel()->getValue(), 8192.0) << "the drag bends upwards";
+    EXPECT_TRUE (typeOnDisplay ({ "mouseup", "1" }));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! wheels.pitch.empty() && wheels.pitch.back() == 8192; }, 2000));
+    EXPECT_EQ (strip.getPitchBendWheel()->getValue(), 8192.0);
+
+    strip.getModWheel()->setValue (90.0, juce::sendNotificationSync);
+    EXPECT_TRUE (typeOnDisplay ({ "mousemove", "--window", window, "64", "34", "click", "--repeat", "2", "--delay", "60", "1" }));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! wheels.mod.empty() && wheels.mod.back() == 0; }, 2000));
+    EXPECT_EQ (strip.getModWheel()->getValue(), 0.0);
+
+    strip.removeFromDesktop();
+}

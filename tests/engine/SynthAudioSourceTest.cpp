@@ -297,3 +297,34 @@ TEST (SynthAudioSource, LearnedControllerMovesItsParameterAndIsSaved)
     EXPECT_TRUE (rig.host.controllerMoves.isEmpty());
     gMidiControllerMap.clear();
 }
+
+TEST (SynthAudioSource, SustainPedalAndMonoModeFromTheInputs)
+{
+    SourceRig rig (kRate, makeShortNotePatch());
+    rig.render (512);
+    rig.keyboardState.noteOn (1, 69, 0.8f);
+    rig.sendToCollector (juce::MidiMessage::controllerEvent (1, 64, 127));
+    rig.render (4800, kOddBlocks);
+    rig.keyboardState.noteOff (1, 69, 0.0f);
+    rig.clear();
+    rig.render (24000, kOddBlocks);
+    EXPECT_GT (getRms (rig.left.data() + 19200, 4800), 0.01) << "held by the pedal";
+
+    rig.sendToCollector (juce::MidiMessage::controllerEvent (1, 64, 0));
+    rig.clear();
+    rig.render (9600, kOddBlocks);
+    EXPECT_LT (getPeak (rig.left.data() + 4800, 4800), 1.0e-4f) << "released when the pedal lifts";
+
+    // Mono: the second key takes over, its release returns to the first key's pitch.
+    rig.source->setParameter (SynthParameter::mono, 1.0f);
+    rig.keyboardState.noteOn (1, 57, 0.8f);
+    rig.render (4800, kOddBlocks);
+    rig.keyboardState.noteOn (1, 69, 0.8f);
+    rig.clear();
+    rig.render (9600, kOddBlocks);
+    EXPECT_NEAR (estimateFrequency (rig.left.data() + 4800, 4800, kRate), 440.0, 0.5);
+    rig.keyboardState.noteOff (1, 69, 0.0f);
+    rig.clear();
+    rig.render (9600, kOddBlocks);
+    EXPECT_NEAR (estimateFrequency (rig.left.data() + 4800, 4800, kRate), 220.0, 0.5);
+}

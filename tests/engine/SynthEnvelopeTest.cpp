@@ -149,6 +149,22 @@ TEST (SynthEnvelope, QuickReleaseFadesInSevenHundredSamples)
     EXPECT_EQ (envelope.getReleaseSamples(), samplesFor (5000, 44100));
 }
 
+TEST (SynthEnvelope, ReleaseChangeDuringAQuickReleaseWaitsForTheNextNote)
+{
+    auto envelope = makeEnvelope (48000.0, SynthEnvelope::amplifierKind, { 0, 0, 1, 15 });
+    envelope.noteOn();
+    renderEnvelope (envelope, 64);
+    envelope.quickRelease();
+    renderEnvelope (envelope, 100);
+    envelope.setParameter (makeSlot (SynthParameter::rAmpEnv, 8000), false); // a new patch arrives
+
+    const auto out = renderEnvelope (envelope, 640);
+    EXPECT_EQ (out[600], 0.0f) << "the fade still ends 700 samples after it began";
+
+    envelope.noteOn();
+    EXPECT_EQ (envelope.getReleaseSamples(), samplesFor (8000, 48000));
+}
+
 TEST (SynthEnvelope, ModulationEnvelopeReleasesWithItsDecayTime)
 {
     auto envelope = makeEnvelope (44100.0, SynthEnvelope::modulationKind, { 0, 1000, 0, 0 });

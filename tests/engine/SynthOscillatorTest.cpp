@@ -239,6 +239,25 @@ TEST (SynthOscillator, PulseWidthSetsTheDuty)
     }
 }
 
+TEST (SynthOscillator, SquareOnTheTopTableReadsInsideIt)
+{
+    // Half a table ahead of sample 512 is sample 1024: it must wrap to 0, not read past
+    // the guard sample of the bank's last table.
+    OscillatorPair pair (48000.0);
+    pair.set (SynthParameter::osc1Wave, 2);
+    pair.set (SynthParameter::osc1PW, 0.5f);
+
+    for (float pitch : { 87.0f, 86.0f })
+    {
+        pair.one.setNoteIndex (pitch);
+        for (float x : pair.render (20000))
+        {
+            ASSERT_TRUE (std::isfinite (x));
+            ASSERT_LE (std::abs (x), 2.0f);
+        }
+    }
+}
+
 TEST (SynthOscillator, SubOscillatorIsAnOctaveDownAndItsPulseASquare)
 {
     SynthOscillator sub (44100.0, 0, SynthOscillator::subOscillator, &getSharedWavetableBank());

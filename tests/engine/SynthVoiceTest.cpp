@@ -226,6 +226,7 @@ TEST (SynthVoice, PortamentoGlidesInMonoModeOnly)
         rig.set (P::porta, 100.0f);
         rig.set (c.mono ? P::mono : P::poly, 1.0f);
         rig.noteOn (60);
+        EXPECT_FLOAT_EQ (rig.voice->getOscillator (0, 0).getPitch(), 39.0f) << "the first note has nothing to glide from";
         rig.renderLeft ((int) c.rate / 5);
         rig.noteOn (64);
 
@@ -375,4 +376,35 @@ TEST (SynthVoice, OutOfRangeSelectorsAreBounded)
     rig.voice->pitchWheelMoved (16383);
     for (float x : rig.renderLeft (4096))
         ASSERT_TRUE (std::isfinite (x));
+}
+
+TEST (SynthVoice, ModulationEnvelopeRoutesToPitchUntilItEnds)
+{
+    struct Case
+    {
+        int destination;
+        float osc1, osc2, sub; // semitones added at full envelope
+    };
+
+    for (const auto& c : { Case { 4, 36, 36, 36 }, Case { 3, 0, 36, 0 }, Case { 2, 36, 0, 0 }, Case { 5, 0, 0, 0 } })
+    {
+        auto patch = makeDefaultVoicePatch();
+        patch[P::oscMix] = 0.5f;
+        patch[P::subVol] = 1.0f;
+        patch[P::mEnvAmt] = 1.0f;
+        patch[P::mEnvDest] = (float) c.destination;
+        patch[P::dModEnv] = 100.0f;
+        VoiceRig rig (44100.0, patch);
+        rig.noteOn (48); // note index 27
+
+        rig.renderLeft (1);
+        EXPECT_NEAR (rig.voice->getOscillator (0, 0).getPitch(), 27.0f + c.osc1, 0.01f) << c.destination;
+        EXPECT_NEAR (rig.voice->getOscillator (0, 1).getPitch(), 27.0f + c.osc2, 0.01f) << c.destination;
+        EXPECT_NEAR (rig.voice->getOscillator (0, 2).getPitch(), 15.0f + c.sub, 0.01f) << c.destination;
+
+        rig.renderLeft (4410 + 128); // the 100 ms decay ends: the routes switch off
+        EXPECT_FLOAT_EQ (rig.voice->getOscillator (0, 0).getPitch(), 27.0f);
+        EXPECT_FLOAT_EQ (rig.voice->getOscillator (0, 1).getPitch(), 27.0f);
+        EXPECT_FLOAT_EQ (rig.voice->getOscillator (0, 2).getPitch(), 15.0f);
+    }
 }

@@ -97,6 +97,8 @@ TEST_F (PresetHandlerTest, PresetFilesAreUtf8XmlWithCrLfLines)
 
     EXPECT_FALSE (handler.savePresetFile (*panel.createPresetXml(), file.getFullPathName())) << "never overwrites";
     EXPECT_FALSE (handler.savePresetFile (*panel.createPresetXml(), {})) << "an empty path is a failure";
+    EXPECT_FALSE (handler.savePresetFile (*panel.createPresetXml(), file.getChildFile ("Inside.syn").getFullPathName()))
+        << "a write that cannot happen is reported";
 }
 
 TEST_F (PresetHandlerTest, HostilePresetsLoadSafelyOrAreRefused)
@@ -204,4 +206,16 @@ TEST_F (PresetHandlerTest, UserPresetGoesToTheApplicationDataFolder)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getNumAttributes(), 68);
     EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("cutoff"), 0.5);
+}
+
+TEST_F (PresetHandlerTest, TheShippedResetPatchLoads)
+{
+    EXPECT_TRUE (juce::File (handler.getResetFile()).existsAsFile()) << handler.getResetFile();
+    ASSERT_TRUE (handler.resetSynth (false));
+    const auto& values = owner.appliedPatches.back();
+    EXPECT_FLOAT_EQ (values[P::cutoff], 0.96f);
+    EXPECT_EQ (values[P::osc1On], 1.0f);
+    EXPECT_EQ (values[P::poly], 1.0f);
+    EXPECT_EQ (values[P::voiceCount], 2.0f);
+    EXPECT_NEAR (values[P::mainVol], kParameterRanges[P::mainVol].defaultValue, 1.0e-5f);
 }

@@ -4,6 +4,8 @@
 #include "controls/FixedSlider.h"
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
+#include "engine/MidiControllerMap.h"
+#include "shell/SettingsFile.h"
 #include "support/TestSupport.h"
 #include "synthpanel/PanelTestSupport.h"
 #include "synthpanel/SynthPanelLayout.h"
@@ -80,9 +82,13 @@ TEST_F (SynthComponentTest, BuildsEveryControlAndLabelInCreationOrder)
                       : panel.findComboBoxForParameter (index) != nullptr ? (juce::Component*) panel.findComboBoxForParameter (index)
                                                                           : (juce::Component*) panel.findButtonForParameter (index);
         if (index == P::osc1Semi)
+        {
             EXPECT_EQ (control, nullptr);
+        }
         else
+        {
             ASSERT_NE (control, nullptr) << index;
+        }
     }
 }
 
@@ -103,7 +109,9 @@ TEST_F (SynthComponentTest, LaysOutControlsAtTheirFixedPlaces)
         EXPECT_EQ (slider->getBounds(), spec.bounds) << slider->getName();
 
         if (slider->getSliderStyle() == juce::Slider::LinearVertical)
+        {
             EXPECT_FALSE (slider->getSliderSnapsToMousePosition());
+        }
     }
 
     for (auto* box : panel.getComboBoxes())
@@ -211,6 +219,21 @@ TEST_F (SynthComponentTest, VoiceModesKeepTheVoiceCountInStep)
     poly->setToggleState (true, juce::sendNotification);
     pumpMessagesFor (20);
     EXPECT_EQ (voiceCount->getSelectedId(), 5);
+}
+
+TEST_F (SynthComponentTest, LfoModeButtonsActAsOneSwitch)
+{
+    auto* lfoMono = panel.findButtonForParameter (P::lfoMono);
+    auto* lfoPoly = panel.findButtonForParameter (P::lfoPoly);
+
+    lfoPoly->setToggleState (true, juce::sendNotification);
+    panel.updateRadioButtons (lfoPoly);
+
+    EXPECT_TRUE (lfoPoly->getToggleState());
+    EXPECT_FALSE (lfoMono->getToggleState());
+    EXPECT_TRUE (lfoMono->getNormalImage() == panel.buttonImages[3]) << "shows its plain off picture";
+    ASSERT_NE (lastChangeOf (P::lfoPoly), nullptr);
+    EXPECT_EQ (lastChangeOf (P::lfoPoly)->value, 1.0f);
 }
 
 TEST_F (SynthComponentTest, CompareModeMarksControlsRightOrWrong)
@@ -442,4 +465,73 @@ TEST_F (SynthComponentTest, PresetXmlHoldsOneAttributePerControl)
     EXPECT_EQ (xml->getStringAttribute ("sync"), "0");
     EXPECT_EQ (xml->getAttributeName (0), "osc1Fine");
     EXPECT_FALSE (xml->hasAttribute ("osc1Semi"));
+}
+
+namespace
+{
+/** A panel on the program's own controller map, with a settings file in a temporary home. */
+class SynthComponentProgramMapTest : public WithProgramLook
+{
+protected:
+    SynthComponentProgramMapTest()
+    {
+        gMidiControllerMap.clear();
+        gMidiLearnActive = false;
+        gMidiLearnParameter = -1;
+        ensureSettingsDocument();
+    }
+
+    ~SynthComponentProgramMapTest() override
+    {
+        gMidiControllerMap.clear();
+        gMidiLearnActive = false;
+    }
+
+    juce::String storedControllerFor (const char* parameterId) const
+    {
+        const auto root = juce::parseXML (gSettingsFile);
+
+        if (root == nullptr || root->getChildByName ("midiAssignments") == nullptr)
+            return {};
+
+        return root->getChildByName ("midiAssignments")->getStringAttribute (parameterId);
+    }
+
+    ScopedTemporaryHome home;
+    SettingsHolder settings { getDefaultSettingsFile() };
+    RecordingSynthOwner owner;
+};
+} // namespace
+
+TEST_F (SynthComponentProgramMapTest, LearningAControllerBindsStoresAndMovesTheControl)
+{
+    SynthComponent panel (&owner);
+    panel.startMidiLearn (P::cutoff);
+    panel.handleMidiController (74, 127);
+
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! owner.changes.empty(); }));
+    EXPECT_EQ (gMidiControllerMap.getParameter (74), (int) P::cutoff);
+    EXPECT_TRUE (panel.isMidiAssigned (P::cutoff));
+    EXPECT_EQ (storedControllerFor ("cutoff"), "74");
+    EXPECT_FLOAT_EQ (panel.currentValues[P::cutoff], 0.96f) << "the learning message moves the knob too";
+
+    // Learning 74 for res takes it from cutoff.
+    panel.startMidiLearn (P::res);
+    panel.handleMidiController (74, 0);
+    pumpMessagesFor (50);
+    EXPECT_EQ (gMidiControllerMap.getParameter (74), (int) P::res);
+    EXPECT_EQ (storedControllerFor ("cutoff"), "");
+    EXPECT_EQ (storedControllerFor ("res"), "74");
+
+    panel.removeMidiAssignment (P::res);
+    EXPECT_FALSE (panel.isMidiAssigned (P::res));
+    EXPECT_EQ (storedControllerFor ("res"), "");
+
+    // A later panel reads the stored bindings again.
+    panel.startMidiLearn (P::noise);
+    panel.handleMidiController (20, 64);
+    pumpMessagesFor (50);
+    gMidiControllerMap.clear();
+    SynthComponent nextPanel (&owner);
+    EXPECT_EQ (gMidiControllerMap.getParameter (20), (int) P::noise);
 }

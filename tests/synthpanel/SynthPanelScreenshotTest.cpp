@@ -12,7 +12,24 @@ public:
     void modWheelMoved (int) override {}
 };
 
-class SynthPanelScreenshotTest : public WithProgramLook {};
+class SynthPanelScreenshotTest : public WithProgramLook
+{
+protected:
+    /** Writes a PNG into the screenshots folder beside the test runner. */
+    static bool saveScreenshot (const juce::Image& image, const juce::String& name)
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                .getParentDirectory().getChildFile ("screenshots");
+        const auto file = folder.getChildFile (name);
+
+        if (! folder.createDirectory() || (file.exists() && ! file.deleteFile()))
+            return false;
+
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat png;
+        return stream.openedOk() && png.writeImageToStream (image, stream);
+    }
+};
 } // namespace
 
 // Renders the panel with the keyboard strip below it, as the synth host stacks them,
@@ -49,14 +66,16 @@ TEST_F (SynthPanelScreenshotTest, PanelAndStripRender)
     pumpMessagesFor (100);
 
     const auto image = host.createComponentSnapshot (host.getLocalBounds());
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory().getChildFile ("screenshots");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("synth-panel.png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    ASSERT_TRUE (png.writeImageToStream (image, stream));
+    ASSERT_TRUE (saveScreenshot (image, "synth-panel.png"));
+
+    // The same panel during a challenge: marked knobs, a locked knob and a hidden section.
+    panel.markControl (SynthParameter::cutoff, true);
+    panel.markControl (SynthParameter::res, false);
+    panel.markControl (SynthParameter::osc2Wave, false);
+    panel.markControl (SynthParameter::ring, false);
+    panel.markControl (SynthParameter::poly, true);
+    panel.lockControl (SynthParameter::fEnvAmt);
+    ASSERT_TRUE (saveScreenshot (host.createComponentSnapshot (host.getLocalBounds()), "synth-panel-marked.png"));
 
     // The panel's own art is there: the background is not blank.
     EXPECT_NE (image.getPixelAt (5, 5), image.getPixelAt (300, 230));

@@ -1,7 +1,7 @@
-// Draws every picture of the synthesizer panel and the keyboard strip and writes
+// Draws the synthesizer panel's background, the keyboard strip and the fine-tune marks and writes
 // them as PNG files into resources/images/panel/. The whole style lives here:
-// change a colour or a shape, run `build/tools/panel-artwork/VornixPanelArtwork
-// resources/images/panel`, and rebuild.
+// change a colour or a shape, configure with -DVORNIX_BUILD_TOOLS=ON, run
+// `build/tools/panel-artwork/VornixPanelArtwork resources/images/panel`, and rebuild.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,24 +11,13 @@ namespace
 {
 using Draw = std::function<void (juce::Graphics&, float width, float height)>;
 
-// The palette: a light brushed-metal panel with dark ink, dark knobs, amber lamps.
+// The palette: a light brushed-metal panel with dark ink; the controls' own
+// pictures come from the widget artwork (tools/artwork).
 const juce::Colour kPanelLight (0xffdcdcd8);
 const juce::Colour kPanelDark (0xffc3c3bf);
 const juce::Colour kSectionFill (0xffe8e8e4);
 const juce::Colour kSectionEdge (0xff8e8e8a);
 const juce::Colour kInk (0xff2b2b2b);
-const juce::Colour kKnobBody (0xff3a3d42);
-const juce::Colour kKnobTop (0xff5c6068);
-const juce::Colour kLampOn (0xffffa41c);
-const juce::Colour kLampOff (0xff5a4a38);
-const juce::Colour kCorrect (0xff2fb84a);
-const juce::Colour kWrong (0xffe0352b);
-const juce::Colour kDisplay (0xfff3f1e6);
-
-juce::Colour markColour (int mark)
-{
-    return mark == 1 ? kCorrect : mark == 2 ? kWrong : juce::Colours::transparentBlack;
-}
 
 bool writePng (const juce::File& folder, const juce::String& name, int width, int height, const Draw& draw)
 {
@@ -133,118 +122,6 @@ void stripBackground (juce::Graphics& g, float w, float h)
     }
 }
 
-void knobFace (juce::Graphics& g, float w, float h, int mark, float inset)
-{
-    const auto size = juce::jmin (w, h) - inset * 2.0f;
-    const juce::Rectangle<float> body ((w - size) * 0.5f, inset + (h - w > 0 ? (h - w) * 0.5f : 0.0f), size, size);
-    const auto face = body.reduced (size * 0.16f);
-
-    if (mark != 0)
-    {
-        g.setColour (markColour (mark).withAlpha (0.9f));
-        g.drawEllipse (face.expanded (3.0f), 2.0f);
-    }
-
-    g.setColour (juce::Colours::black.withAlpha (0.35f));
-    g.fillEllipse (face.translated (0.0f, 1.5f).expanded (0.5f));
-    g.setGradientFill (juce::ColourGradient (kKnobTop, face.getX(), face.getY(), kKnobBody, face.getRight(), face.getBottom(), false));
-    g.fillEllipse (face);
-    g.setColour (juce::Colours::white.withAlpha (0.18f));
-    g.drawEllipse (face.reduced (1.5f), 1.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.6f));
-    g.drawEllipse (face, 1.0f);
-}
-
-void faderSlot (juce::Graphics& g, float w, float h, int mark)
-{
-    g.setColour (juce::Colour (0xff2a2a2a));
-    g.fillRoundedRectangle (w * 0.5f - 2.0f, 3.0f, 4.0f, h - 6.0f, 2.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.5f));
-    g.drawVerticalLine ((int) (w * 0.5f + 2.0f), 4.0f, h - 4.0f);
-
-    for (int i = 0; i <= 6; ++i)
-    {
-        const auto y = 9.0f + (h - 18.0f) * (float) i / 6.0f;
-        g.setColour (kInk.withAlpha (0.45f));
-        g.drawHorizontalLine ((int) y, 0.0f, 3.0f);
-        g.drawHorizontalLine ((int) y, w - 3.0f, w);
-    }
-
-    if (mark != 0)
-    {
-        g.setColour (markColour (mark));
-        g.fillRoundedRectangle (0.0f, h - 3.0f, w, 3.0f, 1.5f);
-        g.fillRoundedRectangle (0.0f, 0.0f, w, 3.0f, 1.5f);
-    }
-}
-
-void displayBox (juce::Graphics& g, float w, float h, int mark)
-{
-    const juce::Rectangle<float> area (0.5f, 0.5f, w - 1.0f, h - 1.0f);
-    g.setGradientFill (juce::ColourGradient (kDisplay, 0, 0, kDisplay.darker (0.08f), 0, h, false));
-    g.fillRoundedRectangle (area, 3.0f);
-    g.setColour (mark != 0 ? markColour (mark) : juce::Colour (0xff55554f));
-    g.drawRoundedRectangle (area, 3.0f, mark != 0 ? 1.6f : 1.0f);
-
-    // The arrow of the drop-down.
-    juce::Path arrow;
-    arrow.addTriangle (w - 11.0f, h * 0.42f, w - 5.0f, h * 0.42f, w - 8.0f, h * 0.66f);
-    g.setColour (kInk.withAlpha (0.7f));
-    g.fillPath (arrow);
-}
-
-void lampButton (juce::Graphics& g, float w, float h, bool on, int mark, bool pressed)
-{
-    // The plain pictures are 17 x 19; the marked ones leave a pixel of halo all round.
-    const auto cap = juce::Rectangle<float> (0, 0, 17, 19).withCentre ({ w * 0.5f, h * 0.5f });
-
-    if (mark != 0)
-    {
-        g.setColour (markColour (mark));
-        g.fillRoundedRectangle (juce::Rectangle<float> (w, h), 3.0f);
-    }
-
-    g.setColour (juce::Colour (0xff1f1f1f));
-    g.fillRoundedRectangle (cap, 2.5f);
-    const auto face = cap.reduced (2.0f).translated (0.0f, pressed ? 1.0f : 0.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff6a6d72), face.getX(), face.getY(), juce::Colour (0xff3a3c40), face.getX(), face.getBottom(), false));
-    g.fillRoundedRectangle (face, 2.0f);
-
-    const auto lamp = juce::Rectangle<float> (face.getX() + 3.0f, face.getY() + 2.0f, face.getWidth() - 6.0f, 4.0f);
-    g.setColour (on ? kLampOn : kLampOff);
-    g.fillRoundedRectangle (lamp, 1.5f);
-
-    if (on)
-    {
-        g.setColour (kLampOn.withAlpha (0.35f));
-        g.fillRoundedRectangle (lamp.expanded (1.5f), 2.5f);
-    }
-}
-
-void wave (juce::Graphics& g, float w, float h, const std::function<float (float)>& shape)
-{
-    juce::Path path;
-
-    for (int x = 0; x <= (int) (w - 2.0f) * 4; ++x)
-    {
-        const auto fx = 1.0f + (float) x / 4.0f;
-        const auto fy = h * 0.5f - shape ((fx - 1.0f) / (w - 2.0f)) * (h * 0.5f - 1.5f);
-
-        if (x == 0)
-            path.startNewSubPath (fx, fy);
-        else
-            path.lineTo (fx, fy);
-    }
-
-    g.setColour (kInk);
-    g.strokePath (path, juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-}
-
-void pulse (juce::Graphics& g, float w, float h, float duty)
-{
-    wave (g, w, h, [duty] (float p) { return std::fmod (p * 2.0f, 1.0f) < duty ? 1.0f : -1.0f; });
-}
-
 void fineOverlay (juce::Graphics& g, float w, float, bool plus)
 {
     g.setColour (kInk.withAlpha (0.8f));
@@ -277,33 +154,6 @@ int main (int argc, char* argv[])
     add ("background", 644, 377, panelBackground);
     add ("strip_background", 644, 77, stripBackground);
 
-    for (int mark = 0; mark < 3; ++mark)
-    {
-        const auto m = juce::String (mark);
-        add ("knob_large_" + m, 49, 51, [mark] (juce::Graphics& g, float w, float h) { knobFace (g, w, h, mark, 1.0f); });
-        add ("knob_medium_" + m, 40, 44, [mark] (juce::Graphics& g, float w, float h) { knobFace (g, w, h, mark, 1.0f); });
-        add ("knob_small_" + m, 38, 40, [mark] (juce::Graphics& g, float w, float h) { knobFace (g, w, h, mark, 1.0f); });
-        add ("fader_" + m, 12, 67, [mark] (juce::Graphics& g, float w, float h) { faderSlot (g, w, h, mark); });
-        add ("box_wide_" + m, 92, 21, [mark] (juce::Graphics& g, float w, float h) { displayBox (g, w, h, mark); });
-        add ("box_medium_" + m, 70, 21, [mark] (juce::Graphics& g, float w, float h) { displayBox (g, w, h, mark); });
-        add ("box_small_" + m, 52, 21, [mark] (juce::Graphics& g, float w, float h) { displayBox (g, w, h, mark); });
-
-        const int size = mark == 0 ? 0 : 2;
-        add ("button_on_" + m, 17 + size, 19 + size, [mark] (juce::Graphics& g, float w, float h) { lampButton (g, w, h, true, mark, false); });
-        add ("button_off_" + m, 17 + size, 19 + size, [mark] (juce::Graphics& g, float w, float h) { lampButton (g, w, h, false, mark, false); });
-    }
-
-    add ("button_pressed", 17, 19, [] (juce::Graphics& g, float w, float h) { lampButton (g, w, h, false, 0, true); });
-    add ("icon_saw", 18, 12, [] (juce::Graphics& g, float w, float h) { wave (g, w, h, [] (float p) { return 1.0f - 2.0f * std::fmod (p * 2.0f, 1.0f); }); });
-    add ("icon_triangle", 20, 12, [] (juce::Graphics& g, float w, float h)
-         { wave (g, w, h, [] (float p) { const auto x = std::fmod (p * 2.0f, 1.0f); return x < 0.5f ? 4.0f * x - 1.0f : 3.0f - 4.0f * x; }); });
-    add ("icon_sine", 20, 12, [] (juce::Graphics& g, float w, float h)
-         { wave (g, w, h, [] (float p) { return std::sin (p * juce::MathConstants<float>::twoPi * 2.0f); }); });
-    add ("icon_sample_hold", 19, 13, [] (juce::Graphics& g, float w, float h)
-         { wave (g, w, h, [] (float p) { const float levels[] { 0.3f, -0.8f, 0.9f, -0.2f, 0.6f }; return levels[juce::jlimit (0, 4, (int) (p * 5.0f))]; }); });
-    add ("icon_pulse_0", 21, 12, [] (juce::Graphics& g, float w, float h) { pulse (g, w, h, 0.5f); });
-    add ("icon_pulse_1", 21, 12, [] (juce::Graphics& g, float w, float h) { pulse (g, w, h, 0.3f); });
-    add ("icon_pulse_2", 21, 12, [] (juce::Graphics& g, float w, float h) { pulse (g, w, h, 0.15f); });
     add ("fine_overlay_1", 19, 29, [] (juce::Graphics& g, float w, float h) { fineOverlay (g, w, h, true); });
     add ("fine_overlay_2", 19, 29, [] (juce::Graphics& g, float w, float h) { fineOverlay (g, w, h, false); });
 

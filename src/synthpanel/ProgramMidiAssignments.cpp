@@ -1,0 +1,45 @@
+#include "synthpanel/ProgramMidiAssignments.h"
+
+#include "engine/MidiControllerMap.h"
+#include "shell/MidiAssignments.h"
+
+void ProgramMidiAssignments::loadAssignments()
+{
+    loadMidiAssignments();
+}
+
+int ProgramMidiAssignments::getParameterForController (int controllerNumber) const
+{
+    return gMidiControllerMap.getBoundParameter (controllerNumber);
+}
+
+int ProgramMidiAssignments::getLearnParameter() const
+{
+    return gMidiLearnActive.load() ? gMidiLearnParameter.load() : -1;
+}
+
+void ProgramMidiAssignments::completeLearn (int controllerNumber, int parameterIndex)
+{
+    // A learn the audio source completed itself is already recorded in the map.
+    gMidiControllerMap.serviceCompletedLearn();
+
+    if (! gMidiLearnActive.load() || gMidiLearnParameter.load() != parameterIndex)
+        return;
+
+    assignLearnedController (controllerNumber, true);
+}
+
+bool ProgramMidiAssignments::isParameterAssigned (int parameterIndex) const
+{
+    return gMidiControllerMap.findLowestController (parameterIndex) >= 0;
+}
+
+void ProgramMidiAssignments::removeAssignment (int parameterIndex)
+{
+    removeMidiAssignment (parameterIndex, true);
+}
+
+void ProgramMidiAssignments::startLearn (int parameterIndex)
+{
+    gMidiControllerMap.startLearn (parameterIndex);
+}

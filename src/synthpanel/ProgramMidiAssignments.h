@@ -1,0 +1,19 @@
+#pragma once
+
+#include "synthpanel/MidiControllerAssignments.h"
+
+/*  The panel's view of the program's one MIDI controller map (gMidiControllerMap)
+    and of the assignments stored in the settings file. Stateless: every panel may
+    make its own.
+*/
+class ProgramMidiAssignments : public MidiControllerAssignments
+{
+public:
+    void loadAssignments() override;
+    int getParameterForController (int controllerNumber) const override;
+    int getLearnParameter() const override;
+    void completeLearn (int controllerNumber, int parameterIndex) override;
+    bool isParameterAssigned (int parameterIndex) const override;
+    void removeAssignment (int parameterIndex) override;
+    void startLearn (int parameterIndex) override;
+};
