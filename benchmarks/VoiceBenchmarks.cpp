@@ -28,10 +28,7 @@ void applyPatch (SynthVoice& voice, bool unison)
     using P = SynthParameter;
     const auto set = [&voice] (int index, float value)
     {
-        ParameterSlot::Snapshot slot;
-        slot.index = index;
-        slot.value = slot.target = value;
-        voice.setParameter (slot);
+        voice.setParameter (ParameterSlot::Snapshot::settledAt (index, value));
     };
 
     const float values[][2] = {

@@ -8,15 +8,6 @@
 namespace
 {
     constexpr int kTriangleTable = 2;
-
-    ParameterSlot::Snapshot makeSetting (int index, float value)
-    {
-        ParameterSlot::Snapshot slot;
-        slot.index = index;
-        slot.value = value;
-        slot.target = value;
-        return slot;
-    }
 }
 
 ChorusEffect::ChorusEffect (const float* lfoTables)
@@ -29,8 +20,8 @@ ChorusEffect::ChorusEffect (const float* lfoTables)
 
     for (auto& lfo : lfos)
     {
-        lfo.setParameter (makeSetting (SynthParameter::lfoWave, (float) kTriangleTable), false);
-        lfo.setParameter (makeSetting (SynthParameter::lfoRate, kInitialRateHz), false);
+        lfo.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::lfoWave, (float) kTriangleTable), false);
+        lfo.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::lfoRate, kInitialRateHz), false);
         lfo.setEffectiveAmount (kLfoDepth);
         lfo.resetPhase();
     }

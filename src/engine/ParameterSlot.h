@@ -28,6 +28,16 @@ struct ParameterSlot
         float target = 0.0f;
         float rampStep = 0.0f;
 
+        /** A change that is already in place: value and target equal, no ramp. */
+        static Snapshot settledAt (int parameterIndex, float newValue) noexcept
+        {
+            Snapshot snapshot;
+            snapshot.index = parameterIndex;
+            snapshot.value = newValue;
+            snapshot.target = newValue;
+            return snapshot;
+        }
+
         /** Ramps linearly from `value` to `target` over kRampSamples samples. */
         void startRamp() noexcept
         {

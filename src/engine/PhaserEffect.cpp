@@ -5,15 +5,6 @@
 namespace
 {
     constexpr int kSineTable = 1;
-
-    ParameterSlot::Snapshot makeSetting (int index, float value)
-    {
-        ParameterSlot::Snapshot slot;
-        slot.index = index;
-        slot.value = value;
-        slot.target = value;
-        return slot;
-    }
 }
 
 float PhaserEffect::AllpassChain::process (float input) noexcept
@@ -44,8 +35,8 @@ PhaserEffect::PhaserEffect (const float* lfoTables)
 
     for (auto& lfo : lfos)
     {
-        lfo.setParameter (makeSetting (SynthParameter::lfoWave, (float) kSineTable), false);
-        lfo.setParameter (makeSetting (SynthParameter::lfoRate, kLfoRateHz), false);
+        lfo.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::lfoWave, (float) kSineTable), false);
+        lfo.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::lfoRate, kLfoRateHz), false);
         lfo.setEffectiveAmount (1.0f);
         lfo.resetPhase();
     }

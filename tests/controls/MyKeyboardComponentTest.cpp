@@ -122,9 +122,12 @@ public:
 };
 } // namespace
 
+// Real input from the display runs alone (see tests/CMakeLists.txt).
+using ControllerStripRealInputTest = ControllerStripTest;
+
 // Real key events from the display: letters play notes from the base octave, digits move
 // the octave, and a shifted letter plays nothing.
-TEST_F (ControllerStripTest, ComputerKeysPlayNotes)
+TEST_F (ControllerStripRealInputTest, ComputerKeysPlayNotes)
 {
     NoteRecorder recorder;
     state.addListener (&recorder);
@@ -170,7 +173,7 @@ TEST_F (ControllerStripTest, ComputerKeysPlayNotes)
 
 // Real mouse gestures on the display: the pitch-bend wheel springs back to its centre
 // when let go, and a double click returns the mod wheel to 0; the engine hears both.
-TEST_F (ControllerStripTest, WheelsSpringBackAndReturnToZero)
+TEST_F (ControllerStripRealInputTest, WheelsSpringBackAndReturnToZero)
 {
     strip.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     strip.setTopLeftPosition (100, 100);

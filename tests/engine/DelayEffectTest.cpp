@@ -9,14 +9,6 @@ namespace
 {
     constexpr int kBlock = DelayEffect::kMaximumBlockSamples;
 
-    ParameterSlot::Snapshot makeSlot (int index, float target)
-    {
-        ParameterSlot::Snapshot slot;
-        slot.index = index;
-        slot.value = target;
-        slot.target = target;
-        return slot;
-    }
 
     /** Runs `input` (the same on both channels) through the delay; returns left and right outputs. */
     std::pair<std::vector<float>, std::vector<float>> run (DelayEffect& delay, const std::vector<float>& input)
@@ -66,10 +58,10 @@ TEST (DelayEffect, EchoesRepeatAtTimeAndSpreadAndHalveWithFeedback)
     constexpr double rate = 48000.0;
     DelayEffect delay;
     delay.setSampleRate (rate);
-    delay.setParameter (makeSlot (SynthParameter::delayTime, 0.5f), false);
-    delay.setParameter (makeSlot (SynthParameter::delaySpread, 0.02f), false);
-    delay.setParameter (makeSlot (SynthParameter::delayFeed, 0.5f), false);
-    delay.setParameter (makeSlot (SynthParameter::delayMix, 0.5f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayTime, 0.5f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delaySpread, 0.02f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayFeed, 0.5f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayMix, 0.5f), false);
 
     auto [left, right] = run (delay, impulse ((int) (1.6 * rate)));
 
@@ -88,8 +80,8 @@ TEST (DelayEffect, FullMixHasNoDrySignal)
 {
     DelayEffect delay;
     delay.setSampleRate (44100.0);
-    delay.setParameter (makeSlot (SynthParameter::delayTime, 0.01f), false);
-    delay.setParameter (makeSlot (SynthParameter::delayMix, 1.0f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayTime, 0.01f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayMix, 1.0f), false);
     auto [left, right] = run (delay, impulse (1000));
     EXPECT_EQ (left[0], 0.0f);
     EXPECT_FLOAT_EQ (left[441], 0.5f);
@@ -99,8 +91,8 @@ TEST (DelayEffect, ClearedLineGivesSilentFirstEcho)
 {
     DelayEffect delay;
     delay.setSampleRate (44100.0);
-    delay.setParameter (makeSlot (SynthParameter::delayTime, 0.01f), false);
-    delay.setParameter (makeSlot (SynthParameter::delayMix, 1.0f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayTime, 0.01f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayMix, 1.0f), false);
     run (delay, impulse (100));
     delay.clear();
     auto [left, right] = run (delay, std::vector<float> (1000, 0.0f));
@@ -112,8 +104,8 @@ TEST (DelayEffect, TimeRampsOverOneThousandSamples)
 {
     DelayEffect delay;
     delay.setSampleRate (44100.0);
-    delay.setParameter (makeSlot (SynthParameter::delayTime, 0.1f), false);
-    delay.setParameter (makeSlot (SynthParameter::delayTime, 0.2f), true);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayTime, 0.1f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayTime, 0.2f), true);
 
     run (delay, std::vector<float> (500, 0.0f));
     EXPECT_NEAR (delay.getTime(), 0.15f, 1.0e-4f);
@@ -122,7 +114,7 @@ TEST (DelayEffect, TimeRampsOverOneThousandSamples)
     EXPECT_EQ (delay.getTime(), 0.2f);
     EXPECT_FLOAT_EQ (delay.getDelaySamples (0), (float) (0.2f * 44100.0));
 
-    delay.setParameter (makeSlot (SynthParameter::delayMix, 1.0f), true);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayMix, 1.0f), true);
     EXPECT_EQ (delay.getWet(), 0.0f);
     run (delay, std::vector<float> (1000, 0.0f));
     EXPECT_EQ (delay.getWet(), 1.0f);
@@ -134,10 +126,10 @@ TEST (DelayEffect, LengthsBeyondTheLineStayInside)
     // The longest setting at 30 bpm asks for 8 s plus the spread: reads are clamped to the line.
     DelayEffect delay;
     delay.setSampleRate (8000.0);
-    delay.setParameter (makeSlot (SynthParameter::delayTime, 8.0f), false);
-    delay.setParameter (makeSlot (SynthParameter::delaySpread, 0.1f), false);
-    delay.setParameter (makeSlot (SynthParameter::delayMix, 1.0f), false);
-    delay.setParameter (makeSlot (SynthParameter::delayFeed, 0.0f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayTime, 8.0f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delaySpread, 0.1f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayMix, 1.0f), false);
+    delay.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::delayFeed, 0.0f), false);
 
     auto [left, right] = run (delay, impulse (delay.getBufferLength() + 10));
     EXPECT_EQ (findPeak (left, 1, (int) left.size()), delay.getBufferLength() - 1);

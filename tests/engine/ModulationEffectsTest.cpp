@@ -18,13 +18,6 @@ namespace
         return tables;
     }
 
-    ParameterSlot::Snapshot setting (int index, float value)
-    {
-        ParameterSlot::Snapshot slot;
-        slot.index = index;
-        slot.value = slot.target = value;
-        return slot;
-    }
 
     /** Runs an impulse through a stereo effect; returns the left and right responses. */
     template <typename Effect>
@@ -74,8 +67,8 @@ TEST (ChorusEffect, BaseDelayAndFrozenSweep)
     EXPECT_EQ (chorus.getModulationDepth(), 224);
 
     // Rate 0 freezes the triangles: right at +0.14 of its swing, left (half a cycle on) at -0.14.
-    chorus.setLfoParameter (setting (SynthParameter::chorusRate, 0.0f));
-    chorus.setParameter (setting (SynthParameter::chorusMix, 1.0f), false);
+    chorus.setLfoParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::chorusRate, 0.0f));
+    chorus.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::chorusMix, 1.0f), false);
     const auto [left, right] = impulseResponse (chorus, 512);
 
     EXPECT_EQ (left[0], 0.0f) << "full mix: no dry signal";
@@ -88,8 +81,8 @@ TEST (ChorusEffect, MixRampsAndGuardSampleKeepsTheWrapSmooth)
     const auto tables = makeLfoTables();
     ChorusEffect chorus (tables.data());
     chorus.setSampleRate (1000.0);
-    chorus.setLfoParameter (setting (SynthParameter::chorusRate, 3.0f));
-    chorus.setParameter (setting (SynthParameter::chorusMix, 0.5f), true);
+    chorus.setLfoParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::chorusRate, 3.0f));
+    chorus.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::chorusMix, 0.5f), true);
 
     // A constant input through the wrap of the 4-second line stays constant once the line is full.
     float stereo[2 * kBlock];
@@ -114,8 +107,8 @@ TEST (PhaserEffect, MixAndCleanStart)
     phaser.setSampleRate (48000.0);
     EXPECT_EQ (phaser.getFeedback(), 0.7f);
 
-    phaser.setParameter (setting (SynthParameter::phaserMix, 0.5f));
-    phaser.setParameter (setting (SynthParameter::phaserFeed, 0.9f));
+    phaser.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::phaserMix, 0.5f));
+    phaser.setParameter (ParameterSlot::Snapshot::settledAt (SynthParameter::phaserFeed, 0.9f));
     EXPECT_EQ (phaser.getWet(), 0.5f);
     EXPECT_EQ (phaser.getDry(), 0.5f);
     EXPECT_EQ (phaser.getFeedback(), 0.9f);

@@ -13,12 +13,9 @@ const WavetableBank& getSharedWavetableBank()
 
 ParameterSlot::Snapshot makeSlot (int index, float target, bool ramping)
 {
-    ParameterSlot::Snapshot slot;
-    slot.index = index;
+    auto slot = ParameterSlot::Snapshot::settledAt (index, target);
     slot.smoothable = isSmoothableParameter (index);
     slot.ramping = ramping;
-    slot.value = target;
-    slot.target = target;
     return slot;
 }
 

@@ -37,6 +37,14 @@ namespace
         ScopedTemporaryHome home;
         std::unique_ptr<SettingsHolder> holder;
     };
+
+    /** A device manager that knows no device types: its saved state is exactly what it was
+        given, and no test waits on a sound server. */
+    class DevicelessManager : public juce::AudioDeviceManager
+    {
+    public:
+        void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>&) override {}
+    };
 }
 
 TEST_F (SettingsFileTest, FirstStartCreatesEmptyUsersRoot)
@@ -228,7 +236,7 @@ TEST_F (SettingsFileTest, AudioDeviceStateIsReplacedInPlace)
     startFresh();
     createCrashReportsElement();
 
-    juce::AudioDeviceManager manager;
+    DevicelessManager manager;
     juce::XmlElement chosen ("DEVICESETUP");
     chosen.setAttribute ("deviceType", "JACK");
     manager.initialise (0, 2, &chosen, false);
@@ -278,10 +286,12 @@ TEST_F (SettingsFileTest, AudioDevicesStartFromTheSavedState)
     saveSettingsFile();
     const auto before = gSettingsFile.loadFileAsString();
 
-    juce::AudioDeviceManager manager;
+    DevicelessManager manager;
     initialiseAudioDevices (manager);
 
-    EXPECT_EQ (manager.getCurrentAudioDeviceType(), "JACK");
+    auto state = manager.createStateXml();
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getStringAttribute ("deviceType"), "JACK") << "the manager started from the saved state";
     EXPECT_EQ (gSettingsFile.loadFileAsString(), before) << "a saved state is used, not rewritten";
     manager.closeAudioDevice();
 }
@@ -291,12 +301,21 @@ TEST_F (SettingsFileTest, AudioDevicesWithoutSavedStateStillSave)
     startFresh();
     ASSERT_TRUE (gSettingsFile.deleteFile());
 
-    juce::AudioDeviceManager manager;
+    DevicelessManager manager;
     initialiseAudioDevices (manager);
 
     auto saved = readBack();
-    ASSERT_NE (saved, nullptr) << "the file is written whether or not there was a state";
-    EXPECT_EQ (saved->getChildByName ("DEVICESETUP") != nullptr, manager.createStateXml() != nullptr);
+    ASSERT_NE (saved, nullptr) << "the file is written although there was no state";
+    EXPECT_EQ (manager.createStateXml(), nullptr);
+    EXPECT_EQ (saved->getChildByName ("DEVICESETUP"), nullptr);
+
+    // A state chosen later (the settings dialog) is stored when the dialog closes.
+    juce::XmlElement chosen ("DEVICESETUP");
+    chosen.setAttribute ("deviceType", "JACK");
+    manager.initialise (0, 2, &chosen, false);
+    saveAudioDeviceState (manager);
+    ASSERT_NE (readBack()->getChildByName ("DEVICESETUP"), nullptr);
+    EXPECT_EQ (readBack()->getChildByName ("DEVICESETUP")->getStringAttribute ("deviceType"), "JACK");
     manager.closeAudioDevice();
 }
 
