@@ -258,7 +258,7 @@ TEST_F (SettingsFileTest, AudioDeviceStateIsReplacedInPlace)
 TEST_F (SettingsFileTest, AudioDeviceStateIsNeverStoredEmpty)
 {
     // Only default devices: the manager reports no state of its own.
-    juce::AudioDeviceManager manager;
+    DevicelessManager manager;
     manager.initialise (0, 2, nullptr, true);
     ASSERT_EQ (manager.createStateXml(), nullptr);
 
