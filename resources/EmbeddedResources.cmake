@@ -9,18 +9,13 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/fonts/DejaVuSans-Bold.ttf
     ${R}/fonts/DSEG7Classic-Bold.ttf
     # Shell: header, home and standalone screens, user, preferences and audio windows, chooser arrow.
-    ${R}/images/shell/shell_cancel_down.png
-    ${R}/images/shell/shell_cancel_normal.png
     ${R}/images/shell/shell_chooser_arrow.png
     ${R}/images/shell/shell_close_down.png
     ${R}/images/shell/shell_close_normal.png
-    ${R}/images/shell/shell_combo_background.png
     ${R}/images/shell/shell_counter_background.png
     ${R}/images/shell/shell_counter_overlay.png
     ${R}/images/shell/shell_down.png
     ${R}/images/shell/shell_down_down.png
-    ${R}/images/shell/shell_enter_down.png
-    ${R}/images/shell/shell_enter_normal.png
     ${R}/images/shell/shell_guide_bar.png
     ${R}/images/shell/shell_lessons_banner.png
     ${R}/images/shell/shell_load_down.png
@@ -30,7 +25,6 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/shell/shell_notches_off_normal.png
     ${R}/images/shell/shell_notches_on_down.png
     ${R}/images/shell/shell_notches_on_normal.png
-    ${R}/images/shell/shell_prefs_background.png
     ${R}/images/shell/shell_preset_box_background.png
     ${R}/images/shell/shell_progress_fill.png
     ${R}/images/shell/shell_progress_frame.png
@@ -50,11 +44,17 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/shell/shell_start_lesson_down.png
     ${R}/images/shell/shell_status_background.png
     ${R}/images/shell/shell_status_overlay.png
-    ${R}/images/shell/shell_test_down.png
-    ${R}/images/shell/shell_test_normal.png
     ${R}/images/shell/shell_up.png
     ${R}/images/shell/shell_up_down.png
-    ${R}/images/shell/shell_user_background.png
+    # Settings dialogs and the new-user window (drawn by tools/artwork).
+    ${R}/images/dialogs/dialog_audio_background.png
+    ${R}/images/dialogs/dialog_combo.png
+    ${R}/images/dialogs/dialog_enter.png
+    ${R}/images/dialogs/dialog_enter_pressed.png
+    ${R}/images/dialogs/dialog_prefs_background.png
+    ${R}/images/dialogs/dialog_test.png
+    ${R}/images/dialogs/dialog_test_pressed.png
+    ${R}/images/dialogs/dialog_user_background.png
     # Synthesizer panel and keyboard strip (drawn by tools/panel-artwork).
     ${R}/images/panel/panel_background.png
     ${R}/images/panel/panel_fine_overlay_1.png

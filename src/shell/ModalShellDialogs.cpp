@@ -3,6 +3,7 @@
 #include "controls/MyAlertWindow.h"
 #include "shell/AudioPrefsWindow.h"
 #include "shell/PrefsWindow.h"
+#include "shell/TopComponent.h"
 #include "shell/UserWindow.h"
 
 namespace
@@ -47,7 +48,7 @@ juce::File ModalShellDialogs::chooseFileToOpen (const juce::String& title, const
 
 void ModalShellDialogs::showAudioSettings (TopComponent& top)
 {
-    AudioPrefsWindow window (top);
+    AudioPrefsWindow window (top.getDeviceManager(), top);
 }
 
 void ModalShellDialogs::showPreferences (TopComponent& top)

@@ -1,75 +1,28 @@
 #pragma once
 
-#include "controls/ChallengeButton.h"
-#include "controls/DBSlider.h"
-#include "controls/MyImageButton.h"
+#include "shell/PrefComponent.h"
+#include "shell/SettingsDialogOwner.h"
 
-#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
-class TopComponent;
-
-/*  The preferences panel: whether usage information may be collected (kept in
-    the settings file), whether challenges offer "Try Again", and the volume of
-    the response sounds with a button that plays a sample at that volume (both
-    kept in the user's file). 400 x 204.
-*/
-class PrefComponent : public juce::Component,
-                      public juce::Slider::Listener,
-                      public juce::Button::Listener
-{
-public:
-    explicit PrefComponent (TopComponent& owner);
-    ~PrefComponent() override;
-
-    void loadResponseSound (const juce::File& file);
-
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-    void sliderValueChanged (juce::Slider* slider) override;
-    void buttonClicked (juce::Button* button) override;
-
-    ChallengeButton& getTryAgainButton()   { return tryAgainButton; }
-    ChallengeButton& getAnalyticsButton()  { return analyticsButton; }
-    DBSlider& getVolumeKnob()              { return responseVolumeKnob; }
-    juce::AudioTransportSource& getResponsePlayer() { return responsePlayer; }
-
-private:
-    TopComponent& owner;
-    juce::AudioTransportSource responsePlayer;
-    std::unique_ptr<juce::AudioFormatReaderSource> responseSource;
-
-    ChallengeButton tryAgainButton { "tryAgainButton" };
-    MyImageButton testButton { "testButton" };
-    MyImageButton closeButton { "closeButton" };
-    DBSlider responseVolumeKnob { "responseVolumeKnob", {} };
-    juce::Label tryAgainLabel { "new label" }, volumeLabel { "new label" }, analyticsLabel { "new label" };
-    ChallengeButton analyticsButton { "analyticsButton" };
-
-    juce::Image background, testImage, testDownImage, closeImage, closeDownImage;
-    juce::Image knobFaces[3];
-
-    static constexpr int width = 400;
-    static constexpr int height = 204;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrefComponent)
-};
-
-/*  The modal "Preferences" window. The constructor runs it until it is closed
-    (unless asked not to, for tests); closing gives the screen its keyboard back.
+/*  The modal "Preferences" window around a PrefComponent. The shell builds it
+    on its stack; the constructor returns once the window has been closed
+    (title-bar button, Escape or the content's close button).
 */
 class PrefsWindow : public juce::DialogWindow
 {
 public:
-    explicit PrefsWindow (TopComponent& top, bool runModally = true);
+    /** With `runModally` false the window is shown and made modal without waiting (tests drive it). */
+    explicit PrefsWindow (SettingsDialogOwner& owner, bool runModally = true);
     ~PrefsWindow() override;
 
     void closeButtonPressed() override;
 
-    PrefComponent& getPrefComponent() { return *content; }
+    PrefComponent& getContent() { return content; }
 
 private:
-    TopComponent& owner;
-    std::unique_ptr<PrefComponent> content;
+    SettingsDialogOwner& owner;
+    PrefComponent content;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrefsWindow)
 };

@@ -193,13 +193,15 @@ void saveAudioDeviceState (juce::AudioDeviceManager& manager)
     if (gSettingsXml == nullptr)
         return;
 
-    auto* deviceSetup = gSettingsXml->getChildByName (kDeviceSetupTag);
-
-    if (deviceSetup == nullptr)
-        deviceSetup = gSettingsXml->createNewChildElement (kDeviceSetupTag);
-
+    // A manager that was only given the default devices reports no state; an empty
+    // element would open no device at the next start, so the saved one is kept.
     if (auto state = manager.createStateXml())
-        gSettingsXml->replaceChildElement (deviceSetup, state.release());
+    {
+        if (auto* deviceSetup = gSettingsXml->getChildByName (kDeviceSetupTag))
+            gSettingsXml->replaceChildElement (deviceSetup, state.release());
+        else
+            gSettingsXml->addChildElement (state.release());
+    }
 
     saveSettingsFile();
 }

@@ -76,7 +76,8 @@ void addCrashReportNames (const juce::StringArray& paths);
 /** Appends a new empty "crashReports" child and saves. */
 void createCrashReportsElement();
 
-/** Stores the device manager's state as the root's "DEVICESETUP" child (replaced in place) and saves. */
+/** Stores the device manager's state as the root's "DEVICESETUP" child (replaced in place,
+    never replaced by an empty element when the manager reports no state) and saves. */
 void saveAudioDeviceState (juce::AudioDeviceManager& manager);
 
 /** Opens the audio devices from the saved "DEVICESETUP" (2 inputs, 2 outputs, the default

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/SynthLookAndFeel.h"
+#include "shell/SettingsDialogOwner.h"
 #include "shell/ShellDialogs.h"
 #include "users/ProblemReportHost.h"
 
@@ -47,7 +48,8 @@ private:
 class TopComponent : public juce::Component,
                      public juce::Button::Listener,
                      public juce::AsyncUpdater,
-                     public juce::MultiTimer
+                     public juce::MultiTimer,
+                     public SettingsDialogOwner
 {
 public:
     /** Readiness-polling timer ids by screen kind and the shell's other timers. */
@@ -95,7 +97,7 @@ public:
     void storeSidebarVisibility();
     void layoutCurrentModule();
     void deleteCurrentModule();
-    void setModuleKeyboardFocusAllowed (bool allowed);
+    void setModuleKeyboardFocusAllowed (bool allowed) override;
 
     //==============================================================================
     // Screens
@@ -133,17 +135,17 @@ public:
     void requestLessonPackInfo (bool withPack, const juce::String& pack);
 
     /** Logs "shutdown" for a loaded user whose analytics are on. */
-    void logShutdownIfUserLoaded();
+    void logShutdownIfUserLoaded() override;
 
-    void audioSettingsChanged();
-    void saveAudioDeviceState();
+    void audioSettingsChanged() override;
+    void saveAudioDeviceState() override;
 
     //==============================================================================
     // What the screens and services reach
-    juce::AudioDeviceManager& getDeviceManager()   { return deviceManager; }
-    juce::MixerAudioSource& getMixer()             { return *mixer; }
+    juce::AudioDeviceManager& getDeviceManager() override { return deviceManager; }
+    juce::MixerAudioSource& getMixer() override           { return *mixer; }
     SynthLookAndFeel& getLookAndFeel()             { return lookAndFeel; }
-    UserProfile& getUserProfile()                  { return *userProfile; }
+    UserProfile& getUserProfile() override                { return *userProfile; }
     ShellDialogs& getDialogs()                     { return *dialogs; }
     MainWindow* getMainWindow() const              { return mainWindow; }
     Module* getCurrentModule() const               { return currentModule.get(); }

@@ -255,6 +255,29 @@ TEST_F (SettingsFileTest, AudioDeviceStateIsReplacedInPlace)
     manager.closeAudioDevice();
 }
 
+TEST_F (SettingsFileTest, AudioDeviceStateIsNeverStoredEmpty)
+{
+    // Only default devices: the manager reports no state of its own.
+    DevicelessManager manager;
+    manager.initialise (0, 2, nullptr, true);
+    ASSERT_EQ (manager.createStateXml(), nullptr);
+
+    startFresh();
+    saveAudioDeviceState (manager);
+    EXPECT_EQ (readBack()->getChildByName ("DEVICESETUP"), nullptr) << "no empty element";
+
+    // A saved state stays as it was.
+    auto* saved = gSettingsXml->createNewChildElement ("DEVICESETUP");
+    saved->setAttribute ("deviceType", "JACK");
+    saved->setAttribute ("audioOutputDeviceName", "system");
+    saveAudioDeviceState (manager);
+
+    auto back = readBack();
+    ASSERT_NE (back->getChildByName ("DEVICESETUP"), nullptr);
+    EXPECT_EQ (back->getChildByName ("DEVICESETUP")->getStringAttribute ("audioOutputDeviceName"), "system");
+    manager.closeAudioDevice();
+}
+
 TEST_F (SettingsFileTest, AudioDevicesStartFromTheSavedState)
 {
     startFresh();

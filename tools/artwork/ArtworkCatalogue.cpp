@@ -41,6 +41,10 @@ bool ArtworkCatalogue::writeAll (const juce::File& folder, juce::StringArray& wr
     {
         const auto image = render (piece);
         const auto file = folder.getChildFile (piece.fileName);
+
+        if (! file.getParentDirectory().createDirectory())
+            return false;
+
         juce::MemoryOutputStream data;
 
         if (! png.writeImageToStream (image, data))

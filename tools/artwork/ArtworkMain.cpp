@@ -5,6 +5,7 @@
 
 void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
+void addDialogsArtwork (ArtworkCatalogue&);
 
 /*  Draws every picture of the program's interface into a folder (by default the
     project's resources/images). Usage: VornixArtwork [output folder]
@@ -19,6 +20,7 @@ int main (int argc, char** argv)
     ArtworkCatalogue catalogue;
     addControlsArtwork (catalogue);
     addPanelArtwork (catalogue);
+    addDialogsArtwork (catalogue);
 
     juce::StringArray written;
 
