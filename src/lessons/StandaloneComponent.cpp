@@ -102,6 +102,9 @@ void StandaloneComponent::loadStartPreset()
     }
     else
     {
+        // Without the start preset the engine would keep its all-zero state (no waveform,
+        // no voices): start from the reset patch, which is what "Init" promises.
+        host->resetSynth (false);
         presetBox->setLabelText ("Init");
     }
 }
