@@ -55,7 +55,7 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/dialogs/dialog_test.png
     ${R}/images/dialogs/dialog_test_pressed.png
     ${R}/images/dialogs/dialog_user_background.png
-    # Synthesizer panel and keyboard strip (drawn by tools/panel-artwork).
+    # Synthesizer panel and keyboard strip (drawn by tools/artwork).
     ${R}/images/panel/panel_background.png
     ${R}/images/panel/panel_fine_overlay_1.png
     ${R}/images/panel/panel_fine_overlay_2.png

@@ -4,7 +4,8 @@
 
 /*  The house style of all generated pictures: one palette and the drawing
     primitives every piece is built from (anthracite panels, brushed-metal caps,
-    amber indicator light, green and red grading rings). Change the look here.
+    amber indicator light, green and red grading rings; the synthesizer panel's
+    light metal; the shell's slate and cyan). Change the look here.
 */
 namespace ArtworkStyle
 {
@@ -29,6 +30,26 @@ namespace ArtworkStyle
         const juce::Colour textOnDark { 0xfff3f3f3 };
         const juce::Colour textOnLight { 0xff202226 };
         const juce::Colour tickMark { 0xff202226 };
+
+        // The synthesizer panel behind the controls: light brushed metal, dark ink.
+        const juce::Colour panelMetalLight { 0xffdcdcd8 };
+        const juce::Colour panelMetalDark { 0xffc3c3bf };
+        const juce::Colour stripMetalDark { 0xffb2b2ae };
+        const juce::Colour sectionFill { 0xffe8e8e4 };
+        const juce::Colour sectionEdge { 0xff8e8e8a };
+        const juce::Colour panelInk { 0xff2b2b2b };
+
+        // The shell's header, home and standalone screens: dark slate, cyan light.
+        const juce::Colour shellDark { 0xff1b1e22 };
+        const juce::Colour shellMid { 0xff2a2f35 };
+        const juce::Colour shellPressed { 0xff14171a };
+        const juce::Colour shellEdge { 0xff4a525c };
+        const juce::Colour shellAccent { 0xff5db6d4 };
+        const juce::Colour shellAccentBright { 0xff6dd4f8 };
+        const juce::Colour shellAccentDeep { 0xff2b6f88 };
+        const juce::Colour shellText { 0xffd8d8d8 };
+        const juce::Colour shellDisplayTop { 0xff0b1a22 };
+        const juce::Colour shellDisplayBottom { 0xff05090c };
     }
 
     /** The colour of a grading mark: none for 0, green for 1, red for 2. */

@@ -124,6 +124,98 @@ namespace
         p.lineTo (right, top);
         strokeIcon (g, p);
     }
+
+    /** Fine horizontal streaks, drawn from a fixed seed so the picture never changes. */
+    void drawBrushedMetal (juce::Graphics& g, R area, juce::Colour top, juce::Colour bottom)
+    {
+        g.setGradientFill (vertical (top, bottom, area));
+        g.fillRect (area);
+
+        juce::Random random (20261212);
+
+        for (float y = area.getY(); y < area.getBottom(); y += 1.0f)
+        {
+            const auto alpha = random.nextFloat() * 0.05f;
+            g.setColour ((random.nextBool() ? juce::Colours::white : juce::Colours::black).withAlpha (alpha));
+            g.fillRect (area.getX(), y, area.getWidth(), 1.0f);
+        }
+    }
+
+    /** A slightly raised plate grouping one section's controls. */
+    void drawSection (juce::Graphics& g, R area)
+    {
+        g.setColour (juce::Colours::black.withAlpha (0.12f));
+        g.fillRoundedRectangle (area.translated (0.0f, 1.0f), 5.0f);
+        g.setColour (Palette::sectionFill.withAlpha (0.75f));
+        g.fillRoundedRectangle (area, 5.0f);
+        g.setColour (Palette::sectionEdge);
+        g.drawRoundedRectangle (area.reduced (0.5f), 5.0f, 1.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.7f));
+        g.drawHorizontalLine ((int) area.getY() + 1, area.getX() + 5.0f, area.getRight() - 5.0f);
+    }
+
+    void drawScrew (juce::Graphics& g, juce::Point<float> centre)
+    {
+        const auto head = R (8.0f, 8.0f).withCentre (centre);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xfff4f4f4), centre.x - 3.0f, centre.y - 3.0f,
+                                                 juce::Colour (0xff8a8a8a), centre.x + 3.0f, centre.y + 3.0f, false));
+        g.fillEllipse (head);
+        g.setColour (juce::Colour (0xff5a5a5a));
+        g.drawEllipse (head, 0.8f);
+        g.drawLine (centre.x - 2.5f, centre.y - 2.5f, centre.x + 2.5f, centre.y + 2.5f, 1.0f);
+    }
+
+    /** The panel behind all synthesizer controls: one plate per section. */
+    void drawPanelBackground (juce::Graphics& g, R bounds)
+    {
+        drawBrushedMetal (g, bounds, Palette::panelMetalLight, Palette::panelMetalDark);
+
+        // Oscillators, mixer, filter, envelopes, LFO, output; then the lower row.
+        for (auto area : { R (3, 3, 127, 98), R (3, 103, 127, 88), R (3, 193, 127, 40), R (132, 3, 90, 230),
+                           R (227, 3, 160, 195), R (395, 3, 133, 96), R (395, 101, 133, 97), R (531, 3, 110, 176),
+                           R (531, 183, 110, 68), R (3, 238, 98, 135), R (103, 238, 112, 135), R (218, 255, 98, 118),
+                           R (319, 252, 48, 121), R (369, 252, 60, 121), R (431, 252, 60, 121), R (493, 252, 88, 121),
+                           R (583, 252, 58, 121) })
+            drawSection (g, area);
+
+        // A thin groove under each envelope's faders.
+        g.setColour (juce::Colours::black.withAlpha (0.10f));
+        g.fillRoundedRectangle (246, 113, 118, 78, 4);
+        g.fillRoundedRectangle (400, 17, 118, 82, 4);
+        g.fillRoundedRectangle (398, 117, 58, 81, 4);
+
+        for (auto point : { juce::Point<float> (228, 207), juce::Point<float> (386, 207) })
+            drawScrew (g, point);
+    }
+
+    /** The strip under the panel: the wheels' plate and the keyboard's dark bed. */
+    void drawStripBackground (juce::Graphics& g, R bounds)
+    {
+        drawBrushedMetal (g, bounds, Palette::panelMetalDark, Palette::stripMetalDark);
+        drawSection (g, { 3, 4, 85, bounds.getHeight() - 8 });
+        g.setColour (juce::Colour (0xff1c1c1c));
+        g.fillRoundedRectangle (92, 8, 546, bounds.getHeight() - 10, 3);
+
+        // Slots the two wheels turn in.
+        for (float x : { 24.0f, 54.0f })
+        {
+            g.setColour (juce::Colour (0xff262626));
+            g.fillRoundedRectangle (x, 8, 21, 52, 3);
+            g.setColour (juce::Colours::white.withAlpha (0.35f));
+            g.drawRoundedRectangle (x - 0.5f, 7.5f, 22, 53, 3, 1.0f);
+        }
+    }
+
+    /** The plus or minus mark beside a fine-tune knob. */
+    void drawFineOverlay (juce::Graphics& g, R bounds, bool plus)
+    {
+        g.setColour (Palette::panelInk.withAlpha (0.8f));
+        const auto cx = plus ? bounds.getWidth() - 5.0f : 5.0f;
+        g.fillRect (cx - 2.5f, 3.5f, 5.0f, 1.0f);
+
+        if (plus)
+            g.fillRect (cx - 0.5f, 1.5f, 1.0f, 5.0f);
+    }
 }
 
 void addPanelArtwork (ArtworkCatalogue& catalogue)
@@ -213,4 +305,10 @@ void addPanelArtwork (ArtworkCatalogue& catalogue)
         }
         strokeIcon (g, p);
     });
+
+    // The panel and strip behind the controls.
+    catalogue.add ("panel/panel_background.png", 644, 377, [] (juce::Graphics& g, R b, int) { drawPanelBackground (g, b); });
+    catalogue.add ("panel/panel_strip_background.png", 644, 77, [] (juce::Graphics& g, R b, int) { drawStripBackground (g, b); });
+    catalogue.add ("panel/panel_fine_overlay_1.png", 19, 29, [] (juce::Graphics& g, R b, int) { drawFineOverlay (g, b, true); });
+    catalogue.add ("panel/panel_fine_overlay_2.png", 19, 29, [] (juce::Graphics& g, R b, int) { drawFineOverlay (g, b, false); });
 }
