@@ -6,6 +6,7 @@
 void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
 void addDialogsArtwork (ArtworkCatalogue&);
+void addShellArtwork (ArtworkCatalogue&);
 
 /*  Draws every picture of the program's interface into a folder (by default the
     project's resources/images). Usage: VornixArtwork [output folder]
@@ -21,6 +22,7 @@ int main (int argc, char** argv)
     addControlsArtwork (catalogue);
     addPanelArtwork (catalogue);
     addDialogsArtwork (catalogue);
+    addShellArtwork (catalogue);
 
     juce::StringArray written;
 
