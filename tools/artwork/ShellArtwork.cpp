@@ -36,16 +36,30 @@ namespace
     }
 
     /** A word centred on the canvas in the heavy face; words wider than the canvas are cut at its sides. */
+    void drawCentredLine (juce::Graphics& g, const juce::Font& font, const juce::String& text, float centreX, float baseline)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (font, text, centreX - font.getStringWidthFloat (text) * 0.5f, baseline);
+        glyphs.draw (g);
+    }
+
+    /** A caption centred on the key; one that does not fit on one line breaks at its space. */
     void drawWord (juce::Graphics& g, R bounds, const juce::String& word, juce::Colour colour)
     {
         const auto font = FontFaces::getFont (FontFaces::Face::heavy, kCaptionHeight);
-        const auto x = bounds.getCentreX() - font.getStringWidthFloat (word) * 0.5f;
-        const auto baseline = bounds.getCentreY() + (font.getAscent() - font.getDescent()) * 0.5f;
-
-        juce::GlyphArrangement glyphs;
-        glyphs.addLineOfText (font, word, x, baseline);
+        const auto centreBaseline = bounds.getCentreY() + (font.getAscent() - font.getDescent()) * 0.5f;
+        constexpr float kSideMargin = 6.0f;
         g.setColour (colour);
-        glyphs.draw (g);
+
+        if (font.getStringWidthFloat (word) <= bounds.getWidth() - 2.0f * kSideMargin || ! word.containsChar (' '))
+        {
+            drawCentredLine (g, font, word, bounds.getCentreX(), centreBaseline);
+            return;
+        }
+
+        const auto halfLine = font.getHeight() * 0.55f;
+        drawCentredLine (g, font, word.upToFirstOccurrenceOf (" ", false, false), bounds.getCentreX(), centreBaseline - halfLine);
+        drawCentredLine (g, font, word.fromFirstOccurrenceOf (" ", false, false), bounds.getCentreX(), centreBaseline + halfLine);
     }
 
     /** A closed outline through the centres of the given pixels. */
