@@ -21,6 +21,31 @@ void MyListBox::paint (juce::Graphics& g)
     g.drawImage (innerImage, juce::Rectangle<float> (0.0f, 1.0f, (float) (getWidth() - 12), (float) (getHeight() - 3)));
 }
 
+int MyListBox::getNumRows()
+{
+    return items.size();
+}
+
+void MyListBox::listBoxItemClicked (int row, const juce::MouseEvent&)
+{
+    selectRow (row);
+    flipEnablement (row);
+}
+
+void MyListBox::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+{
+    flipEnablement (row);
+}
+
+void MyListBox::returnKeyPressed (int row)
+{
+    flipEnablement (row);
+}
+
+void MyListBox::flipEnablement (int)
+{
+}
+
 void MyListBox::paintTickBoxItem (int row, juce::Graphics& g, int width, int height, bool, bool ticked)
 {
     if (row < 0 || row >= items.size())

@@ -2,9 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/*  A list box on a picture background that is its own model; subclasses (the
-    device lists of the audio settings dialog) fill `items` and draw their rows
-    with paintTickBoxItem, where a ticked row is also the selected one.
+/*  A list box on a picture background that is its own model, one row per
+    entry of `items`; subclasses (the device lists of the audio settings dialog)
+    fill `items`, draw their rows with paintTickBoxItem, where a ticked row is
+    also the selected one, and say in flipEnablement what ticking a row does.
 */
 class MyListBox : public juce::ListBoxModel,  // first: the list box is built with itself as model
                   public juce::ListBox
@@ -14,6 +15,16 @@ public:
     ~MyListBox() override;
 
     void paint (juce::Graphics&) override;
+
+    int getNumRows() override;
+
+    /** A click selects the row and flips it; a double-click or Return flips it. */
+    void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+    void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
+    void returnKeyPressed (int row) override;
+
+    /** Switches the row's entry on or off; a plain list does nothing. */
+    virtual void flipEnablement (int row);
 
     /** A row with a tick box and its text; a row past the items draws nothing. */
     void paintTickBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected, bool ticked);

@@ -78,11 +78,6 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::refresh()
     repaint();
 }
 
-int AudioDeviceSettingsPanel::ChannelSelectorListBox::getNumRows()
-{
-    return items.size();
-}
-
 bool AudioDeviceSettingsPanel::ChannelSelectorListBox::isRowActive (int row) const
 {
     const auto config = setup.manager->getAudioDeviceSetup();
@@ -97,22 +92,6 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::paintListBoxItem (int row
                                                                          int height, bool rowIsSelected)
 {
     paintTickBoxItem (row, g, width, height, rowIsSelected, isRowActive (row));
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::listBoxItemClicked (int row, const juce::MouseEvent&)
-{
-    selectRow (row);
-    flipEnablement (row);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
-{
-    flipEnablement (row);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::returnKeyPressed (int row)
-{
-    flipEnablement (row);
 }
 
 void AudioDeviceSettingsPanel::ChannelSelectorListBox::paint (juce::Graphics& g)
@@ -203,25 +182,37 @@ AudioDeviceSettingsPanel::~AudioDeviceSettingsPanel()
     testButton.removeListener (this);
 }
 
-std::unique_ptr<MyComboBox> AudioDeviceSettingsPanel::makeBox (const juce::String& name, juce::Colour textColour)
+std::unique_ptr<MyComboBox> AudioDeviceSettingsPanel::makeRowBox (juce::Component& owner, const juce::String& name,
+                                                                   const juce::Image& image, juce::Colour textColour)
 {
-    auto box = std::make_unique<MyComboBox> (name, &comboImage, "dark");
+    auto box = std::make_unique<MyComboBox> (name, &image, "dark");
     box->showArrow = true;
     box->stretchImages();
     box->setColour (juce::ComboBox::textColourId, textColour);
-    addAndMakeVisible (*box);
+    owner.addAndMakeVisible (*box);
     return box;
+}
+
+std::unique_ptr<juce::Label> AudioDeviceSettingsPanel::makeRowLabel (juce::Component& owner, const juce::String& text,
+                                                                     const juce::Font& font, juce::Component& attachTo)
+{
+    auto label = std::make_unique<juce::Label> (juce::String(), text);
+    label->setFont (font);
+    label->setColour (juce::Label::textColourId, kLabelColour);
+    label->setJustificationType (juce::Justification::centredRight);
+    label->attachToComponent (&attachTo, true);
+    owner.addAndMakeVisible (*label);
+    return label;
+}
+
+std::unique_ptr<MyComboBox> AudioDeviceSettingsPanel::makeBox (const juce::String& name, juce::Colour textColour)
+{
+    return makeRowBox (*this, name, comboImage, textColour);
 }
 
 std::unique_ptr<juce::Label> AudioDeviceSettingsPanel::makeLabel (const juce::String& text, juce::Component& attachTo)
 {
-    auto label = std::make_unique<juce::Label> (juce::String(), text);
-    label->setFont (labelFont);
-    label->setColour (juce::Label::textColourId, kLabelColour);
-    label->setJustificationType (juce::Justification::centredRight);
-    label->attachToComponent (&attachTo, true);
-    addAndMakeVisible (*label);
-    return label;
+    return makeRowLabel (*this, text, labelFont, attachTo);
 }
 
 void AudioDeviceSettingsPanel::updateAllControls()

@@ -43,18 +43,14 @@ public:
         /** Reloads the channel names from the current device. */
         void refresh();
 
-        int getNumRows() override;
         void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
-        void listBoxItemClicked (int row, const juce::MouseEvent&) override;
-        void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
-        void returnKeyPressed (int row) override;
         void paint (juce::Graphics&) override;
 
         /** Whether the pair (or channel) of a row is active in the current set-up. */
         bool isRowActive (int row) const;
 
         /** Turns the row on or off within the requirements and applies the set-up. */
-        void flipEnablement (int row);
+        void flipEnablement (int row) override;
 
         static juce::String getNameForChannelPair (const juce::String& first, const juce::String& second);
 
@@ -84,6 +80,14 @@ public:
     juce::ComboBox* getSampleRateBox()                  { return sampleRateBox.get(); }
     juce::ComboBox* getBufferSizeBox()                  { return bufferSizeBox.get(); }
     AdvancedSettingsComponent& getAdvancedSettings()    { return advancedSettings; }
+
+    /** A settings row's combo box on `image` (which must outlive it), made visible in `owner`. */
+    static std::unique_ptr<MyComboBox> makeRowBox (juce::Component& owner, const juce::String& name,
+                                                   const juce::Image& image, juce::Colour textColour);
+
+    /** A settings row's right-aligned caption, attached to the left of `attachTo` and made visible in `owner`. */
+    static std::unique_ptr<juce::Label> makeRowLabel (juce::Component& owner, const juce::String& text,
+                                                      const juce::Font& font, juce::Component& attachTo);
 
 private:
     std::unique_ptr<MyComboBox> makeBox (const juce::String& name, juce::Colour textColour);

@@ -5,7 +5,6 @@
 
 namespace
 {
-    const juce::Colour kLabelColour { 0xff363636 };
     const juce::Colour kEmptyListColour { 0xff808080 };
     constexpr float kLabelFontHeight = 14.0f;
     constexpr int kListWidth = 202;
@@ -40,11 +39,6 @@ void MyAudioDeviceComponent::MidiInputSelectorComponentListBox::updateDevices()
     repaint();
 }
 
-int MyAudioDeviceComponent::MidiInputSelectorComponentListBox::getNumRows()
-{
-    return items.size();
-}
-
 void MyAudioDeviceComponent::MidiInputSelectorComponentListBox::paintListBoxItem (int row, juce::Graphics& g, int width,
                                                                                   int height, bool rowIsSelected)
 {
@@ -53,23 +47,6 @@ void MyAudioDeviceComponent::MidiInputSelectorComponentListBox::paintListBoxItem
 
     paintTickBoxItem (row, g, width, height, rowIsSelected,
                       deviceManager.isMidiInputDeviceEnabled (devices.getReference (row).identifier));
-}
-
-void MyAudioDeviceComponent::MidiInputSelectorComponentListBox::listBoxItemClicked (int row, const juce::MouseEvent&)
-{
-    selectRow (row);
-    flipEnablement (row);
-}
-
-void MyAudioDeviceComponent::MidiInputSelectorComponentListBox::listBoxItemDoubleClicked (int row,
-                                                                                          const juce::MouseEvent&)
-{
-    flipEnablement (row);
-}
-
-void MyAudioDeviceComponent::MidiInputSelectorComponentListBox::returnKeyPressed (int row)
-{
-    flipEnablement (row);
 }
 
 void MyAudioDeviceComponent::MidiInputSelectorComponentListBox::paint (juce::Graphics& g)
@@ -107,22 +84,20 @@ MyAudioDeviceComponent::MyAudioDeviceComponent (juce::AudioDeviceManager& manage
 
     if (types.size() > 1)
     {
-        deviceTypeBox = std::make_unique<MyComboBox> ("deviceTypeBox", &comboImage, "dark");
-        deviceTypeBox->showArrow = true;
-        deviceTypeBox->stretchImages();
-        deviceTypeBox->setColour (juce::ComboBox::textColourId, juce::Colours::black);
+        deviceTypeBox = AudioDeviceSettingsPanel::makeRowBox (*this, "deviceTypeBox", comboImage, juce::Colours::black);
 
         for (int i = 0; i < types.size(); ++i)
             if (const auto name = types.getUnchecked (i)->getTypeName(); name.isNotEmpty())
                 deviceTypeBox->addItem (name, i + 1);
 
-        addAndMakeVisible (*deviceTypeBox);
         deviceTypeBox->addListener (this);
-        deviceTypeLabel = makeLabel (TRANS ("Audio Device Type:"), *deviceTypeBox);
+        deviceTypeLabel = AudioDeviceSettingsPanel::makeRowLabel (*this, TRANS ("Audio Device Type:"), labelFont,
+                                                                  *deviceTypeBox);
     }
 
     addAndMakeVisible (midiInputsList);
-    midiInputsLabel = makeLabel (TRANS ("Active MIDI inputs:"), midiInputsList);
+    midiInputsLabel = AudioDeviceSettingsPanel::makeRowLabel (*this, TRANS ("Active MIDI inputs:"), labelFont,
+                                                              midiInputsList);
 
     deviceManager.addChangeListener (this);
     updateAllControls();
@@ -143,17 +118,6 @@ MyAudioDeviceComponent::~MyAudioDeviceComponent()
 
     if (deviceTypeBox != nullptr)
         deviceTypeBox->removeListener (this);
-}
-
-std::unique_ptr<juce::Label> MyAudioDeviceComponent::makeLabel (const juce::String& text, juce::Component& attachTo)
-{
-    auto label = std::make_unique<juce::Label> (juce::String(), text);
-    label->setFont (labelFont);
-    label->setColour (juce::Label::textColourId, kLabelColour);
-    label->setJustificationType (juce::Justification::centredRight);
-    label->attachToComponent (&attachTo, true);
-    addAndMakeVisible (*label);
-    return label;
 }
 
 void MyAudioDeviceComponent::updateAllControls()

@@ -32,15 +32,11 @@ public:
         /** Reloads the system's list of inputs and repaints. */
         void updateDevices();
 
-        int getNumRows() override;
         void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
-        void listBoxItemClicked (int row, const juce::MouseEvent&) override;
-        void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
-        void returnKeyPressed (int row) override;
         void paint (juce::Graphics&) override;
 
         /** Switches the row's input on or off in the device manager. */
-        void flipEnablement (int row);
+        void flipEnablement (int row) override;
 
         const juce::Array<juce::MidiDeviceInfo>& getDevices() const { return devices; }
 
@@ -69,8 +65,6 @@ public:
     DeviceWatcher* getWatcher()                         { return watcher.get(); }
 
 private:
-    std::unique_ptr<juce::Label> makeLabel (const juce::String& text, juce::Component& attachTo);
-
     juce::AudioDeviceManager& deviceManager;
     juce::Image comboImage;
     juce::Font labelFont;
