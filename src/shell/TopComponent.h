@@ -164,8 +164,8 @@ private:
     void finishSidebarToggle();
     void pollScreenReadiness (int timerID);
     void refuseLaunch (int kind, const juce::String& reason);
-    void logModuleEvent (const juce::String& eventName, int kind, const juce::String& moduleName,
-                         const juce::StringPairArray& extra);
+    /** Logs `eventName` with the screen kind, the current screen and lesson, then `extra`. */
+    void logModuleEvent (const juce::String& eventName, int kind, const juce::StringPairArray& extra);
     void openDefaultDevices();
     bool isPackLoaded (const juce::String& packName);
     void askForUserAfterCancel();

@@ -22,6 +22,27 @@ constexpr int kNewUserLoadingTickMs = 100;
 constexpr juce::int64 kMaximumUserFileBytes = 64 * 1024 * 1024;
 const juce::String kContactSupport { "Please contact support at support@vornix.example." };
 
+/*  Keeps the main window's menu off while a modal window of the shell is open,
+    so that no second one is started from the menu meanwhile. Follows the top
+    component's window pointer, which may change while the window is open. */
+class MenuOffWhileOpen
+{
+public:
+    explicit MenuOffWhileOpen (MainWindow* const& window) : mainWindow (window) { setMenuEnabled (false); }
+    ~MenuOffWhileOpen() { setMenuEnabled (true); }
+
+private:
+    void setMenuEnabled (bool enabled)
+    {
+        if (mainWindow != nullptr)
+            mainWindow->setMenuEnabled (enabled);
+    }
+
+    MainWindow* const& mainWindow;
+
+    JUCE_DECLARE_NON_COPYABLE (MenuOffWhileOpen)
+};
+
 struct HelpVideo
 {
     int commandId;
@@ -200,15 +221,14 @@ void TopComponent::openDefaultDevices()
 //==============================================================================
 bool TopComponent::createNewUser (bool showWindow, bool fromMenu)
 {
-    if (mainWindow != nullptr)
-        mainWindow->setMenuEnabled (false);
-
     juce::String userName;
     bool autoLaunchHelpVideos = true;
-    const bool confirmed = dialogs->showNewUserForm (fromMenu, userName, autoLaunchHelpVideos);
+    bool confirmed = false;
 
-    if (mainWindow != nullptr)
-        mainWindow->setMenuEnabled (true);
+    {
+        const MenuOffWhileOpen menuOff (mainWindow);
+        confirmed = dialogs->showNewUserForm (fromMenu, userName, autoLaunchHelpVideos);
+    }
 
     if (! confirmed)
         return false;
@@ -519,13 +539,12 @@ bool TopComponent::handleCommand (int commandId)
             break;
 
         case MainWindow::audioSettingsCommand:
+        {
             pauseLesson();
-            if (mainWindow != nullptr)
-                mainWindow->setMenuEnabled (false);
+            const MenuOffWhileOpen menuOff (mainWindow);
             dialogs->showAudioSettings (*this);
-            if (mainWindow != nullptr)
-                mainWindow->setMenuEnabled (true);
             break;
+        }
 
         case MainWindow::launchSynthCommand:
             if (confirmLeaveModule ("Are you sure you want to launch the synth?", true, false))
@@ -563,13 +582,12 @@ bool TopComponent::handleCommand (int commandId)
             break;
 
         case MainWindow::preferencesCommand:
+        {
             pauseLesson();
-            if (mainWindow != nullptr)
-                mainWindow->setMenuEnabled (false);
+            const MenuOffWhileOpen menuOff (mainWindow);
             dialogs->showPreferences (*this);
-            if (mainWindow != nullptr)
-                mainWindow->setMenuEnabled (true);
             break;
+        }
 
         case MainWindow::downloadPacksCommand:
             if (confirmLeaveModule ("Are you sure you want to exit the Lesson?", true, true))

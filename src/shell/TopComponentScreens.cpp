@@ -70,7 +70,7 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
     }
 }
 
-void TopComponent::refuseLaunch (int kind, const juce::String& reason)
+void TopComponent::logModuleEvent (const juce::String& eventName, int kind, const juce::StringPairArray& extra)
 {
     juce::StringPairArray properties;
     properties.set ("moduleType", juce::String (kind));
@@ -79,8 +79,15 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
     properties.set ("name", userProfile->getCurrentLesson());
     properties.set ("type", getCurrentLessonType());
     properties.set ("section", userProfile->getCurrentLessonPath());
+    properties.addArray (extra);
+    logEvent (eventName, properties);
+}
+
+void TopComponent::refuseLaunch (int kind, const juce::String& reason)
+{
+    juce::StringPairArray properties;
     properties.set ("reason", reason);
-    logEvent ("invalidLesson", properties);
+    logModuleEvent ("invalidLesson", kind, properties);
 
     if (moduleKind != Module::homeKind)
         launchModule (Module::homeKind, true);
@@ -180,15 +187,9 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
         if (kind != Module::homeKind)
         {
             juce::StringPairArray properties;
-            properties.set ("moduleType", juce::String (kind));
-            properties.set ("moduleName", currentModule != nullptr ? currentModule->getName() : juce::String());
-            properties.set ("pack", userProfile->getCurrentLessonPack());
-            properties.set ("name", userProfile->getCurrentLesson());
-            properties.set ("type", getCurrentLessonType());
-            properties.set ("section", userProfile->getCurrentLessonPath());
             properties.set ("helpVideo", boolText (allowHelpVideo));
             properties.set ("lessonRetry", boolText (lessonFinished));
-            logEvent (kind == Module::standaloneKind ? "startSynth" : "startLesson", properties);
+            logModuleEvent (kind == Module::standaloneKind ? "startSynth" : "startLesson", kind, properties);
         }
 
         if (kind == Module::homeKind)
@@ -325,15 +326,9 @@ bool TopComponent::confirmLeaveModule (const juce::String& question, bool return
     if (kind != Module::homeKind && kind != 0)
     {
         juce::StringPairArray properties;
-        properties.set ("moduleType", juce::String (kind));
-        properties.set ("moduleName", currentModule != nullptr ? currentModule->getName() : juce::String());
-        properties.set ("pack", userProfile->getCurrentLessonPack());
-        properties.set ("type", getCurrentLessonType());
-        properties.set ("section", userProfile->getCurrentLessonPath());
-        properties.set ("name", userProfile->getCurrentLesson());
         properties.set ("moduleStarted", boolText (started));
         properties.set ("moduleFinished", boolText (finished));
-        logEvent (kind == Module::standaloneKind ? "leaveSynth" : "leaveLesson", properties);
+        logModuleEvent (kind == Module::standaloneKind ? "leaveSynth" : "leaveLesson", kind, properties);
     }
 
     if (mainWindow != nullptr)
