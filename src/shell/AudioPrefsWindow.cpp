@@ -1,25 +1,10 @@
 #include "shell/AudioPrefsWindow.h"
 
-namespace
-{
-    const juce::Colour kWindowBackground { 0xffd3d3d3 };
-}
-
 AudioPrefsWindow::AudioPrefsWindow (juce::AudioDeviceManager& manager, SettingsDialogOwner& dialogOwner, bool runModally)
-    : juce::DialogWindow (TRANS ("MIDI and Audio Preferences"), kWindowBackground, true, true),
-      owner (dialogOwner),
+    : SettingsWindow (TRANS ("MIDI and Audio Preferences"), dialogOwner),
       content (manager)
 {
-    setUsingNativeTitleBar (true);
-    setContentNonOwned (&content, true);
-    centreWithSize (getWidth(), getHeight());
-    setResizable (false, false);
-    setVisible (true);
-    enterModalState (true);
-    toFront (true);
-
-    if (runModally)
-        runModalLoop();
+    showModally (content, runModally);
 }
 
 AudioPrefsWindow::~AudioPrefsWindow()

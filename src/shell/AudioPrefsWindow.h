@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/AudioPrefs.h"
-#include "shell/SettingsDialogOwner.h"
+#include "shell/SettingsWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,7 +11,7 @@
     shell and its current screen. Callers build it on their stack; the
     constructor returns once the window has been closed.
 */
-class AudioPrefsWindow : public juce::DialogWindow
+class AudioPrefsWindow : public SettingsWindow
 {
 public:
     static constexpr int kWidth = AudioPrefs::kWidth;
@@ -26,7 +26,6 @@ public:
     AudioPrefs& getContent() { return content; }
 
 private:
-    SettingsDialogOwner& owner;
     AudioPrefs content;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPrefsWindow)

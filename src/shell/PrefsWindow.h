@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/PrefComponent.h"
-#include "shell/SettingsDialogOwner.h"
+#include "shell/SettingsWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +9,7 @@
     on its stack; the constructor returns once the window has been closed
     (title-bar button, Escape or the content's close button).
 */
-class PrefsWindow : public juce::DialogWindow
+class PrefsWindow : public SettingsWindow
 {
 public:
     /** With `runModally` false the window is shown and made modal without waiting (tests drive it). */
@@ -21,7 +21,6 @@ public:
     PrefComponent& getContent() { return content; }
 
 private:
-    SettingsDialogOwner& owner;
     PrefComponent content;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrefsWindow)

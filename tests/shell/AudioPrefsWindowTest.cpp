@@ -78,6 +78,7 @@ TEST (AudioPrefsWindowOnJack, ShowsTheJackOutputAndTheMidiInputs)
     EXPECT_TRUE (open.window->isCurrentlyModal());
     EXPECT_EQ (content.getBounds().getWidth(), 587);
     EXPECT_EQ (content.getHeight(), 392);
+    EXPECT_EQ (open.window->getBounds().withPosition (0, 0), content.getBounds()) << "the window fits its content";
     EXPECT_EQ (devices.getBounds(), juce::Rectangle<int> (40, 10, 500, 325));
     EXPECT_EQ (content.getCloseButton().getBounds(), juce::Rectangle<int> (269, 340, 57, 32));
     EXPECT_EQ (content.getWarningLabel().getBounds(), juce::Rectangle<int> (72, 310, 462, 24));

@@ -61,6 +61,7 @@ TEST (PrefsWindowOnJack, ShowsTheThreeOptionsAndTheirStoredValues)
     EXPECT_TRUE (window->isCurrentlyModal());
     EXPECT_EQ (prefs.getWidth(), 400);
     EXPECT_EQ (prefs.getHeight(), 204);
+    EXPECT_EQ (window->getBounds().withPosition (0, 0), prefs.getBounds()) << "the window fits its content";
     EXPECT_TRUE (home.driver.alertTitles.contains ("The audio response file is missing"));
     EXPECT_FALSE (prefs.hasResponseSound());
 
