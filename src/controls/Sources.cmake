@@ -5,6 +5,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ComboImageBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ControlImages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ControllerComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CustomBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CustomBoxLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DBSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FineSlider.cpp

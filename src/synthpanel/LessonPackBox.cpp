@@ -9,7 +9,6 @@ namespace
 {
 const juce::String kBuiltInPack { "Brimvale" };
 const juce::String kDownloadEntry { "Download Lesson Packs..." };
-constexpr int kDragRepeatMs = 300;
 const juce::Colour kBoxColour { 0xff252525 };
 const juce::Colour kLabelColour { 0xffd8d8d8 };
 } // namespace
@@ -146,25 +145,12 @@ void LessonPackBox::handleMenuChoice (int itemId)
 void LessonPackBox::showPopup()
 {
     auto menu = buildMenu();
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (this)
-                             .withMinimumWidth (getWidth())
-                             .withMaximumNumColumns (1)
-                             .withStandardItemHeight (juce::jlimit (12, 24, getHeight()));
-
-    juce::Component::SafePointer<LessonPackBox> safeThis (this);
-    const int result = menu.showMenu (options);
-    if (safeThis != nullptr)
-        handleMenuChoice (result);
+    showMenuFor (*this, menu, [this] (int itemId) { handleMenuChoice (itemId); });
 }
 
 void LessonPackBox::mouseDown (const juce::MouseEvent&)
 {
-    setWantsKeyboardFocus (false);
-    beginDragAutoRepeat (kDragRepeatMs);
-
-    if (isEnabled())
-        showPopup();
+    pressBox (*this);
 }
 
 void LessonPackBox::labelMouseDown (const juce::MouseEvent& event)

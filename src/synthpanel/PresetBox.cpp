@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr int kDragRepeatMs = 300;
 const juce::Colour kLabelColour { 0xff868686 };
 
 juce::File getFactoryPresetFolder()
@@ -147,45 +146,32 @@ void PresetBox::choosePreset (const PresetEntry& entry, juce::String& path, juce
 
 void PresetBox::getNextPresetPath (juce::String& path, juce::String& name)
 {
-    PresetEntry result;
-
-    if (currentPresetPath.isEmpty())
-    {
-        result = presetList[0];
-    }
-    else
-    {
-        int index = -1;
-        for (int i = 0; i < presetList.size(); ++i)
-            if (presetList.getReference (i).path == currentPresetPath)
-                index = i;
-
-        if (index >= 0)
-            result = presetList[index + 1 < presetList.size() ? index + 1 : 0];
-        else
-            result = { kDefaultPresetName, findPresetPath (kDefaultPresetName) };
-    }
-
-    choosePreset (result, path, name);
+    stepPreset (1, path, name);
 }
 
 void PresetBox::getPreviousPresetPath (juce::String& path, juce::String& name)
 {
+    stepPreset (-1, path, name);
+}
+
+void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
+{
+    const int count = presetList.size();
     PresetEntry result;
 
     if (currentPresetPath.isEmpty())
     {
-        result = presetList[presetList.size() - 1];
+        result = presetList[step > 0 ? 0 : count - 1];
     }
     else
     {
         int index = -1;
-        for (int i = 0; i < presetList.size(); ++i)
+        for (int i = 0; i < count; ++i)
             if (presetList.getReference (i).path == currentPresetPath)
                 index = i;
 
         if (index >= 0)
-            result = presetList[index > 0 ? index - 1 : presetList.size() - 1];
+            result = presetList[(index + step + count) % count];
         else
             result = { kDefaultPresetName, findPresetPath (kDefaultPresetName) };
     }
@@ -279,25 +265,12 @@ void PresetBox::showPopup()
     if (menu.getNumItems() == 0)
         return;
 
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (this)
-                             .withMinimumWidth (getWidth())
-                             .withMaximumNumColumns (1)
-                             .withStandardItemHeight (juce::jlimit (12, 24, getHeight()));
-
-    juce::Component::SafePointer<PresetBox> safeThis (this);
-    const int result = menu.showMenu (options);
-    if (safeThis != nullptr)
-        handleMenuChoice (result);
+    showMenuFor (*this, menu, [this] (int itemId) { handleMenuChoice (itemId); });
 }
 
 void PresetBox::mouseDown (const juce::MouseEvent&)
 {
-    setWantsKeyboardFocus (false);
-    beginDragAutoRepeat (kDragRepeatMs);
-
-    if (isEnabled())
-        showPopup();
+    pressBox (*this);
 }
 
 void PresetBox::labelMouseDown (const juce::MouseEvent& event)

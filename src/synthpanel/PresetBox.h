@@ -70,6 +70,10 @@ private:
     bool addFolderSubmenus (juce::XmlElement* node, juce::PopupMenu& menu);
     void choosePreset (const PresetEntry& entry, juce::String& path, juce::String& name);
 
+    /** Moves `step` (1 or -1) through the list with wrap-around: from no preset to the first or last,
+        from one that is not in the list to the default preset. */
+    void stepPreset (int step, juce::String& path, juce::String& name);
+
     juce::File globalFolder, localFolder;
     std::unique_ptr<juce::XmlElement> hierarchy;
     juce::Array<PresetEntry> presetList;
