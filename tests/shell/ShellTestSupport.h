@@ -3,12 +3,10 @@
 #include "shell/MainWindow.h"
 #include "shell/ScriptedDialogs.h"
 #include "shell/TopComponent.h"
+#include "support/JackRecorder.h"
 #include "support/TestSupport.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
-
-#include <atomic>
-#include <vector>
 
 /*  A temporary home with a settings file and user files, and a main window
     whose dialogs answer from a script: the shell's flows run as at a real
@@ -48,35 +46,3 @@ public:
 
 /** Saves a snapshot of `component` as build/tests/screenshots/<name>.png and returns the file. */
 juce::File saveScreenshot (juce::Component& component, const juce::String& name);
-
-/** A JACK client with one input port that records the program's output from a chosen moment. */
-class JackRecorder
-{
-public:
-    explicit JackRecorder (int capacitySamples);
-
-    /** The client's name, which is also the name of the output device it offers (unique per process). */
-    juce::String getClientName() const { return clientName; }
-    ~JackRecorder();
-
-    bool isReady() const { return client != nullptr && active; }
-
-    /** Forgets what was recorded and records from now on. */
-    void restart();
-    void stop() { recording.store (false); }
-    int getLength() const { return written.load(); }
-    const float* getData() const { return samples.data(); }
-    double getSampleRate() const { return sampleRate; }
-
-private:
-    static int process (unsigned int frames, void* arg);
-
-    juce::String clientName;
-    void* client = nullptr;
-    void* port = nullptr;
-    bool active = false;
-    double sampleRate = 0.0;
-    std::vector<float> samples;
-    std::atomic<bool> recording { false };
-    std::atomic<int> written { 0 };
-};

@@ -1,0 +1,59 @@
+#include "support/JackRecorder.h"
+
+#include <jack/jack.h>
+
+#include <algorithm>
+
+JackRecorder::JackRecorder (int capacitySamples, int inputPorts) : samples ((size_t) capacitySamples, 0.0f)
+{
+    // Tests run in parallel processes: each recorder takes a name of its own.
+    const auto wanted = "vornix-recorder-" + juce::String (juce::Random::getSystemRandom().nextInt (1000000));
+    jack_status_t status {};
+    auto* jackClient = jack_client_open (wanted.toRawUTF8(), JackNoStartServer, &status);
+    if (jackClient == nullptr)
+        return;
+
+    clientName = jack_get_client_name (jackClient);
+    client = jackClient;
+
+    for (int i = 0; i < juce::jlimit (1, kMaximumInputPorts, inputPorts); ++i)
+        ports[i] = jack_port_register (jackClient, ("in_" + juce::String (i + 1)).toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE,
+                                       JackPortIsInput, 0);
+
+    jack_set_process_callback (jackClient, &JackRecorder::process, this);
+    sampleRate = (double) jack_get_sample_rate (jackClient);
+    active = jack_activate (jackClient) == 0;
+}
+
+JackRecorder::~JackRecorder()
+{
+    if (auto* jackClient = static_cast<jack_client_t*> (client))
+    {
+        jack_deactivate (jackClient);
+        jack_client_close (jackClient);
+    }
+}
+
+void JackRecorder::restart()
+{
+    recording.store (false);
+    written.store (0);
+    std::fill (samples.begin(), samples.end(), 0.0f);
+    recording.store (true);
+}
+
+int JackRecorder::process (unsigned int frames, void* arg)
+{
+    auto& self = *static_cast<JackRecorder*> (arg);
+    const auto* input = static_cast<const float*> (jack_port_get_buffer (static_cast<jack_port_t*> (self.ports[0]),
+                                                                         frames));
+
+    if (! self.recording.load())
+        return 0;
+
+    const int position = self.written.load();
+    const int count = std::min ((int) frames, (int) self.samples.size() - position);
+    std::copy (input, input + count, self.samples.begin() + position);
+    self.written.store (position + count);
+    return 0;
+}
