@@ -167,6 +167,10 @@ private:
     /** Logs `eventName` with the screen kind, the current screen and lesson, then `extra`. */
     void logModuleEvent (const juce::String& eventName, int kind, const juce::StringPairArray& extra);
     void openDefaultDevices();
+
+    /** A start-up without a user: asks for a new one, then opens the default devices and the audio
+        settings. When the user cancels, asks what to do instead and returns false. */
+    bool createUserAndDevices (bool showWindow);
     bool isPackLoaded (const juce::String& packName);
     void askForUserAfterCancel();
     void showAboutText();

@@ -78,14 +78,8 @@ void TopComponent::handleAsyncUpdate()
         firstRunRequested = false;
         ensureSettingsDocument();
 
-        if (! createNewUser (false, false))
-        {
-            askForUserAfterCancel();
+        if (! createUserAndDevices (false))
             return;
-        }
-
-        openDefaultDevices();
-        dialogs->showAudioSettings (*this);
 
         if (userProfile->autoLaunchHelpVids)
             launchHelpVideoIfAutomatic ("Intro", "introVidWatched", true);
@@ -131,14 +125,8 @@ void TopComponent::handleAsyncUpdate()
     {
         newUserRequested = false;
 
-        if (! createNewUser (true, false))
-        {
-            askForUserAfterCancel();
+        if (! createUserAndDevices (true))
             return;
-        }
-
-        openDefaultDevices();
-        dialogs->showAudioSettings (*this);
 
         if (userProfile->autoLaunchHelpVids)
             launchHelpVideoIfAutomatic ("Intro", "introVidWatched", true);
@@ -216,6 +204,19 @@ void TopComponent::askForUserAfterCancel()
 void TopComponent::openDefaultDevices()
 {
     deviceManager.initialise (0, 2, nullptr, true);
+}
+
+bool TopComponent::createUserAndDevices (bool showWindow)
+{
+    if (! createNewUser (showWindow, false))
+    {
+        askForUserAfterCancel();
+        return false;
+    }
+
+    openDefaultDevices();
+    dialogs->showAudioSettings (*this);
+    return true;
 }
 
 //==============================================================================
@@ -519,6 +520,13 @@ bool TopComponent::handleCommand (int commandId)
             currentModule->pauseMedia();
     };
 
+    // The settings windows pause the lesson and keep the menu off while they are open.
+    auto showSettingsWindow = [this, &pauseLesson] (void (ShellDialogs::*show) (TopComponent&)) {
+        pauseLesson();
+        const MenuOffWhileOpen menuOff (mainWindow);
+        (dialogs.get()->*show) (*this);
+    };
+
     switch (commandId)
     {
         case MainWindow::exitCommand:
@@ -539,12 +547,8 @@ bool TopComponent::handleCommand (int commandId)
             break;
 
         case MainWindow::audioSettingsCommand:
-        {
-            pauseLesson();
-            const MenuOffWhileOpen menuOff (mainWindow);
-            dialogs->showAudioSettings (*this);
+            showSettingsWindow (&ShellDialogs::showAudioSettings);
             break;
-        }
 
         case MainWindow::launchSynthCommand:
             if (confirmLeaveModule ("Are you sure you want to launch the synth?", true, false))
@@ -582,12 +586,8 @@ bool TopComponent::handleCommand (int commandId)
             break;
 
         case MainWindow::preferencesCommand:
-        {
-            pauseLesson();
-            const MenuOffWhileOpen menuOff (mainWindow);
-            dialogs->showPreferences (*this);
+            showSettingsWindow (&ShellDialogs::showPreferences);
             break;
-        }
 
         case MainWindow::downloadPacksCommand:
             if (confirmLeaveModule ("Are you sure you want to exit the Lesson?", true, true))
