@@ -72,22 +72,22 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
 
 void TopComponent::logModuleEvent (const juce::String& eventName, int kind, const juce::StringPairArray& extra)
 {
-    juce::StringPairArray properties;
-    properties.set ("moduleType", juce::String (kind));
-    properties.set ("moduleName", currentModule != nullptr ? currentModule->getName() : juce::String());
-    properties.set ("pack", userProfile->getCurrentLessonPack());
-    properties.set ("name", userProfile->getCurrentLesson());
-    properties.set ("type", getCurrentLessonType());
-    properties.set ("section", userProfile->getCurrentLessonPath());
-    properties.addArray (extra);
-    logEvent (eventName, properties);
+    juce::StringPairArray eventProperties;
+    eventProperties.set ("moduleType", juce::String (kind));
+    eventProperties.set ("moduleName", currentModule != nullptr ? currentModule->getName() : juce::String());
+    eventProperties.set ("pack", userProfile->getCurrentLessonPack());
+    eventProperties.set ("name", userProfile->getCurrentLesson());
+    eventProperties.set ("type", getCurrentLessonType());
+    eventProperties.set ("section", userProfile->getCurrentLessonPath());
+    eventProperties.addArray (extra);
+    logEvent (eventName, eventProperties);
 }
 
 void TopComponent::refuseLaunch (int kind, const juce::String& reason)
 {
-    juce::StringPairArray properties;
-    properties.set ("reason", reason);
-    logModuleEvent ("invalidLesson", kind, properties);
+    juce::StringPairArray extra;
+    extra.set ("reason", reason);
+    logModuleEvent ("invalidLesson", kind, extra);
 
     if (moduleKind != Module::homeKind)
         launchModule (Module::homeKind, true);
@@ -186,10 +186,10 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
 
         if (kind != Module::homeKind)
         {
-            juce::StringPairArray properties;
-            properties.set ("helpVideo", boolText (allowHelpVideo));
-            properties.set ("lessonRetry", boolText (lessonFinished));
-            logModuleEvent (kind == Module::standaloneKind ? "startSynth" : "startLesson", kind, properties);
+            juce::StringPairArray extra;
+            extra.set ("helpVideo", boolText (allowHelpVideo));
+            extra.set ("lessonRetry", boolText (lessonFinished));
+            logModuleEvent (kind == Module::standaloneKind ? "startSynth" : "startLesson", kind, extra);
         }
 
         if (kind == Module::homeKind)
@@ -325,10 +325,10 @@ bool TopComponent::confirmLeaveModule (const juce::String& question, bool return
 
     if (kind != Module::homeKind && kind != 0)
     {
-        juce::StringPairArray properties;
-        properties.set ("moduleStarted", boolText (started));
-        properties.set ("moduleFinished", boolText (finished));
-        logModuleEvent (kind == Module::standaloneKind ? "leaveSynth" : "leaveLesson", kind, properties);
+        juce::StringPairArray extra;
+        extra.set ("moduleStarted", boolText (started));
+        extra.set ("moduleFinished", boolText (finished));
+        logModuleEvent (kind == Module::standaloneKind ? "leaveSynth" : "leaveLesson", kind, extra);
     }
 
     if (mainWindow != nullptr)
