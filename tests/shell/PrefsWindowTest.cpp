@@ -21,7 +21,7 @@ namespace
             EXPECT_TRUE (shell.waitForHome());
         }
 
-        /** Opens the window without waiting; the missing sample response is answered by the driver. */
+        /** Opens the window without waiting; any alert it raises is answered by the driver. */
         std::unique_ptr<PrefsWindow> open()
         {
             auto window = std::make_unique<PrefsWindow> (shell.top(), false);
@@ -62,8 +62,8 @@ TEST (PrefsWindowOnJack, ShowsTheThreeOptionsAndTheirStoredValues)
     EXPECT_EQ (prefs.getWidth(), 400);
     EXPECT_EQ (prefs.getHeight(), 204);
     EXPECT_EQ (window->getBounds().withPosition (0, 0), prefs.getBounds()) << "the window fits its content";
-    EXPECT_TRUE (home.driver.alertTitles.contains ("The audio response file is missing"));
-    EXPECT_FALSE (prefs.hasResponseSound());
+    EXPECT_FALSE (home.driver.alertTitles.contains ("The audio response file is missing"));
+    EXPECT_TRUE (prefs.hasResponseSound()) << "the shipped response sound is loaded";
 
     // A user file without the options: no "Try Again", full response volume, no analytics.
     EXPECT_FALSE (prefs.getTryAgainButton().getToggleState());
@@ -163,6 +163,11 @@ TEST (PrefsWindowOnJack, TheTestButtonPlaysTheResponseThroughTheShellsMixer)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return prefs.getPlayer().getNextReadPosition() > 4800; }, 3000))
         << "the JACK device pulls the response through the mixer";
     EXPECT_TRUE (prefs.getPlayer().isPlaying());
+
+    // A missing file says so and leaves the player silent.
+    prefs.loadResponseSound (home.shell.home.getFolder().getChildFile ("nothing.mp3"));
+    EXPECT_TRUE (home.driver.alertTitles.contains ("The audio response file is missing"));
+    EXPECT_FALSE (prefs.hasResponseSound());
 
     // A file that is there but not audio leaves the player silent without a message.
     const auto before = home.driver.alertTitles.size();
