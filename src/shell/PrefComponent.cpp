@@ -3,6 +3,7 @@
 #include "controls/ControlImages.h"
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
+#include "controls/SupportContact.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
 #include "users/UserProfile.h"
@@ -16,7 +17,6 @@ namespace
     constexpr double kVolumeSkew = 0.5;
     constexpr double kDoubleClickVolume = 1.0;  // limited to the range's maximum
     const char* const kResponseSampleName = "Response3Stars.mp3";
-    const char* const kSupportRequest = "Please contact support@vornix.app so we can help.";
 }
 
 PrefComponent::PrefComponent (SettingsDialogOwner& dialogOwner)
@@ -106,7 +106,7 @@ void PrefComponent::loadResponseSound (const juce::File& file)
 
     if (file == juce::File() || ! file.existsAsFile())
     {
-        MyAlertWindow alert (false, TRANS ("The audio response file is missing"), "close", kSupportRequest, nullptr,
+        MyAlertWindow alert (false, TRANS ("The audio response file is missing"), "close", getSupportRequest(), nullptr,
                              "stay");
         return;
     }

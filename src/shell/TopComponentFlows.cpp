@@ -4,6 +4,7 @@
 
 #include "shell/TopComponent.h"
 
+#include "controls/SupportContact.h"
 #include "lessons/Module.h"
 #include "platform/PlatformFolders.h"
 #include "shell/MainWindow.h"
@@ -20,7 +21,6 @@ namespace
 constexpr int kShowWindowDelayMs = 300;
 constexpr int kNewUserLoadingTickMs = 100;
 constexpr juce::int64 kMaximumUserFileBytes = 64 * 1024 * 1024;
-const juce::String kContactSupport { "Please contact support at support@vornix.example." };
 
 /*  Keeps the main window's menu off while a modal window of the shell is open,
     so that no second one is started from the menu meanwhile. Follows the top
@@ -354,7 +354,7 @@ void TopComponent::loadUserFile (bool fromMenu)
 
     ShellDialogs::Alert question;
     question.title = userProfile->getRequestedFile().getFileName() + "'s props are corrupt or missing";
-    question.message = kContactSupport + "\nIn the meantime\nwould you like to create a new user, or load an existing one?";
+    question.message = getSupportRequest() + "\nIn the meantime\nwould you like to create a new user, or load an existing one?";
     question.yesWord = "new";
     question.noWord = "load";
     question.presetYes = true;

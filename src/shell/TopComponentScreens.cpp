@@ -3,6 +3,7 @@
 
 #include "shell/TopComponent.h"
 
+#include "controls/SupportContact.h"
 #include "lessons/HomeComponent.h"
 #include "lessons/Module.h"
 #include "lessons/StandaloneComponent.h"
@@ -19,7 +20,6 @@ namespace
 constexpr int kReadinessPollMs = 60;
 constexpr int kPackLoadingTickMs = 60;
 const juce::String kBuiltInPack { "Brimvale" };
-const juce::String kContactSupport { "Please contact support at support@vornix.example." };
 
 int readinessTimerFor (int kind)
 {
@@ -110,7 +110,7 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
         {
             ShellDialogs::Alert notice;
             notice.title = "The lesson file is missing";
-            notice.message = kContactSupport;
+            notice.message = getSupportRequest();
             dialogs->showAlert (notice);
         }
 
@@ -455,22 +455,22 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
     {
         notice.title = "Please update Vornix";
         notice.message = "You'll need the latest version of Vornix to launch " + packName
-                       + ". The latest version is available from vornix.example";
+                       + ". The latest version is available from vornix.app";
     }
     else if (status == "Host pack missing")
     {
         notice.title = "The host pack is missing";
-        notice.message = "The host pack for " + packName + " is missing. " + kContactSupport;
+        notice.message = "The host pack for " + packName + " is missing. " + getSupportRequest();
     }
     else if (status == "Master file missing")
     {
         notice.title = "The master file is missing";
-        notice.message = "The Master.xml file for " + packName + " is missing. " + kContactSupport;
+        notice.message = "The Master.xml file for " + packName + " is missing. " + getSupportRequest();
     }
     else if (status == "Element missing or corrupt")
     {
         notice.title = packName + " is missing or corrupt";
-        notice.message = kContactSupport;
+        notice.message = getSupportRequest();
     }
 
     if (notice.title.isNotEmpty())

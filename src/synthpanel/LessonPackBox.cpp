@@ -1,5 +1,6 @@
 #include "synthpanel/LessonPackBox.h"
 
+#include "controls/SupportContact.h"
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
 #include "shell/TopComponent.h"
@@ -55,7 +56,7 @@ void LessonPackBox::refreshPackList()
     else
     {
         showNotice (TRANS ("Uh Oh! The Lesson Packs are missing"),
-                    TRANS ("Please reinstall Vornix or contact support@vornix.example."));
+                    TRANS ("Please reinstall Vornix or contact") + " " + kSupportEmailAddress + ".");
     }
 
     packNames.removeString (kBuiltInPack);

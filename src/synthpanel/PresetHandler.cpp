@@ -1,6 +1,7 @@
 #include "synthpanel/PresetHandler.h"
 
 #include "controls/MyAlertWindow.h"
+#include "controls/SupportContact.h"
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetFile.h"
 #include "synthpanel/SynthComponent.h"
@@ -18,7 +19,6 @@ bool showAlert (bool twoButtons, const juce::String& title, const juce::String& 
 const juce::String kInvalidFileTitle ("Invalid File Choice");
 } // namespace
 
-const juce::String PresetHandler::kSupportRequest ("Please contact support@vornix.app so we can help.");
 
 juce::String PresetHandler::getCompanionPresetFolder()
 {
@@ -86,13 +86,13 @@ bool PresetHandler::loadInto (const juce::File& file, bool asTarget, bool asUser
 void PresetHandler::loadPresetFromPath (const juce::String& path)
 {
     if (! loadInto (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File(), false, true))
-        showAlert (false, kInvalidFileTitle, "close", "The loaded file is not a Vornix preset.\n" + kSupportRequest, "stay");
+        showAlert (false, kInvalidFileTitle, "close", "The loaded file is not a Vornix preset.\n" + getSupportRequest(), "stay");
 }
 
 void PresetHandler::loadTargetPreset (const juce::String& path)
 {
     if (! loadInto (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File(), true, false))
-        showAlert (false, kInvalidFileTitle, "close", "The loaded file is not a Vornix preset.\n" + kSupportRequest, "stay");
+        showAlert (false, kInvalidFileTitle, "close", "The loaded file is not a Vornix preset.\n" + getSupportRequest(), "stay");
 }
 
 bool PresetHandler::loadPresetFile (const juce::File& file)
@@ -181,7 +181,7 @@ bool PresetHandler::resetSynth (bool askFirst)
 
     if (resetFile.isEmpty() || ! file.existsAsFile())
     {
-        showAlert (false, "Uh Oh! The reset file is missing", "close", kSupportRequest, "stay");
+        showAlert (false, "Uh Oh! The reset file is missing", "close", getSupportRequest(), "stay");
         return false;
     }
 
@@ -189,7 +189,7 @@ bool PresetHandler::resetSynth (bool askFirst)
 
     if (xml == nullptr)
     {
-        showAlert (false, "Cannot reset synth. Reset file is corrupt.", "close", kSupportRequest, "stay");
+        showAlert (false, "Cannot reset synth. Reset file is corrupt.", "close", getSupportRequest(), "stay");
         return false;
     }
 

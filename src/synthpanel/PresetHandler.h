@@ -48,7 +48,6 @@ public:
     /** The companion presets folder in the documents folder, with a trailing separator. */
     static juce::String getCompanionPresetFolder();
 
-    static const juce::String kSupportRequest;
 
 private:
     bool loadInto (const juce::File& file, bool asTarget, bool asUserValues);

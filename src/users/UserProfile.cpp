@@ -1,5 +1,6 @@
 #include "users/UserProfile.h"
 
+#include "controls/SupportContact.h"
 #include "shell/SettingsFile.h"
 #include "users/AlertProblemReportHost.h"
 #include "users/CourseOutline.h"
@@ -18,7 +19,6 @@ const char* const kBuiltInLessonPackName = "Brimvale";
 
 namespace
 {
-const char* const kSupportEmailAddress = "support@vornix.example";
 
 const char* const kVideoFlags[] = { "introVidWatched", "demoVidWatched", "chal1VidWatched", "chal2VidWatched",
                                     "finishVidWatched", "miscVidWatched", "quizVidWatched", "standaloneVidWatched" };
