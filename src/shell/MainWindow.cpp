@@ -68,8 +68,11 @@ private:
 
 MainWindow::MainWindow (std::unique_ptr<ShellDialogs> dialogs)
     : juce::DocumentWindow ("Vornix", kWindowBackground,
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
 {
+    // The window joins the desktop only when it is first shown: on X11, configuring the
+    // title bar of a window already on the desktop maps it, and it must stay hidden
+    // until a user is open.
     setUsingNativeTitleBar (true);
 
     topComponent = std::make_unique<TopComponent> (this, std::move (dialogs));

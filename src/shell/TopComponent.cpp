@@ -323,6 +323,9 @@ void TopComponent::layoutMainWindow()
         if (gSidebarWidth == kSidebarHiddenWidth)
             mainWindow->setTopLeftPosition (mainWindow->getX() - kHiddenSidebarWindowShift, mainWindow->getY());
 
+        if (! mainWindow->isOnDesktop())
+            mainWindow->addToDesktop();
+
         mainWindow->setVisible (true);
     }
 

@@ -33,6 +33,7 @@ protected:
 TEST_F (MainWindowTest, BuildsHiddenWithTheMenusOfTheCommandTable)
 {
     EXPECT_FALSE (window->isVisible());
+    EXPECT_EQ (window->getPeer(), nullptr) << "no desktop window exists (or is mapped) before a user is open";
     EXPECT_EQ (window->getName(), "Vornix");
     EXPECT_EQ (window->getMenuBarNames(), juce::StringArray ({ "File", "Options", "Help " }));
 
