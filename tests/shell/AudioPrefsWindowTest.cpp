@@ -87,7 +87,9 @@ TEST (AudioPrefsWindowOnJack, ShowsTheJackOutputAndTheMidiInputs)
     const bool severalTypes = open.manager().getAvailableDeviceTypes().size() > 1;
     ASSERT_EQ (devices.getDeviceTypeBox() != nullptr, severalTypes);
     if (severalTypes)
+    {
         EXPECT_EQ (devices.getDeviceTypeBox()->getText(), "JACK");
+    }
     ASSERT_NE (devices.getSettingsPanel(), nullptr);
     EXPECT_EQ (open.panel().getY(), severalTypes ? 123 : 81);
 

@@ -46,11 +46,17 @@ TEST_F (ScreenSwitchingOnJack, HomeShowsProgressAndTheNextLesson)
     for (auto* child : home->getChildren())
     {
         if (child->getName() == "lessonCountLabel")
+        {
             EXPECT_EQ (dynamic_cast<juce::Label*> (child)->getText(), "1/2");
+        }
         if (child->getName() == "lessonNameLabel")
+        {
             EXPECT_EQ (dynamic_cast<juce::Label*> (child)->getText(), "Square Waves");
+        }
         if (child->getName() == "startLessonButton")
+        {
             EXPECT_TRUE (child->isVisible());
+        }
     }
 
     EXPECT_EQ (top().getGuideText(), "Click the \"Start Lesson\" button to begin.");

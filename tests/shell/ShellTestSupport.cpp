@@ -39,10 +39,10 @@ juce::File ShellFixture::writeUserFile (const juce::String& name, bool sidebarVi
     level->setAttribute ("name", "1. First Sounds");
     level->setAttribute ("path", "Level 1");
     level->setAttribute ("id", 1);
-    auto addLesson = [level] (const char* name, int id, bool finished) {
+    auto addLesson = [level] (const char* lessonName, int id, bool finished) {
         auto* lesson = level->createNewChildElement ("lesson");
-        lesson->setAttribute ("name", name);
-        lesson->setAttribute ("path", name);
+        lesson->setAttribute ("name", lessonName);
+        lesson->setAttribute ("path", lessonName);
         lesson->setAttribute ("type", "challenge");
         lesson->setAttribute ("id", id);
         lesson->setAttribute ("ul", "true");
@@ -110,17 +110,3 @@ bool ShellFixture::waitForHome (int timeoutMs)
         timeoutMs);
 }
 
-juce::File saveScreenshot (juce::Component& component, const juce::String& name)
-{
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory()
-                            .getChildFile ("screenshots");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-
-    const auto image = component.createComponentSnapshot (component.getLocalBounds());
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (image, stream);
-    return file;
-}

@@ -45,4 +45,3 @@ public:
 };
 
 /** Saves a snapshot of `component` as build/tests/screenshots/<name>.png and returns the file. */
-juce::File saveScreenshot (juce::Component& component, const juce::String& name);

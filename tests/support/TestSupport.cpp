@@ -57,6 +57,25 @@ void pumpMessagesFor (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+juce::File saveScreenshot (juce::Component& component, const juce::String& name)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory()
+                            .getChildFile ("screenshots");
+    const auto file = folder.getChildFile (name + ".png");
+
+    if (! folder.createDirectory() || (file.exists() && ! file.deleteFile()))
+        return {};
+
+    const auto image = component.createComponentSnapshot (component.getLocalBounds());
+    juce::FileOutputStream stream (file);
+
+    if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, stream))
+        return {};
+
+    return file;
+}
+
 juce::File getFixturesFolder()
 {
     return juce::File (VORNIX_TEST_FIXTURES_FOLDER);

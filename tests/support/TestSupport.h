@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <map>
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /*  Points HOME and the XDG folders at a fresh temporary folder for the lifetime
     of the object, so no test ever reads or writes the real home folder.
@@ -25,6 +25,10 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 
 
 /** Runs the message loop for `milliseconds`. */
 void pumpMessagesFor (int milliseconds);
+
+/** Writes a snapshot of `component` as <name>.png into the screenshots folder beside the
+    test runner, for a person to look at; returns the file, or a null File when writing failed. */
+juce::File saveScreenshot (juce::Component& component, const juce::String& name);
 
 /** A folder of test fixtures under tests/fixtures. */
 juce::File getFixturesFolder();

@@ -15,20 +15,6 @@ public:
 class SynthPanelScreenshotTest : public WithProgramLook
 {
 protected:
-    /** Writes a PNG into the screenshots folder beside the test runner. */
-    static bool saveScreenshot (const juce::Image& image, const juce::String& name)
-    {
-        const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                .getParentDirectory().getChildFile ("screenshots");
-        const auto file = folder.getChildFile (name);
-
-        if (! folder.createDirectory() || (file.exists() && ! file.deleteFile()))
-            return false;
-
-        juce::FileOutputStream stream (file);
-        juce::PNGImageFormat png;
-        return stream.openedOk() && png.writeImageToStream (image, stream);
-    }
 };
 } // namespace
 
@@ -65,8 +51,8 @@ TEST_F (SynthPanelScreenshotTest, PanelAndStripRender)
     keyboardState.noteOn (1, 64, 0.8f);
     pumpMessagesFor (100);
 
+    ASSERT_TRUE (saveScreenshot (host, "synth-panel").existsAsFile());
     const auto image = host.createComponentSnapshot (host.getLocalBounds());
-    ASSERT_TRUE (saveScreenshot (image, "synth-panel.png"));
 
     // The same panel during a challenge: marked knobs, a locked knob and a hidden section.
     panel.markControl (SynthParameter::cutoff, true);
@@ -75,7 +61,7 @@ TEST_F (SynthPanelScreenshotTest, PanelAndStripRender)
     panel.markControl (SynthParameter::ring, false);
     panel.markControl (SynthParameter::poly, true);
     panel.lockControl (SynthParameter::fEnvAmt);
-    ASSERT_TRUE (saveScreenshot (host.createComponentSnapshot (host.getLocalBounds()), "synth-panel-marked.png"));
+    ASSERT_TRUE (saveScreenshot (host, "synth-panel-marked").existsAsFile());
 
     // The panel's own art is there: the background is not blank.
     EXPECT_NE (image.getPixelAt (5, 5), image.getPixelAt (300, 230));
