@@ -89,6 +89,16 @@ void MySynth::createVoices (int count, double voiceSampleRate)
     voiceListSize = juce::jlimit (1, kMaximumVoiceCount, count);
 }
 
+void MySynth::setRandomSeed (std::uint32_t seed) noexcept
+{
+    const juce::ScopedLock sl (lock);
+    globalLfo.setSeed (seed);
+
+    for (int i = 0; i < kMaximumVoiceCount; ++i)
+        if (auto* voice = voicePool[(size_t) i])
+            voice->setRandomSeed (seed + 7919u * (std::uint32_t) (i + 1));
+}
+
 //==============================================================================
 float MySynth::convertToEngineValue (float v, int index)
 {

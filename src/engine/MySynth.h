@@ -65,6 +65,11 @@ public:
     /** The global LFO restarts at its start phase at the next block, whatever lfoSync says. */
     void requestGlobalLfoRestart() noexcept { globalLfoRestartRequested.store (true); }
 
+    /** Before rendering starts: the noise and sample-and-hold sequences of every voice and of the
+        global LFO restart from `seed`, so a render can be repeated sample for sample (tests). The
+        program itself keeps the clock seeds the generators start with. */
+    void setRandomSeed (std::uint32_t seed) noexcept;
+
     /** Any thread: whether any voice sounds. */
     bool isAnyVoiceActive() const noexcept;
 

@@ -954,6 +954,12 @@ void SynthVoice::quickReleaseEnvelope()
     ampEnvelope.quickRelease();
 }
 
+void SynthVoice::setRandomSeed (std::uint32_t seed) noexcept
+{
+    noise.setSeed (seed);
+    voiceLfo.setSeed (seed ^ 0x5bd1e995u);
+}
+
 void SynthVoice::endNote()
 {
     if (portamentoOn)

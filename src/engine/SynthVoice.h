@@ -63,6 +63,8 @@ public:
     void startQuickRelease();
     /** Only the amplifier's 700-sample fade, without holding back a next note (patch changes). */
     void quickReleaseEnvelope();
+    /** Restarts the noise and sample-and-hold sequences from `seed` (repeatable renders in tests). */
+    void setRandomSeed (std::uint32_t seed) noexcept;
 
     // Routing.
     void applyModWheel();
