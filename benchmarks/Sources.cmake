@@ -2,4 +2,6 @@ target_sources(VornixBenchmarks PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/EngineBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParameterBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VoiceBenchmarks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WorkloadBenchmarks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ComparisonWorkloads.cpp
 )
