@@ -84,58 +84,76 @@ void SynthOscillator::setPitch() noexcept
     }
 }
 
-float SynthOscillator::readWave (float atPhase) const noexcept
+template <int Wave, bool Crossfade>
+inline float SynthOscillator::readWaveAs (float atPhase) const noexcept
 {
     const int i = (int) atPhase;
     const float u = atPhase - (float) i;
 
-    switch (wave)
+    if constexpr (Wave == sineWave)
     {
-        case sawWave:
-        case triangleWave:
+        return table[i] + (table[i + 1] - table[i]) * u;
+    }
+    else if constexpr (Wave == pulseWave)
+    {
+        int i2 = (int) (pulsePosition + (float) i);
+
+        if (i2 >= kTableSize) // at exactly 1024 too: index 1025 does not exist
+            i2 -= kTableSize;
+
+        const float* s = table + tableOffset;
+        const float* r = secondTable + tableOffset;
+        const float a = s[i] + r[i2];
+        const float v = a + ((s[i + 1] + r[i2 + 1]) - a) * u;
+
+        if constexpr (! Crossfade)
         {
-            const float* t = table + tableOffset;
-            const float v = t[i] + (t[i + 1] - t[i]) * u;
-
-            if (! crossfade)
-                return v;
-
-            const float* n = table + nextTableOffset;
-            const float w = n[i] + (n[i + 1] - n[i]) * u;
-            return w * keyFraction + (1.0f - keyFraction) * v;
+            return v;
         }
-
-        case sineWave:
-            return table[i] + (table[i + 1] - table[i]) * u;
-
-        case pulseWave:
+        else
         {
-            int i2 = (int) (pulsePosition + (float) i);
-
-            if (i2 >= kTableSize) // at exactly 1024 too: index 1025 does not exist
-                i2 -= kTableSize;
-
-            const float* s = table + tableOffset;
-            const float* r = secondTable + tableOffset;
-            const float a = s[i] + r[i2];
-            const float v = a + ((s[i + 1] + r[i2 + 1]) - a) * u;
-
-            if (! crossfade)
-                return v;
-
             const float* sn = table + nextTableOffset;
             const float* rn = secondTable + nextTableOffset;
             const float an = sn[i] + rn[i2];
             const float w = an + ((sn[i + 1] + rn[i2 + 1]) - an) * u;
             return w * keyFraction + (1.0f - keyFraction) * v;
         }
+    }
+    else // saw and triangle: one table set
+    {
+        const float* t = table + tableOffset;
+        const float v = t[i] + (t[i + 1] - t[i]) * u;
 
+        if constexpr (! Crossfade)
+        {
+            return v;
+        }
+        else
+        {
+            const float* nt = table + nextTableOffset;
+            const float w = nt[i] + (nt[i + 1] - nt[i]) * u;
+            return w * keyFraction + (1.0f - keyFraction) * v;
+        }
+    }
+}
+
+float SynthOscillator::readWave (float atPhase) const noexcept
+{
+    switch (wave)
+    {
+        case sawWave:
+        case triangleWave:
+            return crossfade ? readWaveAs<sawWave, true> (atPhase) : readWaveAs<sawWave, false> (atPhase);
+        case sineWave:
+            return readWaveAs<sineWave, false> (atPhase);
+        case pulseWave:
+            return crossfade ? readWaveAs<pulseWave, true> (atPhase) : readWaveAs<pulseWave, false> (atPhase);
         default:
             return 0.0f;
     }
 }
 
-void SynthOscillator::render (float* accumulator, int i) noexcept
+inline void SynthOscillator::stepControls (int i) noexcept
 {
     if (glideActive)
     {
@@ -205,6 +223,20 @@ void SynthOscillator::render (float* accumulator, int i) noexcept
         pulseOffset = pulsePosition = std::clamp (kTableEnd * pulseWidth, 0.0f, kTableEnd);
     }
 
+    if (levelRamping)
+    {
+        level += levelRamp.rampStep;
+
+        if (--levelRamp.rampRemaining <= 0)
+        {
+            level = levelRamp.target;
+            levelRamping = false;
+        }
+    }
+}
+
+inline float SynthOscillator::produceSample() noexcept
+{
     sample = readWave (phase);
 
     if (fmStep)
@@ -231,20 +263,13 @@ void SynthOscillator::render (float* accumulator, int i) noexcept
         applyRing();
 
     lastOutput = sample;
+    return level * sample;
+}
 
-    if (levelRamping)
-    {
-        level += levelRamp.rampStep;
-
-        if (--levelRamp.rampRemaining <= 0)
-        {
-            level = levelRamp.target;
-            levelRamping = false;
-        }
-    }
-
-    sample = level * sample;
-    *accumulator += sample;
+void SynthOscillator::render (float* accumulator, int i) noexcept
+{
+    stepControls (i);
+    *accumulator += produceSample();
 }
 
 void SynthOscillator::advancePhase() noexcept
@@ -260,6 +285,134 @@ void SynthOscillator::advancePhase() noexcept
     {
         wrapped = false;
     }
+}
+
+void SynthOscillator::skipSamples (int n) noexcept
+{
+    if (n <= 0)
+        return;
+
+    phase = wrapPhase (phase + (float) n * increment);
+    wrapped = false;
+}
+
+bool SynthOscillator::hasSteadyControls() const noexcept
+{
+    return ! (glideActive || bendGliding || pitchDirty || modEnvFmOn || lfoPulseGlobalOn || lfoPulseVoiceOn
+              || pulseRamping || levelRamping);
+}
+
+template <int Wave, bool Crossfade>
+void SynthOscillator::renderSteady (float* out, int n) noexcept
+{
+    float p = phase;
+    const float step = increment;
+    const float gain = level;
+    float last = lastOutput;
+    bool didWrap = wrapped;
+
+    for (int i = 0; i < n; ++i)
+    {
+        last = readWaveAs<Wave, Crossfade> (p);
+        p += step;
+        didWrap = p >= kTableEnd || p < 0.0f;
+
+        if (didWrap)
+            p = wrapPhase (p);
+
+        out[i] += gain * last;
+    }
+
+    phase = p;
+    lastOutput = sample = last;
+    wrapped = didWrap;
+}
+
+void SynthOscillator::renderAlone (float* out, int n) noexcept
+{
+    if (! hasSteadyControls())
+    {
+        for (int i = 0; i < n; ++i)
+            render (out + i, i);
+
+        return;
+    }
+
+    switch (wave)
+    {
+        case sawWave:
+        case triangleWave:
+            if (crossfade)
+                renderSteady<sawWave, true> (out, n);
+            else
+                renderSteady<sawWave, false> (out, n);
+            break;
+        case sineWave:
+            renderSteady<sineWave, false> (out, n);
+            break;
+        case pulseWave:
+            if (crossfade)
+                renderSteady<pulseWave, true> (out, n);
+            else
+                renderSteady<pulseWave, false> (out, n);
+            break;
+        default:
+            // No wave chosen yet: silent, but the phase still runs.
+            for (int i = 0; i < n; ++i)
+                advancePhase();
+            break;
+    }
+}
+
+void SynthOscillator::renderCopy (SynthOscillator& osc1, SynthOscillator& osc2, SynthOscillator& sub,
+                                  const CopyPlan& plan, float* out, int n) noexcept
+{
+    std::fill (out, out + n, 0.0f);
+
+    if (osc1.isCoupled() || osc2.isCoupled())
+    {
+        // FM, sync and ring tie the two oscillators together sample by sample.
+        for (int i = 0; i < n; ++i)
+        {
+            float x = 0.0f;
+
+            if (plan.osc1On)
+            {
+                if (plan.renderOsc1)
+                    osc1.render (&x, i);
+                else
+                    osc1.advancePhase();
+            }
+
+            if (plan.osc2On)
+            {
+                if (plan.renderOsc2)
+                    osc2.render (&x, i);
+                else
+                    osc2.advancePhase();
+            }
+
+            out[i] = x;
+        }
+    }
+    else
+    {
+        for (auto* osc : { &osc1, &osc2 })
+        {
+            const bool on = osc == &osc1 ? plan.osc1On : plan.osc2On;
+            const bool heard = osc == &osc1 ? plan.renderOsc1 : plan.renderOsc2;
+
+            if (on && heard)
+                osc->renderAlone (out, n);
+            else if (on)
+                osc->skipSamples (n);
+        }
+    }
+
+    if (plan.subSounding)
+        sub.renderAlone (out, n);
+    else
+        sub.skipSamples (n);
 }
 
 void SynthOscillator::applyFm() noexcept

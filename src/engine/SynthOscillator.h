@@ -45,6 +45,22 @@ public:
     /** The voice's modulation-envelope, global LFO and voice LFO buffers. */
     void setInputs (const float* modEnvelope, const float* globalLfo, const float* voiceLfo) noexcept;
 
+    /** What a unison copy's three oscillators do in a block: whether oscillators 1 and 2 are
+        on, whether each is formed (heard, or needed by its partner) or only moves its phase,
+        and whether the sub is heard. */
+    struct CopyPlan
+    {
+        bool osc1On = true, renderOsc1 = true;
+        bool osc2On = false, renderOsc2 = false;
+        bool subSounding = false;
+    };
+
+    /** Renders one unison copy for n samples: out[i] = oscillator 1 + oscillator 2 + sub, each
+        times its level. Oscillators that neither couple nor change their controls during the
+        block run in a loop of their own with their wave chosen once. */
+    static void renderCopy (SynthOscillator& osc1, SynthOscillator& osc2, SynthOscillator& sub,
+                            const CopyPlan& plan, float* out, int n) noexcept;
+
     /** Forms the sample at block position i, adds it (times the level) to *accumulator. */
     void render (float* accumulator, int i) noexcept;
     /** Only moves the phase on by one sample (an oscillator that is on but not heard). */
@@ -89,6 +105,21 @@ public:
 
 private:
     float readWave (float atPhase) const noexcept;
+    template <int Wave, bool Crossfade>
+    float readWaveAs (float atPhase) const noexcept;
+    /** Glide, bend, modulation inputs, pitch, pulse position and level for block position i. */
+    void stepControls (int i) noexcept;
+    /** The audio step: forms the sample, moves the phase, couples; returns level x sample. */
+    float produceSample() noexcept;
+    /** Nothing but the phase moves during a block: no glide, bend, modulation or ramp. */
+    bool hasSteadyControls() const noexcept;
+    bool isCoupled() const noexcept { return fmStep || ringStep || syncResetStep || syncFadeStep; }
+    /** Adds n samples of an oscillator that does not couple with its partner. */
+    void renderAlone (float* out, int n) noexcept;
+    template <int Wave, bool Crossfade>
+    void renderSteady (float* out, int n) noexcept;
+    /** Moves the phase on by n samples in one step (an oscillator nobody hears). */
+    void skipSamples (int n) noexcept;
     void updateCouplingSteps() noexcept;
     void applyFm() noexcept;
     void applySyncReset() noexcept;

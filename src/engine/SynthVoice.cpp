@@ -992,6 +992,19 @@ void SynthVoice::startPendingNote()
 }
 
 //==============================================================================
+void SynthVoice::addCopySample (float* left, float* right, int copy, int i, float x) noexcept
+{
+    if (outputChannels == 1)
+    {
+        left[i] += (float) ((double) x * kMonoCopyGain);
+    }
+    else
+    {
+        left[i] += copyPanLeft[copy] * x;
+        right[i] += copyPanRight[copy] * x;
+    }
+}
+
 void SynthVoice::renderBlock (float* buffer, int n)
 {
     n = std::clamp (n, 0, kMaxBlock);
@@ -1020,60 +1033,53 @@ void SynthVoice::renderBlock (float* buffer, int n)
     float* left = buffer;
     float* right = buffer + kMaxBlock;
 
+    SynthOscillator::CopyPlan plan;
+    plan.osc1On = osc1On;
+    plan.renderOsc1 = osc1Sounding || syncOn || ringOn;
+    plan.osc2On = osc2On;
+    plan.renderOsc2 = osc2Sounding || fmOn || modEnvFm;
+    plan.subSounding = subSounding;
+
     for (int copy = 0; copy < unisonCopies; ++copy)
     {
-        auto& osc1 = osc (copy, SynthOscillator::oscillator1);
-        auto& osc2 = osc (copy, SynthOscillator::oscillator2);
-        auto& sub = osc (copy, SynthOscillator::subOscillator);
-        const bool renderOsc1 = osc1Sounding || syncOn || ringOn;
-        const bool renderOsc2 = osc2Sounding || fmOn || modEnvFm;
+        float copyOutput[kMaxBlock];
+        SynthOscillator::renderCopy (osc (copy, SynthOscillator::oscillator1), osc (copy, SynthOscillator::oscillator2),
+                                     osc (copy, SynthOscillator::subOscillator), plan, copyOutput, n);
 
-        for (int i = 0; i < n; ++i)
+        if (spreadRamping)
         {
-            float x = 0.0f;
-
-            if (osc1On)
+            // The spread ramp moves on once per copy and sample, as it always has.
+            for (int i = 0; i < n; ++i)
             {
-                if (renderOsc1)
-                    osc1.render (&x, i);
-                else
-                    osc1.advancePhase();
-            }
-
-            if (osc2On)
-            {
-                if (renderOsc2)
-                    osc2.render (&x, i);
-                else
-                    osc2.advancePhase();
-            }
-
-            if (subSounding)
-                sub.render (&x, i);
-            else
-                sub.advancePhase();
-
-            if (spreadRamping)
-            {
-                unisonSpread += spreadRamp.rampStep;
-
-                if (--spreadRamp.rampRemaining <= 0)
+                if (spreadRamping)
                 {
-                    unisonSpread = spreadRamp.target;
-                    spreadRamping = false;
+                    unisonSpread += spreadRamp.rampStep;
+
+                    if (--spreadRamp.rampRemaining <= 0)
+                    {
+                        unisonSpread = spreadRamp.target;
+                        spreadRamping = false;
+                    }
+
+                    updatePan();
                 }
 
-                updatePan();
+                addCopySample (left, right, copy, i, copyOutput[i]);
             }
+        }
+        else if (outputChannels == 1)
+        {
+            for (int i = 0; i < n; ++i)
+                left[i] += (float) ((double) copyOutput[i] * kMonoCopyGain);
+        }
+        else
+        {
+            const float panLeft = copyPanLeft[copy], panRight = copyPanRight[copy];
 
-            if (outputChannels == 1)
+            for (int i = 0; i < n; ++i)
             {
-                left[i] += (float) ((double) x * kMonoCopyGain);
-            }
-            else
-            {
-                left[i] += copyPanLeft[copy] * x;
-                right[i] += copyPanRight[copy] * x;
+                left[i] += panLeft * copyOutput[i];
+                right[i] += panRight * copyOutput[i];
             }
         }
     }

@@ -124,6 +124,7 @@ private:
     void endNote();
     void startPendingNote();
     void setFilterChannels (int count, bool clearStates);
+    void addCopySample (float* left, float* right, int copy, int i, float x) noexcept;
 
     std::array<std::unique_ptr<SynthOscillator>, kCopies * 3> oscillators;
     NoiseSource noise;

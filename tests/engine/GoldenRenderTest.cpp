@@ -122,6 +122,11 @@ std::vector<GoldenCase> makeCases()
     };
 }
 
+void PrintTo (const GoldenCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
+
 /** kFrames of stereo output, interleaved, after a short silent stretch that lets the patch settle. */
 std::vector<float> render (const GoldenCase& c)
 {
