@@ -3,6 +3,63 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+/*  b^e for the cutoff curve (0 < b < 1), as 2^(e log2 b) from short series. Both series stay
+    within about 1e-12 of the exact value, so once the result is rounded to single precision it
+    equals the library's pow in all but rare last-bit cases; it costs a fraction of the call
+    that would otherwise run for every sample and filter while the cutoff is modulated. */
+double log2Of (double x) noexcept
+{
+    std::uint64_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    int exponent = (int) ((bits >> 52) & 0x7ff) - 1023;
+    bits = (bits & 0x000fffffffffffffull) | 0x3ff0000000000000ull;
+    double m;
+    std::memcpy (&m, &bits, sizeof m);
+
+    if (m > 1.4142135623730951)
+    {
+        m *= 0.5;
+        ++exponent;
+    }
+
+    // ln m = 2 atanh s, s = (m - 1) / (m + 1), |s| < 0.172.
+    const double s = (m - 1.0) / (m + 1.0);
+    const double s2 = s * s;
+    const double series = 1.0 + s2 * (1.0 / 3.0 + s2 * (1.0 / 5.0 + s2 * (1.0 / 7.0 + s2 * (1.0 / 9.0
+                        + s2 * (1.0 / 11.0 + s2 * (1.0 / 13.0))))));
+    return (double) exponent + 2.0 * s * series * 1.4426950408889634;
+}
+
+double exp2Of (double y) noexcept
+{
+    if (y < -1000.0)
+        return 0.0;
+
+    // Nearest integer without a library call: adding 1.5 x 2^52 rounds to an integer.
+    constexpr double kRoundingShift = 6755399441055744.0;
+    const double k = (y + kRoundingShift) - kRoundingShift;
+    const double t = (y - k) * 0.6931471805599453; // |t| <= 0.347
+
+    double p = 1.0 / 479001600.0; // 1/12!
+    for (double d : { 39916800.0, 3628800.0, 362880.0, 40320.0, 5040.0, 720.0, 120.0, 24.0, 6.0, 2.0, 1.0, 1.0 })
+        p = p * t + 1.0 / d;
+
+    const auto scale = (std::uint64_t) ((long long) k + 1023) << 52;
+    double factor;
+    std::memcpy (&factor, &scale, sizeof factor);
+    return p * factor;
+}
+
+double powerOf (double b, double e) noexcept
+{
+    return b > 0.0 ? exp2Of (e * log2Of (b)) : 0.0;
+}
+}
 
 SynthFilter::SynthFilter() noexcept
 {
@@ -44,7 +101,7 @@ void SynthFilter::updateCoefficient() noexcept
     else
         e = 4.75;
 
-    float coefficient = (float) ((double) (float) std::pow ((double) b, e) * rateFactor);
+    float coefficient = (float) ((double) (float) powerOf ((double) b, e) * rateFactor);
 
     if (keyTrackingOn)
         coefficient *= keyFactor;
@@ -86,98 +143,145 @@ bool SynthFilter::computeDirty (bool includeEnvelope) const noexcept
         || velocityEnvOffset != 0.0f;
 }
 
-void SynthFilter::process (float* buffer, int n) noexcept
+void SynthFilter::stepControls (int i) noexcept
 {
+    if (cutoffRamping)
+    {
+        cutoff += cutoffRamp.rampStep;
+
+        if (--cutoffRamp.rampRemaining <= 0)
+        {
+            cutoff = cutoffRamp.target;
+            cutoffRamping = false;
+            rampEnded = true;
+        }
+
+        updateEffectiveEnvAmount();
+    }
+
+    if (envAmountRamping)
+    {
+        envAmount += envAmountRamp.rampStep;
+
+        if (--envAmountRamp.rampRemaining <= 0)
+        {
+            envAmount = envAmountRamp.target;
+            envAmountRamping = false;
+            rampEnded = true;
+        }
+
+        updateEffectiveEnvAmount();
+    }
+
+    if (wheelCutoffRamping)
+    {
+        wheelCutoffOffset += wheelRampStep;
+
+        if (--wheelRampRemaining <= 0)
+        {
+            wheelCutoffRamping = false;
+            rampEnded = true;
+        }
+    }
+
+    if (wheelResonanceRamping)
+    {
+        wheelResonanceOffset += wheelRampStep;
+        updateResonance();
+
+        if (--wheelRampRemaining <= 0)
+            wheelResonanceRamping = false;
+    }
+
+    if (envConnected && envelopeInput != nullptr)
+        envOffset = envelopeInput[i] * effectiveEnvAmount;
+
+    if (lfoGlobalOn && globalLfoInput != nullptr)
+        lfoGlobalValue = globalLfoInput[i];
+    if (lfoVoiceOn && voiceLfoInput != nullptr)
+        lfoVoiceValue = voiceLfoInput[i];
+
+    if (dirty)
+    {
+        updateCoefficient();
+
+        if (rampEnded)
+        {
+            dirty = computeDirty (true);
+            rampEnded = false;
+        }
+    }
+}
+
+namespace
+{
+/** One channel through the two passes per sample; Type picks the output. */
+template <int Type>
+void filterChannel (float* samples, int n, const float* coefficients, float damping, float inputGain,
+                    float& low, float& high, float& band) noexcept
+{
+    float l = low, h = high, b = band;
+
     for (int i = 0; i < n; ++i)
     {
-        if (cutoffRamping)
+        const float g = coefficients[i];
+        const float x = (float) ((double) samples[i] * 0.1);
+
+        for (int pass = 0; pass < 2; ++pass)
         {
-            cutoff += cutoffRamp.rampStep;
-
-            if (--cutoffRamp.rampRemaining <= 0)
-            {
-                cutoff = cutoffRamp.target;
-                cutoffRamping = false;
-                rampEnded = true;
-            }
-
-            updateEffectiveEnvAmount();
+            const float clipped = b - b * b * b * g;
+            l = g * clipped + l;
+            h = x * inputGain - l - damping * clipped;
+            b = g * h + clipped;
         }
 
-        if (envAmountRamping)
+        const float output = Type == SynthFilter::highPass ? h : (Type == SynthFilter::bandPass ? b : l);
+        samples[i] = (float) ((double) output * 10.0);
+    }
+
+    low = l;
+    high = h;
+    band = b;
+}
+}
+
+void SynthFilter::process (float* buffer, int n) noexcept
+{
+    n = std::clamp (n, 0, kMaxBlock);
+
+    if (wheelResonanceRamping)
+    {
+        // The resonance moves every sample: the damping and input gain with it.
+        for (int i = 0; i < n; ++i)
         {
-            envAmount += envAmountRamp.rampStep;
+            stepControls (i);
+            float coefficient[1] = { g };
 
-            if (--envAmountRamp.rampRemaining <= 0)
-            {
-                envAmount = envAmountRamp.target;
-                envAmountRamping = false;
-                rampEnded = true;
-            }
-
-            updateEffectiveEnvAmount();
+            for (int channel = 0; channel < channels; ++channel)
+                filterSamples (buffer + channel * kMaxBlock + i, 1, coefficient, channel);
         }
+    }
+    else
+    {
+        float coefficients[kMaxBlock];
+        const bool controlsMove = dirty || cutoffRamping || envAmountRamping || wheelCutoffRamping || envConnected
+                                  || lfoGlobalOn || lfoVoiceOn;
 
-        if (wheelCutoffRamping)
+        if (controlsMove)
         {
-            wheelCutoffOffset += wheelRampStep;
-
-            if (--wheelRampRemaining <= 0)
+            for (int i = 0; i < n; ++i)
             {
-                wheelCutoffRamping = false;
-                rampEnded = true;
+                stepControls (i);
+                coefficients[i] = g;
             }
         }
-
-        if (wheelResonanceRamping)
+        else
         {
-            wheelResonanceOffset += wheelRampStep;
-            updateResonance();
-
-            if (--wheelRampRemaining <= 0)
-                wheelResonanceRamping = false;
-        }
-
-        if (envConnected && envelopeInput != nullptr)
-            envOffset = envelopeInput[i] * effectiveEnvAmount;
-
-        if (lfoGlobalOn && globalLfoInput != nullptr)
-            lfoGlobalValue = globalLfoInput[i];
-        if (lfoVoiceOn && voiceLfoInput != nullptr)
-            lfoVoiceValue = voiceLfoInput[i];
-
-        if (dirty)
-        {
-            updateCoefficient();
-
-            if (rampEnded)
-            {
-                dirty = computeDirty (true);
-                rampEnded = false;
-            }
+            std::fill (coefficients, coefficients + n, g);
         }
 
         for (int channel = 0; channel < channels; ++channel)
-        {
-            float& sampleRef = buffer[channel * kMaxBlock + i];
-            const float x = (float) ((double) sampleRef * 0.1);
-            float l = low[channel], h = high[channel], b = band[channel];
-
-            for (int pass = 0; pass < 2; ++pass)
-            {
-                const float clipped = b - b * b * b * g;
-                l = g * clipped + l;
-                h = x * inputGain - l - damping * clipped;
-                b = g * h + clipped;
-            }
-
-            low[channel] = l;
-            high[channel] = h;
-            band[channel] = b;
-
-            const float output = type == highPass ? h : (type == bandPass ? b : l);
-            sampleRef = (float) ((double) output * 10.0);
-        }
+            filterSamples (buffer + channel * kMaxBlock, n, coefficients, channel);
     }
 
     // Decaying states would otherwise sink into denormals during silence; a state
@@ -198,6 +302,20 @@ void SynthFilter::process (float* buffer, int n) noexcept
             frozenEnvValue = envelopeInput[n - 1];
 
         dirty = computeDirty (false);
+    }
+}
+
+void SynthFilter::filterSamples (float* samples, int n, const float* coefficients, int channel) noexcept
+{
+    auto& l = low[channel];
+    auto& h = high[channel];
+    auto& b = band[channel];
+
+    switch (type)
+    {
+        case highPass: filterChannel<highPass> (samples, n, coefficients, damping, inputGain, l, h, b); break;
+        case bandPass: filterChannel<bandPass> (samples, n, coefficients, damping, inputGain, l, h, b); break;
+        default:       filterChannel<lowPass> (samples, n, coefficients, damping, inputGain, l, h, b); break;
     }
 }
 

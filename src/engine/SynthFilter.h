@@ -77,6 +77,10 @@ public:
     bool isEnvelopeConnected() const noexcept  { return envConnected; }
 
 private:
+    /** Ramps, envelope and LFO inputs and the coefficient for block position i. */
+    void stepControls (int i) noexcept;
+    /** n samples of one channel, sample i with coefficients[i]. */
+    void filterSamples (float* samples, int n, const float* coefficients, int channel) noexcept;
     void updateEffectiveEnvAmount() noexcept;
     bool computeDirty (bool includeEnvelope) const noexcept;
 
