@@ -364,6 +364,146 @@ void SynthOscillator::renderAlone (float* out, int n) noexcept
     }
 }
 
+template <int Wave>
+inline float SynthOscillator::readWaveWithFade (float atPhase) const noexcept
+{
+    return crossfade ? readWaveAs<Wave, true> (atPhase) : readWaveAs<Wave, false> (atPhase);
+}
+
+template <int Wave1, int Wave2>
+void SynthOscillator::renderCoupledSteady (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
+{
+    // The same steps as render() on both oscillators, with everything that cannot change
+    // during the block read once and the moving state kept in locals.
+    float p1 = osc1.phase, p2 = osc2.phase;
+    float last1 = osc1.lastOutput, last2 = osc2.lastOutput;
+    float sample2 = osc2.sample;
+    bool wrapped1 = osc1.wrapped, wrapped2 = osc2.wrapped;
+    float fadePhase = osc2.syncOldPhase;
+    int fadeCount = osc2.syncFadeCount;
+
+    const float increment1 = osc1.increment, increment2 = osc2.increment;
+    const float level1 = osc1.level, level2 = osc2.level;
+    const float fmScale = osc1.incrementFactor * (osc1.modEnvFmDepth + osc1.fmDepth);
+    const bool fm = osc1.fmStep, sync = osc1.syncResetStep, fade = osc2.syncFadeStep, ring = osc2.ringStep;
+
+    for (int i = 0; i < n; ++i)
+    {
+        // Oscillator 1.
+        const float s1 = osc1.readWaveWithFade<Wave1> (p1);
+
+        if (fm)
+            p1 += last2 * fmScale;
+
+        p1 += increment1;
+
+        if (sync && wrapped1 && increment1 > 0.0f)
+        {
+            fadePhase = p2;
+            fadeCount = kSyncFadeSamples;
+            p2 = wrapPhase (increment2 * (p1 / increment1));
+            wrapped1 = false;
+        }
+
+        wrapped1 = p1 >= kTableEnd || p1 < 0.0f;
+
+        if (wrapped1)
+            p1 = wrapPhase (p1);
+
+        last1 = s1;
+        float x = 0.0f;
+        x += level1 * s1;
+
+        // Oscillator 2.
+        sample2 = osc2.readWaveWithFade<Wave2> (p2);
+        p2 += increment2;
+
+        if (fade && fadeCount > 0)
+        {
+            const float c = (float) fadeCount / (float) kSyncFadeSamples;
+            const float old = osc2.readWaveWithFade<Wave2> (fadePhase);
+            sample2 = (1.0f - c) * sample2 + c * old;
+            fadePhase = wrapPhase (fadePhase + increment2);
+            --fadeCount;
+        }
+
+        wrapped2 = p2 >= kTableEnd || p2 < 0.0f;
+
+        if (wrapped2)
+            p2 = wrapPhase (p2);
+
+        if (ring)
+            sample2 = last1 * sample2;
+
+        last2 = sample2;
+        x += level2 * sample2;
+        out[i] = x;
+    }
+
+    osc1.phase = p1;
+    osc1.wrapped = wrapped1;
+    osc1.lastOutput = osc1.sample = last1;
+    osc2.phase = p2;
+    osc2.wrapped = wrapped2;
+    osc2.lastOutput = osc2.sample = last2;
+    osc2.syncOldPhase = fadePhase;
+    osc2.syncFadeCount = fadeCount;
+}
+
+bool SynthOscillator::renderCoupledSteadyPair (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
+{
+    // Only oscillator 1 modulates by FM and resets by sync; only oscillator 2 fades and rings.
+    if (! (osc1.hasSteadyControls() && osc2.hasSteadyControls()) || osc1.ringStep || osc1.syncFadeStep
+        || osc2.fmStep || osc2.syncResetStep)
+        return false;
+
+    const auto family = [] (int wave)
+    {
+        return wave == triangleWave ? (int) sawWave : wave;
+    };
+
+    switch (family (osc1.wave) * 8 + family (osc2.wave))
+    {
+        case sawWave * 8 + sawWave:     renderCoupledSteady<sawWave, sawWave> (osc1, osc2, out, n); return true;
+        case sawWave * 8 + pulseWave:   renderCoupledSteady<sawWave, pulseWave> (osc1, osc2, out, n); return true;
+        case sawWave * 8 + sineWave:    renderCoupledSteady<sawWave, sineWave> (osc1, osc2, out, n); return true;
+        case pulseWave * 8 + sawWave:   renderCoupledSteady<pulseWave, sawWave> (osc1, osc2, out, n); return true;
+        case pulseWave * 8 + pulseWave: renderCoupledSteady<pulseWave, pulseWave> (osc1, osc2, out, n); return true;
+        case pulseWave * 8 + sineWave:  renderCoupledSteady<pulseWave, sineWave> (osc1, osc2, out, n); return true;
+        case sineWave * 8 + sawWave:    renderCoupledSteady<sineWave, sawWave> (osc1, osc2, out, n); return true;
+        case sineWave * 8 + pulseWave:  renderCoupledSteady<sineWave, pulseWave> (osc1, osc2, out, n); return true;
+        case sineWave * 8 + sineWave:   renderCoupledSteady<sineWave, sineWave> (osc1, osc2, out, n); return true;
+        default:                        return false;
+    }
+}
+
+void SynthOscillator::renderCoupledPerSample (SynthOscillator& osc1, SynthOscillator& osc2, const CopyPlan& plan,
+                                              float* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        float x = 0.0f;
+
+        if (plan.osc1On)
+        {
+            if (plan.renderOsc1)
+                osc1.render (&x, i);
+            else
+                osc1.advancePhase();
+        }
+
+        if (plan.osc2On)
+        {
+            if (plan.renderOsc2)
+                osc2.render (&x, i);
+            else
+                osc2.advancePhase();
+        }
+
+        out[i] = x;
+    }
+}
+
 void SynthOscillator::renderCopy (SynthOscillator& osc1, SynthOscillator& osc2, SynthOscillator& sub,
                                   const CopyPlan& plan, float* out, int n) noexcept
 {
@@ -372,28 +512,10 @@ void SynthOscillator::renderCopy (SynthOscillator& osc1, SynthOscillator& osc2, 
     if (osc1.isCoupled() || osc2.isCoupled())
     {
         // FM, sync and ring tie the two oscillators together sample by sample.
-        for (int i = 0; i < n; ++i)
-        {
-            float x = 0.0f;
+        const bool bothFormed = plan.osc1On && plan.renderOsc1 && plan.osc2On && plan.renderOsc2;
 
-            if (plan.osc1On)
-            {
-                if (plan.renderOsc1)
-                    osc1.render (&x, i);
-                else
-                    osc1.advancePhase();
-            }
-
-            if (plan.osc2On)
-            {
-                if (plan.renderOsc2)
-                    osc2.render (&x, i);
-                else
-                    osc2.advancePhase();
-            }
-
-            out[i] = x;
-        }
+        if (! (bothFormed && renderCoupledSteadyPair (osc1, osc2, out, n)))
+            renderCoupledPerSample (osc1, osc2, plan, out, n);
     }
     else
     {

@@ -118,6 +118,15 @@ private:
     void renderAlone (float* out, int n) noexcept;
     template <int Wave, bool Crossfade>
     void renderSteady (float* out, int n) noexcept;
+    template <int Wave>
+    float readWaveWithFade (float atPhase) const noexcept;
+    /** Oscillators 1 and 2 coupled, both heard, neither with moving controls; false when the
+        pair is not in that state (the general per-sample path then runs). */
+    static bool renderCoupledSteadyPair (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
+    static void renderCoupledPerSample (SynthOscillator& osc1, SynthOscillator& osc2, const CopyPlan& plan,
+                                        float* out, int n) noexcept;
+    template <int Wave1, int Wave2>
+    static void renderCoupledSteady (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
     /** Moves the phase on by n samples in one step (an oscillator nobody hears). */
     void skipSamples (int n) noexcept;
     void updateCouplingSteps() noexcept;
