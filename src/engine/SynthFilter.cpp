@@ -1,63 +1,19 @@
 #include "engine/SynthFilter.h"
+#include "engine/FastMath.h"
 #include "engine/SynthParameters.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace
 {
-/*  b^e for the cutoff curve (0 < b < 1), as 2^(e log2 b) from short series. Both series stay
-    within about 1e-12 of the exact value, so once the result is rounded to single precision it
-    equals the library's pow in all but rare last-bit cases; it costs a fraction of the call
-    that would otherwise run for every sample and filter while the cutoff is modulated. */
-double log2Of (double x) noexcept
-{
-    std::uint64_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    int exponent = (int) ((bits >> 52) & 0x7ff) - 1023;
-    bits = (bits & 0x000fffffffffffffull) | 0x3ff0000000000000ull;
-    double m;
-    std::memcpy (&m, &bits, sizeof m);
-
-    if (m > 1.4142135623730951)
-    {
-        m *= 0.5;
-        ++exponent;
-    }
-
-    // ln m = 2 atanh s, s = (m - 1) / (m + 1), |s| < 0.172.
-    const double s = (m - 1.0) / (m + 1.0);
-    const double s2 = s * s;
-    const double series = 1.0 + s2 * (1.0 / 3.0 + s2 * (1.0 / 5.0 + s2 * (1.0 / 7.0 + s2 * (1.0 / 9.0
-                        + s2 * (1.0 / 11.0 + s2 * (1.0 / 13.0))))));
-    return (double) exponent + 2.0 * s * series * 1.4426950408889634;
-}
-
-double exp2Of (double y) noexcept
-{
-    if (y < -1000.0)
-        return 0.0;
-
-    // Nearest integer without a library call: adding 1.5 x 2^52 rounds to an integer.
-    constexpr double kRoundingShift = 6755399441055744.0;
-    const double k = (y + kRoundingShift) - kRoundingShift;
-    const double t = (y - k) * 0.6931471805599453; // |t| <= 0.347
-
-    double p = 1.0 / 479001600.0; // 1/12!
-    for (double d : { 39916800.0, 3628800.0, 362880.0, 40320.0, 5040.0, 720.0, 120.0, 24.0, 6.0, 2.0, 1.0, 1.0 })
-        p = p * t + 1.0 / d;
-
-    const auto scale = (std::uint64_t) ((long long) k + 1023) << 52;
-    double factor;
-    std::memcpy (&factor, &scale, sizeof factor);
-    return p * factor;
-}
-
+/*  b^e for the cutoff curve (0 < b < 1): the engine's short series stay within about 1e-12 of
+    the exact value, so once the result is rounded to single precision it equals the library's
+    pow in all but rare last-bit cases, at a fraction of the cost of the call that would
+    otherwise run for every sample and filter while the cutoff is modulated. */
 double powerOf (double b, double e) noexcept
 {
-    return b > 0.0 ? exp2Of (e * log2Of (b)) : 0.0;
+    return b > 0.0 ? FastMath::exp2 (e * FastMath::log2 (b)) : 0.0;
 }
 }
 

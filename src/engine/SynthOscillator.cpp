@@ -1,4 +1,5 @@
 #include "engine/SynthOscillator.h"
+#include "engine/FastMath.h"
 #include "engine/SynthParameters.h"
 #include "engine/WavetableBank.h"
 
@@ -61,7 +62,8 @@ void SynthOscillator::setPitch() noexcept
         p = 0.0f;
 
     pitch = p;
-    const float whole = std::trunc (p);
+    // std::trunc without the library call: every float this large is whole already.
+    const float whole = std::abs (p) < 8388608.0f ? (float) (int) p : p;
     keyIndex = (int) std::clamp (whole, -1.0f, 1000.0f);
     keyFraction = p - whole;
     crossfade = keyFraction > 0.0f;
@@ -74,7 +76,7 @@ void SynthOscillator::setPitch() noexcept
     tableOffset = kTableLength * keyIndex;
     nextTableOffset = tableOffset + kTableLength;
 
-    const auto frequency = (float) (8.1757989156 * std::exp (((double) p + 21.0) * 0.057762265));
+    const auto frequency = (float) (8.1757989156 * FastMath::exp2 (((double) p + 21.0) * (0.057762265 * 1.4426950408889634)));
     increment = frequency * incrementFactor;
 
     if (increment > kMaximumIncrement)
@@ -328,12 +330,39 @@ void SynthOscillator::renderSteady (float* out, int n) noexcept
     wrapped = didWrap;
 }
 
+template <int Wave>
+void SynthOscillator::renderModulated (float* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        stepControls (i);
+        sample = readWaveWithFade<Wave> (phase);
+        phase += increment;
+        wrapped = phase >= kTableEnd || phase < 0.0f;
+
+        if (wrapped)
+            phase = wrapPhase (phase);
+
+        lastOutput = sample;
+        out[i] += level * sample;
+    }
+}
+
 void SynthOscillator::renderAlone (float* out, int n) noexcept
 {
     if (! hasSteadyControls())
     {
-        for (int i = 0; i < n; ++i)
-            render (out + i, i);
+        switch (wave)
+        {
+            case sawWave:
+            case triangleWave: renderModulated<sawWave> (out, n); break;
+            case sineWave:     renderModulated<sineWave> (out, n); break;
+            case pulseWave:    renderModulated<pulseWave> (out, n); break;
+            default:
+                for (int i = 0; i < n; ++i)
+                    render (out + i, i);
+                break;
+        }
 
         return;
     }
@@ -370,11 +399,12 @@ inline float SynthOscillator::readWaveWithFade (float atPhase) const noexcept
     return crossfade ? readWaveAs<Wave, true> (atPhase) : readWaveAs<Wave, false> (atPhase);
 }
 
-template <int Wave1, int Wave2>
-void SynthOscillator::renderCoupledSteady (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
+template <int Wave1, int Wave2, bool Modulated>
+void SynthOscillator::renderCoupled (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
 {
-    // The same steps as render() on both oscillators, with everything that cannot change
-    // during the block read once and the moving state kept in locals.
+    // The same steps as render() on both oscillators, with the moving state kept in locals and,
+    // when no control moves, everything else read once. Under modulation each oscillator steps
+    // its controls just before its own sample, as render() does.
     float p1 = osc1.phase, p2 = osc2.phase;
     float last1 = osc1.lastOutput, last2 = osc2.lastOutput;
     float sample2 = osc2.sample;
@@ -382,18 +412,29 @@ void SynthOscillator::renderCoupledSteady (SynthOscillator& osc1, SynthOscillato
     float fadePhase = osc2.syncOldPhase;
     int fadeCount = osc2.syncFadeCount;
 
-    const float increment1 = osc1.increment, increment2 = osc2.increment;
-    const float level1 = osc1.level, level2 = osc2.level;
-    const float fmScale = osc1.incrementFactor * (osc1.modEnvFmDepth + osc1.fmDepth);
+    float increment1 = osc1.increment, increment2 = osc2.increment;
+    float level1 = osc1.level, level2 = osc2.level;
+    const float fmFactor = osc1.incrementFactor;
+    float fmDepth = osc1.modEnvFmDepth + osc1.fmDepth;
     const bool fm = osc1.fmStep, sync = osc1.syncResetStep, fade = osc2.syncFadeStep, ring = osc2.ringStep;
 
     for (int i = 0; i < n; ++i)
     {
         // Oscillator 1.
+        if constexpr (Modulated)
+        {
+            osc1.phase = p1; // a pitch out of range silences the oscillator and zeroes its phase
+            osc1.stepControls (i);
+            p1 = osc1.phase;
+            increment1 = osc1.increment;
+            level1 = osc1.level;
+            fmDepth = osc1.modEnvFmDepth + osc1.fmDepth;
+        }
+
         const float s1 = osc1.readWaveWithFade<Wave1> (p1);
 
         if (fm)
-            p1 += last2 * fmScale;
+            p1 += last2 * fmFactor * fmDepth;
 
         p1 += increment1;
 
@@ -415,6 +456,15 @@ void SynthOscillator::renderCoupledSteady (SynthOscillator& osc1, SynthOscillato
         x += level1 * s1;
 
         // Oscillator 2.
+        if constexpr (Modulated)
+        {
+            osc2.phase = p2;
+            osc2.stepControls (i);
+            p2 = osc2.phase;
+            increment2 = osc2.increment;
+            level2 = osc2.level;
+        }
+
         sample2 = osc2.readWaveWithFade<Wave2> (p2);
         p2 += increment2;
 
@@ -450,13 +500,9 @@ void SynthOscillator::renderCoupledSteady (SynthOscillator& osc1, SynthOscillato
     osc2.syncFadeCount = fadeCount;
 }
 
-bool SynthOscillator::renderCoupledSteadyPair (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
+template <bool Modulated>
+bool SynthOscillator::renderCoupledWaves (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
 {
-    // Only oscillator 1 modulates by FM and resets by sync; only oscillator 2 fades and rings.
-    if (! (osc1.hasSteadyControls() && osc2.hasSteadyControls()) || osc1.ringStep || osc1.syncFadeStep
-        || osc2.fmStep || osc2.syncResetStep)
-        return false;
-
     const auto family = [] (int wave)
     {
         return wave == triangleWave ? (int) sawWave : wave;
@@ -464,17 +510,29 @@ bool SynthOscillator::renderCoupledSteadyPair (SynthOscillator& osc1, SynthOscil
 
     switch (family (osc1.wave) * 8 + family (osc2.wave))
     {
-        case sawWave * 8 + sawWave:     renderCoupledSteady<sawWave, sawWave> (osc1, osc2, out, n); return true;
-        case sawWave * 8 + pulseWave:   renderCoupledSteady<sawWave, pulseWave> (osc1, osc2, out, n); return true;
-        case sawWave * 8 + sineWave:    renderCoupledSteady<sawWave, sineWave> (osc1, osc2, out, n); return true;
-        case pulseWave * 8 + sawWave:   renderCoupledSteady<pulseWave, sawWave> (osc1, osc2, out, n); return true;
-        case pulseWave * 8 + pulseWave: renderCoupledSteady<pulseWave, pulseWave> (osc1, osc2, out, n); return true;
-        case pulseWave * 8 + sineWave:  renderCoupledSteady<pulseWave, sineWave> (osc1, osc2, out, n); return true;
-        case sineWave * 8 + sawWave:    renderCoupledSteady<sineWave, sawWave> (osc1, osc2, out, n); return true;
-        case sineWave * 8 + pulseWave:  renderCoupledSteady<sineWave, pulseWave> (osc1, osc2, out, n); return true;
-        case sineWave * 8 + sineWave:   renderCoupledSteady<sineWave, sineWave> (osc1, osc2, out, n); return true;
+        case sawWave * 8 + sawWave:     renderCoupled<sawWave, sawWave, Modulated> (osc1, osc2, out, n); return true;
+        case sawWave * 8 + pulseWave:   renderCoupled<sawWave, pulseWave, Modulated> (osc1, osc2, out, n); return true;
+        case sawWave * 8 + sineWave:    renderCoupled<sawWave, sineWave, Modulated> (osc1, osc2, out, n); return true;
+        case pulseWave * 8 + sawWave:   renderCoupled<pulseWave, sawWave, Modulated> (osc1, osc2, out, n); return true;
+        case pulseWave * 8 + pulseWave: renderCoupled<pulseWave, pulseWave, Modulated> (osc1, osc2, out, n); return true;
+        case pulseWave * 8 + sineWave:  renderCoupled<pulseWave, sineWave, Modulated> (osc1, osc2, out, n); return true;
+        case sineWave * 8 + sawWave:    renderCoupled<sineWave, sawWave, Modulated> (osc1, osc2, out, n); return true;
+        case sineWave * 8 + pulseWave:  renderCoupled<sineWave, pulseWave, Modulated> (osc1, osc2, out, n); return true;
+        case sineWave * 8 + sineWave:   renderCoupled<sineWave, sineWave, Modulated> (osc1, osc2, out, n); return true;
         default:                        return false;
     }
+}
+
+bool SynthOscillator::renderCoupledPair (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
+{
+    // Only oscillator 1 modulates by FM and resets by sync; only oscillator 2 fades and rings.
+    if (osc1.ringStep || osc1.syncFadeStep || osc2.fmStep || osc2.syncResetStep)
+        return false;
+
+    if (osc1.hasSteadyControls() && osc2.hasSteadyControls())
+        return renderCoupledWaves<false> (osc1, osc2, out, n);
+
+    return renderCoupledWaves<true> (osc1, osc2, out, n);
 }
 
 void SynthOscillator::renderCoupledPerSample (SynthOscillator& osc1, SynthOscillator& osc2, const CopyPlan& plan,
@@ -514,7 +572,7 @@ void SynthOscillator::renderCopy (SynthOscillator& osc1, SynthOscillator& osc2, 
         // FM, sync and ring tie the two oscillators together sample by sample.
         const bool bothFormed = plan.osc1On && plan.renderOsc1 && plan.osc2On && plan.renderOsc2;
 
-        if (! (bothFormed && renderCoupledSteadyPair (osc1, osc2, out, n)))
+        if (! (bothFormed && renderCoupledPair (osc1, osc2, out, n)))
             renderCoupledPerSample (osc1, osc2, plan, out, n);
     }
     else

@@ -120,13 +120,17 @@ private:
     void renderSteady (float* out, int n) noexcept;
     template <int Wave>
     float readWaveWithFade (float atPhase) const noexcept;
-    /** Oscillators 1 and 2 coupled, both heard, neither with moving controls; false when the
-        pair is not in that state (the general per-sample path then runs). */
-    static bool renderCoupledSteadyPair (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
+    /** Oscillators 1 and 2 coupled, both heard; false when the pair couples in a way only the
+        general per-sample path follows. */
+    static bool renderCoupledPair (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
+    template <bool Modulated>
+    static bool renderCoupledWaves (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
+    template <int Wave1, int Wave2, bool Modulated>
+    static void renderCoupled (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
     static void renderCoupledPerSample (SynthOscillator& osc1, SynthOscillator& osc2, const CopyPlan& plan,
                                         float* out, int n) noexcept;
-    template <int Wave1, int Wave2>
-    static void renderCoupledSteady (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
+    template <int Wave>
+    void renderModulated (float* out, int n) noexcept;
     /** Moves the phase on by n samples in one step (an oscillator nobody hears). */
     void skipSamples (int n) noexcept;
     void updateCouplingSteps() noexcept;
