@@ -86,27 +86,51 @@ void SynthOscillator::setPitch() noexcept
     }
 }
 
+SynthOscillator::WaveReader SynthOscillator::getReader() const noexcept
+{
+    WaveReader r;
+    r.base = table;
+
+    if (table != nullptr)
+    {
+        r.table = table + tableOffset;
+        r.next = table + nextTableOffset;
+    }
+
+    if (secondTable != nullptr)
+    {
+        r.reversed = secondTable + tableOffset;
+        r.reversedNext = secondTable + nextTableOffset;
+    }
+
+    r.pulsePosition = pulsePosition;
+    r.keyFraction = keyFraction;
+    r.crossfade = crossfade;
+    return r;
+}
+
 template <int Wave, bool Crossfade>
-inline float SynthOscillator::readWaveAs (float atPhase) const noexcept
+inline float SynthOscillator::readWaveAs (const WaveReader& r, float atPhase) noexcept
 {
     const int i = (int) atPhase;
     const float u = atPhase - (float) i;
 
     if constexpr (Wave == sineWave)
     {
-        return table[i] + (table[i + 1] - table[i]) * u;
+        const float* t = r.base;
+        return t[i] + (t[i + 1] - t[i]) * u;
     }
     else if constexpr (Wave == pulseWave)
     {
-        int i2 = (int) (pulsePosition + (float) i);
+        int i2 = (int) (r.pulsePosition + (float) i);
 
         if (i2 >= kTableSize) // at exactly 1024 too: index 1025 does not exist
             i2 -= kTableSize;
 
-        const float* s = table + tableOffset;
-        const float* r = secondTable + tableOffset;
-        const float a = s[i] + r[i2];
-        const float v = a + ((s[i + 1] + r[i2 + 1]) - a) * u;
+        const float* s = r.table;
+        const float* q = r.reversed;
+        const float a = s[i] + q[i2];
+        const float v = a + ((s[i + 1] + q[i2 + 1]) - a) * u;
 
         if constexpr (! Crossfade)
         {
@@ -114,16 +138,16 @@ inline float SynthOscillator::readWaveAs (float atPhase) const noexcept
         }
         else
         {
-            const float* sn = table + nextTableOffset;
-            const float* rn = secondTable + nextTableOffset;
-            const float an = sn[i] + rn[i2];
-            const float w = an + ((sn[i + 1] + rn[i2 + 1]) - an) * u;
-            return w * keyFraction + (1.0f - keyFraction) * v;
+            const float* sn = r.next;
+            const float* qn = r.reversedNext;
+            const float an = sn[i] + qn[i2];
+            const float w = an + ((sn[i + 1] + qn[i2 + 1]) - an) * u;
+            return w * r.keyFraction + (1.0f - r.keyFraction) * v;
         }
     }
     else // saw and triangle: one table set
     {
-        const float* t = table + tableOffset;
+        const float* t = r.table;
         const float v = t[i] + (t[i + 1] - t[i]) * u;
 
         if constexpr (! Crossfade)
@@ -132,24 +156,32 @@ inline float SynthOscillator::readWaveAs (float atPhase) const noexcept
         }
         else
         {
-            const float* nt = table + nextTableOffset;
+            const float* nt = r.next;
             const float w = nt[i] + (nt[i + 1] - nt[i]) * u;
-            return w * keyFraction + (1.0f - keyFraction) * v;
+            return w * r.keyFraction + (1.0f - r.keyFraction) * v;
         }
     }
 }
 
+template <int Wave>
+inline float SynthOscillator::readWaveWithFade (const WaveReader& r, float atPhase) noexcept
+{
+    return r.crossfade ? readWaveAs<Wave, true> (r, atPhase) : readWaveAs<Wave, false> (r, atPhase);
+}
+
 float SynthOscillator::readWave (float atPhase) const noexcept
 {
+    const auto r = getReader();
+
     switch (wave)
     {
         case sawWave:
         case triangleWave:
-            return crossfade ? readWaveAs<sawWave, true> (atPhase) : readWaveAs<sawWave, false> (atPhase);
+            return readWaveWithFade<sawWave> (r, atPhase);
         case sineWave:
-            return readWaveAs<sineWave, false> (atPhase);
+            return readWaveAs<sineWave, false> (r, atPhase);
         case pulseWave:
-            return crossfade ? readWaveAs<pulseWave, true> (atPhase) : readWaveAs<pulseWave, false> (atPhase);
+            return readWaveWithFade<pulseWave> (r, atPhase);
         default:
             return 0.0f;
     }
@@ -312,10 +344,11 @@ void SynthOscillator::renderSteady (float* out, int n) noexcept
     const float gain = level;
     float last = lastOutput;
     bool didWrap = wrapped;
+    const auto reader = getReader();
 
     for (int i = 0; i < n; ++i)
     {
-        last = readWaveAs<Wave, Crossfade> (p);
+        last = readWaveAs<Wave, Crossfade> (reader, p);
         p += step;
         didWrap = p >= kTableEnd || p < 0.0f;
 
@@ -336,7 +369,7 @@ void SynthOscillator::renderModulated (float* out, int n) noexcept
     for (int i = 0; i < n; ++i)
     {
         stepControls (i);
-        sample = readWaveWithFade<Wave> (phase);
+        sample = readWaveWithFade<Wave> (getReader(), phase);
         phase += increment;
         wrapped = phase >= kTableEnd || phase < 0.0f;
 
@@ -393,11 +426,6 @@ void SynthOscillator::renderAlone (float* out, int n) noexcept
     }
 }
 
-template <int Wave>
-inline float SynthOscillator::readWaveWithFade (float atPhase) const noexcept
-{
-    return crossfade ? readWaveAs<Wave, true> (atPhase) : readWaveAs<Wave, false> (atPhase);
-}
 
 template <int Wave1, int Wave2, bool Modulated>
 void SynthOscillator::renderCoupled (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
@@ -417,6 +445,7 @@ void SynthOscillator::renderCoupled (SynthOscillator& osc1, SynthOscillator& osc
     const float fmFactor = osc1.incrementFactor;
     float fmDepth = osc1.modEnvFmDepth + osc1.fmDepth;
     const bool fm = osc1.fmStep, sync = osc1.syncResetStep, fade = osc2.syncFadeStep, ring = osc2.ringStep;
+    auto reader1 = osc1.getReader(), reader2 = osc2.getReader();
 
     for (int i = 0; i < n; ++i)
     {
@@ -428,10 +457,11 @@ void SynthOscillator::renderCoupled (SynthOscillator& osc1, SynthOscillator& osc
             p1 = osc1.phase;
             increment1 = osc1.increment;
             level1 = osc1.level;
+            reader1 = osc1.getReader();
             fmDepth = osc1.modEnvFmDepth + osc1.fmDepth;
         }
 
-        const float s1 = osc1.readWaveWithFade<Wave1> (p1);
+        const float s1 = readWaveWithFade<Wave1> (reader1, p1);
 
         if (fm)
             p1 += last2 * fmFactor * fmDepth;
@@ -463,15 +493,16 @@ void SynthOscillator::renderCoupled (SynthOscillator& osc1, SynthOscillator& osc
             p2 = osc2.phase;
             increment2 = osc2.increment;
             level2 = osc2.level;
+            reader2 = osc2.getReader();
         }
 
-        sample2 = osc2.readWaveWithFade<Wave2> (p2);
+        sample2 = readWaveWithFade<Wave2> (reader2, p2);
         p2 += increment2;
 
         if (fade && fadeCount > 0)
         {
             const float c = (float) fadeCount / (float) kSyncFadeSamples;
-            const float old = osc2.readWaveWithFade<Wave2> (fadePhase);
+            const float old = readWaveWithFade<Wave2> (reader2, fadePhase);
             sample2 = (1.0f - c) * sample2 + c * old;
             fadePhase = wrapPhase (fadePhase + increment2);
             --fadeCount;

@@ -104,9 +104,25 @@ public:
     int getKind() const noexcept           { return kind; }
 
 private:
+    /** What reading the wave needs, gathered once per block (or per sample while the pitch moves). */
+    struct WaveReader
+    {
+        const float* base = nullptr;
+        const float* table = nullptr;
+        const float* next = nullptr;
+        const float* reversed = nullptr;
+        const float* reversedNext = nullptr;
+        float pulsePosition = 0.0f;
+        float keyFraction = 0.0f;
+        bool crossfade = false;
+    };
+
+    WaveReader getReader() const noexcept;
     float readWave (float atPhase) const noexcept;
     template <int Wave, bool Crossfade>
-    float readWaveAs (float atPhase) const noexcept;
+    static float readWaveAs (const WaveReader& reader, float atPhase) noexcept;
+    template <int Wave>
+    static float readWaveWithFade (const WaveReader& reader, float atPhase) noexcept;
     /** Glide, bend, modulation inputs, pitch, pulse position and level for block position i. */
     void stepControls (int i) noexcept;
     /** The audio step: forms the sample, moves the phase, couples; returns level x sample. */
@@ -118,8 +134,6 @@ private:
     void renderAlone (float* out, int n) noexcept;
     template <int Wave, bool Crossfade>
     void renderSteady (float* out, int n) noexcept;
-    template <int Wave>
-    float readWaveWithFade (float atPhase) const noexcept;
     /** Oscillators 1 and 2 coupled, both heard; false when the pair couples in a way only the
         general per-sample path follows. */
     static bool renderCoupledPair (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
