@@ -39,10 +39,18 @@ void SynthFilter::setInputs (const float* envelope, const float* globalLfo, cons
     voiceLfoInput = voiceLfo;
 }
 
+float SynthFilter::getControlValue() const noexcept
+{
+    return envOffset + cutoff + lfoGlobalValue + lfoVoiceValue + velocityCutoffOffset + wheelCutoffOffset;
+}
+
 void SynthFilter::updateCoefficient() noexcept
 {
-    const float c = envOffset + cutoff + lfoGlobalValue + lfoVoiceValue + velocityCutoffOffset + wheelCutoffOffset;
+    g = coefficientFor (getControlValue());
+}
 
+float SynthFilter::coefficientFor (float c) const noexcept
+{
     float b;
     if (c > kMaximumControl)
         b = kMaximumControl;
@@ -71,7 +79,7 @@ void SynthFilter::updateCoefficient() noexcept
         default:         break;
     }
 
-    g = std::max (coefficient, kMinimumCoefficient);
+    return std::max (coefficient, kMinimumCoefficient);
 }
 
 void SynthFilter::updateResonance() noexcept
@@ -99,7 +107,7 @@ bool SynthFilter::computeDirty (bool includeEnvelope) const noexcept
         || velocityEnvOffset != 0.0f;
 }
 
-void SynthFilter::stepControls (int i) noexcept
+SynthFilter::ControlStep SynthFilter::stepControls (int i) noexcept
 {
     if (cutoffRamping)
     {
@@ -157,16 +165,15 @@ void SynthFilter::stepControls (int i) noexcept
     if (lfoVoiceOn && voiceLfoInput != nullptr)
         lfoVoiceValue = voiceLfoInput[i];
 
-    if (dirty)
-    {
-        updateCoefficient();
+    if (! dirty)
+        return ControlStep::steady;
 
-        if (rampEnded)
-        {
-            dirty = computeDirty (true);
-            rampEnded = false;
-        }
-    }
+    if (! rampEnded)
+        return ControlStep::moving;
+
+    dirty = computeDirty (true);
+    rampEnded = false;
+    return ControlStep::rampEnd;
 }
 
 namespace
@@ -210,7 +217,9 @@ void SynthFilter::process (float* buffer, int n) noexcept
         // The resonance moves every sample: the damping and input gain with it.
         for (int i = 0; i < n; ++i)
         {
-            stepControls (i);
+            if (stepControls (i) != ControlStep::steady)
+                updateCoefficient();
+
             float coefficient[1] = { g };
 
             for (int channel = 0; channel < channels; ++channel)
@@ -224,13 +233,7 @@ void SynthFilter::process (float* buffer, int n) noexcept
                                   || lfoGlobalOn || lfoVoiceOn;
 
         if (controlsMove)
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                stepControls (i);
-                coefficients[i] = g;
-            }
-        }
+            computeCoefficients (coefficients, n);
         else
         {
             std::fill (coefficients, coefficients + n, g);
@@ -259,6 +262,66 @@ void SynthFilter::process (float* buffer, int n) noexcept
 
         dirty = computeDirty (false);
     }
+}
+
+void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
+{
+    // The coefficient moves while something modulates the cutoff: the samples that would
+    // compute it form the start of the block (a ramp ending is the only way out of that within
+    // a block). Along that run it is computed exactly at the run's ends, every
+    // kCoefficientInterval samples, at a ramp's last step and on both sides of every jump of
+    // the control value (a sample-and-hold step, an instant attack), and interpolated linearly
+    // in between.
+    float controls[kMaxBlock];
+    bool exact[kMaxBlock];
+    int run = 0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto step = stepControls (i);
+
+        if (step == ControlStep::steady)
+            break;
+
+        controls[i] = getControlValue();
+        exact[i] = step == ControlStep::rampEnd || i % kCoefficientInterval == 0;
+
+        if (i > 0 && std::abs (controls[i] - controls[i - 1]) > kControlJump)
+            exact[i] = exact[i - 1] = true;
+
+        run = i + 1;
+    }
+
+    // Samples after a ended ramp still step their inputs, as the envelope offset follows its buffer.
+    for (int i = run + 1; i < n; ++i)
+        stepControls (i);
+
+    if (run > 0)
+    {
+        exact[run - 1] = true;
+        int previous = -1;
+        float previousValue = g;
+
+        for (int i = 0; i < run; ++i)
+        {
+            if (! exact[i])
+                continue;
+
+            const float value = coefficientFor (controls[i]);
+            const float step = (value - previousValue) / (float) (i - previous);
+
+            for (int k = previous + 1; k < i; ++k)
+                coefficients[k] = previousValue + step * (float) (k - previous);
+
+            coefficients[i] = value;
+            previous = i;
+            previousValue = value;
+        }
+
+        g = previousValue;
+    }
+
+    std::fill (coefficients + run, coefficients + n, g);
 }
 
 void SynthFilter::filterSamples (float* samples, int n, const float* coefficients, int channel) noexcept

@@ -20,6 +20,11 @@ public:
     static constexpr float kMaximumResonance = 0.954f;
     static constexpr int kRampSamplesForWheel = 1000;
     static constexpr float kStateFloor = 1.0e-20f;
+    /** Under modulation the coefficient is computed every this many samples and interpolated
+        linearly in between; a control value moving by more than kControlJump in one sample is
+        computed exactly on both sides of the jump. */
+    static constexpr int kCoefficientInterval = 4;
+    static constexpr float kControlJump = 0.0005f;
 
     enum Type
     {
@@ -77,8 +82,19 @@ public:
     bool isEnvelopeConnected() const noexcept  { return envConnected; }
 
 private:
-    /** Ramps, envelope and LFO inputs and the coefficient for block position i. */
-    void stepControls (int i) noexcept;
+    enum class ControlStep
+    {
+        steady,  // the coefficient stays
+        moving,  // the coefficient follows the control value
+        rampEnd  // it does so for the last time: a ramp has ended
+    };
+
+    /** Ramps, envelope and LFO inputs for block position i; says whether the coefficient moves. */
+    ControlStep stepControls (int i) noexcept;
+    /** The coefficients of a block whose cutoff is modulated (see the interval below). */
+    void computeCoefficients (float* coefficients, int n) noexcept;
+    float getControlValue() const noexcept;
+    float coefficientFor (float controlValue) const noexcept;
     /** n samples of one channel, sample i with coefficients[i]. */
     void filterSamples (float* samples, int n, const float* coefficients, int channel) noexcept;
     void updateEffectiveEnvAmount() noexcept;

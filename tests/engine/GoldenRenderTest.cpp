@@ -23,6 +23,11 @@ constexpr int kFrames = 2048;
 constexpr int kWarmUp = 64;
 constexpr std::uint32_t kSeed = 20261212u;
 
+// Where the arithmetic is the same as when the fixtures were rendered, only rounding may differ.
+constexpr double kExactLimitDb = -100.0;
+// A modulated cutoff computes its coefficient every few samples and interpolates in between.
+constexpr double kInterpolatedCutoffLimitDb = -80.0;
+
 struct NoteEvent
 {
     int sample;
@@ -36,7 +41,7 @@ struct GoldenCase
     PresetValues patch;
     std::vector<NoteEvent> score;
     /** The largest difference allowed, in dB relative to the signal. */
-    double limitDb = -100.0;
+    double limitDb = kExactLimitDb;
 };
 
 PresetValues makePatch (const PresetValues& base, std::initializer_list<std::pair<int, float>> changes)
@@ -79,7 +84,7 @@ std::vector<GoldenCase> makeCases()
 
     return {
         { "typical", typical.patch, chordScore (typical.chord) },
-        { "heavy", heavy.patch, chordScore (heavy.chord) },
+        { "heavy", heavy.patch, chordScore (heavy.chord), kInterpolatedCutoffLimitDb },
         { "saw_and_pulse_with_pulse_lfo", makePatch (base, { { P::osc2On, 1 }, { P::osc2Wave, 2 }, { P::osc2PW, 0.2f },
                                             { P::oscMix, 0.4f }, { P::osc2Semi, 12 }, { P::osc2Fine, 7 }, { P::lfoWave, 3 },
                                             { P::lfoRate, 4 }, { P::lfoDest, 5 }, { P::lfoAmt, 0.6f } }), twoNotes },
@@ -97,15 +102,15 @@ std::vector<GoldenCase> makeCases()
         { "low_pass_with_envelope_and_sample_and_hold", makePatch (base, { { P::filterType, 1 }, { P::cutoff, 0.3f },
                                             { P::res, 0.7f }, { P::fEnvAmt, 0.5f }, { P::dFilEnv, 30 }, { P::sFilEnv, 0.2f },
                                             { P::lfoPoly, 1 }, { P::lfoWave, 6 }, { P::lfoRate, 5 }, { P::lfoDest, 9 },
-                                            { P::lfoAmt, 0.3f }, { P::key, 0.5f }, { P::noise, -12 } }), twoNotes },
+                                            { P::lfoAmt, 0.3f }, { P::key, 0.5f }, { P::noise, -12 } }), twoNotes, kInterpolatedCutoffLimitDb },
         { "single_low_pass_with_global_lfo", makePatch (base, { { P::filterType, 2 }, { P::cutoff, 0.4f }, { P::res, 0.5f },
                                             { P::lfoMono, 1 }, { P::lfoWave, 2 }, { P::lfoRate, 5 }, { P::lfoDest, 9 },
-                                            { P::lfoAmt, 0.5f } }), twoNotes },
+                                            { P::lfoAmt, 0.5f } }), twoNotes, kInterpolatedCutoffLimitDb },
         { "high_pass_with_envelope", makePatch (base, { { P::filterType, 3 }, { P::cutoff, 0.2f }, { P::res, 0.8f },
-                                            { P::fEnvAmt, 0.6f }, { P::dFilEnv, 20 }, { P::sFilEnv, 0 } }), twoNotes },
+                                            { P::fEnvAmt, 0.6f }, { P::dFilEnv, 20 }, { P::sFilEnv, 0 } }), twoNotes, kInterpolatedCutoffLimitDb },
         { "band_pass_with_lfo", makePatch (base, { { P::filterType, 4 }, { P::cutoff, 0.5f }, { P::res, 0.6f },
                                             { P::lfoPoly, 1 }, { P::lfoWave, 4 }, { P::lfoRate, 5 }, { P::lfoDest, 9 },
-                                            { P::lfoAmt, 0.4f }, { P::velDest, 3 }, { P::velAmt, 0.5f } }), twoNotes },
+                                            { P::lfoAmt, 0.4f }, { P::velDest, 3 }, { P::velAmt, 0.5f } }), twoNotes, kInterpolatedCutoffLimitDb },
         { "mono_glide", makePatch (base, { { P::poly, 0 }, { P::mono, 1 }, { P::voiceCount, 1 }, { P::porta, 12 },
                                             { P::osc2On, 1 }, { P::oscMix, 0.5f }, { P::osc2Fine, -12 } }), glide },
         { "legato_unison_with_noise", makePatch (base, { { P::poly, 0 }, { P::legato, 1 }, { P::voiceCount, 1 },
