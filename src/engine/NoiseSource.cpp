@@ -31,8 +31,16 @@ void NoiseSource::setPanGains (float a, float b) noexcept
     gains[3] = a;
 }
 
+bool NoiseSource::isSilent() const noexcept
+{
+    return ! levelRamping && level <= kSilentLevel;
+}
+
 void NoiseSource::render (float* buffer, int n) noexcept
 {
+    if (isSilent())
+        return;
+
     for (int g = 0; g < generators; ++g)
     {
         for (int i = 0; i < n; ++i)
@@ -53,11 +61,14 @@ void NoiseSource::render (float* buffer, int n) noexcept
 
             x *= level;
 
-            for (int c = 0; c < generators; ++c)
+            if (stereo)
             {
-                if (stereo)
+                for (int c = 0; c < generators; ++c)
                     buffer[c * kMaxBlock + i] += gains[2 * g + c] * x;
-                else
+            }
+            else
+            {
+                for (int c = 0; c < generators; ++c)
                     buffer[c * kMaxBlock + i] += (float) ((double) x * 0.70710678);
             }
         }

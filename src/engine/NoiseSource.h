@@ -11,6 +11,8 @@ class NoiseSource
 {
 public:
     static constexpr int kMaxBlock = 64;
+    /** The level of the panel's lowest setting (-82 dB): the noise is off there and costs nothing. */
+    static constexpr float kSilentLevel = 0.75f * 7.943282e-5f * 1.001f;
 
     NoiseSource() noexcept;
 
@@ -28,6 +30,8 @@ public:
     void setSeed (unsigned int seed) noexcept { random.setSeed (seed); }
 
     float getLevel() const noexcept  { return level; }
+    /** At the lowest level and not ramping: render adds nothing. */
+    bool isSilent() const noexcept;
     int getGenerators() const noexcept { return generators; }
     bool isStereo() const noexcept   { return stereo; }
 

@@ -27,6 +27,11 @@ constexpr std::uint32_t kSeed = 20261212u;
 constexpr double kExactLimitDb = -100.0;
 // A modulated cutoff computes its coefficient every few samples and interpolates in between.
 constexpr double kInterpolatedCutoffLimitDb = -80.0;
+// Noise at its lowest setting (-82 dB) used to be rendered and is silent now: the difference is
+// that noise, about -86 to -90 dB below these patches.
+constexpr double kSilencedNoiseLimitDb = -85.0;
+// ... and more where a band-pass leaves little of the oscillators (-72.8 dB measured).
+constexpr double kSilencedNoiseBandPassLimitDb = -70.0;
 
 struct NoteEvent
 {
@@ -87,18 +92,18 @@ std::vector<GoldenCase> makeCases()
         { "heavy", heavy.patch, chordScore (heavy.chord), kInterpolatedCutoffLimitDb },
         { "saw_and_pulse_with_pulse_lfo", makePatch (base, { { P::osc2On, 1 }, { P::osc2Wave, 2 }, { P::osc2PW, 0.2f },
                                             { P::oscMix, 0.4f }, { P::osc2Semi, 12 }, { P::osc2Fine, 7 }, { P::lfoWave, 3 },
-                                            { P::lfoRate, 4 }, { P::lfoDest, 5 }, { P::lfoAmt, 0.6f } }), twoNotes },
+                                            { P::lfoRate, 4 }, { P::lfoDest, 5 }, { P::lfoAmt, 0.6f } }), twoNotes, kSilencedNoiseLimitDb },
         { "triangle_sine_and_pulse_sub", makePatch (base, { { P::osc1Wave, 4 }, { P::osc2On, 1 }, { P::osc2Wave, 5 },
                                             { P::oscMix, 0.5f }, { P::osc2Semi, 19 }, { P::subWave, 2 }, { P::subVol, -3 },
                                             { P::noise, -20 } }), twoNotes },
         { "sync_with_mod_envelope", makePatch (base, { { P::osc2On, 1 }, { P::oscMix, 1 }, { P::sync, 1 }, { P::osc2Semi, 5 },
-                                            { P::mEnvDest, 3 }, { P::mEnvAmt, 0.4f }, { P::dModEnv, 30 } }), twoNotes },
+                                            { P::mEnvDest, 3 }, { P::mEnvAmt, 0.4f }, { P::dModEnv, 30 } }), twoNotes, kSilencedNoiseLimitDb },
         { "fm_with_mod_envelope", makePatch (base, { { P::osc1Wave, 5 }, { P::osc2On, 1 }, { P::osc2Wave, 5 }, { P::oscMix, 0 },
                                             { P::osc2Semi, 7 }, { P::fm, 400 }, { P::mEnvDest, 5 }, { P::mEnvAmt, 0.3f },
-                                            { P::dModEnv, 25 } }), twoNotes },
+                                            { P::dModEnv, 25 } }), twoNotes, kSilencedNoiseLimitDb },
         { "ring_with_triangle_sub", makePatch (base, { { P::osc1Wave, 2 }, { P::osc1PW, 0.3f }, { P::osc2On, 1 },
                                             { P::oscMix, 0.7f }, { P::ring, 1 }, { P::osc2Semi, 4 }, { P::subWave, 4 },
-                                            { P::subVol, 0 } }), twoNotes },
+                                            { P::subVol, 0 } }), twoNotes, kSilencedNoiseLimitDb },
         { "low_pass_with_envelope_and_sample_and_hold", makePatch (base, { { P::filterType, 1 }, { P::cutoff, 0.3f },
                                             { P::res, 0.7f }, { P::fEnvAmt, 0.5f }, { P::dFilEnv, 30 }, { P::sFilEnv, 0.2f },
                                             { P::lfoPoly, 1 }, { P::lfoWave, 6 }, { P::lfoRate, 5 }, { P::lfoDest, 9 },
@@ -110,7 +115,7 @@ std::vector<GoldenCase> makeCases()
                                             { P::fEnvAmt, 0.6f }, { P::dFilEnv, 20 }, { P::sFilEnv, 0 } }), twoNotes, kInterpolatedCutoffLimitDb },
         { "band_pass_with_lfo", makePatch (base, { { P::filterType, 4 }, { P::cutoff, 0.5f }, { P::res, 0.6f },
                                             { P::lfoPoly, 1 }, { P::lfoWave, 4 }, { P::lfoRate, 5 }, { P::lfoDest, 9 },
-                                            { P::lfoAmt, 0.4f }, { P::velDest, 3 }, { P::velAmt, 0.5f } }), twoNotes, kInterpolatedCutoffLimitDb },
+                                            { P::lfoAmt, 0.4f }, { P::velDest, 3 }, { P::velAmt, 0.5f } }), twoNotes, kSilencedNoiseBandPassLimitDb },
         { "mono_glide", makePatch (base, { { P::poly, 0 }, { P::mono, 1 }, { P::voiceCount, 1 }, { P::porta, 12 },
                                             { P::osc2On, 1 }, { P::oscMix, 0.5f }, { P::osc2Fine, -12 } }), glide },
         { "legato_unison_with_noise", makePatch (base, { { P::poly, 0 }, { P::legato, 1 }, { P::voiceCount, 1 },
