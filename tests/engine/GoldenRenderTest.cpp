@@ -30,7 +30,9 @@ constexpr double kInterpolatedCutoffLimitDb = -80.0;
 // Noise at its lowest setting (-82 dB) used to be rendered and is silent now: the difference is
 // that noise, about -86 to -90 dB below these patches.
 constexpr double kSilencedNoiseLimitDb = -85.0;
-// ... and more where a band-pass leaves little of the oscillators (-72.8 dB measured).
+// ... and more where the delay and reverb carry it on (-81.8 dB measured) or a band-pass leaves
+// little of the oscillators (-72.8 dB measured).
+constexpr double kSilencedNoiseEffectsLimitDb = -80.0;
 constexpr double kSilencedNoiseBandPassLimitDb = -70.0;
 
 struct NoteEvent
@@ -117,7 +119,7 @@ std::vector<GoldenCase> makeCases()
                                             { P::lfoPoly, 1 }, { P::lfoWave, 4 }, { P::lfoRate, 5 }, { P::lfoDest, 9 },
                                             { P::lfoAmt, 0.4f }, { P::velDest, 3 }, { P::velAmt, 0.5f } }), twoNotes, kSilencedNoiseBandPassLimitDb },
         { "mono_glide", makePatch (base, { { P::poly, 0 }, { P::mono, 1 }, { P::voiceCount, 1 }, { P::porta, 12 },
-                                            { P::osc2On, 1 }, { P::oscMix, 0.5f }, { P::osc2Fine, -12 } }), glide },
+                                            { P::osc2On, 1 }, { P::oscMix, 0.5f }, { P::osc2Fine, -12 } }), glide, kSilencedNoiseLimitDb },
         { "legato_unison_with_noise", makePatch (base, { { P::poly, 0 }, { P::legato, 1 }, { P::voiceCount, 1 },
                                             { P::porta, 8 }, { P::unisonOn, 1 }, { P::unisonVoice, 2 },
                                             { P::unisonDetune, 0.2f }, { P::unisonSpread, 0.9f }, { P::noise, -15 },
@@ -128,7 +130,7 @@ std::vector<GoldenCase> makeCases()
                                             { P::chorusRate, 4 }, { P::chorusMix, 0.6f }, { P::delayTime, 5 },
                                             { P::delayFeed, 0.6f }, { P::delaySpread, 5 }, { P::delayMix, 0.5f },
                                             { P::reverbSize, 0.7f }, { P::reverbMix, 0.4f }, { P::lfoMono, 1 },
-                                            { P::lfoDest, 8 }, { P::lfoRate, 4 } }), twoNotes },
+                                            { P::lfoDest, 8 }, { P::lfoRate, 4 } }), twoNotes, kSilencedNoiseEffectsLimitDb },
     };
 }
 
