@@ -107,6 +107,17 @@ bool SynthFilter::computeDirty (bool includeEnvelope) const noexcept
         || velocityEnvOffset != 0.0f;
 }
 
+void SynthFilter::takeInputsAt (int i) noexcept
+{
+    if (envConnected && envelopeInput != nullptr)
+        envOffset = envelopeInput[i] * effectiveEnvAmount;
+
+    if (lfoGlobalOn && globalLfoInput != nullptr)
+        lfoGlobalValue = globalLfoInput[i];
+    if (lfoVoiceOn && voiceLfoInput != nullptr)
+        lfoVoiceValue = voiceLfoInput[i];
+}
+
 SynthFilter::ControlStep SynthFilter::stepControls (int i) noexcept
 {
     if (cutoffRamping)
@@ -157,13 +168,7 @@ SynthFilter::ControlStep SynthFilter::stepControls (int i) noexcept
             wheelResonanceRamping = false;
     }
 
-    if (envConnected && envelopeInput != nullptr)
-        envOffset = envelopeInput[i] * effectiveEnvAmount;
-
-    if (lfoGlobalOn && globalLfoInput != nullptr)
-        lfoGlobalValue = globalLfoInput[i];
-    if (lfoVoiceOn && voiceLfoInput != nullptr)
-        lfoVoiceValue = voiceLfoInput[i];
+    takeInputsAt (i);
 
     if (! dirty)
         return ControlStep::steady;
@@ -292,9 +297,9 @@ void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
         run = i + 1;
     }
 
-    // Samples after a ended ramp still step their inputs, as the envelope offset follows its buffer.
-    for (int i = run + 1; i < n; ++i)
-        stepControls (i);
+    // Once the coefficient stays, nothing ramps any more: only the inputs' last values count.
+    if (run + 1 < n)
+        takeInputsAt (n - 1);
 
     if (run > 0)
     {
