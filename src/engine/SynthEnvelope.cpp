@@ -283,6 +283,15 @@ void SynthEnvelope::quickRelease() noexcept
 
 bool SynthEnvelope::render (float* out, int n) noexcept
 {
+    if (stage == sustainStage && ! sustainRamping && n > 0)
+    {
+        // Holding: every value is the sustain level.
+        std::fill (out, out + n, (float) sustain);
+        lastValue = sustain;
+        started = true;
+        return ! finished;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         if (sustainRamping)

@@ -1123,8 +1123,7 @@ void SynthVoice::renderBlock (float* buffer, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float envelope = ampEnvBuffer[i];
-        float gain = envelope;
+        float gain = ampEnvBuffer[i];
 
         if (velocityToVolume)
             gain *= velocityGain;
@@ -1135,6 +1134,19 @@ void SynthVoice::renderBlock (float* buffer, int n)
 
         for (int channel = 0; channel < outputChannels; ++channel)
             buffer[channel * kMaxBlock + i] *= gain;
+    }
+
+    // A held note with nothing waiting changes nothing here; otherwise the amplifier's values
+    // decide, sample by sample, when the note ends, the waiting note starts or a stop is served.
+    if (isActive() && (quickReleasePending || ! isKeyDown() || pendingStopCount > 1))
+        followAmplifier (n);
+}
+
+void SynthVoice::followAmplifier (int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float envelope = ampEnvBuffer[i];
 
         if (! isActive())
             continue;

@@ -125,6 +125,8 @@ private:
     void startPendingNote();
     void setFilterChannels (int count, bool clearStates);
     void addCopySample (float* left, float* right, int copy, int i, float x) noexcept;
+    /** Ends the note, starts the waiting one or serves a waiting stop where the amplifier says so. */
+    void followAmplifier (int n);
 
     std::array<std::unique_ptr<SynthOscillator>, kCopies * 3> oscillators;
     NoiseSource noise;
