@@ -668,15 +668,23 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int outputStart,
         const float* left = scratch;
         const float* right = voice->getOutputChannels() > 1 ? scratch + kSubBlockSamples : scratch;
 
-        for (int i = 0; i < n; ++i)
+        if (panByVoiceLfo)
         {
-            float leftGain = kCentrePanGain, rightGain = kCentrePanGain;
-
-            if (panByVoiceLfo)
+            for (int i = 0; i < n; ++i)
+            {
+                float leftGain = kCentrePanGain, rightGain = kCentrePanGain;
                 setPanGains (voiceLfo[i], leftGain, rightGain);
-
-            mixLeft[i] += leftGain * left[i];
-            mixRight[i] += rightGain * right[i];
+                mixLeft[i] += leftGain * left[i];
+                mixRight[i] += rightGain * right[i];
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                mixLeft[i] += kCentrePanGain * left[i];
+                mixRight[i] += kCentrePanGain * right[i];
+            }
         }
     }
 
@@ -704,6 +712,20 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int outputStart,
     const int channelCount = juce::jmin (2, output.getNumChannels());
     float* outLeft = channelCount > 0 ? output.getWritePointer (0, outputStart) : nullptr;
     float* outRight = channelCount > 1 ? output.getWritePointer (1, outputStart) : nullptr;
+
+    if (! masterRampActive && panMode != 0 && outLeft != nullptr && outRight != nullptr)
+    {
+        // Nothing moves: the same products with the gains read once.
+        const float volume = master.value, panLeft = globalPanLeft, panRight = globalPanRight;
+
+        for (int i = 0; i < n; ++i)
+        {
+            outRight[i] += (float) ((double) (mixRight[i] * panRight * volume) * kOutputGain);
+            outLeft[i] += (float) ((double) (mixLeft[i] * panLeft * volume) * kOutputGain);
+        }
+
+        return;
+    }
 
     for (int i = 0; i < n; ++i)
     {
