@@ -294,6 +294,26 @@ bool SynthEnvelope::render (float* out, int n) noexcept
 
     for (int i = 0; i < n; ++i)
     {
+        if (stage == decayStage && ! sustainRamping && remaining > 2)
+        {
+            // The middle of a decay: the same steps without the stage switch.
+            const int run = std::min (n - i, remaining - 2);
+            double value = 0.0;
+
+            for (int k = 0; k < run; ++k)
+            {
+                state *= decayFactor;
+                value = (state - decayCurve) * decayScale + sustain;
+                out[i + k] = (float) value;
+            }
+
+            remaining -= run;
+            lastValue = value;
+            started = true;
+            i += run - 1;
+            continue;
+        }
+
         if (sustainRamping)
         {
             sustain += (double) sustainRamp.rampStep;
