@@ -523,6 +523,9 @@ void MySynth::setVoiceCount()
     const int wanted = juce::jlimit (1, kMaximumVoiceCount, (int) parameterSlots[SynthParameter::voiceCount].value);
     const juce::ScopedLock sl (lock);
 
+    // A new count takes over from one still being reached: voices still fading simply end.
+    retiringVoices = 0;
+
     if (voiceListSize < wanted)
     {
         while (voiceListSize < wanted)
@@ -538,24 +541,35 @@ void MySynth::setVoiceCount()
     }
     else if (voiceListSize > wanted)
     {
-        int sounding = countActiveVoices();
-
-        for (int k = voiceListSize - 1; k >= wanted; --k)
-        {
+        // Idle voices go first, from the end of the list.
+        for (int k = voiceListSize; --k >= 0 && voiceListSize > wanted;)
             if (! voiceList[(size_t) k]->isActive())
-            {
                 parkVoice (k);
-            }
-            else if (sounding > wanted)
-            {
-                parkVoice (k);
-                --sounding;
-            }
-        }
+
+        // Sounding voices beyond the count fade out instead of stopping dead (a click); they
+        // leave the list once silent (renderSubBlock).
+        retiringVoices = voiceListSize - wanted;
+
+        for (int k = wanted; k < voiceListSize; ++k)
+            voiceList[(size_t) k]->quickReleaseEnvelope();
     }
 
     for (int v = 0; v < voiceListSize; ++v)
         voiceList[(size_t) v]->getVoiceLfo().resetPhase();
+}
+
+void MySynth::parkSilentRetiringVoices() noexcept
+{
+    for (int k = voiceListSize; --k >= voiceListSize - retiringVoices && k >= 0;)
+    {
+        auto* voice = voiceList[(size_t) k];
+
+        if (! voice->isActive() || voice->getAmpEnvelope().getLastValue() < SynthVoice::kSilenceLevel)
+        {
+            parkVoice (k);
+            --retiringVoices;
+        }
+    }
 }
 
 void MySynth::parkVoice (int listIndex) noexcept
@@ -688,6 +702,9 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int outputStart,
         }
     }
 
+    if (retiringVoices > 0)
+        parkSilentRetiringVoices();
+
     if (distortionOn)
         DistortionEffect::process (mixLeft, mixRight, n, distortionAmount, countActiveVoices());
 
@@ -818,12 +835,15 @@ void MySynth::noteOn (int midiChannel, int midiNoteNumber, float velocity)
 
 SynthVoice* MySynth::findVoiceForNote (juce::SynthesiserSound* sound, int, int) noexcept
 {
-    if (voiceListSize == 0)
+    // Voices fading out after the count was lowered take no new notes.
+    const int usable = voiceListSize - retiringVoices;
+
+    if (usable <= 0)
         return nullptr;
 
     if (voiceMode == 2)
     {
-        for (int v = voiceListSize; --v >= 0;)
+        for (int v = usable; --v >= 0;)
         {
             auto* voice = voiceList[(size_t) v];
 
@@ -836,7 +856,7 @@ SynthVoice* MySynth::findVoiceForNote (juce::SynthesiserSound* sound, int, int) 
 
         SynthVoice* oldest = nullptr;
 
-        for (int v = voiceListSize; --v >= 0;)
+        for (int v = usable; --v >= 0;)
         {
             auto* voice = voiceList[(size_t) v];
 
@@ -850,7 +870,7 @@ SynthVoice* MySynth::findVoiceForNote (juce::SynthesiserSound* sound, int, int) 
         return oldest;
     }
 
-    auto* last = voiceList[(size_t) voiceListSize - 1];
+    auto* last = voiceList[(size_t) usable - 1];
 
     if (last->getNote() >= 0 && (voiceMode == 0 || heldKeyCount <= 1))
         last->startQuickRelease();

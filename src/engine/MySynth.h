@@ -146,6 +146,7 @@ private:
     void removeReleasedKey() noexcept;
     void removeHeldKeyEverywhere (int note) noexcept;
     void parkVoice (int listIndex) noexcept;
+    void parkSilentRetiringVoices() noexcept;
     bool isChannelSustained (int midiChannel) const noexcept;
 
     SynthOwner* owner = nullptr;
@@ -206,6 +207,8 @@ private:
     std::array<SynthVoice*, kMaximumVoiceCount> voicePool {};
     std::array<SynthVoice*, kMaximumVoiceCount> voiceList {};
     int voiceListSize = 0;
+    /** The last this many voices of the list sound beyond a lowered count and are fading out. */
+    int retiringVoices = 0;
 
     float mix[2 * kSubBlockSamples] = {};
     float scratch[2 * kSubBlockSamples] = {};

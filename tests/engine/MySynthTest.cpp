@@ -241,26 +241,48 @@ TEST_F (MySynthTest, AllNotesOffAndStrayNoteOffsResetTheKeyCount)
     EXPECT_EQ (synth().getHeldKeyCount(), 0);
 }
 
-TEST_F (MySynthTest, LoweringTheVoiceCountKeepsSoundingVoices)
+TEST_F (MySynthTest, LoweringTheVoiceCountFadesSurplusNotesInsteadOfCuttingThem)
 {
+    set (SynthParameter::osc1Wave, 5.0f); // sine: any step in the output is a click
     set (SynthParameter::voiceCount, 6.0f);
     EXPECT_EQ (synth().getVoiceListSize(), 6);
 
     play (60);
     play (64);
-    set (SynthParameter::voiceCount, 1.0f);
-    // Idle voices go from the end; sounding ones only while more sound than asked for.
+    auto output = render (4800);
+    const auto largestStep = [] (const std::vector<float>& x, size_t from)
+    {
+        float step = 0.0f;
+        for (size_t i = std::max<size_t> (from, 1); i < x.size(); ++i)
+            step = std::max (step, std::abs (x[i] - x[i - 1]));
+        return step;
+    };
+    const float steadyStep = largestStep (output, 0);
+    ASSERT_GT (steadyStep, 0.0f);
+
+    // Idle voices go first; of the two sounding ones, the one beyond the count fades out.
+    synth().setParameter (1.0f, SynthParameter::voiceCount);
+    const size_t changeAt = output.size();
+    const auto afterChange = render (64);
+    output.insert (output.end(), afterChange.begin(), afterChange.end());
     EXPECT_EQ (synth().getVoiceListSize(), 2);
+    EXPECT_EQ (countActive(), 2);
+
+    const auto fade = render (1000);
+    output.insert (output.end(), fade.begin(), fade.end());
+    EXPECT_LT (largestStep (output, changeAt - 1), 1.2f * steadyStep);
+    EXPECT_EQ (synth().getVoiceListSize(), 1);
     EXPECT_EQ (countActive(), 1);
+
+    // A voice that fades out takes no new note; raising the count again brings voices back.
+    set (SynthParameter::voiceCount, 3.0f);
+    EXPECT_EQ (synth().getVoiceListSize(), 3);
 
     release (60);
     release (64);
     render (4800);
     set (SynthParameter::voiceCount, 1.0f);
     EXPECT_EQ (synth().getVoiceListSize(), 1);
-
-    set (SynthParameter::voiceCount, 3.0f);
-    EXPECT_EQ (synth().getVoiceListSize(), 3);
 }
 
 TEST_F (MySynthTest, PitchWheelBendsEveryVoiceWhateverItsChannel)
