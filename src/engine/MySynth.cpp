@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -100,7 +101,7 @@ void MySynth::setRandomSeed (std::uint32_t seed) noexcept
 }
 
 //==============================================================================
-float MySynth::convertToEngineValue (float v, int index)
+float MySynth::toEngineUnits (float v, int index, double tempo)
 {
     switch (index)
     {
@@ -119,18 +120,7 @@ float MySynth::convertToEngineValue (float v, int index)
             return 0.75f * (float) std::pow (10.0, v / 20.0);
 
         case SynthParameter::lfoRate:
-        {
-            const float cyclesPerBeat = kLfoCyclesPerBeat[toTableItem (v)];
-            double tempo = 120.0;
-
-            if (owner != nullptr)
-            {
-                owner->setLfoRateMultiplier (cyclesPerBeat);
-                tempo = owner->getTempo();
-            }
-
-            return (float) (cyclesPerBeat * tempo / 60.0);
-        }
+            return (float) (kLfoCyclesPerBeat[toTableItem (v)] * tempo / 60.0);
 
         case SynthParameter::unisonVoice:
             return 2.0f * v;
@@ -142,18 +132,7 @@ float MySynth::convertToEngineValue (float v, int index)
             return 0.5f * v;
 
         case SynthParameter::delayTime:
-        {
-            const float beats = kDelayBeats[toTableItem (v)];
-            double tempo = 120.0;
-
-            if (owner != nullptr)
-            {
-                owner->setDelayBeats (v);
-                tempo = owner->getTempo();
-            }
-
-            return (float) (beats * 60.0 / tempo);
-        }
+            return (float) (kDelayBeats[toTableItem (v)] * 60.0 / tempo);
 
         case SynthParameter::delaySpread:
             return v / 1000.0f;
@@ -163,18 +142,58 @@ float MySynth::convertToEngineValue (float v, int index)
     }
 }
 
+float MySynth::convertToEngineValue (float v, int index)
+{
+    double tempo = 120.0;
+
+    if (owner != nullptr && (index == SynthParameter::lfoRate || index == SynthParameter::delayTime))
+    {
+        if (index == SynthParameter::lfoRate)
+            owner->setLfoRateMultiplier (kLfoCyclesPerBeat[toTableItem (v)]);
+        else
+            owner->setDelayBeats (v);
+
+        tempo = owner->getTempo();
+    }
+
+    return toEngineUnits (v, index, tempo);
+}
+
+float MySynth::clampToEngineRange (int index, float value)
+{
+    const auto& range = kParameterRanges[(size_t) index];
+    float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
+
+    for (float panelValue : { range.minimum, range.maximum })
+    {
+        for (double tempo : { kLowestTempo, kHighestTempo })
+        {
+            const float engineValue = toEngineUnits (panelValue, index, tempo);
+            lowest = std::min (lowest, engineValue);
+            highest = std::max (highest, engineValue);
+        }
+    }
+
+    if (! std::isfinite (value))
+        return std::isinf (value) && value > 0.0f ? highest : lowest;
+
+    return juce::jlimit (lowest, highest, value);
+}
+
 void MySynth::setParameter (float uiValue, int index)
 {
     if (index < 0 || index >= kParameterCount)
         return;
 
-    parameterSlots[(size_t) index].queue (convertToEngineValue (uiValue, index));
+    // Whoever calls, the engine only ever sees finite values inside the catalogue's range.
+    const float value = clampToParameterRange (index, uiValue);
+    parameterSlots[(size_t) index].queue (convertToEngineValue (value, index));
 }
 
 void MySynth::queueEngineValue (float value, int index)
 {
     if (index >= 0 && index < kParameterCount)
-        parameterSlots[(size_t) index].queue (value);
+        parameterSlots[(size_t) index].queue (clampToEngineRange (index, value));
 }
 
 void MySynth::applyPresetValues (const float* values)

@@ -37,6 +37,9 @@ public:
     static constexpr double kOutputGain = 0.57;
     static constexpr float kCentrePanGain = 0.70710677f;
     static constexpr float kModWheelThreshold = 0.0001f;
+    /** The tempo range of clips (beats per minute): tempo-synced values stay within it. */
+    static constexpr double kLowestTempo = 20.0;
+    static constexpr double kHighestTempo = 400.0;
 
     MySynth (SynthOwner* owner, WavetableBank* wavetables);
     ~MySynth() override;
@@ -75,6 +78,11 @@ public:
 
     /** Converts a panel value into engine units (message thread: asks the owner for the tempo). */
     float convertToEngineValue (float uiValue, int index);
+    /** A panel value in engine units at a given tempo, with no side effects. */
+    static float toEngineUnits (float panelValue, int index, double tempo);
+    /** Makes an engine value finite and brings it into the range the panel's values convert to
+        (NaN becomes the lowest value). */
+    static float clampToEngineRange (int index, float engineValue);
 
     // Audio thread ------------------------------------------------------------------------
     /** Renders numSamples into channels 0 and 1 of `output` from startSample, handling the MIDI. */

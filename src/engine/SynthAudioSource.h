@@ -32,8 +32,8 @@ class SynthAudioSource : public juce::AudioSource,
 public:
     static constexpr int kInitialVoiceCount = 4;
     static constexpr double kDefaultTempo = 120.0;
-    static constexpr double kMinimumTempo = 20.0;
-    static constexpr double kMaximumTempo = 400.0;
+    static constexpr double kMinimumTempo = MySynth::kLowestTempo;
+    static constexpr double kMaximumTempo = MySynth::kHighestTempo;
     static constexpr int kClickNote = 74;
     static constexpr int kClickVelocity = 127;
     static constexpr double kMaximumClickSeconds = 10.0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -92,8 +93,8 @@ TEST_F (MySynthTest, MasterVolumeAndFixedOutputGain)
 {
     render (64);
     EXPECT_NEAR (synth().getMasterGain(), 0.35481f, 1.0e-5f) << "-2 dB less 7 dB";
-    set (SynthParameter::mainVol, 7.0f);
-    EXPECT_FLOAT_EQ (synth().getMasterGain(), 1.0f);
+    set (SynthParameter::mainVol, 6.0f);
+    EXPECT_FLOAT_EQ (synth().getMasterGain(), 0.8912509f) << "the top of the range, 6 dB less 7 dB";
     EXPECT_FLOAT_EQ (synth().getGlobalPanLeft(), 0.70710677f);
 }
 
@@ -283,6 +284,46 @@ TEST_F (MySynthTest, LoweringTheVoiceCountFadesSurplusNotesInsteadOfCuttingThem)
     render (4800);
     set (SynthParameter::voiceCount, 1.0f);
     EXPECT_EQ (synth().getVoiceListSize(), 1);
+}
+
+TEST_F (MySynthTest, ValuesOutsideTheCatalogueAreMadeFiniteAndClampedForEveryCaller)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    struct Case { int index; float panelValue; float expectedTarget; };
+    const Case cases[] = {
+        { SynthParameter::reverbMix, 5.0f, 1.0f },
+        { SynthParameter::cutoff, -inf, 0.0f },
+        { SynthParameter::fm, inf, 1700.0f },
+        { SynthParameter::res, nan, 0.0f },
+        { SynthParameter::mainVol, nan, (float) std::pow (10.0, (-82.0 - 7.0) / 20.0) },
+        { SynthParameter::delaySpread, 1.0e9f, 0.1f },
+    };
+
+    for (const auto& c : cases)
+    {
+        rig.source->setParameter (c.index, c.panelValue); // the owner's entry, as the panel calls it
+        EXPECT_NEAR (synth().getSlot (c.index).getTarget(), c.expectedTarget, 1.0e-6f) << kParameterIds[(size_t) c.index];
+    }
+
+    // A whole patch, including the values it hands over unconverted.
+    auto patch = makeTestPatch();
+    patch[SynthParameter::voiceCount] = nan;
+    patch[SynthParameter::poly] = inf;
+    patch[SynthParameter::osc1Fine] = -1.0e30f;
+    rig.source->applyPresetValues (patch);
+    EXPECT_EQ (synth().getSlot (SynthParameter::voiceCount).getTarget(), 1.0f);
+    EXPECT_EQ (synth().getSlot (SynthParameter::poly).getTarget(), 1.0f);
+    EXPECT_NEAR (synth().getSlot (SynthParameter::osc1Fine).getTarget(), -0.3f, 1.0e-6f);
+
+    // A NaN main volume used to turn every sample into NaN.
+    rig.source->setParameter (SynthParameter::mainVol, nan);
+    play (60);
+    const auto out = render (2048);
+
+    for (float sample : out)
+        ASSERT_TRUE (std::isfinite (sample));
 }
 
 TEST_F (MySynthTest, PitchWheelBendsEveryVoiceWhateverItsChannel)

@@ -240,14 +240,14 @@ TEST (SynthAudioSource, PresetVoiceModesAndCountArriveRaw)
     auto patch = makeTestPatch (3);
     patch[SynthParameter::mono] = 1.0f;
     patch[SynthParameter::poly] = 0.0f;
-    patch[SynthParameter::mainVol] = 7.0f;
+    patch[SynthParameter::mainVol] = 6.0f;
     rig.source->applyPresetValues (patch);
 
     const auto& synth = rig.source->getSynth();
     EXPECT_EQ (synth.getSlot (SynthParameter::mono).getTarget(), 1.0f);
     EXPECT_EQ (synth.getSlot (SynthParameter::poly).getTarget(), 0.0f);
     EXPECT_EQ (synth.getSlot (SynthParameter::voiceCount).getTarget(), 3.0f);
-    EXPECT_FLOAT_EQ (synth.getSlot (SynthParameter::mainVol).getTarget(), 1.0f) << "other values are converted";
+    EXPECT_FLOAT_EQ (synth.getSlot (SynthParameter::mainVol).getTarget(), 0.8912509f) << "other values are converted";
 
     rig.render (64);
     EXPECT_EQ (synth.getVoiceMode(), 0);
