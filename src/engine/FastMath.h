@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 /*  2^x and log2 x in double precision from short series, for the audio thread's per-sample
     pitch and cutoff curves: within about 1e-12 relative of the library functions over the
@@ -45,11 +44,11 @@ inline double exp2 (double y) noexcept
     // The nearest integer without a library call: adding 1.5 x 2^52 rounds to an integer.
     constexpr double kRoundingShift = 6755399441055744.0;
     const double k = (y + kRoundingShift) - kRoundingShift;
-    const double t = (y - k) * 0.6931471805599453; // |t| <= 0.347: Taylor to t^12, error < 3e-15
+    const double t = (y - k) * 0.6931471805599453; // |t| <= 0.347: Taylor to t^11, error < 2e-13
 
-    double p = 1.0 / 479001600.0;
-    for (double d : { 39916800.0, 3628800.0, 362880.0, 40320.0, 5040.0, 720.0, 120.0, 24.0, 6.0, 2.0, 1.0, 1.0 })
-        p = p * t + 1.0 / d;
+    const double p = 1.0 + t * (1.0 + t * (1.0 / 2.0 + t * (1.0 / 6.0 + t * (1.0 / 24.0 + t * (1.0 / 120.0
+                   + t * (1.0 / 720.0 + t * (1.0 / 5040.0 + t * (1.0 / 40320.0 + t * (1.0 / 362880.0
+                   + t * (1.0 / 3628800.0 + t * (1.0 / 39916800.0)))))))))));
 
     const auto scale = (std::uint64_t) ((long long) k + 1023) << 52;
     double factor;
