@@ -36,6 +36,13 @@ public:
     bool isStereo() const noexcept   { return stereo; }
 
 private:
+    float nextValue() noexcept;
+    /** One generator's n samples at a level that stays; `pan` gives channel c's share of x. */
+    template <typename Pan>
+    void renderSteady (float* buffer, int n, Pan pan) noexcept;
+    /** One generator's n samples while the level ramps. */
+    void renderRamping (float* buffer, int n, int g) noexcept;
+
     bool levelRamping = false;
     bool stereo = false;
     float level = 0.0f;
