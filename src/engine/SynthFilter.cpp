@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 /*  b^e for the cutoff curve (0 < b < 1): the engine's short series stay within about 1e-12 of
@@ -211,6 +215,73 @@ void filterChannel (float* samples, int n, const float* coefficients, float damp
     high = h;
     band = b;
 }
+
+#if defined(__SSE2__)
+/** Both channels side by side in two SIMD lanes: the same single-precision steps as filterChannel,
+    lane by lane, so the result is identical. */
+template <int Type>
+void filterChannelPair (float* left, float* right, int n, const float* coefficients, float damping, float inputGain,
+                        float* low, float* high, float* band) noexcept
+{
+    const auto pair = [] (float a, float b) { return _mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b)); };
+
+    __m128 l = pair (low[0], low[1]), h = pair (high[0], high[1]), b = pair (band[0], band[1]);
+    const __m128 d = _mm_set1_ps (damping), gainIn = _mm_set1_ps (inputGain), ten = _mm_set1_ps (10.0f);
+    const __m128d tenth = _mm_set1_pd (0.1);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128 g = _mm_set1_ps (coefficients[i]);
+        const __m128 x = _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (pair (left[i], right[i])), tenth));
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const __m128 clipped = _mm_sub_ps (b, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (b, b), b), g));
+            l = _mm_add_ps (_mm_mul_ps (g, clipped), l);
+            h = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (x, gainIn), l), _mm_mul_ps (d, clipped));
+            b = _mm_add_ps (_mm_mul_ps (g, h), clipped);
+        }
+
+        // output x 10 in double precision and rounded back equals the single-precision product.
+        const __m128 y = _mm_mul_ps (Type == SynthFilter::highPass ? h : (Type == SynthFilter::bandPass ? b : l), ten);
+        _mm_store_ss (left + i, y);
+        _mm_store_ss (right + i, _mm_shuffle_ps (y, y, 1));
+    }
+
+    float lanes[4];
+    _mm_storeu_ps (lanes, l);
+    low[0] = lanes[0];
+    low[1] = lanes[1];
+    _mm_storeu_ps (lanes, h);
+    high[0] = lanes[0];
+    high[1] = lanes[1];
+    _mm_storeu_ps (lanes, b);
+    band[0] = lanes[0];
+    band[1] = lanes[1];
+}
+#endif
+}
+
+void SynthFilter::filterBlock (float* buffer, int n, const float* coefficients) noexcept
+{
+#if defined(__SSE2__)
+    if (channels == 2)
+    {
+        float* right = buffer + kMaxBlock;
+
+        switch (type)
+        {
+            case highPass: filterChannelPair<highPass> (buffer, right, n, coefficients, damping, inputGain, low, high, band); break;
+            case bandPass: filterChannelPair<bandPass> (buffer, right, n, coefficients, damping, inputGain, low, high, band); break;
+            default:       filterChannelPair<lowPass> (buffer, right, n, coefficients, damping, inputGain, low, high, band); break;
+        }
+
+        return;
+    }
+#endif
+
+    for (int channel = 0; channel < channels; ++channel)
+        filterSamples (buffer + channel * kMaxBlock, n, coefficients, channel);
 }
 
 void SynthFilter::process (float* buffer, int n) noexcept
@@ -244,8 +315,7 @@ void SynthFilter::process (float* buffer, int n) noexcept
             std::fill (coefficients, coefficients + n, g);
         }
 
-        for (int channel = 0; channel < channels; ++channel)
-            filterSamples (buffer + channel * kMaxBlock, n, coefficients, channel);
+        filterBlock (buffer, n, coefficients);
     }
 
     // Decaying states would otherwise sink into denormals during silence; a state

@@ -97,6 +97,8 @@ private:
     void computeCoefficients (float* coefficients, int n) noexcept;
     float getControlValue() const noexcept;
     float coefficientFor (float controlValue) const noexcept;
+    /** n samples of every channel, sample i with coefficients[i]. */
+    void filterBlock (float* buffer, int n, const float* coefficients) noexcept;
     /** n samples of one channel, sample i with coefficients[i]. */
     void filterSamples (float* samples, int n, const float* coefficients, int channel) noexcept;
     void updateEffectiveEnvAmount() noexcept;
