@@ -55,6 +55,20 @@ public:
         bool subSounding = false;
     };
 
+    /** What reading the wave needs, gathered once per block (or per sample while the
+        pitch moves). */
+    struct WaveReader
+    {
+        const float* base = nullptr;
+        const float* table = nullptr;
+        const float* next = nullptr;
+        const float* reversed = nullptr;
+        const float* reversedNext = nullptr;
+        float pulsePosition = 0.0f;
+        float keyFraction = 0.0f;
+        bool crossfade = false;
+    };
+
     /** Renders one unison copy for n samples: out[i] = oscillator 1 + oscillator 2 + sub, each
         times its level. Oscillators that neither couple nor change their controls during the
         block run in a loop of their own with their wave chosen once. */
@@ -104,18 +118,7 @@ public:
     int getKind() const noexcept           { return kind; }
 
 private:
-    /** What reading the wave needs, gathered once per block (or per sample while the pitch moves). */
-    struct WaveReader
-    {
-        const float* base = nullptr;
-        const float* table = nullptr;
-        const float* next = nullptr;
-        const float* reversed = nullptr;
-        const float* reversedNext = nullptr;
-        float pulsePosition = 0.0f;
-        float keyFraction = 0.0f;
-        bool crossfade = false;
-    };
+    friend class OscillatorLanes;
 
     WaveReader getReader() const noexcept;
     float readWave (float atPhase) const noexcept;

@@ -1,4 +1,5 @@
 #include "engine/SynthVoice.h"
+#include "engine/OscillatorLanes.h"
 #include "engine/SynthParameters.h"
 #include "engine/SynthSound.h"
 #include "engine/WavetableBank.h"
@@ -1040,11 +1041,40 @@ void SynthVoice::renderBlock (float* buffer, int n)
     plan.renderOsc2 = osc2Sounding || fmOn || modEnvFm;
     plan.subSounding = subSounding;
 
+    // Four alike copies run side by side when they can; the copies' sums then sit interleaved.
+    float laneOutput[OscillatorLanes::kLanes * kMaxBlock];
+    bool inLanes = false;
+
+    if (unisonCopies == OscillatorLanes::kLanes)
+    {
+        SynthOscillator* osc1s[OscillatorLanes::kLanes];
+        SynthOscillator* osc2s[OscillatorLanes::kLanes];
+        SynthOscillator* subs[OscillatorLanes::kLanes];
+
+        for (int copy = 0; copy < OscillatorLanes::kLanes; ++copy)
+        {
+            osc1s[copy] = &osc (copy, SynthOscillator::oscillator1);
+            osc2s[copy] = &osc (copy, SynthOscillator::oscillator2);
+            subs[copy] = &osc (copy, SynthOscillator::subOscillator);
+        }
+
+        inLanes = OscillatorLanes::render (osc1s, osc2s, subs, plan, laneOutput, n);
+    }
+
     for (int copy = 0; copy < unisonCopies; ++copy)
     {
         float copyOutput[kMaxBlock];
-        SynthOscillator::renderCopy (osc (copy, SynthOscillator::oscillator1), osc (copy, SynthOscillator::oscillator2),
-                                     osc (copy, SynthOscillator::subOscillator), plan, copyOutput, n);
+
+        if (inLanes)
+        {
+            for (int i = 0; i < n; ++i)
+                copyOutput[i] = laneOutput[OscillatorLanes::kLanes * i + copy];
+        }
+        else
+        {
+            SynthOscillator::renderCopy (osc (copy, SynthOscillator::oscillator1), osc (copy, SynthOscillator::oscillator2),
+                                         osc (copy, SynthOscillator::subOscillator), plan, copyOutput, n);
+        }
 
         if (spreadRamping)
         {
