@@ -139,7 +139,8 @@ struct OscillatorLanes::Access
         Reader readers1[kLanes], readers2[kLanes], readersSub[kLanes];
         alignas (16) float p1[kLanes], p2[kLanes], ps[kLanes], increment1[kLanes], increment2[kLanes], fadePhase[kLanes];
         int fadeCount[kLanes];
-        bool wrapped1[kLanes], wrapped2[kLanes], wrappedSub[kLanes];
+        int wrapped1 = 0, wrapped2 = 0, wrappedSub = 0; // one bit per lane
+        int rising1 = 0;                                // lanes whose oscillator 1 moves forward
 
         for (int k = 0; k < kLanes; ++k)
         {
@@ -153,9 +154,10 @@ struct OscillatorLanes::Access
             increment2[k] = osc2[k]->increment;
             fadePhase[k] = osc2[k]->syncOldPhase;
             fadeCount[k] = osc2[k]->syncFadeCount;
-            wrapped1[k] = osc1[k]->wrapped;
-            wrapped2[k] = osc2[k]->wrapped;
-            wrappedSub[k] = sub[k]->wrapped;
+            wrapped1 |= osc1[k]->wrapped ? 1 << k : 0;
+            wrapped2 |= osc2[k]->wrapped ? 1 << k : 0;
+            wrappedSub |= sub[k]->wrapped ? 1 << k : 0;
+            rising1 |= increment1[k] > 0.0f ? 1 << k : 0;
         }
 
         const auto lanes1 = makeReaders (readers1), lanes2 = makeReaders (readers2), lanesSub = makeReaders (readersSub);
@@ -191,32 +193,24 @@ struct OscillatorLanes::Access
 
             phase1 = _mm_add_ps (phase1, step1);
 
-            if (sync)
+            if (sync && (wrapped1 & rising1) != 0)
             {
-                bool anyWrapped = false;
+                _mm_store_ps (p1, phase1);
+                _mm_store_ps (p2, phase2);
 
                 for (int k = 0; k < kLanes; ++k)
-                    anyWrapped = anyWrapped || (wrapped1[k] && increment1[k] > 0.0f);
-
-                if (anyWrapped)
                 {
-                    _mm_store_ps (p1, phase1);
-                    _mm_store_ps (p2, phase2);
+                    if (((wrapped1 & rising1) >> k & 1) == 0)
+                        continue;
 
-                    for (int k = 0; k < kLanes; ++k)
-                    {
-                        if (! (wrapped1[k] && increment1[k] > 0.0f))
-                            continue;
-
-                        fadePhase[k] = p2[k];
-                        fadeCount[k] = O::kSyncFadeSamples;
-                        p2[k] = O::wrapPhase (increment2[k] * (p1[k] / increment1[k]));
-                        wrapped1[k] = false;
-                        anyFade = true;
-                    }
-
-                    phase2 = _mm_load_ps (p2);
+                    fadePhase[k] = p2[k];
+                    fadeCount[k] = O::kSyncFadeSamples;
+                    p2[k] = O::wrapPhase (increment2[k] * (p1[k] / increment1[k]));
+                    anyFade = true;
                 }
+
+                wrapped1 = 0;
+                phase2 = _mm_load_ps (p2);
             }
 
             phase1 = wrap (phase1, p1, wrapped1);
@@ -279,10 +273,10 @@ struct OscillatorLanes::Access
         for (int k = 0; k < kLanes; ++k)
         {
             osc1[k]->phase = p1[k];
-            osc1[k]->wrapped = wrapped1[k];
+            osc1[k]->wrapped = (wrapped1 >> k & 1) != 0;
             osc1[k]->lastOutput = osc1[k]->sample = l1[k];
             osc2[k]->phase = p2[k];
-            osc2[k]->wrapped = wrapped2[k];
+            osc2[k]->wrapped = (wrapped2 >> k & 1) != 0;
             osc2[k]->lastOutput = osc2[k]->sample = l2[k];
             osc2[k]->syncOldPhase = fadePhase[k];
             osc2[k]->syncFadeCount = fadeCount[k];
@@ -290,7 +284,7 @@ struct OscillatorLanes::Access
             if (subSounding)
             {
                 sub[k]->phase = ps[k];
-                sub[k]->wrapped = wrappedSub[k];
+                sub[k]->wrapped = (wrappedSub >> k & 1) != 0;
                 sub[k]->lastOutput = sub[k]->sample = ls[k];
             }
             else
@@ -300,21 +294,18 @@ struct OscillatorLanes::Access
         }
     }
 
-    /** Wraps the lanes that left the table, one by one as the scalar path does; notes which did. */
-    static __m128 wrap (__m128 phase, float* scratch, bool* wrapped)
+    /** Wraps the lanes that left the table, one by one as the scalar path does; marks which did. */
+    [[gnu::always_inline]] static __m128 wrap (__m128 phase, float* scratch, int& wrapped)
     {
-        const int beyond = outOfTable (phase);
+        wrapped = outOfTable (phase);
 
-        for (int k = 0; k < kLanes; ++k)
-            wrapped[k] = (beyond >> k) & 1;
-
-        if (beyond == 0)
+        if (wrapped == 0)
             return phase;
 
         _mm_store_ps (scratch, phase);
 
         for (int k = 0; k < kLanes; ++k)
-            if ((beyond >> k) & 1)
+            if ((wrapped >> k) & 1)
                 scratch[k] = SynthOscillator::wrapPhase (scratch[k]);
 
         return _mm_load_ps (scratch);
