@@ -1151,19 +1151,28 @@ void SynthVoice::renderBlock (float* buffer, int n)
 
     ampEnvelope.render (ampEnvBuffer, n);
 
-    for (int i = 0; i < n; ++i)
+    if (! (velocityToVolume || globalLfoToVolume || voiceLfoToVolume))
     {
-        float gain = ampEnvBuffer[i];
-
-        if (velocityToVolume)
-            gain *= velocityGain;
-        if (globalLfoToVolume)
-            gain *= std::max (0.0f, globalLfoBuffer[i] + 1.0f);
-        if (voiceLfoToVolume)
-            gain *= std::max (0.0f, voiceLfoBuffer[i] + 1.0f);
-
         for (int channel = 0; channel < outputChannels; ++channel)
-            buffer[channel * kMaxBlock + i] *= gain;
+            for (int i = 0; i < n; ++i)
+                buffer[channel * kMaxBlock + i] *= ampEnvBuffer[i];
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            float gain = ampEnvBuffer[i];
+
+            if (velocityToVolume)
+                gain *= velocityGain;
+            if (globalLfoToVolume)
+                gain *= std::max (0.0f, globalLfoBuffer[i] + 1.0f);
+            if (voiceLfoToVolume)
+                gain *= std::max (0.0f, voiceLfoBuffer[i] + 1.0f);
+
+            for (int channel = 0; channel < outputChannels; ++channel)
+                buffer[channel * kMaxBlock + i] *= gain;
+        }
     }
 
     // A held note with nothing waiting changes nothing here; otherwise the amplifier's values
