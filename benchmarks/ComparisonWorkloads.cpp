@@ -91,6 +91,8 @@ void WorkloadPlayer::addScoreEvents (int n)
 
 void WorkloadPlayer::render (int n)
 {
+    // As in the audio callback: denormal numbers are flushed to zero.
+    juce::ScopedNoDenormals noDenormals;
     n = juce::jlimit (0, output.getNumSamples(), n);
     midi.clear();
     addScoreEvents (n);
