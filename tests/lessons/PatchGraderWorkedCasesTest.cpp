@@ -259,6 +259,9 @@ const std::vector<WorkedCase> kWorkedCases {
       0.5f, 1, { { G::velSec, 0.5f, 0.5f } } },
 
     // --- effects, pitch and voices ---------------------------------------------------
+    // by hand: distortion steps 1 against 2 of a span of 2; no openness for a distorted patch.
+    { "DistortionOneStepOff", { P::distAmt }, {}, {}, { { P::distAmt, 10.0f } }, { { P::distAmt, 50.0f } },
+      0.5f, 1, { { G::distSec, 0.5f, 1.0f } } },
     // worked example: phaser on in the hidden patch, off in the user's: phaserSec scores 0
     // (primary, so closeness alone would have given 0.74).
     { "PhaserOffInTheUserPatch", { P::phaserMix }, { "phaserMix" }, {}, { { P::phaserMix, 0.5f } }, { { P::phaserMix, 0.0f } },
