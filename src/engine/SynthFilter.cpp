@@ -351,25 +351,36 @@ void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
     bool exact[kMaxBlock];
     int run = 0;
 
-    for (int i = 0; i < n; ++i)
+    if (dirty && ! (cutoffRamping || envAmountRamping || wheelCutoffRamping))
     {
-        const auto step = stepControls (i);
+        // Only the envelope and the LFOs move: every sample follows them.
+        run = fillControls (controls, n);
 
-        if (step == ControlStep::steady)
-            break;
+        for (int i = 0; i < n; ++i)
+            exact[i] = i % kCoefficientInterval == 0;
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto step = stepControls (i);
 
-        controls[i] = getControlValue();
-        exact[i] = step == ControlStep::rampEnd || i % kCoefficientInterval == 0;
+            if (step == ControlStep::steady)
+                break;
 
-        if (i > 0 && std::abs (controls[i] - controls[i - 1]) > kControlJump)
-            exact[i] = exact[i - 1] = true;
+            controls[i] = getControlValue();
+            exact[i] = step == ControlStep::rampEnd || i % kCoefficientInterval == 0;
+            run = i + 1;
+        }
 
-        run = i + 1;
+        // Once the coefficient stays, nothing ramps any more: only the inputs' last values count.
+        if (run + 1 < n)
+            takeInputsAt (n - 1);
     }
 
-    // Once the coefficient stays, nothing ramps any more: only the inputs' last values count.
-    if (run + 1 < n)
-        takeInputsAt (n - 1);
+    for (int i = 1; i < run; ++i)
+        if (std::abs (controls[i] - controls[i - 1]) > kControlJump)
+            exact[i] = exact[i - 1] = true;
 
     if (run > 0)
     {
@@ -397,6 +408,28 @@ void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
     }
 
     std::fill (coefficients + run, coefficients + n, g);
+}
+
+int SynthFilter::fillControls (float* controls, int n) noexcept
+{
+    // The sum in the order getControlValue forms it, with the inputs that do not move read once.
+    const bool followEnvelope = envConnected && envelopeInput != nullptr;
+    const bool followGlobal = lfoGlobalOn && globalLfoInput != nullptr;
+    const bool followVoice = lfoVoiceOn && voiceLfoInput != nullptr;
+    const float envelopeScale = effectiveEnvAmount;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float env = followEnvelope ? envelopeInput[i] * envelopeScale : envOffset;
+        const float global = followGlobal ? globalLfoInput[i] : lfoGlobalValue;
+        const float voice = followVoice ? voiceLfoInput[i] : lfoVoiceValue;
+        controls[i] = env + cutoff + global + voice + velocityCutoffOffset + wheelCutoffOffset;
+    }
+
+    if (n > 0)
+        takeInputsAt (n - 1);
+
+    return n;
 }
 
 void SynthFilter::filterSamples (float* samples, int n, const float* coefficients, int channel) noexcept

@@ -91,6 +91,8 @@ private:
 
     /** Ramps, envelope and LFO inputs for block position i; says whether the coefficient moves. */
     ControlStep stepControls (int i) noexcept;
+    /** The control values of a block in which only the envelope and LFO inputs move; returns n. */
+    int fillControls (float* controls, int n) noexcept;
     /** The envelope offset and the LFO values at block position i. */
     void takeInputsAt (int i) noexcept;
     /** The coefficients of a block whose cutoff is modulated (see the interval below). */
