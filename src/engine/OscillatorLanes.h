@@ -23,4 +23,5 @@ public:
 
 private:
     struct Access;
+    struct Pitch;
 };

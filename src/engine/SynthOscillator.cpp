@@ -109,66 +109,6 @@ SynthOscillator::WaveReader SynthOscillator::getReader() const noexcept
     return r;
 }
 
-template <int Wave, bool Crossfade>
-inline float SynthOscillator::readWaveAs (const WaveReader& r, float atPhase) noexcept
-{
-    const int i = (int) atPhase;
-    const float u = atPhase - (float) i;
-
-    if constexpr (Wave == sineWave)
-    {
-        const float* t = r.base;
-        return t[i] + (t[i + 1] - t[i]) * u;
-    }
-    else if constexpr (Wave == pulseWave)
-    {
-        int i2 = (int) (r.pulsePosition + (float) i);
-
-        if (i2 >= kTableSize) // at exactly 1024 too: index 1025 does not exist
-            i2 -= kTableSize;
-
-        const float* s = r.table;
-        const float* q = r.reversed;
-        const float a = s[i] + q[i2];
-        const float v = a + ((s[i + 1] + q[i2 + 1]) - a) * u;
-
-        if constexpr (! Crossfade)
-        {
-            return v;
-        }
-        else
-        {
-            const float* sn = r.next;
-            const float* qn = r.reversedNext;
-            const float an = sn[i] + qn[i2];
-            const float w = an + ((sn[i + 1] + qn[i2 + 1]) - an) * u;
-            return w * r.keyFraction + (1.0f - r.keyFraction) * v;
-        }
-    }
-    else // saw and triangle: one table set
-    {
-        const float* t = r.table;
-        const float v = t[i] + (t[i + 1] - t[i]) * u;
-
-        if constexpr (! Crossfade)
-        {
-            return v;
-        }
-        else
-        {
-            const float* nt = r.next;
-            const float w = nt[i] + (nt[i + 1] - nt[i]) * u;
-            return w * r.keyFraction + (1.0f - r.keyFraction) * v;
-        }
-    }
-}
-
-template <int Wave>
-inline float SynthOscillator::readWaveWithFade (const WaveReader& r, float atPhase) noexcept
-{
-    return r.crossfade ? readWaveAs<Wave, true> (r, atPhase) : readWaveAs<Wave, false> (r, atPhase);
-}
-
 float SynthOscillator::readWave (float atPhase) const noexcept
 {
     const auto r = getReader();

@@ -86,6 +86,12 @@ std::vector<GoldenCase> makeCases()
     const std::vector<NoteEvent> twoNotes = chordScore ({ 45, 57 });
     const std::vector<NoteEvent> glide = { { 0, 48, true }, { 700, 55, true }, { 1300, 55, false }, { 1600, 48, false } };
 
+    const auto unisonCoupled = makePatch (base, { { P::osc2On, 1 }, { P::osc1Wave, 2 }, { P::osc1PW, 0.3f },
+                                                  { P::osc2Wave, 1 }, { P::osc2Semi, 7 }, { P::oscMix, 0.5f },
+                                                  { P::fm, 120 }, { P::sync, 1 }, { P::ring, 1 }, { P::subWave, 4 },
+                                                  { P::subVol, -6 }, { P::noise, -30 }, { P::unisonOn, 1 },
+                                                  { P::unisonVoice, 2 }, { P::unisonDetune, 0.25f },
+                                                  { P::unisonSpread, 0.6f } });
     const auto heavy = ComparisonWorkload::heavy();
     const auto typical = ComparisonWorkload::typical();
 
@@ -125,6 +131,10 @@ std::vector<GoldenCase> makeCases()
                                             { P::unisonDetune, 0.2f }, { P::unisonSpread, 0.9f }, { P::noise, -15 },
                                             { P::osc2On, 1 }, { P::osc2Wave, 2 }, { P::oscMix, 0.3f },
                                             { P::lfoPoly, 1 }, { P::lfoDest, 10 }, { P::lfoRate, 4 } }), glide },
+        // Four alike unison copies (they render side by side), steady and under a pitch envelope.
+        { "unison_coupled", unisonCoupled, twoNotes },
+        { "unison_coupled_with_pitch_envelope", makePatch (unisonCoupled, { { P::mEnvDest, 4 }, { P::mEnvAmt, 0.2f },
+                                            { P::aModEnv, 2 }, { P::dModEnv, 200 } }), twoNotes },
         { "every_effect", makePatch (base, { { P::unisonOn, 1 }, { P::unisonVoice, 1 }, { P::unisonSpread, 0.5f },
                                             { P::distAmt, 8 }, { P::phaserFeed, 0.6f }, { P::phaserMix, 0.8f },
                                             { P::chorusRate, 4 }, { P::chorusMix, 0.6f }, { P::delayTime, 5 },
