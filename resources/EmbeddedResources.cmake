@@ -46,6 +46,33 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/shell/shell_status_overlay.png
     ${R}/images/shell/shell_up.png
     ${R}/images/shell/shell_up_down.png
+    # Course screens: table of contents, quiz and favourite dialog (drawn by tools/artwork).
+    ${R}/images/lessons/lessons_favorite_background.png
+    ${R}/images/lessons/lessons_favorite_cancel.png
+    ${R}/images/lessons/lessons_favorite_cancel_down.png
+    ${R}/images/lessons/lessons_favorite_save.png
+    ${R}/images/lessons/lessons_favorite_save_down.png
+    ${R}/images/lessons/lessons_quiz_exit.png
+    ${R}/images/lessons/lessons_quiz_exit_down.png
+    ${R}/images/lessons/lessons_quiz_finish.png
+    ${R}/images/lessons/lessons_quiz_finish_down.png
+    ${R}/images/lessons/lessons_quiz_next.png
+    ${R}/images/lessons/lessons_quiz_next_down.png
+    ${R}/images/lessons/lessons_quiz_row.png
+    ${R}/images/lessons/lessons_quiz_row_correct.png
+    ${R}/images/lessons/lessons_quiz_row_wrong.png
+    ${R}/images/lessons/lessons_sidebar_arrow_closed.png
+    ${R}/images/lessons/lessons_sidebar_arrow_open.png
+    ${R}/images/lessons/lessons_sidebar_bar_fill.png
+    ${R}/images/lessons/lessons_sidebar_bar_frame.png
+    ${R}/images/lessons/lessons_sidebar_bar_track.png
+    ${R}/images/lessons/lessons_sidebar_divider.png
+    ${R}/images/lessons/lessons_sidebar_go_down.png
+    ${R}/images/lessons/lessons_sidebar_go_normal.png
+    ${R}/images/lessons/lessons_sidebar_lock.png
+    ${R}/images/lessons/lessons_sidebar_progress_mark.png
+    ${R}/images/lessons/lessons_sidebar_star.png
+    ${R}/images/lessons/lessons_sidebar_star_track.png
     # Settings dialogs and the new-user window (drawn by tools/artwork).
     ${R}/images/dialogs/dialog_audio_background.png
     ${R}/images/dialogs/dialog_combo.png

@@ -1,4 +1,13 @@
 target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/FavoriteComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FavoriteWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GoButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HomeComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LessonLabel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OVTreeLessonComp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OVTreeLevelComp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OVTreeViewItem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SidebarComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SidebarLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StandaloneComponent.cpp
 )

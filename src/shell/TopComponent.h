@@ -16,6 +16,7 @@ class Module;
 class UserProfile;
 class SettingsHolder;
 class LessonPackBox;
+class SidebarComponent;
 class TopComponent;
 
 
@@ -151,7 +152,7 @@ public:
     Module* getCurrentModule() const               { return currentModule.get(); }
     int getModuleKind() const                      { return moduleKind; }
     LessonPackBox* getLessonPackBox() const        { return lessonPackBox.get(); }
-    juce::Component* getSidebar() const            { return sidebar.get(); }
+    SidebarComponent* getSidebar() const           { return sidebar.get(); }
     juce::Label& getStatusLabel()                  { return statusLabel; }
     int getStarCount() const                       { return starCount; }
     bool areStarsShown() const                     { return starsShown; }
@@ -207,7 +208,7 @@ private:
     int previousModuleKind = 0;
     std::unique_ptr<Module> currentModule;
 
-    std::unique_ptr<juce::Component> sidebar;
+    std::unique_ptr<SidebarComponent> sidebar;
     std::unique_ptr<Resizer> resizer;
     std::unique_ptr<SettingsHolder> settingsHolder;
     std::unique_ptr<UserProfile> userProfile;

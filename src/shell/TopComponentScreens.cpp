@@ -6,6 +6,7 @@
 #include "controls/SupportContact.h"
 #include "lessons/HomeComponent.h"
 #include "lessons/Module.h"
+#include "lessons/SidebarComponent.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
@@ -200,6 +201,9 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
                 && ! userProfile->isVideoWatched ("miscVidWatched") && previousModuleKind != Module::standaloneKind
                 && ! helpVideoWindowOpen)
                 launchHelpVideoIfAutomatic ("Details", "miscVidWatched");
+
+            if (gLessonStartedFromHome && sidebar != nullptr)
+                sidebar->refreshItems();
         }
         else if (kind != Module::standaloneKind)
         {
@@ -218,6 +222,9 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
 
         startTimer (readinessTimerFor (kind), kReadinessPollMs);
     }
+
+    if (sidebar != nullptr)
+        sidebar->rebuildTree();
 
     if (mainWindow != nullptr)
         mainWindow->updateCommandsForModule (refusal.isEmpty() ? kind : (int) Module::homeKind);
@@ -262,6 +269,8 @@ void TopComponent::pollScreenReadiness (int timerID)
     {
         userProfile->markLessonFinished();
         userProfile->updateLessonsPassed();
+        if (sidebar != nullptr)
+            sidebar->rebuildTree();
     }
     else if (timerID == quizReadyTimer)
     {
@@ -436,6 +445,8 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
         userProfile->setCurrentLessonPack (packName);
         userProfile->goToFirstUnfinishedLesson();
         storeSidebarVisibility();
+        if (sidebar != nullptr)
+            sidebar->refreshItems();
 
         if (showLoading)
         {

@@ -1,3 +1,5 @@
 target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/LessonsTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SidebarTest.cpp
 )

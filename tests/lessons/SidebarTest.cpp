@@ -1,0 +1,238 @@
+#include "lessons/LessonsTestSupport.h"
+
+#include "shell/ShellState.h"
+#include "users/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::String kLevel1 ("1. First Sounds");
+const juce::String kLevel2 ("2. Filters");
+const juce::Colour kLightBand (0xff464646);
+const juce::Colour kDarkBand (0xff363636);
+
+juce::Image snapshot (juce::Component& row)
+{
+    return row.createComponentSnapshot (row.getLocalBounds(), true, 1.0f);
+}
+
+bool isBrightStar (juce::Colour c)
+{
+    return c.getBlue() > 200 && c.getGreen() > 150;
+}
+
+/** A press of the given mouse button on a component, as the framework delivers it. */
+juce::MouseEvent pressOn (juce::Component& component, bool rightButton)
+{
+    const auto mods = rightButton ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+    const juce::Point<float> position (10.0f, 10.0f);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                             juce::Time::getCurrentTime(), position, juce::Time::getCurrentTime(), 1, false);
+}
+
+/** Chooses the first item of the pop-up menu that opens next. */
+bool chooseFirstMenuItem()
+{
+    if (! pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 3000))
+        return false;
+
+    auto* menu = juce::Component::getCurrentlyModalComponent();
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    const bool closed = pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 3000);
+    pumpMessagesFor (100);  // the menu's callback runs after it has closed
+    return closed;
+}
+
+juce::String ulOnDisk (LessonsShell& shell, const juce::String& lesson)
+{
+    auto props = shell.readUserFile();
+    auto* element = props != nullptr ? LessonsShell::findLesson (*props, lesson) : nullptr;
+    return element != nullptr ? element->getStringAttribute ("ul", "(none)") : "(missing)";
+}
+} // namespace
+
+TEST (SidebarBar, FillWidthFollowsTheLevelsStarsAndStaysVisible)
+{
+    struct Case
+    {
+        const char* score;
+        const char* totalStars;
+        int expected;
+    };
+
+    for (const auto& c : { Case { "5", "9", 22 }, Case { "9", "9", 40 }, Case { "0", "9", 0 }, Case { "1", "300", 1 },
+                           Case { "3", "0", 0 }, Case { nullptr, "9", 0 }, Case { "3", nullptr, 0 },
+                           Case { "12", "9", 40 }, Case { "-2", "9", 0 } })
+    {
+        juce::XmlElement level ("level");
+        if (c.score != nullptr)
+            level.setAttribute ("score", c.score);
+        if (c.totalStars != nullptr)
+            level.setAttribute ("totalStars", c.totalStars);
+
+        EXPECT_EQ (OVTreeLevelComp::getBarFillWidth (level, 40), c.expected)
+            << (c.score != nullptr ? c.score : "-") << " of " << (c.totalStars != nullptr ? c.totalStars : "-");
+    }
+}
+
+TEST (SidebarBar, LessonTypeDecidesTheScreenKind)
+{
+    EXPECT_EQ (OVTreeLessonComp::getLaunchKind ("quiz"), 3);
+    EXPECT_EQ (OVTreeLessonComp::getLaunchKind ("task"), 4);
+    EXPECT_EQ (OVTreeLessonComp::getLaunchKind ("challenge"), 2);
+    EXPECT_EQ (OVTreeLessonComp::getLaunchKind (""), 2);
+    EXPECT_EQ (OVTreeLessonComp::getLaunchKind ("Quiz"), 2);
+}
+
+TEST (SidebarOnJack, RowsDrawBandsStarsMarksDotsAndLocksFromTheUserFile)
+{
+    LessonsShell shell;
+    ASSERT_TRUE (shell.start());
+    auto& sidebar = shell.sidebar();
+    ASSERT_TRUE (sidebar.isVisible());
+
+    auto& scrollBar = sidebar.getTreeView().getViewport()->getVerticalScrollBar();
+    EXPECT_EQ (scrollBar.getName(), "sidebarScrollbar");
+    EXPECT_EQ (sidebar.getTreeView().getViewport()->getScrollBarThickness(), 13);
+    EXPECT_FALSE (scrollBar.autoHides());
+    EXPECT_TRUE (scrollBar.isVisible()) << "shown also while everything fits";
+    EXPECT_EQ (scrollBar.getWidth(), 13);
+
+    // The home screen's launch opened the current level; the add-on pack's lesson is not shown.
+    auto* level1 = shell.levelItem (kLevel1);
+    auto* level2 = shell.levelItem (kLevel2);
+    ASSERT_NE (level1, nullptr);
+    ASSERT_NE (level2, nullptr);
+    EXPECT_TRUE (level1->isOpen());
+    EXPECT_FALSE (level2->isOpen());
+    EXPECT_EQ (level1->getNumSubItems(), 3);
+    EXPECT_EQ (level1->findChildItem ("Deep Bass"), nullptr);
+
+    auto* level1Row = shell.levelRow (kLevel1);
+    auto* level2Row = shell.levelRow (kLevel2);
+    ASSERT_NE (level1Row, nullptr);
+    ASSERT_NE (level2Row, nullptr);
+    EXPECT_EQ (snapshot (*level1Row).getPixelAt (150, 3), kLightBand);
+    EXPECT_EQ (snapshot (*level2Row).getPixelAt (150, 3), kDarkBand);
+
+    // The home screen recounted the levels' stars: 5 of 9 fill 22 of the bar's 40 pixels, 2 of 6 fill 13.
+    const auto bar1 = snapshot (*level1Row);
+    const auto bar2 = snapshot (*level2Row);
+    EXPECT_EQ (bar1.getPixelAt (258 + 6, 14), bar2.getPixelAt (258 + 6, 14)) << "both filled";
+    EXPECT_NE (bar1.getPixelAt (258 + 18, 14), bar2.getPixelAt (258 + 18, 14)) << "only the first filled";
+    EXPECT_EQ (bar1.getPixelAt (258 + 32, 14), bar2.getPixelAt (258 + 32, 14)) << "beyond both fills";
+
+    auto* saw = shell.lessonRow (kLevel1, "Saw Waves");
+    auto* square = shell.lessonRow (kLevel1, "Square Waves");
+    ASSERT_NE (saw, nullptr);
+    ASSERT_NE (square, nullptr);
+    const auto sawImage = snapshot (*saw);
+    const auto squareImage = snapshot (*square);
+
+    EXPECT_EQ (sawImage.getPixelAt (301, 12), kLightBand) << "the band of an even level";
+    EXPECT_EQ (sawImage.getPixelAt (100, 0), kDarkBand) << "the separator line";
+
+    for (int star = 0; star < 3; ++star)
+    {
+        const int x = 257 + star * 14 + 7;
+        EXPECT_TRUE (isBrightStar (sawImage.getPixelAt (x, 13))) << "star " << star << " of 3";
+        EXPECT_EQ (isBrightStar (squareImage.getPixelAt (x, 13)), star < 2) << "star " << star << " of 2";
+    }
+
+    EXPECT_NE (squareImage.getPixelAt (248, 13), sawImage.getPixelAt (248, 13)) << "the half-way mark";
+    EXPECT_EQ (sawImage.getPixelAt (248, 13), kLightBand);
+    EXPECT_TRUE (saw->getGoButton().isVisible());
+    EXPECT_EQ (saw->getGoButton().getBounds(), juce::Rectangle<int> (16, 5, 30, 19));
+
+    shell.levelItem (kLevel2)->setOpen (true);
+    auto* cutoff = shell.lessonRow (kLevel2, "Cutoff");
+    auto* task = shell.lessonRow (kLevel2, "Listen Task");
+    auto* guest = shell.lessonRow (kLevel2, "Guest Lesson");
+    ASSERT_NE (cutoff, nullptr);
+    ASSERT_NE (task, nullptr);
+    ASSERT_NE (guest, nullptr);
+
+    const auto cutoffImage = snapshot (*cutoff);
+    EXPECT_FALSE (cutoff->getGoButton().isVisible()) << "a locked lesson has no launch button";
+    EXPECT_NE (cutoffImage.getPixelAt (32, 15), kDarkBand) << "the lock";
+    EXPECT_EQ (cutoffImage.getPixelAt (301, 12), kDarkBand) << "the band of an odd level";
+    EXPECT_EQ (cutoffImage.getPixelAt (100, 0), kLightBand);
+
+    EXPECT_TRUE (task->getGoButton().isVisible()) << "\"ul\" yes counts as unlocked";
+    EXPECT_EQ (snapshot (*task).getPixelAt (257 + 7, 13), kDarkBand) << "a task shows no stars";
+
+    EXPECT_EQ (snapshot (*guest).getPixelAt (9, 12), juce::Colours::white) << "another pack's dot";
+    EXPECT_EQ (cutoffImage.getPixelAt (9, 12), kDarkBand);
+
+    EXPECT_TRUE (saveScreenshot (sidebar, "sidebar").existsAsFile());
+}
+
+TEST (SidebarOnJack, APressOnALevelOrItsNameOpensAndClosesIt)
+{
+    LessonsShell shell;
+    ASSERT_TRUE (shell.start());
+    auto* row = shell.levelRow (kLevel2);
+    ASSERT_NE (row, nullptr);
+    auto* item = shell.levelItem (kLevel2);
+
+    row->mouseDown (pressOn (*row, false));
+    EXPECT_TRUE (item->isOpen());
+    EXPECT_EQ (item->getNumSubItems(), 3);
+
+    auto* label = row->getChildComponent (0);
+    ASSERT_NE (label, nullptr);
+    label->mouseDown (pressOn (*label, true));
+    EXPECT_FALSE (item->isOpen());
+}
+
+TEST (SidebarOnJack, TheLockMenuTogglesALessonAndSavesTheUserFile)
+{
+    LessonsShell shell;
+    ASSERT_TRUE (shell.start());
+    shell.levelItem (kLevel2)->setOpen (true);
+
+    // Right press on the name of the locked lesson: "Unlock Lesson".
+    auto* cutoff = shell.lessonRow (kLevel2, "Cutoff");
+    ASSERT_NE (cutoff, nullptr);
+    auto& label = cutoff->getNameLabel();
+    label.mouseDown (pressOn (label, true));
+    ASSERT_TRUE (chooseFirstMenuItem());
+
+    EXPECT_EQ (ulOnDisk (shell, "Cutoff"), "true");
+    auto* rebuilt = shell.lessonRow (kLevel2, "Cutoff");
+    ASSERT_NE (rebuilt, nullptr);
+    EXPECT_TRUE (rebuilt->getGoButton().isVisible()) << "the launch button is back";
+
+    // "yes" counts as unlocked, so the menu locks it.
+    auto* task = shell.lessonRow (kLevel2, "Listen Task");
+    ASSERT_NE (task, nullptr);
+    task->mouseDown (pressOn (*task, true));
+    ASSERT_TRUE (chooseFirstMenuItem());
+    EXPECT_EQ (ulOnDisk (shell, "Listen Task"), "false");
+    EXPECT_FALSE (shell.lessonRow (kLevel2, "Listen Task")->getGoButton().isVisible());
+}
+
+TEST (SidebarOnJack, ScoresAndPackChangesRefreshTheRows)
+{
+    LessonsShell shell;
+    ASSERT_TRUE (shell.start());
+
+    auto& profile = shell.top().getUserProfile();
+    ASSERT_EQ (profile.getCurrentLesson(), "Square Waves");
+    profile.setScore (3.0);
+
+    auto* square = shell.lessonRow (kLevel1, "Square Waves");
+    ASSERT_NE (square, nullptr);
+    EXPECT_TRUE (isBrightStar (snapshot (*square).getPixelAt (257 + 2 * 14 + 7, 13))) << "the third star";
+
+    // The add-on pack shown: its merged lesson appears, with the dot of another pack.
+    profile.getProps()->setAttribute ("currentSection", "Bass Pack");
+    shell.top().storeSidebarVisibility();
+    EXPECT_EQ (shell.sidebar().getShownPackName(), "Bass Pack");
+    auto* deepBass = shell.lessonRow (kLevel1, "Deep Bass");
+    ASSERT_NE (deepBass, nullptr);
+    EXPECT_EQ (snapshot (*deepBass).getPixelAt (9, 12), juce::Colours::white);
+}
