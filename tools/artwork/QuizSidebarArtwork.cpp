@@ -152,7 +152,7 @@ namespace
     }
 }
 
-void addLessonsArtwork (ArtworkCatalogue& catalogue)
+void addQuizSidebarArtwork (ArtworkCatalogue& catalogue)
 {
     // Embedded names share one namespace with the other folders' pictures, hence the prefix.
     const auto add = [&catalogue] (const juce::String& name, int width, int height, ArtworkCatalogue::DrawFunction draw)
