@@ -3,5 +3,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeProgress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeScoring.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HomeComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StandaloneComponent.cpp
 )
