@@ -2,9 +2,11 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeDefinition.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeProgress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeScoring.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FinishComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HomeComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StandaloneComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UnavailableFeature.cpp
     # Patch grader
     ${CMAKE_CURRENT_LIST_DIR}/GraderRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PanelPatchGrader.cpp
