@@ -254,16 +254,18 @@ std::unique_ptr<juce::XmlElement> readXmlText (const juce::String& text, juce::S
     return readXmlBytes (utf8.getAddress(), utf8.sizeInBytes() - 1, "XML text", error);
 }
 
-std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, juce::String& error)
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents, juce::String& error)
 {
+    contents.reset();
+
     // O_NONBLOCK: opening a named pipe with no writer must not wait. It has no
-    // effect on the regular file read below.
+    // effect on reading a regular file.
     const FileDescriptor fd (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 
     if (fd.value < 0)
     {
         error = describeFileFailure (file, "cannot open (" + juce::String (std::strerror (errno)) + ")");
-        return nullptr;
+        return false;
     }
 
     struct stat status {};
@@ -271,23 +273,24 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
     if (::fstat (fd.value, &status) != 0 || ! S_ISREG (status.st_mode))
     {
         error = describeFileFailure (file, "not a regular file");
-        return nullptr;
+        return false;
     }
+
+    const auto tooLarge = "larger than " + juce::String (maxBytes) + " bytes";
 
     if ((juce::int64) status.st_size > maxBytes)
     {
-        error = describeFileFailure (file, "larger than " + juce::String (maxBytes) + " bytes");
-        return nullptr;
+        error = describeFileFailure (file, tooLarge);
+        return false;
     }
 
-    DocumentParser parser;
+    // The size seen above can change while reading; the cap holds on what is read.
+    juce::MemoryOutputStream output (contents, false);
     std::vector<char> chunk (kReadChunkBytes);
-    juce::int64 total = 0;
 
     for (;;)
     {
-        // The size seen above can change while reading; the cap holds on what is read.
-        const auto wanted = (size_t) juce::jmin ((juce::int64) chunk.size(), maxBytes + 1 - total);
+        const auto wanted = (size_t) juce::jmin ((juce::int64) chunk.size(), maxBytes + 1 - output.getPosition());
         const auto got = ::read (fd.value, chunk.data(), wanted);
 
         if (got < 0)
@@ -296,33 +299,33 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
                 continue;
 
             error = describeFileFailure (file, "read failed (" + juce::String (std::strerror (errno)) + ")");
-            return nullptr;
+            return false;
         }
 
-        total += got;
-
-        if (total > maxBytes)
-        {
-            error = describeFileFailure (file, "larger than " + juce::String (maxBytes) + " bytes");
-            return nullptr;
-        }
-
-        const bool atEnd = got == 0;
-
-        if (! parser.feed (chunk.data(), (size_t) got, atEnd))
+        if (got == 0)
             break;
 
-        if (atEnd)
-        {
-            if (auto root = parser.finish())
-                return root;
+        output.write (chunk.data(), (size_t) got);
 
-            break;
+        if ((juce::int64) output.getPosition() > maxBytes)
+        {
+            error = describeFileFailure (file, tooLarge);
+            return false;
         }
     }
 
-    error = describeFileFailure (file, parser.error);
-    return nullptr;
+    output.flush();
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, juce::String& error)
+{
+    juce::MemoryBlock contents;
+
+    if (! readRegularFile (file, maxBytes, contents, error))
+        return nullptr;
+
+    return readXmlBytes (contents.getData(), contents.getSize(), file.getFullPathName(), error);
 }
 
 std::unique_ptr<juce::XmlElement> readXmlFileLoggingErrors (const juce::File& file, juce::int64 maxBytes)

@@ -74,7 +74,7 @@ TEST (StartupFlowOnJack, FirstRunCreatesSettingsAndUserThenShowsTheWindow)
     ASSERT_TRUE (shell.waitForHome());
     EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.window->isVisible(); }, 3000));
 
-    auto settings = parseXmlFile (shell.getSettingsFile());
+    auto settings = juce::parseXML (shell.getSettingsFile());
     ASSERT_NE (settings, nullptr);
     EXPECT_TRUE (settings->hasTagName ("users"));
     EXPECT_EQ (settings->getStringAttribute ("lastUser"), chosen.getFullPathName());
@@ -84,7 +84,7 @@ TEST (StartupFlowOnJack, FirstRunCreatesSettingsAndUserThenShowsTheWindow)
     EXPECT_EQ (shell.script->proposedFiles[0].getFileName(), "Bea.syn");
     EXPECT_EQ (shell.script->proposedFiles[0].getParentDirectory().getFileName(), "Vornix");
 
-    auto user = parseXmlFile (chosen, 64 * 1024 * 1024);
+    auto user = juce::parseXML (chosen);
     ASSERT_NE (user, nullptr);
     EXPECT_EQ (user->getStringAttribute ("username"), "Bea");
     EXPECT_EQ (user->getStringAttribute ("autoLaunchHelpVids"), "false");
