@@ -99,17 +99,9 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/shell/shell_up.png
     ${R}/images/shell/shell_up_down.png
     # Course screens: table of contents, quiz and favourite dialog (drawn by tools/artwork).
-    ${R}/images/lessons/lessons_favorite_background.png
-    ${R}/images/lessons/lessons_favorite_cancel.png
     ${R}/images/lessons/lessons_favorite_cancel_down.png
-    ${R}/images/lessons/lessons_favorite_save.png
-    ${R}/images/lessons/lessons_favorite_save_down.png
-    ${R}/images/lessons/lessons_quiz_exit.png
-    ${R}/images/lessons/lessons_quiz_exit_down.png
-    ${R}/images/lessons/lessons_quiz_finish.png
-    ${R}/images/lessons/lessons_quiz_finish_down.png
-    ${R}/images/lessons/lessons_quiz_next.png
-    ${R}/images/lessons/lessons_quiz_next_down.png
+    ${R}/images/lessons/lessons_favorite_cancel_normal.png
+    ${R}/images/lessons/lessons_favorite_background.png
     ${R}/images/lessons/lessons_quiz_row.png
     ${R}/images/lessons/lessons_quiz_row_correct.png
     ${R}/images/lessons/lessons_quiz_row_wrong.png

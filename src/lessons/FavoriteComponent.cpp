@@ -2,6 +2,7 @@
 
 #include "controls/FontFaces.h"
 #include "engine/SynthParameters.h"
+#include "lessons/PlainFileName.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellImages.h"
 #include "synthpanel/PresetFile.h"
@@ -18,9 +19,9 @@ FavoriteComponent::FavoriteComponent (SynthHostComponent& host, ShellDialogs& di
     : favoritesFolder (getFavoritesFolder()), synthHost (host), dialogs (dialogsToUse), result (resultFlag)
 {
     backgroundImage = loadShellImage ("lessons_favorite_background_png");
-    saveImage = loadShellImage ("lessons_favorite_save_png");
-    saveDownImage = loadShellImage ("lessons_favorite_save_down_png");
-    cancelImage = loadShellImage ("lessons_favorite_cancel_png");
+    saveImage = loadShellImage ("shell_save_normal_png");
+    saveDownImage = loadShellImage ("shell_save_down_png");
+    cancelImage = loadShellImage ("lessons_favorite_cancel_normal_png");
     cancelDownImage = loadShellImage ("lessons_favorite_cancel_down_png");
 
     mainLabel.setText (TRANS ("Favorite"), juce::dontSendNotification);
@@ -68,17 +69,7 @@ juce::File FavoriteComponent::getFavoritesFolder()
 
 bool FavoriteComponent::isUsableFileName (const juce::String& name)
 {
-    if (name.isEmpty() || name == "." || name == ".." || name.length() > kMaximumNameLength)
-        return false;
-
-    if (name.containsAnyOf ("/\\"))
-        return false;
-
-    for (auto c : name)
-        if (c < 0x20 || c == 0x7f)
-            return false;
-
-    return true;
+    return name.length() <= kMaximumNameLength && isPlainFileName (name);
 }
 
 std::unique_ptr<juce::XmlElement> FavoriteComponent::createFavoriteXml (SynthHostComponent& host)
@@ -114,8 +105,8 @@ FavoriteComponent::SaveOutcome FavoriteComponent::savePatch (SynthHostComponent&
         return SaveOutcome::unusableName;
 
     // The file name is exactly what was typed; it must still lie directly inside the folder.
-    const auto file = folder.getChildFile (name);
-    if (file.getParentDirectory() != folder)
+    const auto file = getPlainChildFile (folder, name);
+    if (file == juce::File())
         return SaveOutcome::unusableName;
 
     if (file.exists())

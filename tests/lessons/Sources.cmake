@@ -2,6 +2,8 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeDefinitionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeProgressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonsTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuizExamplesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuizProgressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundPlayerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SidebarTest.cpp

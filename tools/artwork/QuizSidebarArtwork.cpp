@@ -1,14 +1,16 @@
 #include "ArtworkCatalogue.h"
 #include "ArtworkStyle.h"
+#include "ShellShapes.h"
 
 using namespace ArtworkStyle;
+using namespace ShellShapes;
 
 /*  The course screens' pictures (resources/images/lessons, every name prefixed
     `lessons_`): the table of contents (divider, level arrows, star bar, launch
-    key, lock, stars, progress mark), the quiz (answer rows, NEXT, FINISH and
-    exit keys) and the favourite dialog (its face, save and cancel keys). The
-    sidebar uses the shell's slate and cyan; the quiz and the dialog the
-    key caps of the widget kit.
+    key, lock, stars, progress mark), the quiz's answer rows and the favourite
+    dialog's face and cancel key. The slate and cyan of the shell; the quiz's
+    NEXT, FINISH and exit keys and the dialog's SAVE key are the lesson
+    screens' and the standalone screen's own.
 */
 namespace
 {
@@ -113,32 +115,10 @@ namespace
         g.fillPath (half);
     }
 
-    /** An answer row: a dark groove, or a green or red one for the right and the wrong answer. */
-    void drawAnswerRow (juce::Graphics& g, R b, juce::Colour tint)
+    /** An answer row: a slate face, or a green or red one for the right and the wrong answer. */
+    void drawAnswerRow (juce::Graphics& g, R b, juce::Colour top, juce::Colour bottom)
     {
-        const auto row = b.reduced (1.0f);
-        g.setGradientFill (vertical (tint.brighter (0.15f), tint.darker (0.35f), row));
-        g.fillRoundedRectangle (row, 6.0f);
-        g.setColour (Palette::bezel);
-        g.drawRoundedRectangle (row, 6.0f, 1.0f);
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x18));
-        g.fillRoundedRectangle (R (row.getX() + 3.0f, row.getY() + 2.0f, row.getWidth() - 6.0f, 8.0f), 4.0f);
-    }
-
-    void drawWordCap (juce::Graphics& g, R b, const juce::String& word, bool pressed)
-    {
-        drawKeyCap (g, b.reduced (1.0f), 5.0f, pressed);
-        const auto ink = pressed ? Palette::accent : Palette::textOnDark;
-        drawCaption (g, word, b.reduced (8.0f, 10.0f).translated (0.0f, pressed ? 1.0f : 0.0f), 16.0f, ink, true);
-    }
-
-    void drawExitCap (juce::Graphics& g, R b, bool pressed)
-    {
-        drawKeyCap (g, b.reduced (1.0f), 4.0f, pressed);
-        const float shift = pressed ? 1.0f : 0.0f;
-        g.setColour (pressed ? Palette::accent : Palette::textOnDark);
-        g.drawLine (10.0f, 10.0f + shift, 20.0f, 21.0f + shift, 2.5f);
-        g.drawLine (20.0f, 10.0f + shift, 10.0f, 21.0f + shift, 2.5f);
+        drawFace (g, b.reduced (1.0f, 2.0f), top, bottom);
     }
 
     /** The favourite dialog's face: a light panel with a groove under the title. */
@@ -181,19 +161,15 @@ void addQuizSidebarArtwork (ArtworkCatalogue& catalogue)
     add ("sidebar_progress_mark", 12, 12, [] (juce::Graphics& g, R b, int) { drawProgressMark (g, b); });
 
     // Quiz.
-    add ("quiz_row", 574, 40, [] (juce::Graphics& g, R b, int) { drawAnswerRow (g, b, Palette::panelMid); });
-    add ("quiz_row_correct", 574, 40, [] (juce::Graphics& g, R b, int) { drawAnswerRow (g, b, Palette::correct); });
-    add ("quiz_row_wrong", 574, 40, [] (juce::Graphics& g, R b, int) { drawAnswerRow (g, b, Palette::wrong); });
+    add ("quiz_row", 574, 40, [] (juce::Graphics& g, R b, int) { drawAnswerRow (g, b, Palette::shellMid, Palette::shellDark); });
+    add ("quiz_row_correct", 574, 40, [] (juce::Graphics& g, R b, int)
+         { drawAnswerRow (g, b, Palette::correct, Palette::correct.darker (0.6f)); });
+    add ("quiz_row_wrong", 574, 40, [] (juce::Graphics& g, R b, int)
+         { drawAnswerRow (g, b, Palette::wrong, Palette::wrong.darker (0.6f)); });
 
-    for (const bool pressed : { false, true })
-    {
-        const juce::String suffix (pressed ? "_down" : "");
-        add ("quiz_next" + suffix, 85, 44, [pressed] (juce::Graphics& g, R b, int) { drawWordCap (g, b, "NEXT", pressed); });
-        add ("quiz_finish" + suffix, 85, 44, [pressed] (juce::Graphics& g, R b, int) { drawWordCap (g, b, "FINISH", pressed); });
-        add ("quiz_exit" + suffix, 30, 31, [pressed] (juce::Graphics& g, R b, int) { drawExitCap (g, b, pressed); });
-        add ("favorite_save" + suffix, 57, 32, [pressed] (juce::Graphics& g, R b, int) { drawWordCap (g, b, "SAVE", pressed); });
-        add ("favorite_cancel" + suffix, 57, 32, [pressed] (juce::Graphics& g, R b, int) { drawWordCap (g, b, "CANCEL", pressed); });
-    }
+    for (const bool down : { false, true })
+        add (juce::String ("favorite_cancel_") + (down ? "down" : "normal"), 57, 32, [down] (juce::Graphics& g, R b, int)
+             { drawWordKey (g, b, "CANCEL", keyShades (down), Palette::shellText); });
 
     // Favourite dialog.
     add ("favorite_background", 450, 145, [] (juce::Graphics& g, R b, int) { drawFavoriteBackground (g, b); });
