@@ -10,19 +10,28 @@ bool isQuizLetter (const juce::String& letter)
 QuizExampleFiles getQuizExampleFiles (const juce::XmlElement& question, const juce::String& letter,
                                       const juce::File& lessonFolder)
 {
-    if (! isQuizLetter (letter) || lessonFolder == juce::File())
-        return {};
-
-    const auto presetName = question.getStringAttribute (letter).replace ("/", " ")
-                          + question.getStringAttribute ("pSuffix");
-
-    auto midiName = juce::String ("Midi");
-    if (question.getBoolAttribute ("addLetterToMidiPath"))
-        midiName << " " << letter;
-    midiName << question.getStringAttribute ("mSuffix") << ".mid";
-
     QuizExampleFiles files;
-    files.preset = getPlainChildFile (lessonFolder.getChildFile ("Presets"), presetName);
-    files.midi = getPlainChildFile (lessonFolder.getChildFile ("Midi"), midiName);
+    if (lessonFolder == juce::File())
+        return files;
+
+    const bool validLetter = isQuizLetter (letter);
+    const bool letterPhrases = question.getBoolAttribute ("addLetterToMidiPath");
+
+    if (validLetter)
+    {
+        const auto presetName = question.getStringAttribute (letter).replace ("/", " ")
+                              + question.getStringAttribute ("pSuffix");
+        files.preset = getPlainChildFile (lessonFolder.getChildFile ("Presets"), presetName);
+    }
+
+    if (validLetter || ! letterPhrases)
+    {
+        auto midiName = juce::String ("Midi");
+        if (letterPhrases)
+            midiName << " " << letter;
+        midiName << question.getStringAttribute ("mSuffix") << ".mid";
+        files.midi = getPlainChildFile (lessonFolder.getChildFile ("Midi"), midiName);
+    }
+
     return files;
 }

@@ -19,7 +19,7 @@ struct QuizExampleFiles
 /** The letters a question can have. */
 bool isQuizLetter (const juce::String& letter);
 
-/** The example files of `letter` ("a" to "d") of `question` in the lesson folder; both null for
-    any other letter. */
+/** The example files of `letter` ("a" to "d") of `question` in the lesson folder. Any other letter
+    has no preset, and a phrase only when the phrase does not depend on the letter. */
 QuizExampleFiles getQuizExampleFiles (const juce::XmlElement& question, const juce::String& letter,
                                       const juce::File& lessonFolder);

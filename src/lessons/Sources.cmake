@@ -12,7 +12,9 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/OVTreeLevelComp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OVTreeViewItem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlainFileName.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuizComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizExamples.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuizFinishComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizProgress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SidebarComponent.cpp

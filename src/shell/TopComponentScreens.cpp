@@ -6,6 +6,7 @@
 #include "controls/SupportContact.h"
 #include "lessons/HomeComponent.h"
 #include "lessons/Module.h"
+#include "lessons/QuizComponent.h"
 #include "lessons/SidebarComponent.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/MainWindow.h"
@@ -68,6 +69,7 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
     switch (kind)
     {
         case Module::homeKind:       return std::make_unique<HomeComponent> (this);
+        case Module::quizKind:       return std::make_unique<QuizComponent> (this);
         case Module::standaloneKind: return std::make_unique<StandaloneComponent> (this);
         default:                     return nullptr;
     }

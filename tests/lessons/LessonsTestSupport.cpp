@@ -1,6 +1,9 @@
 #include "lessons/LessonsTestSupport.h"
 
+#include "engine/SynthParameters.h"
+#include "lessons/Module.h"
 #include "platform/PlatformFolders.h"
+#include "synthpanel/PresetFile.h"
 #include "shell/ShellState.h"
 
 LessonsShell::LessonsShell()
@@ -19,11 +22,11 @@ LessonsShell::~LessonsShell()
     g_lessonInProgress = false;
 }
 
-bool LessonsShell::start (const juce::String& userFixture)
+bool LessonsShell::start (const juce::String& userFixture, const juce::String& outputName)
 {
     userFile = shell.home.getFolder().getChildFile ("Ada.syn");
     getFixturesFolder().getChildFile ("lessons").getChildFile (userFixture).copyFileTo (userFile);
-    shell.writeSettings (userFile, true);
+    shell.writeSettings (userFile, true, outputName);
     shell.start();
 
     // The shell has set its paths; the start-up itself runs once messages flow.
@@ -91,4 +94,58 @@ juce::XmlElement* LessonsShell::findLesson (juce::XmlElement& props, const juce:
                         return lesson;
 
     return nullptr;
+}
+
+juce::File LessonsShell::getQuizFolder() const
+{
+    return resources.getChildFile ("Challenges/Brimvale/Level 1/Wave Quiz");
+}
+
+void LessonsShell::writeQuizPack (const juce::String& definition)
+{
+    const auto folder = getQuizFolder();
+    folder.getChildFile ("Presets").createDirectory();
+    folder.getChildFile ("Midi").createDirectory();
+    folder.getChildFile ("Index.xml").replaceWithText (definition);
+
+    const auto reset = PresetFile::read (getProgramResourcesFolder().getChildFile ("Challenges").getChildFile ("Reset"));
+    jassert (reset != nullptr);
+    for (const auto& [name, wave] : { std::pair<const char*, int> { "Saw.xml", 1 }, { "Square.xml", 2 }, { "Sine Soft.xml", 5 } })
+    {
+        juce::XmlElement preset (*reset);
+        preset.setAttribute ("osc1Wave", wave);
+        PresetFile::write (preset, folder.getChildFile ("Presets").getChildFile (name));
+    }
+
+    // One A3 held for four beats at 60 bpm: four seconds.
+    constexpr int ticksPerBeat = 960;
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (1000000), 0.0);
+    track.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0.0);
+    track.addEvent (juce::MidiMessage::noteOff (1, 57), 4.0 * ticksPerBeat);
+    track.updateMatchedPairs();
+    juce::MidiFile clip;
+    clip.setTicksPerQuarterNote (ticksPerBeat);
+    clip.addTrack (track);
+    for (auto* name : { "Midi.mid", "Midi a.mid", "Midi b.mid", "Midi c.mid", "Midi d.mid" })
+    {
+        juce::FileOutputStream out (folder.getChildFile ("Midi").getChildFile (name));
+        out.setPosition (0);
+        out.truncate();
+        clip.writeTo (out);
+    }
+}
+
+QuizComponent* LessonsShell::launchQuizFromSidebar()
+{
+    auto* row = lessonRow ("1. First Sounds", "Wave Quiz");
+    if (row == nullptr)
+        return nullptr;
+
+    row->getGoButton().triggerClick();
+    pumpMessagesUntil ([this] {
+        return top().getModuleKind() == Module::quizKind && gScreenShown && top().getCurrentModule() != nullptr
+            && top().getCurrentModule()->isVisible();
+    }, 20000);
+    return dynamic_cast<QuizComponent*> (top().getCurrentModule());
 }

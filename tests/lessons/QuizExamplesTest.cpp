@@ -33,10 +33,11 @@ TEST (QuizExamples, AnswerTextsAndSuffixesNameOneFileInsideTheLessonFolders)
         { "", nullptr, nullptr, false, "a", {}, midi.getChildFile ("Midi.mid") },
         { "ok", nullptr, "/../../evil", false, "a", presets.getChildFile ("ok"), {} },
         { "ok", nullptr, "\\x", true, "a", presets.getChildFile ("ok"), {} },
-        // Only the four letters name answers.
-        { "ok", nullptr, nullptr, false, "e", {}, {} },
-        { "ok", nullptr, nullptr, false, "question", {}, {} },
-        { "ok", nullptr, nullptr, false, "A", {}, {} },
+        // Only the four letters name answers; a phrase shared by all letters needs none.
+        { "ok", nullptr, nullptr, false, "e", {}, midi.getChildFile ("Midi.mid") },
+        { "ok", nullptr, nullptr, false, "question", {}, midi.getChildFile ("Midi.mid") },
+        { "ok", nullptr, nullptr, true, "A", {}, {} },
+        { "ok", nullptr, nullptr, true, "", {}, {} },
     };
 
     for (const auto& c : cases)

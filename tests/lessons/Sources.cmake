@@ -4,6 +4,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LessonsTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizExamplesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizProgressTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuizTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundPlayerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SidebarTest.cpp
