@@ -5,6 +5,8 @@
 
 #include "controls/SupportContact.h"
 #include "lessons/HomeComponent.h"
+#include "lessons/LessonComponent.h"
+#include "lessons/TaskComponent.h"
 #include "lessons/Module.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/MainWindow.h"
@@ -65,6 +67,8 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
     switch (kind)
     {
         case Module::homeKind:       return std::make_unique<HomeComponent> (this);
+        case Module::lessonKind:     return std::make_unique<LessonComponent> (this);
+        case Module::taskKind:       return std::make_unique<TaskComponent> (this);
         case Module::standaloneKind: return std::make_unique<StandaloneComponent> (this);
         default:                     return nullptr;
     }
@@ -81,6 +85,20 @@ void TopComponent::logModuleEvent (const juce::String& eventName, int kind, cons
     eventProperties.set ("section", userProfile->getCurrentLessonPath());
     eventProperties.addArray (extra);
     logEvent (eventName, eventProperties);
+}
+
+void TopComponent::logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra)
+{
+    if (! isAnalyticsEnabled() || ! userProfile->analyticsEnabled)
+        return;
+
+    juce::StringPairArray eventProperties;
+    eventProperties.set ("pack", userProfile->getCurrentLessonPack());
+    eventProperties.set ("name", userProfile->getCurrentLesson());
+    eventProperties.set ("section", userProfile->getCurrentLessonPath());
+    eventProperties.set ("type", getCurrentLessonType());
+    eventProperties.addArray (extra);
+    juce::Analytics::getInstance()->logEvent (eventName, eventProperties);
 }
 
 void TopComponent::refuseLaunch (int kind, const juce::String& reason)
