@@ -5,4 +5,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeProgressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundPlayerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundsTest.cpp
+    # Patch grader
+    ${CMAKE_CURRENT_LIST_DIR}/PatchGraderWorkedCasesTest.cpp
 )
