@@ -96,4 +96,20 @@ TEST_F (ChallengeLessonJack, RunsAThreePatchChallengeToAPass)
     EXPECT_EQ (saved->getStringAttribute ("finished"), "true");
     EXPECT_EQ (saved->getIntAttribute ("score"), 2);
     EXPECT_EQ (shell.readLessonFromDisk (LessonPackFixture::nextLesson)->getStringAttribute ("ul"), "true");
+
+    // Repeating starts a new run at once, from the first patch with nothing earned.
+    juce::Button* repeat = nullptr;
+    for (auto* child : finish->getChildren())
+        if (child->getName() == "tryAgainButton")
+            repeat = dynamic_cast<juce::Button*> (child);
+    ASSERT_NE (repeat, nullptr);
+    LessonShell::click (repeat);
+    EXPECT_FALSE (lesson->isFinished());
+    EXPECT_FALSE (finish->hasPassed());
+    EXPECT_TRUE (g_lessonInProgress);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return challenge().getNextMode() == ChallengeComponent::submitMode
+                                                 && challenge().isAcceptingInput(); }));
+    EXPECT_EQ (challenge().getCurrentPosition(), 0);
+    EXPECT_EQ (challenge().getBestStars(), juce::Array<float> ({ 0.0f, 0.0f, 0.0f }));
+    EXPECT_EQ (shell.top().getStatusText(), "PATCH 1 OF 3");
 }

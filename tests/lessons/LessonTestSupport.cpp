@@ -140,7 +140,8 @@ juce::File LessonPackFixture::writeUserFile (const juce::File& folder, const juc
 //==============================================================================
 LessonShell::LessonShell() = default;
 
-bool LessonShell::start (const juce::String& currentLesson, const std::function<void (juce::XmlElement&)>& editUser)
+bool LessonShell::start (const juce::String& currentLesson, const std::function<void (juce::XmlElement&)>& editUser,
+                         const juce::String& outputName)
 {
     userFile = pack.writeUserFile (shell.home.getFolder(), currentLesson);
     if (editUser)
@@ -150,7 +151,7 @@ bool LessonShell::start (const juce::String& currentLesson, const std::function<
         xml->writeTo (userFile);
     }
 
-    shell.writeSettings (userFile, true);
+    shell.writeSettings (userFile, true, outputName);
     shell.start();
     if (! shell.waitForHome())
         return false;
@@ -167,18 +168,38 @@ bool LessonShell::launch (const juce::String& lessonName, int timeoutMs)
         timeoutMs);
 }
 
+juce::XmlElement* LessonShell::findLessonElement (juce::XmlElement& props, const juce::String& lessonName)
+{
+    if (auto* master = props.getChildByName ("master"))
+        for (auto* section : master->getChildIterator())
+            for (auto* level : section->getChildIterator())
+                for (auto* lessonElement : level->getChildIterator())
+                    if (lessonElement->getStringAttribute ("name") == lessonName)
+                        return lessonElement;
+    return nullptr;
+}
+
 std::unique_ptr<juce::XmlElement> LessonShell::readLessonFromDisk (const juce::String& lessonName)
 {
     auto xml = juce::parseXML (userFile);
     if (xml == nullptr)
         return nullptr;
 
-    for (auto* section : xml->getChildByName ("master")->getChildIterator())
-        for (auto* level : section->getChildIterator())
-            for (auto* lessonElement : level->getChildIterator())
-                if (lessonElement->getStringAttribute ("name") == lessonName)
-                    return std::make_unique<juce::XmlElement> (*lessonElement);
+    if (auto* element = findLessonElement (*xml, lessonName))
+        return std::make_unique<juce::XmlElement> (*element);
     return nullptr;
+}
+
+bool LessonShell::playToTheEnd (bool right)
+{
+    for (int step = 0; step < 40 && ! lesson()->isFinished(); ++step)
+    {
+        if (challenge().getNextMode() == ChallengeComponent::submitMode)
+            right ? answerWithHiddenPatch() : answerWithResetPatch();
+        if (! clickNextAndWait())
+            return false;
+    }
+    return lesson()->isFinished();
 }
 
 void LessonShell::click (juce::Button* button)

@@ -48,7 +48,8 @@ public:
     LessonShell();
 
     /** Starts the shell with the user file at `currentLesson` and waits for the home screen. */
-    bool start (const juce::String& currentLesson, const std::function<void (juce::XmlElement&)>& editUser = {});
+    bool start (const juce::String& currentLesson, const std::function<void (juce::XmlElement&)>& editUser = {},
+                const juce::String& outputName = {});
 
     /** Makes `lessonName` current and launches it; true once its screen is shown. */
     bool launch (const juce::String& lessonName, int timeoutMs = 20000);
@@ -61,6 +62,12 @@ public:
 
     /** The current lesson's element as the user file on disk holds it now. */
     std::unique_ptr<juce::XmlElement> readLessonFromDisk (const juce::String& lessonName);
+
+    /** Answers every remaining patch (right or wrong) until the finish panel shows. */
+    bool playToTheEnd (bool right);
+
+    /** The current lesson's element in the user document. */
+    static juce::XmlElement* findLessonElement (juce::XmlElement& props, const juce::String& lessonName);
 
     /** Clicks a button the way a user's click ends (the listeners run at once). */
     static void click (juce::Button* button);
