@@ -1,5 +1,6 @@
 #include "lessons/LessonTestSupport.h"
 
+#include "lessons/ChallengeScoring.h"
 #include "shell/ShellState.h"
 #include "users/UserProfile.h"
 
@@ -159,10 +160,19 @@ bool LessonShell::start (const juce::String& currentLesson, const std::function<
     return true;
 }
 
-bool LessonShell::launch (const juce::String& lessonName, int timeoutMs)
+bool LessonShell::launch (const juce::String& lessonName, int timeoutMs, int firstFileIndex)
 {
     user().goToLesson (lessonName);
     top().launchCurrentLesson();
+
+    if (firstFileIndex >= 0 && lesson() != nullptr)
+    {
+        unsigned int seed = 0;
+        while (ChallengeScoring::shuffledPlayOrder (3, seed)[0] != firstFileIndex)
+            ++seed;
+        lesson()->getChallenge().setShuffleSeedSource ([seed] { return seed; });
+    }
+
     return pumpMessagesUntil (
         [this] { return gScreenShown && top().getCurrentModule() != nullptr && top().getCurrentModule()->isVisible(); },
         timeoutMs);

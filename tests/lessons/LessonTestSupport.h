@@ -51,8 +51,9 @@ public:
     bool start (const juce::String& currentLesson, const std::function<void (juce::XmlElement&)>& editUser = {},
                 const juce::String& outputName = {});
 
-    /** Makes `lessonName` current and launches it; true once its screen is shown. */
-    bool launch (const juce::String& lessonName, int timeoutMs = 20000);
+    /** Makes `lessonName` current and launches it; true once its screen is shown. With a
+        `firstFileIndex`, the play order is shuffled with a seed that plays that file first. */
+    bool launch (const juce::String& lessonName, int timeoutMs = 20000, int firstFileIndex = -1);
 
     TopComponent& top() { return shell.top(); }
     LessonComponent* lesson() { return dynamic_cast<LessonComponent*> (top().getCurrentModule()); }

@@ -1,4 +1,5 @@
 target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ChallengeAudioJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeDefinitionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeLessonJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonScreenJackTest.cpp
