@@ -9,7 +9,19 @@ PanelPatchGrader::PanelPatchGrader (SynthComponent& panelToGrade, const PresetHa
                                     ShellDialogs& dialogs, GradingMarksTarget& target)
     : panel (panelToGrade), marksTarget (target)
 {
-    juce::ignoreUnused (presets, dialogs);
+    // Grading never reads the reset patch, but a challenge cannot reset the
+    // synthesizer between patches without it: warn once and carry on.
+    const auto& resetPath = presets.getResetFile();
+
+    if (resetPath.isEmpty() || ! juce::File::isAbsolutePath (resetPath) || ! juce::File (resetPath).existsAsFile())
+    {
+        ShellDialogs::Alert alert;
+        alert.title = TRANS ("Reset file missing! Vornix will crash if you proceed.");
+        alert.message = TRANS ("Contact ") + juce::String (kSupportEmailAddress) + TRANS (" to help locate file.");
+        alert.yesWord = "close";
+        alert.noWord = "stay";
+        dialogs.showAlert (alert);
+    }
 }
 
 PanelPatchGrader::~PanelPatchGrader() = default;
@@ -27,6 +39,19 @@ float PanelPatchGrader::gradePatch (const float* hiddenPatch, const float* userP
     takeKnobStepsFromPanel();
     const auto result = core.grade (hiddenPatch, userPatch);
     lastGradingScored = result.anythingScored;
+
+    for (int p = 0; p < kParameterCount; ++p)
+    {
+        const auto mark = result.marks[(size_t) p];
+
+        if (mark == GradingMarksTarget::locked)
+            marksTarget.lockControlForGrading (p);
+        else if (mark != GradingMarksTarget::unmarked)
+            marksTarget.markControlForGrading (p, mark);
+    }
+
+    // Nothing at stake (every graded control silent in both patches) is no
+    // mistake of the user's: it counts as a full match.
     return result.anythingScored ? result.ratio : 1.0f;
 }
 

@@ -3,6 +3,7 @@
 #include "controls/FontFaces.h"
 #include "controls/MyKeyboardComponent.h"
 #include "controls/SupportContact.h"
+#include "lessons/MidiClip.h"
 #include "lessons/QuizExamples.h"
 #include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"
@@ -297,21 +298,13 @@ bool QuizComponent::loadQuestionMidi (const juce::String& letter)
     const auto phraseFile = getQuizExampleFiles (*currentQuestion, letter, lessonFolder).midi;
 
     juce::MidiFile phrase;
-    bool readable = false;
-    if (phraseFile.existsAsFile())
-    {
-        juce::FileInputStream stream (phraseFile);
-        readable = stream.openedOk() && phrase.readFrom (stream) && phrase.getNumTracks() > 0;
-    }
-
-    if (! readable)
+    if (! readMidiClip (phraseFile, phrase))
     {
         skipQuestion (TRANS ("MIDI file for question #") + juce::String (progress.getShownIndex() + 1)
                       + TRANS (" is missing"));
         return false;
     }
 
-    phrase.convertTimestampTicksToSeconds();
     synthHost->loadMidiSequence (phrase);
     return true;
 }
@@ -451,17 +444,14 @@ void QuizComponent::repeatQuiz()
 
 void QuizComponent::playResponse (Sound sound)
 {
-    if (! responses->isLoaded (sound))
-    {
-        // A sound no format reads is as good as missing.
-        ShellDialogs::Alert notice;
-        notice.title = "The audio response file is missing";
-        notice.message = getSupportRequest();
-        owner->getDialogs().showAlert (notice);
+    if (responses->play (sound, owner->getUserProfile().getResponseVolume() * kResponseGainScale))
         return;
-    }
 
-    responses->play (sound, owner->getUserProfile().getResponseVolume() * kResponseGainScale);
+    // A sound no format reads is as good as missing.
+    ShellDialogs::Alert notice;
+    notice.title = "The audio response file is missing";
+    notice.message = getSupportRequest();
+    owner->getDialogs().showAlert (notice);
 }
 
 void QuizComponent::showNextImages (bool finish)

@@ -107,6 +107,9 @@ public:
     std::unique_ptr<Module> createModuleComponent (int kind);
     bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo);
     void showErrorAndGoHome (const juce::String& message);
+    /** Logs a usage event of the current lesson ("pack", "name", "section", "type", then `extra`),
+        only while both the program's and the user's analytics consents are given. */
+    void logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra);
 
     juce::String getCurrentLessonPackFolder (bool resolveHostedPack);
     juce::File getCurrentLessonIndexFile();

@@ -5,6 +5,8 @@
 
 #include "controls/SupportContact.h"
 #include "lessons/HomeComponent.h"
+#include "lessons/LessonComponent.h"
+#include "lessons/TaskComponent.h"
 #include "lessons/Module.h"
 #include "lessons/QuizComponent.h"
 #include "lessons/SidebarComponent.h"
@@ -69,7 +71,9 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
     switch (kind)
     {
         case Module::homeKind:       return std::make_unique<HomeComponent> (this);
+        case Module::lessonKind:     return std::make_unique<LessonComponent> (this);
         case Module::quizKind:       return std::make_unique<QuizComponent> (this);
+        case Module::taskKind:       return std::make_unique<TaskComponent> (this);
         case Module::standaloneKind: return std::make_unique<StandaloneComponent> (this);
         default:                     return nullptr;
     }
@@ -86,6 +90,20 @@ void TopComponent::logModuleEvent (const juce::String& eventName, int kind, cons
     eventProperties.set ("section", userProfile->getCurrentLessonPath());
     eventProperties.addArray (extra);
     logEvent (eventName, eventProperties);
+}
+
+void TopComponent::logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra)
+{
+    if (! isAnalyticsEnabled() || ! userProfile->analyticsEnabled)
+        return;
+
+    juce::StringPairArray eventProperties;
+    eventProperties.set ("pack", userProfile->getCurrentLessonPack());
+    eventProperties.set ("name", userProfile->getCurrentLesson());
+    eventProperties.set ("section", userProfile->getCurrentLessonPath());
+    eventProperties.set ("type", getCurrentLessonType());
+    eventProperties.addArray (extra);
+    juce::Analytics::getInstance()->logEvent (eventName, eventProperties);
 }
 
 void TopComponent::refuseLaunch (int kind, const juce::String& reason)

@@ -728,7 +728,14 @@ juce::File UserProfile::getCurrentLessonFolder (const juce::String& packFolderNa
 //==============================================================================
 bool UserProfile::hasLessonProgress() const
 {
-    return props != nullptr && gCurrentLessonElement != nullptr && gCurrentLessonElement->getNumChildElements() > 0;
+    return getLessonProgress() != nullptr;
+}
+
+const juce::XmlElement* UserProfile::getLessonProgress() const
+{
+    if (props == nullptr || gCurrentLessonElement == nullptr)
+        return nullptr;
+    return gCurrentLessonElement->getChildByName ("progress");
 }
 
 void UserProfile::clearLessonProgress()
@@ -745,9 +752,7 @@ void UserProfile::saveLessonProgress (std::unique_ptr<juce::XmlElement> progress
     if (props == nullptr || gCurrentLessonElement == nullptr || progress == nullptr)
         return;
 
-    if (gCurrentLessonElement->getNumChildElements() > 0)
-        gCurrentLessonElement->deleteAllChildElementsWithTagName ("progress");
-
+    gCurrentLessonElement->deleteAllChildElementsWithTagName ("progress");
     gCurrentLessonElement->addChildElement (progress.release());
     save();
 }

@@ -1,5 +1,9 @@
 target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ChallengeAudioJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeDefinitionTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChallengeLessonJackTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LessonScreenJackTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LessonTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeProgressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FavoriteTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonsTestSupport.cpp
@@ -9,4 +13,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundPlayerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SidebarTest.cpp
+    # Patch grader
+    ${CMAKE_CURRENT_LIST_DIR}/PatchGraderWorkedCasesTest.cpp
 )

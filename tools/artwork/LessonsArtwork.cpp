@@ -25,11 +25,22 @@ namespace
         drawWordKey (g, bounds, word, shades, down ? juce::Colour (0xffe0e0e0) : juce::Colours::white);
     }
 
-    /** A word key that can be the chosen one of a pair: chosen keys carry a green bar and bright text. */
+    /** A word key that can be the chosen one of a pair: chosen keys carry a green bar and bright text.
+        A long single word is narrowed to fit the key rather than cut. */
     void drawChoiceKey (juce::Graphics& g, R bounds, const juce::String& word, bool chosen, bool down)
     {
-        drawWordKey (g, bounds.withTrimmedBottom (chosen ? 4.0f : 0.0f), word, keyShades (down),
-                     chosen ? Palette::shellAccentBright : Palette::shellText);
+        const auto face = bounds.withTrimmedBottom (chosen ? 4.0f : 0.0f);
+        const auto text = chosen ? Palette::shellAccentBright : Palette::shellText;
+        if (word.containsChar (' '))
+        {
+            drawWordKey (g, face, word, keyShades (down), text);
+        }
+        else
+        {
+            const auto shades = keyShades (down);
+            drawFace (g, face, shades.top, shades.bottom);
+            drawCaption (g, word, face.reduced (6.0f, 0.0f), 12.0f, text, true);
+        }
         if (chosen)
         {
             g.setColour (Palette::correct);
