@@ -151,6 +151,12 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
 
 void TopComponent::launchModule (int kind, bool allowHelpVideo)
 {
+    if (kind < Module::homeKind || kind > Module::standaloneKind)
+    {
+        jassertfalse;  // every caller names one of the five screens
+        return;
+    }
+
     const bool lessonFinished = lessonAttribute ("finished") == "true";
 
     const auto fileToCheck = kind == Module::taskKind ? getDemonstrationVideo (false) : getCurrentLessonIndexFile();
@@ -231,15 +237,6 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
         {
             unlockCurrentLesson();
             g_lessonInProgress = true;
-        }
-
-        if (currentModule == nullptr)
-        {
-            // A screen this build cannot make: say so and stay usable.
-            gScreenShown = true;
-            gScreenLoading = false;
-            showErrorAndGoHome ("This screen is not available");
-            return;
         }
 
         startTimer (readinessTimerFor (kind), kReadinessPollMs);

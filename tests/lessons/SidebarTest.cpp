@@ -1,5 +1,6 @@
 #include "lessons/LessonsTestSupport.h"
 
+#include "lessons/Module.h"
 #include "shell/ShellState.h"
 #include "users/UserProfile.h"
 
@@ -235,4 +236,49 @@ TEST (SidebarOnJack, ScoresAndPackChangesRefreshTheRows)
     auto* deepBass = shell.lessonRow (kLevel1, "Deep Bass");
     ASSERT_NE (deepBass, nullptr);
     EXPECT_EQ (snapshot (*deepBass).getPixelAt (9, 12), juce::Colours::white);
+}
+
+TEST (SidebarOnJack, GoAsksWhileALessonRunsAndLaunchesTheKindOfItsLesson)
+{
+    LessonsShell shell;
+    shell.writeQuizPack (getFixturesFolder().getChildFile ("lessons/quiz/wave-quiz.xml").loadFileAsString());
+    shell.resources.getChildFile ("Challenges/Brimvale/Level 1/Saw Waves/Index.xml").create();
+    ASSERT_TRUE (shell.start());
+    auto& script = *shell.shell.script;
+
+    // From the home screen nothing needs asking: the quiz row launches the quiz screen.
+    script.alertTitles.clear();
+    ASSERT_NE (shell.launchQuizFromSidebar(), nullptr);
+    EXPECT_TRUE (script.alertTitles.isEmpty());
+    EXPECT_FALSE (gLessonStartedFromHome);
+    auto props = shell.readUserFile();
+    ASSERT_NE (props, nullptr);
+    EXPECT_EQ (props->getStringAttribute ("currentLesson"), "Wave Quiz") << "saved before the launch";
+
+    // While a screen is being prepared the launch buttons do nothing.
+    auto* saw = shell.lessonRow (kLevel1, "Saw Waves");
+    ASSERT_NE (saw, nullptr);
+    gScreenLoading = true;
+    saw->getGoButton().triggerClick();
+    pumpMessagesFor (100);
+    gScreenLoading = false;
+    EXPECT_TRUE (script.alertTitles.isEmpty());
+    EXPECT_TRUE (saw->getGoButton().armed);
+
+    // Declining the question restores the button at once.
+    script.alertAnswers.push_back (false);
+    saw->getGoButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! script.alertTitles.isEmpty(); }, 2000));
+    EXPECT_EQ (script.alertTitles[0], "Are you sure you want to launch this lesson?");
+    EXPECT_EQ (script.alertMessages[0], "You haven't finished so you'll have to start over.");
+    EXPECT_TRUE (saw->getGoButton().armed);
+    EXPECT_EQ (shell.top().getModuleKind(), Module::quizKind);
+
+    // Agreeing launches the challenge lesson as a lesson screen.
+    script.alertAnswers.push_back (true);
+    saw->getGoButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::lessonKind; }, 3000));
+    props = shell.readUserFile();
+    ASSERT_NE (props, nullptr);
+    EXPECT_EQ (props->getStringAttribute ("currentLesson"), "Saw Waves");
 }
