@@ -1,3 +1,4 @@
+#include "lessons/LessonTestSupport.h"
 #include "lessons/LessonsTestSupport.h"
 
 #include "engine/SynthParameters.h"
@@ -196,4 +197,41 @@ TEST (FavoriteOnJack, WithoutAReadableResetPatchHiddenControlsTakeTheDefaults)
                          makeDefaultPresetValues()[(size_t) SynthParameter::cutoff]);
     }
     hidden->lockState = 0;
+}
+
+// The challenge's FAV key: the patch on its panel becomes a favourite that the
+// standalone synthesizer's chooser offers.
+TEST (FavoriteOnJack, TheChallengesFavouriteKeySavesItsPatchForTheChooser)
+{
+    LessonShell shell;
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches));
+    ASSERT_TRUE (shell.launch (LessonPackFixture::threePatches));
+    ASSERT_TRUE (shell.showChallengeView());
+    auto* favButton = shell.challenge().findButton ("favButton");
+    ASSERT_NE (favButton, nullptr);
+
+    ModalDriver driver;
+    driver.then<FavoriteWindow> ([] (FavoriteWindow& w) { typeAndPressReturn (w, "From a challenge"); });
+    shell.shell.script->alertTitles.clear();
+    LessonShell::click (favButton);
+    EXPECT_TRUE (driver.isFinished());
+    EXPECT_EQ (shell.shell.script->alertTitles, juce::StringArray ({ "Preset saved!" }));
+
+    const auto saved = FavoriteComponent::getFavoritesFolder().getChildFile ("From a challenge");
+    ASSERT_TRUE (saved.existsAsFile());
+    const auto written = PresetFile::read (saved);
+    ASSERT_NE (written, nullptr);
+    for (int i = 0; i < kParameterCount; ++i)
+    {
+        if (i == SynthParameter::osc1Semi)
+            continue;  // no control and no value of its own: readers take 0
+        EXPECT_TRUE (written->hasAttribute (kParameterIds[(size_t) i])) << kParameterIds[(size_t) i];
+    }
+
+    const juce::Image background;
+    PresetBox chooser ("presetBox", &background);
+    bool listed = false;
+    for (const auto& entry : chooser.getPresetList())
+        listed = listed || entry.path == saved.getFullPathName();
+    EXPECT_TRUE (listed) << "the standalone chooser offers it";
 }

@@ -216,6 +216,22 @@ TEST (SidebarOnJack, TheLockMenuTogglesALessonAndSavesTheUserFile)
     EXPECT_FALSE (shell.lessonRow (kLevel2, "Listen Task")->getGoButton().isVisible());
 }
 
+TEST (SidebarOnJack, ALockChangeThatCannotBeSavedIsShown)
+{
+    LessonsShell shell;
+    ASSERT_TRUE (shell.start());
+    auto* saw = shell.lessonRow (kLevel1, "Saw Waves");
+    ASSERT_NE (saw, nullptr);
+
+    // A folder where the user file was: no write can replace it.
+    ASSERT_TRUE (shell.userFile.deleteFile());
+    ASSERT_TRUE (shell.userFile.createDirectory());
+    shell.shell.script->alertTitles.clear();
+    saw->toggleLock();
+    EXPECT_EQ (shell.shell.script->alertTitles, juce::StringArray ({ "Your progress could not be saved" }));
+    EXPECT_TRUE (shell.userFile.isDirectory());
+}
+
 TEST (SidebarOnJack, ScoresAndPackChangesRefreshTheRows)
 {
     LessonsShell shell;
