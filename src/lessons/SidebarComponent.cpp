@@ -117,6 +117,12 @@ void SidebarComponent::rebuildTree()
     rootItem->treeHasChanged();
 }
 
+void SidebarComponent::documentReplaced()
+{
+    treeView.setRootItem (nullptr);
+    rootItem.reset();
+}
+
 juce::Colour SidebarComponent::getBandColour (int bandIndex)
 {
     return bandIndex % 2 == 0 ? kLightBand : kDarkBand;

@@ -40,6 +40,8 @@ public:
     void refreshItems() override;
     /** Builds the lesson rows of every open level again; levels keep their openness. */
     void rebuildTree() override;
+    /** Drops every row until the profile is handed over again (setUserProfile). */
+    void documentReplaced() override;
 
     /** The pack whose lessons are shown ("currentSection", "Brimvale" by default). */
     const juce::String& getShownPackName() const noexcept { return shownPackName; }

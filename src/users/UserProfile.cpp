@@ -106,7 +106,9 @@ void UserProfile::reportProblem (const juce::String& title, const juce::String& 
 
 void UserProfile::replaceDocument (std::unique_ptr<juce::XmlElement> newProps, const juce::File& file)
 {
-    // The cursors go first: nothing may point into the tree being freed.
+    // The cursors and the table of contents go first: nothing may point into the tree being freed.
+    if (tableOfContents != nullptr)
+        tableOfContents->documentReplaced();
     clearCursors();
     props = std::move (newProps);
     master = props != nullptr ? props->getChildByName ("master") : nullptr;

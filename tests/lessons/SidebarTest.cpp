@@ -298,3 +298,26 @@ TEST (SidebarOnJack, GoAsksWhileALessonRunsAndLaunchesTheKindOfItsLesson)
     ASSERT_NE (props, nullptr);
     EXPECT_EQ (props->getStringAttribute ("currentLesson"), "Saw Waves");
 }
+
+TEST (SidebarOnJack, LoadingAnotherUserShowsThatUsersOutline)
+{
+    LessonsShell shell;
+    ASSERT_TRUE (shell.start());
+    ASSERT_NE (shell.lessonRow (kLevel1, "Saw Waves"), nullptr);
+
+    auto other = juce::parseXML (shell.userFile);
+    ASSERT_NE (other, nullptr);
+    auto* firstLesson = LessonsShell::findLesson (*other, "Saw Waves");
+    firstLesson->setAttribute ("name", "Pulse Width");
+    other->setAttribute ("currentLesson", "Pulse Width");
+    const auto otherFile = shell.shell.home.getFolder().getChildFile ("Grace.syn");
+    ASSERT_TRUE (other->writeTo (otherFile));
+
+    // The old document is freed while the rows still exist: they must let go of it first.
+    shell.shell.script->openedFiles.push_back (otherFile);
+    ASSERT_TRUE (shell.top().loadUser (true));
+    pumpMessagesFor (200);
+    EXPECT_EQ (shell.top().getUserProfile().getFile(), otherFile);
+    EXPECT_NE (shell.lessonRow (kLevel1, "Pulse Width"), nullptr);
+    EXPECT_EQ (shell.lessonItem (kLevel1, "Saw Waves"), nullptr);
+}
