@@ -229,7 +229,10 @@ TEST_F (LessonScreenJack, TaskScreenPlaysItsDemonstrationAndMovesOn)
     EXPECT_TRUE (saveScreenshot (shell.top(), "task").existsAsFile());
 
     shell.click (task->findButton ("nextLessonButton"));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.task() != nullptr && shell.task() != task && gScreenShown; }, 10000));
+    // The new screen may reuse the old one's memory: wait for the next lesson's screen, not another address.
+    ASSERT_TRUE (pumpMessagesUntil ([&] {
+        return shell.task() != nullptr && gScreenShown && shell.user().getCurrentLesson() == LessonPackFixture::lastTask;
+    }, 10000));
     EXPECT_EQ (shell.user().getCurrentLesson(), LessonPackFixture::lastTask);
     EXPECT_FALSE (shell.task()->findButton ("nextLessonButton")->isVisible()) << "the last lesson of its section";
 
