@@ -194,7 +194,9 @@ TEST (QuizRealInput, PlayedWithKeysToTheFinishPanelAndRepeated)
     EXPECT_FALSE (quiz->getPlayButton().isVisible()) << "a text question has no play button";
     ASSERT_TRUE (pressKeys (window, "a"));
     EXPECT_EQ (top.getStatusText(), "Correct!");
+    EXPECT_FALSE (sourceOf (*quiz).metronome.clickEnabled.load());
     ASSERT_TRUE (pressKeys (window, "Right"));
+    EXPECT_TRUE (sourceOf (*quiz).metronome.clickEnabled.load()) << "question 3 clicks along";
     ASSERT_TRUE (pressKeys (window, "a"));
     EXPECT_FALSE (quiz->isShowingFinishImages()) << "a missed question is asked again first";
 
