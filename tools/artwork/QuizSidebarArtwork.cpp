@@ -115,10 +115,10 @@ namespace
         g.fillPath (half);
     }
 
-    /** An answer row: a slate face, or a green or red one for the right and the wrong answer. */
+    /** An answer row: a light face under the dark answer text, green or red for the right and the wrong answer. */
     void drawAnswerRow (juce::Graphics& g, R b, juce::Colour top, juce::Colour bottom)
     {
-        drawFace (g, b.reduced (1.0f, 2.0f), top, bottom);
+        drawFace (g, b.reduced (1.0f, 2.0f), top, bottom, Palette::lightEdge);
     }
 
     /** The favourite dialog's face: a light panel with a groove under the title. */
@@ -161,11 +161,12 @@ void addQuizSidebarArtwork (ArtworkCatalogue& catalogue)
     add ("sidebar_progress_mark", 12, 12, [] (juce::Graphics& g, R b, int) { drawProgressMark (g, b); });
 
     // Quiz.
-    add ("quiz_row", 574, 40, [] (juce::Graphics& g, R b, int) { drawAnswerRow (g, b, Palette::shellMid, Palette::shellDark); });
+    add ("quiz_row", 574, 40, [] (juce::Graphics& g, R b, int)
+         { drawAnswerRow (g, b, Palette::lightFace, Palette::lightFaceShade.darker (0.08f)); });
     add ("quiz_row_correct", 574, 40, [] (juce::Graphics& g, R b, int)
-         { drawAnswerRow (g, b, Palette::correct, Palette::correct.darker (0.6f)); });
+         { drawAnswerRow (g, b, Palette::correct.brighter (0.5f), Palette::correct); });
     add ("quiz_row_wrong", 574, 40, [] (juce::Graphics& g, R b, int)
-         { drawAnswerRow (g, b, Palette::wrong, Palette::wrong.darker (0.6f)); });
+         { drawAnswerRow (g, b, Palette::wrong.brighter (0.5f), Palette::wrong); });
 
     for (const bool down : { false, true })
         add (juce::String ("favorite_cancel_") + (down ? "down" : "normal"), 57, 32, [down] (juce::Graphics& g, R b, int)
