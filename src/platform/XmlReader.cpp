@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -238,6 +239,14 @@ juce::String describeFileFailure (const juce::File& file, const juce::String& re
 std::unique_ptr<juce::XmlElement> readXmlBytes (const void* data, size_t size, const juce::String& sourceName,
                                                 juce::String& error)
 {
+    // The program's files are UTF-8, which never holds a zero byte; a zero byte
+    // means UTF-16 or binary data, which expat would otherwise take by its own guess.
+    if (size > 0 && std::memchr (data, 0, size) != nullptr)
+    {
+        error = sourceName + ": contains a zero byte (not UTF-8 text)";
+        return nullptr;
+    }
+
     DocumentParser parser;
 
     if (parser.feed (data, size, true))
