@@ -196,3 +196,28 @@ TEST (HostileFiles, ASettingsFileThatCannotBeReadIsKeptAsideAndReplaced)
         EXPECT_TRUE (fresh->hasTagName ("users"));
     }
 }
+
+TEST_F (UserFileTest, TheUserChooserListsOnlyUserFiles)
+{
+    const auto folder = userFolder();
+    copyFixture ("walk.syn", "Walk.syn");
+    copyFixture ("old-user.syn", "Old.syn");
+    writeFile ("Preset.syn", "<Vornix cutoff=\"0.5\"/>");
+    writeFile (".Walk.syn.0123abcd.tmp", juce::File (folder.getChildFile ("Walk.syn")).loadFileAsString());
+    makeHostileFiles (folder, ".syn");
+
+    // The chooser's own listing: the framework's directory list on a scanning thread.
+    UserFileFilter filter;
+    juce::TimeSliceThread scanner ("scanner");
+    scanner.startThread();
+    juce::DirectoryContentsList list (&filter, scanner);
+    list.setDirectory (folder, false, true);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! list.isStillLoading(); }, 5000));
+
+    juce::StringArray listed;
+    for (int i = 0; i < list.getNumFiles(); ++i)
+        listed.add (list.getFile (i).getFileName());
+
+    listed.sort (false);
+    EXPECT_EQ (listed, juce::StringArray ({ "Old.syn", "Walk.syn" }));
+}

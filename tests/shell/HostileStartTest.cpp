@@ -19,6 +19,7 @@ extern char** environ;
 namespace
 {
 constexpr int kWindowTimeoutMs = 20000;
+constexpr int kOtherInstanceWaitMs = 60000;
 
 /** The program run as a process of its own with HOME pointed at `home`; killed when destroyed. */
 class RealProgram
@@ -87,12 +88,30 @@ private:
     juce::File home;
 };
 
+/** Waits until no program of ours runs on the machine (another developer's or test's
+    instance would make ours hand over to it and quit); false when one keeps running. */
+bool waitUntilNoOtherInstanceRuns()
+{
+    // The lock the framework takes for a program that allows one instance.
+    juce::InterProcessLock probe ("juceAppLock_Vornix");
+    const bool free = probe.enter (kOtherInstanceWaitMs);
+
+    if (free)
+        probe.exit();
+
+    return free;
+}
+
 /** Starts the program once per home, one after the other (the program allows one
-    instance on the machine), and checks that each shows a window and keeps running. */
-void expectEachShowsAWindow (const std::vector<std::pair<juce::String, juce::File>>& homes)
+    instance on the machine), and checks that each shows a window and keeps running.
+    False when another instance kept the machine's one place. */
+bool startEachExpectingAWindow (const std::vector<std::pair<juce::String, juce::File>>& homes)
 {
     for (const auto& [what, home] : homes)
     {
+        if (! waitUntilNoOtherInstanceRuns())
+            return false;
+
         RealProgram program (home);
         bool shown = false;
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) kWindowTimeoutMs;
@@ -106,6 +125,8 @@ void expectEachShowsAWindow (const std::vector<std::pair<juce::String, juce::Fil
         EXPECT_TRUE (shown) << what << ": " << program.getLog().loadFileAsString();
         EXPECT_TRUE (program.isRunning()) << what;
     }
+
+    return true;
 }
 
 juce::File settingsFileIn (const juce::File& home)
@@ -135,7 +156,8 @@ TEST (HostileStartOnJack, EachHostileSettingsFileIsKeptAsideAndTheWindowShows)
         homes.emplace_back (what, home);
     }
 
-    expectEachShowsAWindow (homes);
+    if (! startEachExpectingAWindow (homes))
+        GTEST_SKIP() << "another Vornix kept running on this machine";
 
     for (const auto& [what, home] : homes)
     {
@@ -165,7 +187,8 @@ TEST (HostileStartOnJack, AHostileLastUserFileStartsWithTheCorruptUserQuestion)
         homes.emplace_back (what, home);
     }
 
-    expectEachShowsAWindow (homes);
+    if (! startEachExpectingAWindow (homes))
+        GTEST_SKIP() << "another Vornix kept running on this machine";
 
     for (const auto& [what, home] : homes)
     {
