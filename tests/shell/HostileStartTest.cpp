@@ -19,7 +19,7 @@ extern char** environ;
 namespace
 {
 constexpr int kWindowTimeoutMs = 20000;
-constexpr int kOtherInstanceWaitMs = 60000;
+constexpr int kOtherInstanceWaitMs = 10000;
 
 /** The program run as a process of its own with HOME pointed at `home`; killed when destroyed. */
 class RealProgram
