@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -58,9 +60,34 @@ private:
 
     XML_Parser parser;
     std::vector<OpenElement> open;
+
+    // Names repeat throughout a document; each is turned into the framework's
+    // string (and pooled identifier) once per document, not once per use.
+    std::unordered_map<std::string, juce::String> tagNames;
+    std::unordered_map<std::string, juce::Identifier> attributeNames;
     std::unique_ptr<juce::XmlElement> root;
     std::string pendingText;
     bool insideCdata = false;
+
+    const juce::String& tagName (const XML_Char* name)
+    {
+        auto [entry, isNew] = tagNames.try_emplace (name);
+
+        if (isNew)
+            entry->second = juce::String::fromUTF8 (name);
+
+        return entry->second;
+    }
+
+    const juce::Identifier& attributeName (const XML_Char* name)
+    {
+        auto [entry, isNew] = attributeNames.try_emplace (name);
+
+        if (isNew)
+            entry->second = juce::Identifier (juce::String::fromUTF8 (name));
+
+        return entry->second;
+    }
 
     void refuse (const juce::String& reason)
     {
@@ -88,7 +115,7 @@ private:
         if ((int) open.size() >= kMaximumXmlDepth)
             return refuse ("elements nested deeper than " + juce::String (kMaximumXmlDepth));
 
-        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+        auto element = std::make_unique<juce::XmlElement> (tagName (name));
         int count = 0;
 
         for (auto** attribute = attributes; *attribute != nullptr; attribute += 2)
@@ -96,8 +123,7 @@ private:
             if (++count > kMaximumAttributesPerElement)
                 return refuse ("more than " + juce::String (kMaximumAttributesPerElement) + " attributes on one element");
 
-            element->setAttribute (juce::Identifier (juce::String::fromUTF8 (attribute[0])),
-                                   juce::String::fromUTF8 (attribute[1]));
+            element->setAttribute (attributeName (attribute[0]), juce::String::fromUTF8 (attribute[1]));
         }
 
         open.push_back ({ std::move (element), {} });
