@@ -13,13 +13,29 @@ extern char** environ;
 
 /*  The real program, started with hostile files in its home folder: it must
     start and show a window, never hang or crash on what it reads first. These
-    run with the JACK tests, one at a time: the program allows one instance per
-    machine.
+    run with the JACK tests, one at a time. The program allows one instance per
+    machine; each run gets a private lock folder where the system allows that, and
+    otherwise waits for any other instance to end.
 */
 namespace
 {
 constexpr int kWindowTimeoutMs = 20000;
 constexpr int kOtherInstanceWaitMs = 10000;
+
+/** Whether a program can be given a private /var/tmp (needs the right to mount). */
+bool canIsolateInstanceLock()
+{
+    static const bool possible = []
+    {
+        juce::ChildProcess probe;
+        return juce::File ("/usr/bin/unshare").existsAsFile()
+            && probe.start (juce::StringArray { "/usr/bin/unshare", "-m", "--propagation", "private", "sh", "-c",
+                                                "mount -t tmpfs tmpfs /var/tmp" })
+            && probe.waitForProcessToFinish (5000) && probe.getExitCode() == 0;
+    }();
+
+    return possible;
+}
 
 /** The program run as a process of its own with HOME pointed at `home`; killed when destroyed. */
 class RealProgram
@@ -44,16 +60,28 @@ public:
             envp.push_back (text.data());
         envp.push_back (nullptr);
 
-        const std::string program = VORNIX_PROGRAM_PATH;
+        // Where the system allows it, the program gets a /var/tmp of its own, so the
+        // framework's one-instance lock there is not shared with any other Vornix.
+        std::vector<std::string> arguments;
+
+        if (canIsolateInstanceLock())
+            arguments = { "/usr/bin/unshare", "-m", "--propagation", "private", "sh", "-c",
+                          "mount -t tmpfs tmpfs /var/tmp && exec \"$0\"" };
+
+        arguments.push_back (VORNIX_PROGRAM_PATH);
         const std::string logPath = getLog().getFullPathName().toStdString();
-        char* argv[] = { const_cast<char*> (program.c_str()), nullptr };
+
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back (argument.data());
+        argv.push_back (nullptr);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init (&actions);
         posix_spawn_file_actions_addopen (&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2 (&actions, 1, 2);
 
-        if (posix_spawn (&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             pid = -1;
 
         posix_spawn_file_actions_destroy (&actions);
@@ -109,7 +137,7 @@ bool startEachExpectingAWindow (const std::vector<std::pair<juce::String, juce::
 {
     for (const auto& [what, home] : homes)
     {
-        if (! waitUntilNoOtherInstanceRuns())
+        if (! canIsolateInstanceLock() && ! waitUntilNoOtherInstanceRuns())
             return false;
 
         RealProgram program (home);
