@@ -293,7 +293,7 @@ bool TopComponent::loadUser (bool fromMenu)
     if (startFolder == juce::File())
         startFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-    const auto chosen = dialogs->chooseFileToOpen ("Choose a User to load", startFolder);
+    const auto chosen = dialogs->chooseUserFileToOpen ("Choose a User to load", startFolder);
     if (chosen == juce::File())
         return false;
 

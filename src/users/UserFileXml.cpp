@@ -118,6 +118,12 @@ std::string prefixNumericAttributeNames (const std::string& text)
     return out;
 }
 
+bool UserFileFilter::isFileSuitable (const juce::File& file) const
+{
+    juce::String error;
+    return readUserFile (file, error) != nullptr;
+}
+
 std::unique_ptr<juce::XmlElement> readUserFile (const juce::File& file, juce::String& error)
 {
     juce::MemoryBlock contents;

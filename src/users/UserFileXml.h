@@ -32,6 +32,19 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder);
     root is not "props". */
 std::unique_ptr<juce::XmlElement> readUserFile (const juce::File& file, juce::String& error);
 
+/*  Lets a file chooser list only what reads as a user file (and every folder), so
+    the user is never offered a preset, a pipe or a half-written copy. Safe to call
+    from the chooser's scanning thread.
+*/
+class UserFileFilter : public juce::FileFilter
+{
+public:
+    UserFileFilter() : juce::FileFilter ("Vornix user files") {}
+
+    bool isFileSuitable (const juce::File& file) const override;
+    bool isDirectorySuitable (const juce::File&) const override  { return true; }
+};
+
 /** The attribute rename of readUserFile on a document's text: every attribute name in a
     start tag that begins with a digit gets a "p" in front; text, values, comments, CDATA
     sections and processing instructions are left as they are. */
