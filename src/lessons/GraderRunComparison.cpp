@@ -40,6 +40,22 @@ constexpr float kDistortedWaveShare = 0.25f;
 enum WaveClass { sawClass = 0, squareClass = 1, mediumPulseClass = 2, thinPulseClass = 3, triangleClass = 4, sineClass = 5 };
 
 bool isPulseFamily (int c) { return c <= thinPulseClass; }
+
+// Menus and switches are judged as choices; the catalogue names the kind of each control.
+bool isChoiceParameter (int p)
+{
+    static const auto choices = []
+    {
+        std::array<bool, kParameterCount> result {};
+
+        for (int i = 0; i < kParameterCount; ++i)
+            result[(size_t) i] = getParameterControlKind (i) != "slider";
+
+        return result;
+    }();
+
+    return choices[(size_t) p];
+}
 } // namespace
 
 //==============================================================================
@@ -413,9 +429,7 @@ GraderRun::Comparison GraderRun::compareParameter (int s, int p)
             break;
     }
 
-    const auto kind = getParameterControlKind (p);
-
-    if (kind == "comboBox" || kind == "button")
+    if (isChoiceParameter (p))
         return compareChoice (p);
 
     return compareSlider (s, p);

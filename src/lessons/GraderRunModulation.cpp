@@ -503,16 +503,15 @@ void GraderRun::adjustAmount (int s, int a)
 
     const auto finesDiffer = whole (hidden[P::osc1Fine]) != whole (hidden[P::osc2Fine]);
 
-    // Detuned oscillators where the user kept only one of them: the wave heard still counts.
-    if (s == G::osc1Sec && finesDiffer && user[P::oscMix] > 0.99f && parameterMatches (P::osc2Wave))
-    {
-        section.score = section.coverage;
-        return;
-    }
+    // Detuned oscillators where the user kept only one of them: the wave heard
+    // still counts, at least as much as the section's coverage; never less than
+    // the section earned (with a modulated osc2Semi the coverage is below 1).
+    const auto keptOnlyOsc2 = s == G::osc1Sec && user[P::oscMix] > 0.99f && parameterMatches (P::osc2Wave);
+    const auto keptOnlyOsc1 = s == G::osc2Sec && user[P::oscMix] < 0.01f && parameterMatches (P::osc1Wave);
 
-    if (s == G::osc2Sec && finesDiffer && user[P::oscMix] < 0.01f && parameterMatches (P::osc1Wave))
+    if (finesDiffer && (keptOnlyOsc2 || keptOnlyOsc1))
     {
-        section.score = section.coverage;
+        section.score = std::max (section.score, section.coverage);
         return;
     }
 

@@ -129,6 +129,13 @@ const std::vector<WorkedCase> kWorkedCases {
     { "DetunedHiddenUserKeptOnlyOsc2", { P::osc1Wave }, {}, {},
       { { P::oscMix, 0.5f }, { P::osc1Fine, 7.0f } }, { { P::oscMix, 1.0f } },
       1.0f, 3, { { G::osc1Sec, 1.0f, 1.0f } } },
+    // by hand: identical patches whose hidden osc 2 is nearly silent (mix 0.005, heard through FM)
+    // beside detuned oscillators, osc2Semi swept by the LFO: the kept-one-oscillator rule must not
+    // lower the section to its coverage 12/20.
+    { "DetunedNearlySilentOsc2Identical", { P::osc2Wave, P::osc2Semi }, {},
+      { { P::oscMix, 0.005f }, { P::fm, 340.0f }, { P::osc1Fine, 7.0f }, { P::osc2Semi, 12.0f }, { P::lfoDest, 4.0f },
+        { P::lfoAmt, 0.5f } }, {}, {},
+      1.0f, 3, { { G::osc2Sec, 1.0f, 0.6f } } },
     // worked example: 12 against 19, no sync, FM or ring: half the semitone weight (4 of 8).
     { "SemitonesTwelveAgainstNineteen", { P::osc2Wave, P::osc2Semi }, {}, { { P::oscMix, 0.5f } },
       { { P::osc2Semi, 12.0f } }, { { P::osc2Semi, 19.0f } },
@@ -252,6 +259,9 @@ const std::vector<WorkedCase> kWorkedCases {
       0.5f, 1, { { G::velSec, 0.5f, 0.5f } } },
 
     // --- effects, pitch and voices ---------------------------------------------------
+    // by hand: distortion steps 1 against 2 of a span of 2; no openness for a distorted patch.
+    { "DistortionOneStepOff", { P::distAmt }, {}, {}, { { P::distAmt, 10.0f } }, { { P::distAmt, 50.0f } },
+      0.5f, 1, { { G::distSec, 0.5f, 1.0f } } },
     // worked example: phaser on in the hidden patch, off in the user's: phaserSec scores 0
     // (primary, so closeness alone would have given 0.74).
     { "PhaserOffInTheUserPatch", { P::phaserMix }, { "phaserMix" }, {}, { { P::phaserMix, 0.5f } }, { { P::phaserMix, 0.0f } },
@@ -298,6 +308,8 @@ const std::vector<WorkedCase> kWorkedCases {
       1.0f, 3, { { G::lfoSec, 1.0f, 1.0f } } },
 };
 // clang-format on
+
+void PrintTo (const WorkedCase& row, std::ostream* os) { *os << row.name; }
 
 class PatchGraderWorkedCases : public ::testing::TestWithParam<WorkedCase>
 {
