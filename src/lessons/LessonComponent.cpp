@@ -10,6 +10,8 @@
 namespace
 {
 const juce::Colour kTextColour = juce::Colour::fromRGB (216, 216, 216);
+const juce::Colour kHeaderStripColour (0xff1b1e22);
+constexpr int kHeaderStripHeight = 36;
 } // namespace
 
 LessonComponent::LessonComponent (TopComponent* ownerToUse) : owner (ownerToUse)
@@ -353,6 +355,18 @@ void LessonComponent::buttonClicked (juce::Button* button)
             player->pauseVideo();
         owner->confirmLeaveModule ("Are you sure you want to exit the current lesson?", true, true);
     }
+}
+
+void LessonComponent::paintHeaderStrip (juce::Graphics& g, int width)
+{
+    // The lesson's name in light grey needs a dark strip behind it.
+    g.setColour (kHeaderStripColour);
+    g.fillRect (0, 0, width, kHeaderStripHeight);
+}
+
+void LessonComponent::paint (juce::Graphics& g)
+{
+    paintHeaderStrip (g, getWidth());
 }
 
 void LessonComponent::resized()

@@ -57,7 +57,11 @@ public:
     bool hasDemonstration() const noexcept { return hasDemo; }
     juce::Button* findButton (const juce::String& name);
 
+    /** The dark strip behind the lesson's name and the header keys (lesson and task screens). */
+    static void paintHeaderStrip (juce::Graphics& g, int width);
+
     void buttonClicked (juce::Button* button) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:

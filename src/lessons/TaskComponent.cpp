@@ -1,5 +1,7 @@
 #include "lessons/TaskComponent.h"
 
+#include "lessons/LessonComponent.h"
+
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
 #include "shell/TopComponent.h"
@@ -126,6 +128,11 @@ void TaskComponent::buttonClicked (juce::Button* button)
         user.advanceToNextLesson();
         owner->launchCurrentLesson();
     }
+}
+
+void TaskComponent::paint (juce::Graphics& g)
+{
+    LessonComponent::paintHeaderStrip (g, getWidth());
 }
 
 void TaskComponent::resized()

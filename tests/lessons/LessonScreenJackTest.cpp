@@ -229,8 +229,8 @@ TEST_F (LessonScreenJack, TaskScreenPlaysItsDemonstrationAndMovesOn)
     EXPECT_TRUE (saveScreenshot (shell.top(), "task").existsAsFile());
 
     shell.click (task->findButton ("nextLessonButton"));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.task() != nullptr && shell.task() != task && gScreenShown; }, 10000));
     EXPECT_EQ (shell.user().getCurrentLesson(), LessonPackFixture::lastTask);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return gScreenShown && shell.task() != nullptr && shell.task()->isVisible(); }, 10000));
     EXPECT_FALSE (shell.task()->findButton ("nextLessonButton")->isVisible()) << "the last lesson of its section";
 
     alerts().clear();

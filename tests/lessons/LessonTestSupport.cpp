@@ -173,9 +173,14 @@ bool LessonShell::launch (const juce::String& lessonName, int timeoutMs, int fir
         lesson()->getChallenge().setShuffleSeedSource ([seed] { return seed; });
     }
 
-    return pumpMessagesUntil (
+    const bool shown = pumpMessagesUntil (
         [this] { return gScreenShown && top().getCurrentModule() != nullptr && top().getCurrentModule()->isVisible(); },
         timeoutMs);
+    if (! shown || top().getModuleKind() == Module::homeKind)
+        ADD_FAILURE() << "launch of " << lessonName << " ended on screen " << top().getModuleKind() << "; output \""
+                      << top().getAudioOutputDeviceName() << "\"; alerts: "
+                      << shell.script->alertTitles.joinIntoString (" | ");
+    return shown;
 }
 
 juce::XmlElement* LessonShell::findLessonElement (juce::XmlElement& props, const juce::String& lessonName)
