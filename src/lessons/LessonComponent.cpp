@@ -104,7 +104,9 @@ bool LessonComponent::checkReady()
 
     if (! started)
         start();
-    return true;
+
+    // A lesson that cannot start is never shown: the shell goes home with the error.
+    return loaded;
 }
 
 void LessonComponent::start()

@@ -76,7 +76,9 @@ bool TaskComponent::checkReady()
 
     if (! started)
         start();
-    return true;
+
+    // Without its demonstration the task is never shown (nor marked finished): the shell goes home.
+    return hasDemo;
 }
 
 void TaskComponent::start()

@@ -179,6 +179,14 @@ TEST_F (LessonScreenJack, BrokenPacksTakeTheirPaths)
         ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind && gScreenShown; }));
     }
 
+    // A lesson without its demonstration and without "noVid" is not started.
+    ASSERT_TRUE (shell.pack.getDemonstrationFile ("next-lesson").deleteFile());
+    alerts().clear();
+    shell.user().goToLesson (LessonPackFixture::nextLesson);
+    shell.top().launchCurrentLesson();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return alerts().contains ("Demonstration is missing"); }, 20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind && gScreenShown; }));
+
     // Response sounds: the three-star one exists but is no sound; the others are missing.
     const juce::TemporaryFile audio;
     ASSERT_TRUE (audio.getFile().createDirectory());

@@ -73,6 +73,11 @@ juce::File LessonPackFixture::getLessonFolder (const juce::String& lessonPath) c
     return levelFolder.getChildFile (lessonPath);
 }
 
+juce::File LessonPackFixture::getDemonstrationFile (const juce::String& lessonPath) const
+{
+    return demonstrationFolder.getChildFile (lessonPath).getChildFile ("Demo.mp4");
+}
+
 void LessonPackFixture::writeClip (const juce::File& file, int noteNumber)
 {
     constexpr int ticksPerQuarter = 480;
