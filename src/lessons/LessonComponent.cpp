@@ -1,7 +1,7 @@
 #include "lessons/LessonComponent.h"
 
-#include "controls/MyKeyboardComponent.h"
 #include "lessons/ChallengeDefinition.h"
+#include "lessons/LeaveWithError.h"
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
 #include "shell/TopComponent.h"
@@ -115,7 +115,7 @@ void LessonComponent::start()
 
     if (! loaded)
     {
-        leaveWithError (errorText);
+        leaveScreenWithError (*owner, *this, errorText);
         return;
     }
 
@@ -157,17 +157,6 @@ void LessonComponent::start()
     finishPanel = std::make_unique<LessonFinishComponent> (owner, *this);
     addChildComponent (*finishPanel);
     resized();
-}
-
-void LessonComponent::leaveWithError (const juce::String& message)
-{
-    // Going home deletes this screen: never from inside the shell's call into it.
-    juce::Component::SafePointer<LessonComponent> self (this);
-    auto* shell = owner;
-    juce::MessageManager::callAsync ([self, shell, message] {
-        if (self != nullptr)
-            shell->showErrorAndGoHome (message);
-    });
 }
 
 //==============================================================================

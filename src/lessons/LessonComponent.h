@@ -65,7 +65,6 @@ public:
     void resized() override;
 
 private:
-    void leaveWithError (const juce::String& message);
     void setViewButtonImages();
 
     TopComponent* owner;

@@ -1,5 +1,6 @@
 #include "lessons/TaskComponent.h"
 
+#include "lessons/LeaveWithError.h"
 #include "lessons/LessonComponent.h"
 
 #include "shell/ShellImages.h"
@@ -87,13 +88,7 @@ void TaskComponent::start()
 
     if (! hasDemo)
     {
-        // Going home deletes this screen: never from inside the shell's call into it.
-        juce::Component::SafePointer<TaskComponent> self (this);
-        auto* shell = owner;
-        juce::MessageManager::callAsync ([self, shell] {
-            if (self != nullptr)
-                shell->showErrorAndGoHome ("Demonstration is missing");
-        });
+        leaveScreenWithError (*owner, *this, "Demonstration is missing");
         return;
     }
 
