@@ -161,6 +161,14 @@ bool LessonShell::start (const juce::String& currentLesson, const std::function<
     shell.start();
     if (! shell.waitForHome())
         return false;
+
+    // The saved device opens on its own schedule; lessons need it.
+    if (! pumpMessagesUntil ([this] { return top().getAudioOutputDeviceName().isNotEmpty(); }, 10000))
+    {
+        ADD_FAILURE() << "no audio output device; alerts: " << shell.script->alertTitles.joinIntoString (" | ");
+        return false;
+    }
+
     shell.script->alertTitles.clear();
     return true;
 }
