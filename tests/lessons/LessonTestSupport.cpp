@@ -73,6 +73,11 @@ juce::File LessonPackFixture::getLessonFolder (const juce::String& lessonPath) c
     return levelFolder.getChildFile (lessonPath);
 }
 
+juce::File LessonPackFixture::getDemonstrationFile (const juce::String& lessonPath) const
+{
+    return demonstrationFolder.getChildFile (lessonPath).getChildFile ("Demo.mp4");
+}
+
 void LessonPackFixture::writeClip (const juce::File& file, int noteNumber)
 {
     constexpr int ticksPerQuarter = 480;
@@ -156,6 +161,14 @@ bool LessonShell::start (const juce::String& currentLesson, const std::function<
     shell.start();
     if (! shell.waitForHome())
         return false;
+
+    // The saved device opens on its own schedule; lessons need it.
+    if (! pumpMessagesUntil ([this] { return top().getAudioOutputDeviceName().isNotEmpty(); }, 10000))
+    {
+        ADD_FAILURE() << "no audio output device; alerts: " << shell.script->alertTitles.joinIntoString (" | ");
+        return false;
+    }
+
     shell.script->alertTitles.clear();
     return true;
 }
@@ -173,9 +186,14 @@ bool LessonShell::launch (const juce::String& lessonName, int timeoutMs, int fir
         lesson()->getChallenge().setShuffleSeedSource ([seed] { return seed; });
     }
 
-    return pumpMessagesUntil (
+    const bool shown = pumpMessagesUntil (
         [this] { return gScreenShown && top().getCurrentModule() != nullptr && top().getCurrentModule()->isVisible(); },
         timeoutMs);
+    if (! shown || top().getModuleKind() == Module::homeKind)
+        ADD_FAILURE() << "launch of " << lessonName << " ended on screen " << top().getModuleKind() << "; output \""
+                      << top().getAudioOutputDeviceName() << "\"; alerts: "
+                      << shell.script->alertTitles.joinIntoString (" | ");
+    return shown;
 }
 
 juce::XmlElement* LessonShell::findLessonElement (juce::XmlElement& props, const juce::String& lessonName)
