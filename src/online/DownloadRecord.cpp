@@ -29,9 +29,9 @@ bool isSafeRecordedEntry (const juce::XmlElement& group, const juce::XmlElement&
     const auto extension = recorded.getStringAttribute ("fileExtension");
     return isKnownInstallKey (group.getStringAttribute ("dir"))
            && isSafeRelativePath (group.getStringAttribute ("path"))
-           && isSafePathComponent (recorded.getStringAttribute ("name"))
-           && (makeDir.isEmpty() || isSafePathComponent (makeDir))
-           && (extension.isEmpty() || isSafePathComponent (extension));
+           && isSafeInstallName (recorded.getStringAttribute ("name"))
+           && (makeDir.isEmpty() || isSafeInstallName (makeDir))
+           && (extension.isEmpty() || isSafeInstallName (extension));
 }
 } // namespace
 

@@ -217,7 +217,8 @@ bool Downloader::probeWebSite (juce::FileLogger* log)
     stream->withConnectionTimeout (kConnectionTimeoutMs).withNumRedirectsToFollow (kMaximumRedirects);
     auto* raw = stream.get();
     setCurrentStream (std::move (stream));
-    const bool connected = ! threadShouldExit() && raw->connect (nullptr);
+    // With curl a refused connection still "connects", with status 0.
+    const bool connected = ! threadShouldExit() && raw->connect (nullptr) && raw->getStatusCode() != 0;
     setCurrentStream (nullptr);
 
     writeLog (log, connected ? "good connection" : "bad connection");

@@ -1,22 +1,16 @@
 #include "online/PackList.h"
 
+#include "users/UserFileXml.h"
+
 juce::String InstallItem::getInstalledName() const
 {
     return fileExtension.isEmpty() ? name : name + "." + fileExtension;
 }
 
-bool isSafePathComponent (const juce::String& text)
+bool isSafeInstallName (const juce::String& text)
 {
-    if (text.isEmpty() || text.length() > 255 || text == "." || text == "..")
-        return false;
-    if (text.startsWithChar ('.') || text.startsWithChar (' ') || text.endsWithChar (' '))
-        return false;
-    if (text.containsAnyOf ("/\\:*?\"<>|"))
-        return false;
-    for (auto character : text)
-        if (character < 0x20 || character == 0x7f)
-            return false;
-    return true;
+    return isSafePathComponent (text) && ! text.startsWithChar ('.') && text.length() <= 255
+           && ! text.containsAnyOf ("*?\"<>|");
 }
 
 bool isSafeRelativePath (const juce::String& text)
@@ -24,7 +18,7 @@ bool isSafeRelativePath (const juce::String& text)
     if (text.isEmpty())
         return true;
     for (const auto& component : juce::StringArray::fromTokens (text, "/", {}))
-        if (! isSafePathComponent (component))
+        if (! isSafeInstallName (component))
             return false;
     return true;
 }
@@ -36,7 +30,7 @@ bool isKnownInstallKey (const juce::String& key)
 
 bool isSafePack (const juce::XmlElement& pack)
 {
-    if (! isSafePathComponent (pack.getStringAttribute ("name")))
+    if (! isSafeInstallName (pack.getStringAttribute ("name")))
         return false;
 
     for (auto* group : pack.getChildIterator())
@@ -50,9 +44,9 @@ bool isSafePack (const juce::XmlElement& pack)
             const auto makeDir = item->getStringAttribute ("makeDir");
             const auto extension = item->getStringAttribute ("fileExtension");
             const auto copyTo = item->getStringAttribute ("copyTo");
-            if (! isSafePathComponent (item->getStringAttribute ("name"))
-                || (makeDir.isNotEmpty() && ! isSafePathComponent (makeDir))
-                || (extension.isNotEmpty() && ! isSafePathComponent (extension))
+            if (! isSafeInstallName (item->getStringAttribute ("name"))
+                || (makeDir.isNotEmpty() && ! isSafeInstallName (makeDir))
+                || (extension.isNotEmpty() && ! isSafeInstallName (extension))
                 || (copyTo.isNotEmpty() && ! isKnownInstallKey (copyTo)))
                 return false;
         }

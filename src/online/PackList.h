@@ -35,9 +35,9 @@ struct InstallItem
     juce::String getInstalledName() const;
 };
 
-/** A name that can only name one entry directly inside a folder: not empty, not "." or "..",
-    no separator, no control character, no drive colon, not starting with a dot or blank. */
-bool isSafePathComponent (const juce::String& text);
+/** A name from the server that can only name one visible entry directly inside a folder: a safe
+    path component that does not start with a dot (hidden entries and our staging folder). */
+bool isSafeInstallName (const juce::String& text);
 
 /** Empty, or components joined by "/" that are each safe path components. */
 bool isSafeRelativePath (const juce::String& text);
