@@ -129,6 +129,17 @@ bool DownloadRecord::save()
     return true;
 }
 
+void DownloadRecord::update (const std::function<bool (juce::XmlElement&)>& change)
+{
+    bool changed = false;
+    {
+        const std::lock_guard<std::mutex> lock (treeLock);
+        changed = change (*root);
+    }
+    if (changed)
+        save();
+}
+
 std::unique_ptr<juce::XmlElement> DownloadRecord::copyTree() const
 {
     const std::lock_guard<std::mutex> lock (treeLock);

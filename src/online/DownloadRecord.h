@@ -73,6 +73,9 @@ public:
         its folders left empty) and then the pack's item; saves. */
     void removePack (const juce::String& packName, const InstallFolders& folders);
 
+    /** Runs `change` on the tree under the record's lock; saves when it answers true. */
+    void update (const std::function<bool (juce::XmlElement& root)>& change);
+
     /** A copy of the tree, for inspection. */
     std::unique_ptr<juce::XmlElement> copyTree() const;
 

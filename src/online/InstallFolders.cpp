@@ -1,11 +1,12 @@
 #include "online/InstallFolders.h"
 
 #include "platform/PlatformFolders.h"
+#include "shell/ShellState.h"
 
 InstallFolders InstallFolders::forProgram()
 {
     InstallFolders folders;
-    folders.library = getProgramResourcesFolder();
+    folders.library = juce::File (gResourcesPath);
     folders.documents = getDocumentsFolder();
     folders.presets = getSystemDataFolder().getChildFile ("Zumelo").getChildFile ("Presets");
     return folders;

@@ -15,7 +15,7 @@ struct InstallFolders
 {
     juce::File library, documents, presets;
 
-    /** The table of the running program. */
+    /** The table of the running program: "library" is the shell's resources folder. */
     static InstallFolders forProgram();
 
     /** The folder of a key; a null File for an unknown key. */
