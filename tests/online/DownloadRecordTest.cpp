@@ -166,7 +166,7 @@ TEST (DownloadRecordTest, PruningAndRemovalDeleteExactlyWhatWasInstalled)
     EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Videos", "Documents/Videos/Other.mp4", "Outside", "Presets",
                                     "Resources", "Resources/Challenges", "Resources/Challenges/Demo",
                                     "Resources/Challenges/Demo/UserNotes.txt", "Resources/localDownloadRecord.xml" }),
-               fixture.listTree());
+               fixture.listTree()) << fixture.listTree().joinIntoString (", ");
 }
 
 TEST (DownloadRecordTest, ARecordedEntryNamingAPlaceOutsideItsBaseIsNeverDeleted)

@@ -91,7 +91,7 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
                                     "Resources/Challenges/Demo/Lesson1/Index.xml",
                                     "Resources/Challenges/Demo/Lesson1/Presets",
                                     "Resources/Challenges/Demo/Lesson1/Presets/One.vxp" }),
-               listInstalled());
+               listInstalled()) << listInstalled().joinIntoString (", ");
 
     EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     EXPECT_TRUE (record.isItemRecorded ("Demo", "documents", "", "Intro"));
@@ -188,7 +188,7 @@ TEST_F (DownloaderTest, AFaultyReplyOrHostileArchiveInstallsNothingAndEndsWithMi
         ASSERT_TRUE (runToEnd (downloader));
 
         EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
-        EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled());
+        EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled()) << listInstalled().joinIntoString (", ");
         EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     }
 }
@@ -246,7 +246,7 @@ TEST_F (DownloaderTest, AStopDuringATransferEndsWithinASecondAndLeavesNothingBeh
         juce::Thread::sleep (5);
 
     EXPECT_LT (juce::Time::getMillisecondCounter() - stopAsked, 1000u);
-    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled());
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled()) << listInstalled().joinIntoString (", ");
     EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
 }
 
@@ -263,5 +263,5 @@ TEST_F (DownloaderTest, AStalledTransferIsDroppedAfterTenSeconds)
 
     EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 40000u);
-    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled());
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled()) << listInstalled().joinIntoString (", ");
 }
