@@ -122,8 +122,10 @@ juce::Array<LocalWebService::Request> LocalWebService::getRequests() const
             if (auto* headers = entry["headers"].getDynamicObject())
                 for (const auto& property : headers->getProperties())
                     request.headers.set (property.name.toString(), property.value.toString());
-            juce::MemoryOutputStream body (request.body, false);
-            juce::Base64::convertFromBase64 (body, entry["body_base64"].toString());
+            {
+                juce::MemoryOutputStream body (request.body, false);
+                juce::Base64::convertFromBase64 (body, entry["body_base64"].toString());
+            }
             result.add (request);
         }
     return result;
