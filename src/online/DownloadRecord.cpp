@@ -1,6 +1,7 @@
 #include "online/DownloadRecord.h"
 
-#include "shell/SettingsFile.h"
+#include "platform/SafeFileWriter.h"
+#include "platform/XmlReader.h"
 
 namespace
 {
@@ -78,7 +79,8 @@ void DownloadRecord::load()
 {
     if (file.existsAsFile())
     {
-        root = parseXmlFile (file, kMaximumFileBytes);
+        juce::String error;
+        root = readXmlFile (file, kMaximumFileBytes, error);
         if (root != nullptr && root->hasTagName (kRootTag))
             return;
 
@@ -121,8 +123,8 @@ bool DownloadRecord::save()
     if (snapshot < writtenSnapshot)
         return true; // a newer state is already on disk
 
-    juce::TemporaryFile temporary (file);
-    if (! temporary.getFile().replaceWithText (text, false, false, "\r\n") || ! temporary.overwriteTargetFileWithTemporary())
+    const auto bytes = text.toUTF8();
+    if (! replaceFileSafely (file, bytes.getAddress(), bytes.sizeInBytes() - 1))
         return false;
 
     writtenSnapshot = snapshot;

@@ -92,7 +92,7 @@ void DownloadDisplayComponent::resized()
 //==============================================================================
 DownloadComponent::DownloadComponent (const juce::String& listText, bool autoStart, const juce::String& packName,
                                       const DownloadEnvironment& environment)
-    : listRoot (parseXmlText (listText))
+    : listRoot (readPackList (listText))
 {
     backgroundImage = loadShellImage ("download_background_png");
     frameImage = loadShellImage ("download_list_frame_png");
