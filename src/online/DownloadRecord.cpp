@@ -167,15 +167,19 @@ void DownloadRecord::copyPackToRecord (const juce::XmlElement& pack)
 {
     {
         const std::lock_guard<std::mutex> lock (treeLock);
-        if (findItem (pack.getStringAttribute ("name")) != nullptr)
-            return;
+        auto* item = findItem (pack.getStringAttribute ("name"));
+        if (item == nullptr)
+        {
+            item = root->createNewChildElement ("item");
+            for (int i = 0; i < pack.getNumAttributes(); ++i)
+                item->setAttribute (pack.getAttributeName (i), pack.getAttributeValue (i));
+        }
 
-        auto* item = root->createNewChildElement ("item");
-        for (int i = 0; i < pack.getNumAttributes(); ++i)
-            item->setAttribute (pack.getAttributeName (i), pack.getAttributeValue (i));
-
+        // An update may bring groups the record does not have yet: their items need a place.
         for (auto* serverGroup : pack.getChildIterator())
         {
+            if (findRecordGroup (*item, serverGroup->getStringAttribute ("dir"), serverGroup->getStringAttribute ("path")) != nullptr)
+                continue;
             auto* group = item->createNewChildElement ("installGroup");
             for (int i = 0; i < serverGroup->getNumAttributes(); ++i)
                 group->setAttribute (serverGroup->getAttributeName (i), serverGroup->getAttributeValue (i));

@@ -72,7 +72,9 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
                                                textEntry ("Lesson1/Presets/One.vxp"),
                                                textEntry ("__MACOSX/Lesson1/._Index.xml"),
                                                textEntry ("Stray/file.txt") });
-    fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") });
+    WebServiceFault twoRedirects;
+    twoRedirects.redirects = 2;
+    fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") }, twoRedirects);
     fixture.service.replyZip ("Intro.zip", { textEntry ("Intro.mp4", "video") });
 
     // An older copy of an item is replaced as a whole.
@@ -106,7 +108,7 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
 
     // The site was probed with a POST before the archives were fetched.
     const auto requests = fixture.service.getRequests();
-    ASSERT_EQ (4, requests.size());
+    ASSERT_EQ (6, requests.size());
     EXPECT_EQ (juce::String ("POST"), requests[0].method);
     EXPECT_TRUE (requests[0].path.isEmpty());
 }
