@@ -10,6 +10,10 @@ namespace
 {
 constexpr int kTemporaryNameAttempts = 16;
 constexpr int kRandomHexDigits = 8;
+
+// Keeps the temporary name within the usual 255-byte limit for any target name
+// (60 characters are at most 240 bytes of UTF-8).
+constexpr int kMaximumNameCharactersKept = 60;
 const char* const kTemporarySuffix = ".tmp";
 
 bool writeAll (int fd, const char* data, size_t size)
@@ -49,8 +53,8 @@ bool syncFolder (const juce::File& folder)
 juce::String makeTemporaryName (const juce::String& targetName)
 {
     auto& random = juce::Random::getSystemRandom();
-    return "." + targetName + "." + juce::String::toHexString (random.nextInt()).paddedLeft ('0', kRandomHexDigits)
-         + kTemporarySuffix;
+    return "." + targetName.substring (0, kMaximumNameCharactersKept) + "."
+         + juce::String::toHexString (random.nextInt()).paddedLeft ('0', kRandomHexDigits) + kTemporarySuffix;
 }
 
 /** Creates a new temporary file beside the target; -1 when none could be created. */

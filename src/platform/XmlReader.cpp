@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -188,23 +189,21 @@ private:
     }
 };
 
-/*  One document fed to expat in pieces. The encoding is fixed to UTF-8 whatever
+/*  One whole document parsed by expat. The encoding is fixed to UTF-8 whatever
     the document declares: the program writes nothing else, and text in another
     encoding would otherwise be read as something it is not.
 */
 class DocumentParser
 {
 public:
-    DocumentParser() : parser (XML_ParserCreate ("UTF-8")), builder (parser) {}
-    ~DocumentParser() { XML_ParserFree (parser); }
+    explicit DocumentParser (XML_Parser expatParser) : parser (expatParser), builder (parser) {}
 
-    bool feed (const void* data, size_t size, bool isFinal)
+    bool parse (const void* data, size_t size)
     {
         if (size > (size_t) std::numeric_limits<int>::max())
             return fail ("document too large");
 
-        if (XML_Parse (parser, static_cast<const char*> (data), (int) size, isFinal ? XML_TRUE : XML_FALSE)
-            == XML_STATUS_OK)
+        if (XML_Parse (parser, static_cast<const char*> (data), (int) size, XML_TRUE) == XML_STATUS_OK)
             return true;
 
         const auto where = " at line " + juce::String ((juce::int64) XML_GetCurrentLineNumber (parser))
@@ -273,9 +272,18 @@ std::unique_ptr<juce::XmlElement> readXmlBytes (const void* data, size_t size, c
         return nullptr;
     }
 
-    DocumentParser parser;
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype (&XML_ParserFree)>
+        expat (XML_ParserCreate ("UTF-8"), &XML_ParserFree);
 
-    if (parser.feed (data, size, true))
+    if (expat == nullptr)
+    {
+        error = sourceName + ": out of memory";
+        return nullptr;
+    }
+
+    DocumentParser parser (expat.get());
+
+    if (parser.parse (data, size))
         if (auto root = parser.finish())
             return root;
 

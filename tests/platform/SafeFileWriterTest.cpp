@@ -63,7 +63,11 @@ TEST (SafeFileWriter, ReplacesTheFileKeepingItsPermissionsAndLeavesNothingBehind
     ASSERT_TRUE (copyFileSafely (file, copy));
     EXPECT_EQ (copy.loadFileAsString(), "new");
 
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    // A name near the file system's limit still gets its temporary file.
+    const auto longName = folder.getChildFile (juce::String::repeatedString ("n", 250));
+    EXPECT_TRUE (replaceFileSafely (longName, "x", 1));
+
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 3);
 }
 
 TEST (SafeFileWriter, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
