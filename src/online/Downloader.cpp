@@ -209,13 +209,8 @@ void Downloader::run()
             writeLog (log.get(), "break");
             break;
         }
-        if (outcome == Outcome::failed)
-        {
-            const auto key = makeFailedKey (item);
-            if (failedKeys.contains (key))
-                missing = true;
-            noteFailedItem (item, index);
-        }
+        if (outcome == Outcome::failed && ! scheduleRetry (item, index))
+            missing = true;
     }
 
     fetching = false;
@@ -223,13 +218,16 @@ void Downloader::run()
     status = missing ? Status::finishedWithMissing : Status::finished;
 }
 
-void Downloader::noteFailedItem (const InstallItem& item, int& index)
+bool Downloader::scheduleRetry (const InstallItem& item, int& index)
 {
+    // Within one downloader an item gets one retry in all: a second failure, in this
+    // run or a later one, leaves it missing.
     const auto key = makeFailedKey (item);
     if (failedKeys.contains (key))
-        return;
+        return false;
     failedKeys.add (key);
     --index;
+    return true;
 }
 
 bool Downloader::probeWebSite (juce::FileLogger* log)
