@@ -315,10 +315,6 @@ struct OscillatorLanes::Pitch
     }
 };
 
-namespace
-{
-} // namespace
-
 struct OscillatorLanes::Access
 {
     template <int Wave1, int Wave2, int SubWave>
