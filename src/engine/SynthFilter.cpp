@@ -305,19 +305,50 @@ void SynthFilter::process (float* buffer, int n) noexcept
     else
     {
         float coefficients[kMaxBlock];
-        const bool controlsMove = dirty || cutoffRamping || envAmountRamping || wheelCutoffRamping || envConnected
-                                  || lfoGlobalOn || lfoVoiceOn;
-
-        if (controlsMove)
-            computeCoefficients (coefficients, n);
-        else
-        {
-            std::fill (coefficients, coefficients + n, g);
-        }
-
+        prepareCoefficients (coefficients, n);
         filterBlock (buffer, n, coefficients);
     }
 
+    finishBlock (n);
+}
+
+void SynthFilter::processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept
+{
+    n = std::clamp (n, 0, kMaxBlock);
+
+#if defined(__SSE2__)
+    const auto outputsLow = [] (const SynthFilter& f) { return f.type == lowPass || f.type == lowPassAlt; };
+
+    if (n >= 2 && ! first.wheelResonanceRamping && ! second.wheelResonanceRamping && first.channels == second.channels
+        && outputsLow (first) && outputsLow (second))
+    {
+        float firstCoefficients[kMaxBlock], secondCoefficients[kMaxBlock];
+        first.prepareCoefficients (firstCoefficients, n);
+        second.prepareCoefficients (secondCoefficients, n);
+        filterPipelined (first, second, buffer, n, firstCoefficients, secondCoefficients);
+        first.finishBlock (n);
+        second.finishBlock (n);
+        return;
+    }
+#endif
+
+    first.process (buffer, n);
+    second.process (buffer, n);
+}
+
+void SynthFilter::prepareCoefficients (float* coefficients, int n) noexcept
+{
+    const bool controlsMove = dirty || cutoffRamping || envAmountRamping || wheelCutoffRamping || envConnected
+                              || lfoGlobalOn || lfoVoiceOn;
+
+    if (controlsMove)
+        computeCoefficients (coefficients, n);
+    else
+        std::fill (coefficients, coefficients + n, g);
+}
+
+void SynthFilter::finishBlock (int n) noexcept
+{
     // Decaying states would otherwise sink into denormals during silence; a state
     // that is no longer finite would keep the voice silent for good.
     for (int c = 0; c < 2; ++c)
@@ -338,6 +369,95 @@ void SynthFilter::process (float* buffer, int n) noexcept
         dirty = computeDirty (false);
     }
 }
+
+#if defined(__SSE2__)
+void SynthFilter::filterPipelined (SynthFilter& first, SynthFilter& second, float* buffer, int n,
+                                   const float* firstCoefficients, const float* secondCoefficients) noexcept
+{
+    // Each stage's recursion is one long chain of dependent steps; two stages in series are two
+    // such chains. Run side by side in SIMD lanes, the second stage one sample behind the first
+    // (it takes the first's output of the sample before), they overlap: lanes 0..c-1 carry the
+    // first stage's channels, lanes c..2c-1 the second's. Every lane takes the same
+    // single-precision steps as filterChannel, so the result is identical.
+    const int c = first.channels;
+    float* right = buffer + kMaxBlock;
+
+    alignas (16) float lane[4] = {};
+    const auto pack = [] (float a, float b, float cc, float dd) { return _mm_setr_ps (a, b, cc, dd); };
+
+    const bool stereo = c == 2;
+    __m128 l = stereo ? pack (first.low[0], first.low[1], second.low[0], second.low[1]) : pack (first.low[0], second.low[0], 0, 0);
+    __m128 h = stereo ? pack (first.high[0], first.high[1], second.high[0], second.high[1]) : pack (first.high[0], second.high[0], 0, 0);
+    __m128 b = stereo ? pack (first.band[0], first.band[1], second.band[0], second.band[1]) : pack (first.band[0], second.band[0], 0, 0);
+    const __m128 d = stereo ? pack (first.damping, first.damping, second.damping, second.damping) : pack (first.damping, second.damping, 0, 0);
+    const __m128 gainIn = stereo ? pack (first.inputGain, first.inputGain, second.inputGain, second.inputGain)
+                                 : pack (first.inputGain, second.inputGain, 0, 0);
+    const __m128 ten = _mm_set1_ps (10.0f);
+    const __m128d tenth = _mm_set1_pd (0.1);
+    const __m128 onlyFirst = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (-1, -1, 0, 0) : _mm_setr_epi32 (-1, 0, 0, 0));
+    const __m128 onlySecond = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (0, 0, -1, -1) : _mm_setr_epi32 (0, -1, 0, 0));
+
+    // j = 0 .. n: the first stage takes sample j (while j < n), the second sample j - 1 (from j = 1);
+    // a lane with nothing to do keeps its state.
+    float firstLeft = 0.0f, firstRight = 0.0f; // the first stage's output of the sample before
+
+    for (int j = 0; j <= n; ++j)
+    {
+        const bool firstWorks = j < n, secondWorks = j > 0;
+        const float g1 = firstWorks ? firstCoefficients[j] : 0.0f;
+        const float g2 = secondWorks ? secondCoefficients[j - 1] : 0.0f;
+        const float in1Left = firstWorks ? buffer[j] : 0.0f;
+        const float in1Right = firstWorks && stereo ? right[j] : 0.0f;
+
+        const __m128 g = stereo ? pack (g1, g1, g2, g2) : pack (g1, g2, 0, 0);
+        const __m128 input = stereo ? pack (in1Left, in1Right, firstLeft, firstRight) : pack (in1Left, firstLeft, 0, 0);
+        const __m128 x = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (input), tenth)),
+                                        _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (input, input)), tenth)));
+
+        __m128 nl = l, nh = h, nb = b;
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const __m128 clipped = _mm_sub_ps (nb, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (nb, nb), nb), g));
+            nl = _mm_add_ps (_mm_mul_ps (g, clipped), nl);
+            nh = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (x, gainIn), nl), _mm_mul_ps (d, clipped));
+            nb = _mm_add_ps (_mm_mul_ps (g, nh), clipped);
+        }
+
+        // Lanes that worked take their new state; the others keep theirs.
+        const __m128 worked = _mm_or_ps (firstWorks ? onlyFirst : _mm_setzero_ps(), secondWorks ? onlySecond : _mm_setzero_ps());
+        l = _mm_or_ps (_mm_and_ps (worked, nl), _mm_andnot_ps (worked, l));
+        h = _mm_or_ps (_mm_and_ps (worked, nh), _mm_andnot_ps (worked, h));
+        b = _mm_or_ps (_mm_and_ps (worked, nb), _mm_andnot_ps (worked, b));
+
+        _mm_store_ps (lane, _mm_mul_ps (nl, ten));
+
+        if (secondWorks)
+        {
+            buffer[j - 1] = stereo ? lane[2] : lane[1];
+
+            if (stereo)
+                right[j - 1] = lane[3];
+        }
+
+        firstLeft = lane[0];
+        firstRight = stereo ? lane[1] : 0.0f;
+    }
+
+    _mm_store_ps (lane, l);
+    first.low[0] = lane[0];
+    second.low[0] = stereo ? lane[2] : lane[1];
+    if (stereo) { first.low[1] = lane[1]; second.low[1] = lane[3]; }
+    _mm_store_ps (lane, h);
+    first.high[0] = lane[0];
+    second.high[0] = stereo ? lane[2] : lane[1];
+    if (stereo) { first.high[1] = lane[1]; second.high[1] = lane[3]; }
+    _mm_store_ps (lane, b);
+    first.band[0] = lane[0];
+    second.band[0] = stereo ? lane[2] : lane[1];
+    if (stereo) { first.band[1] = lane[1]; second.band[1] = lane[3]; }
+}
+#endif
 
 void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
 {

@@ -42,6 +42,9 @@ public:
 
     /** Filters n samples in place on `channels` channels laid out 64 floats apart. */
     void process (float* buffer, int n) noexcept;
+    /** first.process, then second.process, on the same buffer: the same result, with the two
+        stages overlapping where they can. */
+    static void processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept;
 
     /** filterType (18), key (19), cutoff (20, may ramp), res (21), the held sustain
         value (24), fEnvAmt (26, may ramp). */
@@ -99,6 +102,12 @@ private:
     void computeCoefficients (float* coefficients, int n) noexcept;
     float getControlValue() const noexcept;
     float coefficientFor (float controlValue) const noexcept;
+    /** The block's coefficients: computed while the cutoff moves, the present one otherwise. */
+    void prepareCoefficients (float* coefficients, int n) noexcept;
+    /** The end of a block: denormal and non-finite states cleared, an ended envelope held. */
+    void finishBlock (int n) noexcept;
+    static void filterPipelined (SynthFilter& first, SynthFilter& second, float* buffer, int n,
+                                 const float* firstCoefficients, const float* secondCoefficients) noexcept;
     /** n samples of every channel, sample i with coefficients[i]. */
     void filterBlock (float* buffer, int n, const float* coefficients) noexcept;
     /** n samples of one channel, sample i with coefficients[i]. */

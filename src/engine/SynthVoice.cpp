@@ -1139,10 +1139,10 @@ void SynthVoice::renderBlock (float* buffer, int n)
             filter.endEnvelope();
     }
 
-    filters[0].process (buffer, n);
-
     if (filterStages == 2)
-        filters[1].process (buffer, n);
+        SynthFilter::processInSeries (filters[0], filters[1], buffer, n);
+    else
+        filters[0].process (buffer, n);
 
     // A filter reconnected to the envelope later (an envelope-amount change) must
     // read the level it holds, not this block's decay.
