@@ -139,6 +139,8 @@ private:
     static std::vector<float> makeLfoTables();
     void serveRequests() noexcept;
     void renderSubBlock (juce::AudioBuffer<float>& output, int outputStart, int n) noexcept;
+    /** Every voice in the list renders n samples into its buffer in voiceBuffers. */
+    void renderVoiceBlocks (int n) noexcept;
     void updateLfoMode() noexcept;
     void setPanGains (float pan, float& left, float& right) const noexcept;
     void updateGlobalPan() noexcept;
@@ -219,7 +221,7 @@ private:
     int retiringVoices = 0;
 
     float mix[2 * kSubBlockSamples] = {};
-    float scratch[2 * kSubBlockSamples] = {};
+    float voiceBuffers[kMaximumVoiceCount][2 * kSubBlockSamples] = {};
 
     std::atomic<bool> quickReleaseRequested { false };
     std::atomic<bool> heldKeyResetRequested { false };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -312,30 +313,6 @@ void SynthFilter::process (float* buffer, int n) noexcept
     finishBlock (n);
 }
 
-void SynthFilter::processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept
-{
-    n = std::clamp (n, 0, kMaxBlock);
-
-#if defined(__SSE2__)
-    const auto outputsLow = [] (const SynthFilter& f) { return f.type == lowPass || f.type == lowPassAlt; };
-
-    if (n >= 2 && ! first.wheelResonanceRamping && ! second.wheelResonanceRamping && first.channels == second.channels
-        && outputsLow (first) && outputsLow (second))
-    {
-        float firstCoefficients[kMaxBlock], secondCoefficients[kMaxBlock];
-        first.prepareCoefficients (firstCoefficients, n);
-        second.prepareCoefficients (secondCoefficients, n);
-        filterPipelined (first, second, buffer, n, firstCoefficients, secondCoefficients);
-        first.finishBlock (n);
-        second.finishBlock (n);
-        return;
-    }
-#endif
-
-    first.process (buffer, n);
-    second.process (buffer, n);
-}
-
 void SynthFilter::prepareCoefficients (float* coefficients, int n) noexcept
 {
     const bool controlsMove = dirty || cutoffRamping || envAmountRamping || wheelCutoffRamping || envConnected
@@ -371,46 +348,58 @@ void SynthFilter::finishBlock (int n) noexcept
 }
 
 #if defined(__SSE2__)
-void SynthFilter::filterPipelined (SynthFilter& first, SynthFilter& second, float* buffer, int n,
-                                   const float* firstCoefficients, const float* secondCoefficients) noexcept
+/*  Each stage's recursion is one long chain of dependent steps; two stages in series are two
+    such chains. Run side by side in SIMD lanes, the second stage one sample behind the first (it
+    takes the first's output of the sample before), they overlap: lanes 0..c-1 carry the first
+    stage's channels, lanes c..2c-1 the second's. Two voices' stages run in one loop, so their
+    chains overlap too. Every lane takes the same single-precision steps as filterChannel, so the
+    result is identical.
+*/
+struct SynthFilter::SeriesLanes
 {
-    // Each stage's recursion is one long chain of dependent steps; two stages in series are two
-    // such chains. Run side by side in SIMD lanes, the second stage one sample behind the first
-    // (it takes the first's output of the sample before), they overlap: lanes 0..c-1 carry the
-    // first stage's channels, lanes c..2c-1 the second's. Every lane takes the same
-    // single-precision steps as filterChannel, so the result is identical.
-    const int c = first.channels;
-    float* right = buffer + kMaxBlock;
-
-    alignas (16) float lane[4] = {};
-    const auto pack = [] (float a, float b, float cc, float dd) { return _mm_setr_ps (a, b, cc, dd); };
-
-    const bool stereo = c == 2;
-    __m128 l = stereo ? pack (first.low[0], first.low[1], second.low[0], second.low[1]) : pack (first.low[0], second.low[0], 0, 0);
-    __m128 h = stereo ? pack (first.high[0], first.high[1], second.high[0], second.high[1]) : pack (first.high[0], second.high[0], 0, 0);
-    __m128 b = stereo ? pack (first.band[0], first.band[1], second.band[0], second.band[1]) : pack (first.band[0], second.band[0], 0, 0);
-    const __m128 d = stereo ? pack (first.damping, first.damping, second.damping, second.damping) : pack (first.damping, second.damping, 0, 0);
-    const __m128 gainIn = stereo ? pack (first.inputGain, first.inputGain, second.inputGain, second.inputGain)
-                                 : pack (first.inputGain, second.inputGain, 0, 0);
-    const __m128 ten = _mm_set1_ps (10.0f);
-    const __m128d tenth = _mm_set1_pd (0.1);
-    const __m128 onlyFirst = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (-1, -1, 0, 0) : _mm_setr_epi32 (-1, 0, 0, 0));
-    const __m128 onlySecond = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (0, 0, -1, -1) : _mm_setr_epi32 (0, -1, 0, 0));
-
-    // j = 0 .. n: the first stage takes sample j (while j < n), the second sample j - 1 (from j = 1);
-    // a lane with nothing to do keeps its state.
+    SynthFilter* first;
+    SynthFilter* second;
+    float* buffer;
+    const float* firstCoefficients;
+    const float* secondCoefficients;
+    bool stereo;
+    __m128 l, h, b, damping, inputGain, onlyFirst, onlySecond;
     float firstLeft = 0.0f, firstRight = 0.0f; // the first stage's output of the sample before
 
-    for (int j = 0; j <= n; ++j)
+    void begin()
     {
-        const bool firstWorks = j < n, secondWorks = j > 0;
+        const auto pack = [this] (float a1, float a2, float b1, float b2)
+        {
+            return stereo ? _mm_setr_ps (a1, a2, b1, b2) : _mm_setr_ps (a1, b1, 0.0f, 0.0f);
+        };
+
+        stereo = first->channels == 2;
+        l = pack (first->low[0], first->low[1], second->low[0], second->low[1]);
+        h = pack (first->high[0], first->high[1], second->high[0], second->high[1]);
+        b = pack (first->band[0], first->band[1], second->band[0], second->band[1]);
+        damping = pack (first->damping, first->damping, second->damping, second->damping);
+        inputGain = pack (first->inputGain, first->inputGain, second->inputGain, second->inputGain);
+        onlyFirst = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (-1, -1, 0, 0) : _mm_setr_epi32 (-1, 0, 0, 0));
+        onlySecond = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (0, 0, -1, -1) : _mm_setr_epi32 (0, -1, 0, 0));
+    }
+
+    /** Step j of 0 .. n: the first stage takes sample j (while j < n), the second sample j - 1
+        (from j = 1). At the edges (j = 0, j = n) one stage has nothing to do and its lanes keep
+        their state. */
+    template <bool Edge>
+    [[gnu::always_inline]] void step (int j, int n)
+    {
+        float* right = buffer + kMaxBlock;
+        const bool firstWorks = ! Edge || j < n, secondWorks = ! Edge || j > 0;
         const float g1 = firstWorks ? firstCoefficients[j] : 0.0f;
         const float g2 = secondWorks ? secondCoefficients[j - 1] : 0.0f;
         const float in1Left = firstWorks ? buffer[j] : 0.0f;
         const float in1Right = firstWorks && stereo ? right[j] : 0.0f;
 
-        const __m128 g = stereo ? pack (g1, g1, g2, g2) : pack (g1, g2, 0, 0);
-        const __m128 input = stereo ? pack (in1Left, in1Right, firstLeft, firstRight) : pack (in1Left, firstLeft, 0, 0);
+        const __m128 g = stereo ? _mm_setr_ps (g1, g1, g2, g2) : _mm_setr_ps (g1, g2, 0.0f, 0.0f);
+        const __m128 input = stereo ? _mm_setr_ps (in1Left, in1Right, firstLeft, firstRight)
+                                    : _mm_setr_ps (in1Left, firstLeft, 0.0f, 0.0f);
+        const __m128d tenth = _mm_set1_pd (0.1);
         const __m128 x = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (input), tenth)),
                                         _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (input, input)), tenth)));
 
@@ -420,44 +409,152 @@ void SynthFilter::filterPipelined (SynthFilter& first, SynthFilter& second, floa
         {
             const __m128 clipped = _mm_sub_ps (nb, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (nb, nb), nb), g));
             nl = _mm_add_ps (_mm_mul_ps (g, clipped), nl);
-            nh = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (x, gainIn), nl), _mm_mul_ps (d, clipped));
+            nh = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (x, inputGain), nl), _mm_mul_ps (damping, clipped));
             nb = _mm_add_ps (_mm_mul_ps (g, nh), clipped);
         }
 
-        // Lanes that worked take their new state; the others keep theirs.
-        const __m128 worked = _mm_or_ps (firstWorks ? onlyFirst : _mm_setzero_ps(), secondWorks ? onlySecond : _mm_setzero_ps());
-        l = _mm_or_ps (_mm_and_ps (worked, nl), _mm_andnot_ps (worked, l));
-        h = _mm_or_ps (_mm_and_ps (worked, nh), _mm_andnot_ps (worked, h));
-        b = _mm_or_ps (_mm_and_ps (worked, nb), _mm_andnot_ps (worked, b));
+        if constexpr (Edge)
+        {
+            const __m128 worked = firstWorks ? onlyFirst : onlySecond;
+            l = _mm_or_ps (_mm_and_ps (worked, nl), _mm_andnot_ps (worked, l));
+            h = _mm_or_ps (_mm_and_ps (worked, nh), _mm_andnot_ps (worked, h));
+            b = _mm_or_ps (_mm_and_ps (worked, nb), _mm_andnot_ps (worked, b));
+        }
+        else
+        {
+            l = nl;
+            h = nh;
+            b = nb;
+        }
 
-        _mm_store_ps (lane, _mm_mul_ps (nl, ten));
+        // output x 10 in double precision and rounded back equals the single-precision product.
+        alignas (16) float output[4];
+        _mm_store_ps (output, _mm_mul_ps (nl, _mm_set1_ps (10.0f)));
 
         if (secondWorks)
         {
-            buffer[j - 1] = stereo ? lane[2] : lane[1];
+            buffer[j - 1] = stereo ? output[2] : output[1];
 
             if (stereo)
-                right[j - 1] = lane[3];
+                right[j - 1] = output[3];
         }
 
-        firstLeft = lane[0];
-        firstRight = stereo ? lane[1] : 0.0f;
+        firstLeft = output[0];
+        firstRight = stereo ? output[1] : 0.0f;
     }
 
-    _mm_store_ps (lane, l);
-    first.low[0] = lane[0];
-    second.low[0] = stereo ? lane[2] : lane[1];
-    if (stereo) { first.low[1] = lane[1]; second.low[1] = lane[3]; }
-    _mm_store_ps (lane, h);
-    first.high[0] = lane[0];
-    second.high[0] = stereo ? lane[2] : lane[1];
-    if (stereo) { first.high[1] = lane[1]; second.high[1] = lane[3]; }
-    _mm_store_ps (lane, b);
-    first.band[0] = lane[0];
-    second.band[0] = stereo ? lane[2] : lane[1];
-    if (stereo) { first.band[1] = lane[1]; second.band[1] = lane[3]; }
+    void end()
+    {
+        alignas (16) float lanes[4];
+
+        for (auto [vector, firstState, secondState] : { std::tuple { l, first->low, second->low },
+                                                        std::tuple { h, first->high, second->high },
+                                                        std::tuple { b, first->band, second->band } })
+        {
+            _mm_store_ps (lanes, vector);
+            firstState[0] = lanes[0];
+            secondState[0] = stereo ? lanes[2] : lanes[1];
+
+            if (stereo)
+            {
+                firstState[1] = lanes[1];
+                secondState[1] = lanes[3];
+            }
+        }
+    }
+};
+
+template <int Count>
+void SynthFilter::runSeries (SeriesLanes* series, int n) noexcept
+{
+    for (int s = 0; s < Count; ++s)
+        series[s].begin();
+
+    for (int s = 0; s < Count; ++s)
+        series[s].template step<true> (0, n);
+
+    for (int j = 1; j < n; ++j)
+        for (int s = 0; s < Count; ++s)
+            series[s].template step<false> (j, n);
+
+    for (int s = 0; s < Count; ++s)
+        series[s].template step<true> (n, n);
+
+    for (int s = 0; s < Count; ++s)
+        series[s].end();
 }
 #endif
+
+bool SynthFilter::canRunInSeries (const SynthFilter& first, const SynthFilter& second) noexcept
+{
+#if defined(__SSE2__)
+    const auto outputsLow = [] (const SynthFilter& f) { return f.type == lowPass || f.type == lowPassAlt; };
+    return ! first.wheelResonanceRamping && ! second.wheelResonanceRamping && first.channels == second.channels
+           && outputsLow (first) && outputsLow (second);
+#else
+    return false;
+#endif
+}
+
+bool SynthFilter::canRunTogether (const SynthFilter& firstA, const SynthFilter& secondA, const SynthFilter& firstB,
+                                  const SynthFilter& secondB) noexcept
+{
+    return canRunInSeries (firstA, secondA) && canRunInSeries (firstB, secondB) && firstA.channels == firstB.channels;
+}
+
+void SynthFilter::processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept
+{
+    n = std::clamp (n, 0, kMaxBlock);
+
+#if defined(__SSE2__)
+    if (n >= 2 && canRunInSeries (first, second))
+    {
+        float firstCoefficients[kMaxBlock], secondCoefficients[kMaxBlock];
+        first.prepareCoefficients (firstCoefficients, n);
+        second.prepareCoefficients (secondCoefficients, n);
+        SeriesLanes series[1] = { { &first, &second, buffer, firstCoefficients, secondCoefficients } };
+        runSeries<1> (series, n);
+        first.finishBlock (n);
+        second.finishBlock (n);
+        return;
+    }
+#endif
+
+    first.process (buffer, n);
+    second.process (buffer, n);
+}
+
+void SynthFilter::processTwoInSeries (SynthFilter& firstA, SynthFilter& secondA, float* bufferA, SynthFilter& firstB,
+                                      SynthFilter& secondB, float* bufferB, int n) noexcept
+{
+    n = std::clamp (n, 0, kMaxBlock);
+
+#if defined(__SSE2__)
+    if (n >= 2 && canRunTogether (firstA, secondA, firstB, secondB))
+    {
+        float coefficients[4][kMaxBlock];
+        SeriesLanes series[2] = { { &firstA, &secondA, bufferA, coefficients[0], coefficients[1] },
+                                  { &firstB, &secondB, bufferB, coefficients[2], coefficients[3] } };
+        int k = 0;
+
+        for (auto& s : series)
+        {
+            s.first->prepareCoefficients (coefficients[k++], n);
+            s.second->prepareCoefficients (coefficients[k++], n);
+        }
+
+        runSeries<2> (series, n);
+
+        for (auto* f : { &firstA, &secondA, &firstB, &secondB })
+            f->finishBlock (n);
+
+        return;
+    }
+#endif
+
+    processInSeries (firstA, secondA, bufferA, n);
+    processInSeries (firstB, secondB, bufferB, n);
+}
 
 void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
 {

@@ -45,6 +45,12 @@ public:
     /** first.process, then second.process, on the same buffer: the same result, with the two
         stages overlapping where they can. */
     static void processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept;
+    /** processInSeries on two pairs of stages (two voices) in one pass; the same result. */
+    static void processTwoInSeries (SynthFilter& firstA, SynthFilter& secondA, float* bufferA, SynthFilter& firstB,
+                                    SynthFilter& secondB, float* bufferB, int n) noexcept;
+    /** Whether processTwoInSeries runs the two pairs together (otherwise one after the other). */
+    static bool canRunTogether (const SynthFilter& firstA, const SynthFilter& secondA, const SynthFilter& firstB,
+                                const SynthFilter& secondB) noexcept;
 
     /** filterType (18), key (19), cutoff (20, may ramp), res (21), the held sustain
         value (24), fEnvAmt (26, may ramp). */
@@ -106,8 +112,10 @@ private:
     void prepareCoefficients (float* coefficients, int n) noexcept;
     /** The end of a block: denormal and non-finite states cleared, an ended envelope held. */
     void finishBlock (int n) noexcept;
-    static void filterPipelined (SynthFilter& first, SynthFilter& second, float* buffer, int n,
-                                 const float* firstCoefficients, const float* secondCoefficients) noexcept;
+    static bool canRunInSeries (const SynthFilter& first, const SynthFilter& second) noexcept;
+    struct SeriesLanes;
+    template <int Count>
+    static void runSeries (SeriesLanes* series, int n) noexcept;
     /** n samples of every channel, sample i with coefficients[i]. */
     void filterBlock (float* buffer, int n, const float* coefficients) noexcept;
     /** n samples of one channel, sample i with coefficients[i]. */

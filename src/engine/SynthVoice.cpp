@@ -1009,13 +1009,24 @@ void SynthVoice::addCopySample (float* left, float* right, int copy, int i, floa
 void SynthVoice::renderBlock (float* buffer, int n)
 {
     n = std::clamp (n, 0, kMaxBlock);
+
+    if (! renderSource (buffer, n))
+        return;
+
+    filterSource (buffer, n);
+    finishBlock (buffer, n);
+}
+
+bool SynthVoice::renderSource (float* buffer, int n)
+{
+    n = std::clamp (n, 0, kMaxBlock);
     const bool voiceLfoRuns = lfoMode == 1 && lfoConnected;
 
     if (! isActive())
     {
         if (voiceLfoRuns)
             voiceLfo.advancePhase (n);
-        return;
+        return false;
     }
 
     std::fill (buffer, buffer + 2 * kMaxBlock, 0.0f);
@@ -1128,7 +1139,7 @@ void SynthVoice::renderBlock (float* buffer, int n)
 
     noise.render (buffer, n);
 
-    bool filterEnvEnded = false;
+    filterEnvEnded = false;
 
     if (filterEnvRunning && ! filterEnvelope.render (filterEnvBuffer, n))
     {
@@ -1139,10 +1150,31 @@ void SynthVoice::renderBlock (float* buffer, int n)
             filter.endEnvelope();
     }
 
+    return true;
+}
+
+void SynthVoice::filterSource (float* buffer, int n)
+{
     if (filterStages == 2)
         SynthFilter::processInSeries (filters[0], filters[1], buffer, n);
     else
         filters[0].process (buffer, n);
+}
+
+bool SynthVoice::canFilterWith (const SynthVoice& other) const noexcept
+{
+    return filterStages == 2 && other.filterStages == 2
+        && SynthFilter::canRunTogether (filters[0], filters[1], other.filters[0], other.filters[1]);
+}
+
+void SynthVoice::filterSourceWith (SynthVoice& other, float* buffer, float* otherBuffer, int n)
+{
+    SynthFilter::processTwoInSeries (filters[0], filters[1], buffer, other.filters[0], other.filters[1], otherBuffer, n);
+}
+
+void SynthVoice::finishBlock (float* buffer, int n)
+{
+    n = std::clamp (n, 0, kMaxBlock);
 
     // A filter reconnected to the envelope later (an envelope-amount change) must
     // read the level it holds, not this block's decay.
