@@ -167,7 +167,7 @@ bool LessonShell::start (const juce::String& currentLesson, const std::function<
     // a moment (while other processes' clients close); the saved state is then opened again.
     for (int attempt = 0; top().getAudioOutputDeviceName().isEmpty(); ++attempt)
     {
-        if (attempt == 5)
+        if (attempt == 20)
         {
             ADD_FAILURE() << "no audio output device; alerts: " << shell.script->alertTitles.joinIntoString (" | ");
             return false;
