@@ -5,7 +5,8 @@
 #include "lessons/ChallengeScoring.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/LessonComponent.h"
-#include "lessons/UnavailableFeature.h"
+#include "lessons/FavoriteWindow.h"
+#include "lessons/MidiClip.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
@@ -522,18 +523,9 @@ void ChallengeComponent::loadPatchMidi (bool tryAgain)
 
     const auto clip = definition->getMidiFile (getFileIndex (tryAgain));
     juce::MidiFile midi;
-    bool readable = false;
 
-    if (clip.existsAsFile() && clip.getSize() <= kMaxMidiFileBytes)
+    if (readMidiClip (clip, midi))
     {
-        juce::FileInputStream stream (clip);
-        readable = stream.openedOk() && midi.readFrom (stream) && midi.getNumTracks() > 0
-                   && midi.getTrack (0)->getNumEvents() > 0;
-    }
-
-    if (readable)
-    {
-        midi.convertTimestampTicksToSeconds();
         synthHost->loadMidiSequence (midi);
         source->sequenceLoaded.store (true);
         return;
@@ -781,9 +773,9 @@ void ChallengeComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &favButton)
     {
-        synthHost->setKeyboardWantsFocus (false);
-        showUnavailableFeatureNotice (owner, "Favourites");
-        synthHost->setKeyboardWantsFocus (true);
+        setKeyboardFocusAllowed (false);
+        FavoriteWindow::saveFavorite (*synthHost, owner.getDialogs());
+        setKeyboardFocusAllowed (true);
     }
 }
 

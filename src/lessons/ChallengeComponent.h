@@ -64,7 +64,6 @@ public:
     static constexpr int kSwitchPollMs = 5;
     /** The longest a patch switch waits for the voices to fall silent (polls of kSwitchPollMs). */
     static constexpr int kMaximumSwitchPolls = 100;
-    static constexpr juce::int64 kMaxMidiFileBytes = 1024 * 1024;
 
     explicit ChallengeComponent (TopComponent& owner);
     ~ChallengeComponent() override;

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -57,9 +61,34 @@ private:
 
     XML_Parser parser;
     std::vector<OpenElement> open;
+
+    // Names repeat throughout a document; each is turned into the framework's
+    // string (and pooled identifier) once per document, not once per use.
+    std::unordered_map<std::string, juce::String> tagNames;
+    std::unordered_map<std::string, juce::Identifier> attributeNames;
     std::unique_ptr<juce::XmlElement> root;
     std::string pendingText;
     bool insideCdata = false;
+
+    const juce::String& tagName (const XML_Char* name)
+    {
+        auto [entry, isNew] = tagNames.try_emplace (name);
+
+        if (isNew)
+            entry->second = juce::String::fromUTF8 (name);
+
+        return entry->second;
+    }
+
+    const juce::Identifier& attributeName (const XML_Char* name)
+    {
+        auto [entry, isNew] = attributeNames.try_emplace (name);
+
+        if (isNew)
+            entry->second = juce::Identifier (juce::String::fromUTF8 (name));
+
+        return entry->second;
+    }
 
     void refuse (const juce::String& reason)
     {
@@ -87,7 +116,7 @@ private:
         if ((int) open.size() >= kMaximumXmlDepth)
             return refuse ("elements nested deeper than " + juce::String (kMaximumXmlDepth));
 
-        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+        auto element = std::make_unique<juce::XmlElement> (tagName (name));
         int count = 0;
 
         for (auto** attribute = attributes; *attribute != nullptr; attribute += 2)
@@ -95,8 +124,7 @@ private:
             if (++count > kMaximumAttributesPerElement)
                 return refuse ("more than " + juce::String (kMaximumAttributesPerElement) + " attributes on one element");
 
-            element->setAttribute (juce::Identifier (juce::String::fromUTF8 (attribute[0])),
-                                   juce::String::fromUTF8 (attribute[1]));
+            element->setAttribute (attributeName (attribute[0]), juce::String::fromUTF8 (attribute[1]));
         }
 
         open.push_back ({ std::move (element), {} });
@@ -161,23 +189,21 @@ private:
     }
 };
 
-/*  One document fed to expat in pieces. The encoding is fixed to UTF-8 whatever
+/*  One whole document parsed by expat. The encoding is fixed to UTF-8 whatever
     the document declares: the program writes nothing else, and text in another
     encoding would otherwise be read as something it is not.
 */
 class DocumentParser
 {
 public:
-    DocumentParser() : parser (XML_ParserCreate ("UTF-8")), builder (parser) {}
-    ~DocumentParser() { XML_ParserFree (parser); }
+    explicit DocumentParser (XML_Parser expatParser) : parser (expatParser), builder (parser) {}
 
-    bool feed (const void* data, size_t size, bool isFinal)
+    bool parse (const void* data, size_t size)
     {
         if (size > (size_t) std::numeric_limits<int>::max())
             return fail ("document too large");
 
-        if (XML_Parse (parser, static_cast<const char*> (data), (int) size, isFinal ? XML_TRUE : XML_FALSE)
-            == XML_STATUS_OK)
+        if (XML_Parse (parser, static_cast<const char*> (data), (int) size, XML_TRUE) == XML_STATUS_OK)
             return true;
 
         const auto where = " at line " + juce::String ((juce::int64) XML_GetCurrentLineNumber (parser))
@@ -238,9 +264,26 @@ juce::String describeFileFailure (const juce::File& file, const juce::String& re
 std::unique_ptr<juce::XmlElement> readXmlBytes (const void* data, size_t size, const juce::String& sourceName,
                                                 juce::String& error)
 {
-    DocumentParser parser;
+    // The program's files are UTF-8, which never holds a zero byte; a zero byte
+    // means UTF-16 or binary data, which expat would otherwise take by its own guess.
+    if (size > 0 && std::memchr (data, 0, size) != nullptr)
+    {
+        error = sourceName + ": contains a zero byte (not UTF-8 text)";
+        return nullptr;
+    }
 
-    if (parser.feed (data, size, true))
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype (&XML_ParserFree)>
+        expat (XML_ParserCreate ("UTF-8"), &XML_ParserFree);
+
+    if (expat == nullptr)
+    {
+        error = sourceName + ": out of memory";
+        return nullptr;
+    }
+
+    DocumentParser parser (expat.get());
+
+    if (parser.parse (data, size))
         if (auto root = parser.finish())
             return root;
 
@@ -254,16 +297,18 @@ std::unique_ptr<juce::XmlElement> readXmlText (const juce::String& text, juce::S
     return readXmlBytes (utf8.getAddress(), utf8.sizeInBytes() - 1, "XML text", error);
 }
 
-std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, juce::String& error)
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents, juce::String& error)
 {
+    contents.reset();
+
     // O_NONBLOCK: opening a named pipe with no writer must not wait. It has no
-    // effect on the regular file read below.
+    // effect on reading a regular file.
     const FileDescriptor fd (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 
     if (fd.value < 0)
     {
         error = describeFileFailure (file, "cannot open (" + juce::String (std::strerror (errno)) + ")");
-        return nullptr;
+        return false;
     }
 
     struct stat status {};
@@ -271,23 +316,24 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
     if (::fstat (fd.value, &status) != 0 || ! S_ISREG (status.st_mode))
     {
         error = describeFileFailure (file, "not a regular file");
-        return nullptr;
+        return false;
     }
+
+    const auto tooLarge = "larger than " + juce::String (maxBytes) + " bytes";
 
     if ((juce::int64) status.st_size > maxBytes)
     {
-        error = describeFileFailure (file, "larger than " + juce::String (maxBytes) + " bytes");
-        return nullptr;
+        error = describeFileFailure (file, tooLarge);
+        return false;
     }
 
-    DocumentParser parser;
+    // The size seen above can change while reading; the cap holds on what is read.
+    juce::MemoryOutputStream output (contents, false);
     std::vector<char> chunk (kReadChunkBytes);
-    juce::int64 total = 0;
 
     for (;;)
     {
-        // The size seen above can change while reading; the cap holds on what is read.
-        const auto wanted = (size_t) juce::jmin ((juce::int64) chunk.size(), maxBytes + 1 - total);
+        const auto wanted = (size_t) juce::jmin ((juce::int64) chunk.size(), maxBytes + 1 - output.getPosition());
         const auto got = ::read (fd.value, chunk.data(), wanted);
 
         if (got < 0)
@@ -296,33 +342,33 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
                 continue;
 
             error = describeFileFailure (file, "read failed (" + juce::String (std::strerror (errno)) + ")");
-            return nullptr;
+            return false;
         }
 
-        total += got;
-
-        if (total > maxBytes)
-        {
-            error = describeFileFailure (file, "larger than " + juce::String (maxBytes) + " bytes");
-            return nullptr;
-        }
-
-        const bool atEnd = got == 0;
-
-        if (! parser.feed (chunk.data(), (size_t) got, atEnd))
+        if (got == 0)
             break;
 
-        if (atEnd)
-        {
-            if (auto root = parser.finish())
-                return root;
+        output.write (chunk.data(), (size_t) got);
 
-            break;
+        if ((juce::int64) output.getPosition() > maxBytes)
+        {
+            error = describeFileFailure (file, tooLarge);
+            return false;
         }
     }
 
-    error = describeFileFailure (file, parser.error);
-    return nullptr;
+    output.flush();
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, juce::String& error)
+{
+    juce::MemoryBlock contents;
+
+    if (! readRegularFile (file, maxBytes, contents, error))
+        return nullptr;
+
+    return readXmlBytes (contents.getData(), contents.getSize(), file.getFullPathName(), error);
 }
 
 std::unique_ptr<juce::XmlElement> readXmlFileLoggingErrors (const juce::File& file, juce::int64 maxBytes)

@@ -30,5 +30,9 @@ std::unique_ptr<juce::XmlElement> readXmlText (const juce::String& text, juce::S
 std::unique_ptr<juce::XmlElement> readXmlBytes (const void* data, size_t size, const juce::String& sourceName,
                                                 juce::String& error);
 
+/** The bounded read underneath readXmlFile, for callers that look at the bytes before parsing:
+    only a regular file, at most `maxBytes`. False (with `error` naming the file) otherwise. */
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents, juce::String& error);
+
 /** readXmlFile that writes its error to the log; for callers that only need to know it failed. */
 std::unique_ptr<juce::XmlElement> readXmlFileLoggingErrors (const juce::File& file, juce::int64 maxBytes);

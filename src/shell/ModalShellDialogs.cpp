@@ -1,10 +1,12 @@
 #include "shell/ModalShellDialogs.h"
 
 #include "controls/MyAlertWindow.h"
+#include "online/DownloadWindow.h"
 #include "shell/AudioPrefsWindow.h"
 #include "shell/PrefsWindow.h"
 #include "shell/TopComponent.h"
 #include "shell/UserWindow.h"
+#include "users/UserFileXml.h"
 
 namespace
 {
@@ -46,6 +48,22 @@ juce::File ModalShellDialogs::chooseFileToOpen (const juce::String& title, const
     return {};
 }
 
+juce::File ModalShellDialogs::chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder)
+{
+    // The framework's own chooser, built by hand to take a filter: the same
+    // browser and dialog box that juce::FileChooser shows when not native.
+    UserFileFilter filter;
+    juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                        startFolder, &filter, nullptr);
+    juce::FileChooserDialogBox box (title, {}, browser, false,
+                                    browser.findColour (juce::AlertWindow::backgroundColourId));
+
+    if (box.show())
+        return browser.getSelectedFile (0);
+
+    return {};
+}
+
 void ModalShellDialogs::showAudioSettings (TopComponent& top)
 {
     AudioPrefsWindow window (top.getDeviceManager(), top);
@@ -60,4 +78,9 @@ void ModalShellDialogs::quitApplication()
 {
     // Quit from the top of the message loop, once the question's nested loop has unwound.
     juce::Timer::callAfterDelay (kQuitDelayMs, [] { juce::JUCEApplicationBase::quit(); });
+}
+
+void ModalShellDialogs::showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName)
+{
+    DownloadWindow window (listText, autoStart, packName);
 }

@@ -38,11 +38,17 @@ public:
     /** An open dialog for one existing file; a default File when cancelled. */
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& startFolder) = 0;
 
+    /** The same dialog listing, besides the folders, only the files that read as user files. */
+    virtual juce::File chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder) = 0;
+
     /** The modal "MIDI and Audio Preferences" window on the shell's device manager. */
     virtual void showAudioSettings (TopComponent& top) = 0;
 
     /** The modal "Preferences" window. */
     virtual void showPreferences (TopComponent& top) = 0;
+
+    /** The modal lesson-pack download window on a pack list; returns when it has been closed. */
+    virtual void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) = 0;
 
     /** Ends the program (posts the framework's quit message). */
     virtual void quitApplication() = 0;

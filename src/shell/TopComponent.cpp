@@ -2,13 +2,17 @@
 
 #include "controls/FontFaces.h"
 #include "lessons/Module.h"
+#include "lessons/SidebarComponent.h"
 #include "platform/PlatformFolders.h"
+#include "platform/SafeFileWriter.h"
 #include "shell/MainWindow.h"
 #include "shell/ModalShellDialogs.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
 #include "synthpanel/LessonPackBox.h"
+#include "synthpanel/PresetHandler.h"
+#include "users/UserFileBackup.h"
 #include "users/UserProfile.h"
 
 
@@ -21,26 +25,35 @@ constexpr int kHiddenSidebarWindowShift = 200;
 constexpr int kResizerWaitMs = 10;
 constexpr int kResizerStopTimeoutMs = 100;
 
+/** Removes the temporary files that saves cut short by a crash or a power loss left
+    in the folders the program writes (settings, user files and their backups, presets). */
+void removeStaleSaveLeftovers()
+{
+    const auto presets = juce::File (PresetHandler::getCompanionPresetFolder());
+    juce::Array<juce::File> folders { gSettingsFile.getParentDirectory(),
+                                      getDocumentsFolder().getChildFile ("Vornix"),
+                                      presets.getChildFile ("User Presets"),
+                                      presets.getChildFile ("Favorites") };
+
+    if (juce::File::isAbsolutePath (getLastUser()))
+    {
+        const juce::File lastUser (getLastUser());
+        folders.addIfNotAlreadyThere (lastUser.getParentDirectory());
+        folders.addIfNotAlreadyThere (
+            getUserBackupFile (lastUser, gSettingsFile, juce::Time::getCurrentTime()).getParentDirectory());
+    }
+
+    for (const auto& path : { getLastSavedDirectory(), getLastLoadDirectory() })
+        if (juce::File::isAbsolutePath (path))
+            folders.addIfNotAlreadyThere (juce::File (path));
+
+    for (const auto& folder : folders)
+        removeStaleTemporaryFiles (folder);
+}
+
 const juce::Colour kHeaderBackground { 0xffebebeb };
 const juce::Colour kStatusTextColour { 0xff6dd4f8 };
 const juce::Colour kGuideTextColour { 0xffd8d8d8 };
-
-/** Where the table of contents sits until the course's own sidebar is there. */
-class SidebarSpace : public juce::Component
-{
-public:
-    SidebarSpace() { setName ("sidebar"); }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colour (0xff1b1e22));
-        g.setColour (juce::Colour (0xff4a525c));
-        g.drawRect (getLocalBounds());
-    }
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SidebarSpace)
-};
 
 } // namespace
 
@@ -96,6 +109,14 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dia
     resizer = std::make_unique<Resizer> (this);
 
     settingsHolder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
+    removeStaleSaveLeftovers();
+    onlineConnector = std::make_unique<OnlineConnector> (this, &statusLabel, [this] (const juce::String& title,
+                                                                                      const juce::String& message) {
+        ShellDialogs::Alert notice;
+        notice.title = title;
+        notice.message = message;
+        dialogs->showAlert (notice);
+    });
 
     if (gSettingsFile.getFullPathName().isEmpty() || ! gSettingsFile.existsAsFile())
         firstRunRequested = true;
@@ -112,6 +133,7 @@ TopComponent::~TopComponent()
     cancelPendingUpdate();
     for (int id = showWindowTimer; id <= taskReadyTimer; ++id)
         stopTimer (id);
+    onlineConnector.reset();
 
     sidebar.reset();
     currentModule.reset();
@@ -335,7 +357,10 @@ void TopComponent::layoutMainWindow()
 void TopComponent::rebuildSidebar()
 {
     if (sidebar != nullptr)
+    {
         userProfile->setSidebarVisible (sidebar->isVisible());
+        sidebar->setUserProfile (*userProfile);
+    }
 
     resized();
 
@@ -345,7 +370,7 @@ void TopComponent::rebuildSidebar()
     const bool creating = sidebar == nullptr;
     if (creating)
     {
-        sidebar = std::make_unique<SidebarSpace>();
+        sidebar = std::make_unique<SidebarComponent> (this, *userProfile);
         addChildComponent (*sidebar);
         lessonPackBox = std::make_unique<LessonPackBox> ("lessonPackBox", this);
         addChildComponent (*lessonPackBox);
@@ -363,12 +388,16 @@ void TopComponent::rebuildSidebar()
     resized();
 
     userProfile->findCurrentLevelAndLesson();
+    sidebar->rebuildTree();
 }
 
 void TopComponent::storeSidebarVisibility()
 {
     if (sidebar != nullptr)
+    {
         userProfile->setSidebarVisible (sidebar->isVisible());
+        sidebar->setUserProfile (*userProfile);
+    }
 
     resized();
 }

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/SynthLookAndFeel.h"
+#include "online/OnlineConnector.h"
 #include "shell/SettingsDialogOwner.h"
 #include "shell/ShellDialogs.h"
 #include "users/ProblemReportHost.h"
@@ -16,6 +17,7 @@ class Module;
 class UserProfile;
 class SettingsHolder;
 class LessonPackBox;
+class SidebarComponent;
 class TopComponent;
 
 
@@ -49,7 +51,8 @@ class TopComponent : public juce::Component,
                      public juce::Button::Listener,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
-                     public SettingsDialogOwner
+                     public SettingsDialogOwner,
+                     public OnlineConnectorListener
 {
 public:
     /** Readiness-polling timer ids by screen kind and the shell's other timers. */
@@ -134,8 +137,12 @@ public:
 
     bool createNewUser (bool showWindow, bool fromMenu);
     bool loadUser (bool fromMenu);
-    void loadUserFile (bool fromMenu);
+    /** Opens the requested user file as the current user; false (after asking what to do next) when that failed. */
+    bool loadUserFile (bool fromMenu);
     void requestLessonPackInfo (bool withPack, const juce::String& pack);
+    void onlineRequestFinished (const juce::String& resultName, const juce::String& reply) override;
+    /** Tells a returning user of at most one new or updated lesson pack (blocks for the request). */
+    void checkForNewLessonPacks();
 
     /** Logs "shutdown" for a loaded user whose analytics are on. */
     void logShutdownIfUserLoaded() override;
@@ -154,8 +161,9 @@ public:
     Module* getCurrentModule() const               { return currentModule.get(); }
     int getModuleKind() const                      { return moduleKind; }
     LessonPackBox* getLessonPackBox() const        { return lessonPackBox.get(); }
-    juce::Component* getSidebar() const            { return sidebar.get(); }
+    SidebarComponent* getSidebar() const           { return sidebar.get(); }
     juce::Label& getStatusLabel()                  { return statusLabel; }
+    OnlineConnector& getOnlineConnector()          { return *onlineConnector; }
     int getStarCount() const                       { return starCount; }
     bool areStarsShown() const                     { return starsShown; }
     void setNextLessonName (const juce::String& name) { nextLessonName = name; }
@@ -210,10 +218,11 @@ private:
     int previousModuleKind = 0;
     std::unique_ptr<Module> currentModule;
 
-    std::unique_ptr<juce::Component> sidebar;
+    std::unique_ptr<SidebarComponent> sidebar;
     std::unique_ptr<Resizer> resizer;
     std::unique_ptr<SettingsHolder> settingsHolder;
     std::unique_ptr<UserProfile> userProfile;
+    std::unique_ptr<OnlineConnector> onlineConnector;
 
     juce::ImageButton ovButton { "ovButton" };
     juce::Font statusFont;

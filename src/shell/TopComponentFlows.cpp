@@ -6,12 +6,15 @@
 
 #include "controls/SupportContact.h"
 #include "lessons/Module.h"
+#include "online/PackListRequest.h"
 #include "platform/PlatformFolders.h"
+#include "platform/XmlReader.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
 #include "shell/VornixApplication.h"
 #include "synthpanel/LessonPackBox.h"
+#include "users/UserFileXml.h"
 #include "users/UserProfile.h"
 
 #include <juce_analytics/juce_analytics.h>
@@ -20,7 +23,6 @@ namespace
 {
 constexpr int kShowWindowDelayMs = 300;
 constexpr int kNewUserLoadingTickMs = 100;
-constexpr juce::int64 kMaximumUserFileBytes = 64 * 1024 * 1024;
 
 /*  Keeps the main window's menu off while a modal window of the shell is open,
     so that no second one is started from the menu meanwhile. Follows the top
@@ -95,6 +97,7 @@ void TopComponent::handleAsyncUpdate()
         if (userProfile->setFile (lastUser, true))
         {
             loadUserFile (false);
+            checkForNewLessonPacks();
         }
         else
         {
@@ -292,7 +295,7 @@ bool TopComponent::loadUser (bool fromMenu)
     if (startFolder == juce::File())
         startFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-    const auto chosen = dialogs->chooseFileToOpen ("Choose a User to load", startFolder);
+    const auto chosen = dialogs->chooseUserFileToOpen ("Choose a User to load", startFolder);
     if (chosen == juce::File())
         return false;
 
@@ -300,16 +303,22 @@ bool TopComponent::loadUser (bool fromMenu)
     if (currentModule != nullptr)
         currentModule->setVisible (false);
 
-    auto root = parseXmlFile (chosen, kMaximumUserFileBytes);
+    juce::String error;
 
-    if (root != nullptr && root->hasTagName ("props"))
+    if (readUserFile (chosen, error) != nullptr)
     {
         logShutdownIfUserLoaded();
         userProfile->setFile (chosen.getFullPathName(), true);
-        rememberLoadedUserFile (chosen);
-        loadUserFile (fromMenu);
+
+        // The settings name the file only once it is the loaded user; a file that
+        // fails to load leaves them naming the user who stays.
+        if (loadUserFile (fromMenu))
+            rememberLoadedUserFile (chosen);
+
         return true;
     }
+
+    juce::Logger::writeToLog ("Not a user file: " + error);
 
     ShellDialogs::Alert notice;
     notice.title = "Incorrect file type";
@@ -325,7 +334,7 @@ bool TopComponent::loadUser (bool fromMenu)
     return loaded;
 }
 
-void TopComponent::loadUserFile (bool fromMenu)
+bool TopComponent::loadUserFile (bool fromMenu)
 {
     if (userProfile->load())
     {
@@ -349,7 +358,7 @@ void TopComponent::loadUserFile (bool fromMenu)
         if (! fromMenu)
             layoutMainWindow();
 
-        return;
+        return true;
     }
 
     ShellDialogs::Alert question;
@@ -365,6 +374,7 @@ void TopComponent::loadUserFile (bool fromMenu)
         loadUserRequested = true;
 
     triggerAsyncUpdate();
+    return false;
 }
 
 void TopComponent::logShutdownIfUserLoaded()
@@ -436,13 +446,72 @@ void TopComponent::closeHelpVideoWindow()
     }
 }
 
-void TopComponent::requestLessonPackInfo (bool, const juce::String&)
+void TopComponent::requestLessonPackInfo (bool withPack, const juce::String& pack)
 {
-    // No lesson-pack service is configured in this build: report it as the
-    // web-request service reports a failed request.
-    ShellDialogs::Alert notice;
-    notice.title = "There was a problem connecting online";
-    dialogs->showAlert (notice);
+    OnlineRequest request;
+    request.url = makePackListUrl();
+    request.resultName = kLaunchDownloadResult;
+    if (withPack)
+        request.resultName << "###" << pack;
+    onlineConnector->sendRequest (request);
+}
+
+void TopComponent::onlineRequestFinished (const juce::String& resultName, const juce::String& reply)
+{
+    if (! resultName.contains (kLaunchDownloadResult))
+        return;
+
+    const bool autoStart = resultName.contains ("###");
+    const auto packName = autoStart ? resultName.fromFirstOccurrenceOf ("###", false, true) : juce::String();
+
+    // A reply that is no pack list (an error page, say) opens no window.
+    if (readPackList (reply) == nullptr)
+    {
+        ShellDialogs::Alert notice;
+        notice.title = getPackListProblemTitle();
+        notice.message = getPackListProblemMessage();
+        dialogs->showAlert (notice);
+        return;
+    }
+
+    {
+        const MenuOffWhileOpen menuOff (mainWindow);
+        dialogs->showDownloadWindow (reply, autoStart, packName);
+    }
+
+    if (lessonPackBox != nullptr)
+    {
+        lessonPackBox->refreshAndCheckCurrentPack();
+        if (gPendingLessonPackName.isNotEmpty())
+            lessonPackBox->selectLessonPack (gPendingLessonPackName, true);
+    }
+    gPendingLessonPackName.clear();
+}
+
+void TopComponent::checkForNewLessonPacks()
+{
+    const auto text = fetchLessonPackInfo();
+    if (text == "error")
+    {
+        ShellDialogs::Alert notice;
+        notice.title = getPackListProblemTitle();
+        notice.message = getPackListProblemMessage();
+        dialogs->showAlert (notice);
+        return;
+    }
+
+    const auto list = readPackList (text);
+    if (list == nullptr)
+        return;
+
+    DownloadRecord record (getDownloadRecordFile());
+    if (const auto notice = chooseNewPackNotice (*list, record))
+    {
+        ShellDialogs::Alert alert;
+        alert.title = notice->getTitle();
+        alert.message = notice->getMessage();
+        dialogs->showAlert (alert);
+    }
 }
 
 //==============================================================================
@@ -500,7 +569,7 @@ void TopComponent::showAboutText()
 
             const auto masterFile = getLessonPackMasterFile (names[i]);
             if (isSafeLessonPackName (names[i]) && masterFile.existsAsFile())
-                if (auto root = parseXmlFile (masterFile))
+                if (auto root = readXmlFileLoggingErrors (masterFile, kMaximumUserFileBytes))
                     text << versionNumberToString (root->getIntAttribute ("version", 100));
 
             text << "\n";

@@ -8,11 +8,15 @@
 #include "lessons/LessonComponent.h"
 #include "lessons/TaskComponent.h"
 #include "lessons/Module.h"
+#include "lessons/QuizComponent.h"
+#include "lessons/SidebarComponent.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/MainWindow.h"
+#include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
 #include "users/LessonPackIntegration.h"
+#include "users/UserFileXml.h"
 #include "users/UserProfile.h"
 
 #include <juce_analytics/juce_analytics.h>
@@ -68,6 +72,7 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
     {
         case Module::homeKind:       return std::make_unique<HomeComponent> (this);
         case Module::lessonKind:     return std::make_unique<LessonComponent> (this);
+        case Module::quizKind:       return std::make_unique<QuizComponent> (this);
         case Module::taskKind:       return std::make_unique<TaskComponent> (this);
         case Module::standaloneKind: return std::make_unique<StandaloneComponent> (this);
         default:                     return nullptr;
@@ -146,6 +151,12 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
 
 void TopComponent::launchModule (int kind, bool allowHelpVideo)
 {
+    if (kind < Module::homeKind || kind > Module::standaloneKind)
+    {
+        jassertfalse;  // every caller names one of the five screens
+        return;
+    }
+
     const bool lessonFinished = lessonAttribute ("finished") == "true";
 
     const auto fileToCheck = kind == Module::taskKind ? getDemonstrationVideo (false) : getCurrentLessonIndexFile();
@@ -218,6 +229,9 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
                 && ! userProfile->isVideoWatched ("miscVidWatched") && previousModuleKind != Module::standaloneKind
                 && ! helpVideoWindowOpen)
                 launchHelpVideoIfAutomatic ("Details", "miscVidWatched");
+
+            if (gLessonStartedFromHome && sidebar != nullptr)
+                sidebar->refreshItems();
         }
         else if (kind != Module::standaloneKind)
         {
@@ -225,17 +239,11 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
             g_lessonInProgress = true;
         }
 
-        if (currentModule == nullptr)
-        {
-            // A screen this build cannot make: say so and stay usable.
-            gScreenShown = true;
-            gScreenLoading = false;
-            showErrorAndGoHome ("This screen is not available");
-            return;
-        }
-
         startTimer (readinessTimerFor (kind), kReadinessPollMs);
     }
+
+    if (sidebar != nullptr)
+        sidebar->rebuildTree();
 
     if (mainWindow != nullptr)
         mainWindow->updateCommandsForModule (refusal.isEmpty() ? kind : (int) Module::homeKind);
@@ -280,6 +288,8 @@ void TopComponent::pollScreenReadiness (int timerID)
     {
         userProfile->markLessonFinished();
         userProfile->updateLessonsPassed();
+        if (sidebar != nullptr)
+            sidebar->rebuildTree();
     }
     else if (timerID == quizReadyTimer)
     {
@@ -379,7 +389,7 @@ juce::String TopComponent::getCurrentLessonPackFolder (bool resolveHostedPack)
     {
         const auto masterFile = getLessonPackMasterFile (folder);
         if (masterFile.existsAsFile())
-            if (auto root = parseXmlFile (masterFile))
+            if (auto root = readXmlFileLoggingErrors (masterFile, kMaximumUserFileBytes))
                 if (root->getStringAttribute ("trueLessonPack").isNotEmpty())
                     folder = root->getStringAttribute ("trueLessonPack");
     }
@@ -410,7 +420,7 @@ juce::File TopComponent::getDemonstrationVideo (bool resolveHostedPack)
     auto folderName = pack;
     const juce::File record (gResourcesPath + "localDownloadRecord.xml");
     if (record.existsAsFile())
-        if (auto root = parseXmlFile (record))
+        if (auto root = readXmlFileLoggingErrors (record, kMaximumUserFileBytes))
             for (auto* child : root->getChildIterator())
                 if (child->getStringAttribute ("name") == pack && child->getStringAttribute ("language") == "spanish")
                 {
@@ -454,6 +464,8 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
         userProfile->setCurrentLessonPack (packName);
         userProfile->goToFirstUnfinishedLesson();
         storeSidebarVisibility();
+        if (sidebar != nullptr)
+            sidebar->refreshItems();
 
         if (showLoading)
         {

@@ -53,6 +53,13 @@ TEST (XmlReader, RefusesMalformedDocumentsWithAReason)
     }
 
     EXPECT_NE (read ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<users a=\"1\"><!-- c --><b/></users>\n"), nullptr);
+
+    // A byte-order mark, as some editors write, is fine; the declared encoding is not followed.
+    const char withMark[] = "\xEF\xBB\xBF<users a=\"\xC3\xA9\"/>";
+    juce::String error;
+    auto marked = readXmlBytes (withMark, sizeof (withMark) - 1, "marked", error);
+    ASSERT_NE (marked, nullptr) << error;
+    EXPECT_EQ (marked->getStringAttribute ("a"), juce::String (juce::CharPointer_UTF8 ("\xC3\xA9")));
 }
 
 TEST (XmlReader, LimitsNesting)

@@ -28,6 +28,8 @@ public:
         std::deque<juce::File> savedFiles;
         std::deque<juce::File> openedFiles;
         std::function<void (TopComponent&)> onAudioSettings;
+        /** Stands in for the download window: gets the list text, the auto-start flag and the pack. */
+        std::function<void (const juce::String&, bool, const juce::String&)> onDownloadWindow;
 
         juce::StringArray alertTitles;
         juce::StringArray alertMessages;
@@ -36,6 +38,7 @@ public:
         int audioSettingsShown = 0;
         int preferencesShown = 0;
         int quitRequests = 0;
+        int downloadWindows = 0;
         int newUserForms = 0;
     };
 
@@ -73,6 +76,13 @@ public:
         return true;
     }
 
+    void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) override
+    {
+        ++script->downloadWindows;
+        if (script->onDownloadWindow)
+            script->onDownloadWindow (listText, autoStart, packName);
+    }
+
     juce::File chooseFileToSave (const juce::String& title, const juce::File& proposed) override
     {
         script->fileTitles.add (title);
@@ -85,6 +95,11 @@ public:
         script->fileTitles.add (title);
         script->proposedFiles.add (startFolder);
         return next (script->openedFiles);
+    }
+
+    juce::File chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder) override
+    {
+        return chooseFileToOpen (title, startFolder);
     }
 
     void showAudioSettings (TopComponent& top) override
