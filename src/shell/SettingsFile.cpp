@@ -1,5 +1,7 @@
 #include "shell/SettingsFile.h"
 
+#include "online/ServiceAddresses.h"
+
 #include "platform/PlatformFolders.h"
 
 juce::File gSettingsFile;
@@ -45,6 +47,8 @@ SettingsHolder::SettingsHolder (const juce::File& settingsFile)
 
     if (settingsFile != juce::File() && settingsFile.existsAsFile())
         gSettingsXml = parseXmlFile (settingsFile);
+
+    useServiceAddresses (ServiceAddresses::fromSettings (gSettingsXml.get()));
 }
 
 SettingsHolder::~SettingsHolder()

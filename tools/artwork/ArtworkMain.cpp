@@ -6,6 +6,7 @@
 void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
 void addDialogsArtwork (ArtworkCatalogue&);
+void addDownloadsArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
 
 /*  Draws every picture of the program's interface into a folder (by default the
@@ -22,6 +23,7 @@ int main (int argc, char** argv)
     addControlsArtwork (catalogue);
     addPanelArtwork (catalogue);
     addDialogsArtwork (catalogue);
+    addDownloadsArtwork (catalogue);
     addShellArtwork (catalogue);
 
     juce::StringArray written;
