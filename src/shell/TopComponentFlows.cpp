@@ -6,6 +6,7 @@
 
 #include "controls/SupportContact.h"
 #include "lessons/Module.h"
+#include "online/AnalyticsSession.h"
 #include "online/PackListRequest.h"
 #include "platform/PlatformFolders.h"
 #include "shell/MainWindow.h"
@@ -372,7 +373,7 @@ void TopComponent::loadUserFile (bool fromMenu)
 void TopComponent::logShutdownIfUserLoaded()
 {
     if (userProfile->isLoaded() && userProfile->analyticsEnabled && isAnalyticsEnabled())
-        juce::Analytics::getInstance()->logEvent ("shutdown", {});
+        logShutdownEvent();
 }
 
 //==============================================================================

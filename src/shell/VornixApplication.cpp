@@ -2,6 +2,8 @@
 
 #include "shell/SettingsFile.h"
 
+#include <juce_analytics/juce_analytics.h>
+
 const juce::String VornixApplication::getApplicationName()    { return "Vornix"; }
 const juce::String VornixApplication::getApplicationVersion() { return getVersionString(); }
 
@@ -14,6 +16,10 @@ void VornixApplication::initialise (const juce::String&)
 void VornixApplication::shutdown()
 {
     mainWindow.reset();
+
+    // After the window, so the last events (the user's "shutdown") are queued:
+    // the destination sends them or saves them for the next run.
+    juce::Analytics::deleteInstance();
 }
 
 void VornixApplication::systemRequestedQuit()
