@@ -87,7 +87,9 @@ bool VornixAnalyticsDestination::logBatchedEvents (const juce::Array<AnalyticsEv
 
     // Only the dispatcher replaces the stream, and the stop only cancels it, so
     // it stays valid here while the blocking connect runs outside the lock.
-    const bool connected = stream->connect (nullptr);
+    // A refused or cancelled connection can still "connect" without any reply;
+    // only a status line from the service counts.
+    const bool connected = stream->connect (nullptr) && stream->getStatusCode() > 0;
     batchPeriod = nextAnalyticsBatchPeriod (batchPeriod.load(), connected);
     setBatchPeriod (batchPeriod.load());
     return connected;
