@@ -56,6 +56,18 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/dialogs/dialog_test_pressed.png
     ${R}/images/dialogs/dialog_user_background.png
     # Download window: background, list frame, row buttons and close key.
+    ${R}/images/online/about_background.png
+    ${R}/images/online/about_close.png
+    ${R}/images/online/about_close_pressed.png
+    ${R}/images/online/about_logo.png
+    ${R}/images/online/about_text_back.png
+    ${R}/images/online/about_text_frame.png
+    ${R}/images/online/feedback_background.png
+    ${R}/images/online/feedback_close.png
+    ${R}/images/online/feedback_close_pressed.png
+    ${R}/images/online/feedback_submit.png
+    ${R}/images/online/feedback_submit_pressed.png
+    ${R}/images/online/feedback_text_box.png
     ${R}/images/downloads/download_background.png
     ${R}/images/downloads/download_close.png
     ${R}/images/downloads/download_close_pressed.png

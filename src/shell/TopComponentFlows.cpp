@@ -7,6 +7,7 @@
 #include "controls/SupportContact.h"
 #include "lessons/Module.h"
 #include "online/AnalyticsSession.h"
+#include "online/CrashReports.h"
 #include "online/PackListRequest.h"
 #include "platform/PlatformFolders.h"
 #include "shell/MainWindow.h"
@@ -569,10 +570,7 @@ void TopComponent::showAboutText()
         }
     }
 
-    ShellDialogs::Alert about;
-    about.title = "About Vornix " + getVersionString();
-    about.message = text;
-    dialogs->showAlert (about);
+    dialogs->showAbout (text);
 }
 
 bool TopComponent::handleCommand (int commandId)
@@ -632,12 +630,23 @@ bool TopComponent::handleCommand (int commandId)
             break;
 
         case MainWindow::sendFeedbackCommand:
+        {
+            pauseLesson();
+            const auto reports = findUnsentCrashReports (getCrashReportsFolder());
+            const MenuOffWhileOpen menuOff (mainWindow);
+            dialogs->showFeedbackForm (reports);
+            break;
+        }
+
         case MainWindow::sendScoreCommand:
         {
             pauseLesson();
-            ShellDialogs::Alert notice;
-            notice.title = "Feedback cannot be sent from this version";
-            dialogs->showAlert (notice);
+            juce::String patchFile, submittedFile;
+            float score = 0.0f;
+            if (currentModule != nullptr)
+                currentModule->getScoreReport (patchFile, submittedFile, score);
+            const MenuOffWhileOpen menuOff (mainWindow);
+            dialogs->showScoreForm ({ patchFile, submittedFile }, userProfile->getCurrentLessonPath(), score);
             break;
         }
 

@@ -20,6 +20,7 @@ protected:
         if (! LocalWebService::isAvailable())
             GTEST_SKIP() << "the local web service runs under scripts/test";
         UserFileTest::SetUp();
+        gSettingsXml->removeAttribute ("analyticsOK");
         gSettingsXml->setAttribute (ServiceAddresses::kAnalyticsRootAttribute, service.getRoot());
         useServiceAddresses (ServiceAddresses::fromSettings (gSettingsXml.get()));
     }

@@ -47,6 +47,8 @@ protected:
     {
         settings = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
         ensureSettingsDocument();
+        // Answered, so loading a user asks nothing; the consent tests remove it.
+        gSettingsXml->setAttribute ("analyticsOK", "false");
         profile = makeProfile();
     }
 

@@ -7,6 +7,7 @@ void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
 void addDialogsArtwork (ArtworkCatalogue&);
 void addDownloadsArtwork (ArtworkCatalogue&);
+void addOnlineArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
 
 /*  Draws every picture of the program's interface into a folder (by default the
@@ -24,6 +25,7 @@ int main (int argc, char** argv)
     addPanelArtwork (catalogue);
     addDialogsArtwork (catalogue);
     addDownloadsArtwork (catalogue);
+    addOnlineArtwork (catalogue);
     addShellArtwork (catalogue);
 
     juce::StringArray written;
