@@ -52,6 +52,8 @@ AboutComponent::AboutComponent (const juce::String& text)
 {
     setUpLabel (synLabel, "Vornix", 69.6f);
     synLabel.setName ("synLabel");
+    // Set high in its box, so the large name clears the version line below it.
+    synLabel.setJustificationType (juce::Justification::topLeft);
     addAndMakeVisible (synLabel);
 
     setUpLabel (versionLabell, TRANS ("Version ") + getVersionString(), 15.0f);

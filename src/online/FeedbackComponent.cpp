@@ -89,6 +89,12 @@ FeedbackComponent::FeedbackComponent (std::unique_ptr<EmailSender> senderToUse, 
     loadLabel.setMinimumHorizontalScale (0.7f);
     addAndMakeVisible (loadLabel);
 
+    for (auto* field : { &emailText, &textBox })
+    {
+        field->setColour (juce::TextEditor::textColourId, juce::Colours::black);
+        field->setColour (juce::CaretComponent::caretColourId, juce::Colours::black);
+    }
+
     emailText.setFont (FontFaces::getFont (FontFaces::arialFamily, 14.0f));
     emailText.setMultiLine (false);
     emailText.setTextToShowWhenEmpty (TRANS ("Your Email"), kPromptText);

@@ -33,8 +33,6 @@ void addOnlineArtwork (ArtworkCatalogue& catalogue)
     catalogue.add ("online/feedback_background.png", 500, 303, [] (juce::Graphics& g, R b, int)
     {
         drawLightBackground (g, b);
-        g.setColour (Palette::accent);
-        g.fillRect (R (19.0f, 76.0f, 459.0f, 1.0f));
     });
 
     catalogue.add ("online/feedback_text_box.png", 459, 158, [] (juce::Graphics& g, R b, int)
