@@ -19,7 +19,8 @@ bool ModalShellDialogs::showAlert (const Alert& alert)
 {
     bool answer = alert.presetYes;
     const bool twoButtons = alert.noWord.isNotEmpty();
-    MyAlertWindow window (twoButtons, alert.title, alert.yesWord, alert.message, &answer,
+    // The texts are shown in the interface language; the button words never are.
+    MyAlertWindow window (twoButtons, TRANS (alert.title), alert.yesWord, TRANS (alert.message), &answer,
                           twoButtons ? alert.noWord : juce::String ("stay"));
     return twoButtons ? answer : true;
 }

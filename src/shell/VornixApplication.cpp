@@ -1,5 +1,6 @@
 #include "shell/VornixApplication.h"
 
+#include "shell/InterfaceLanguage.h"
 #include "shell/SettingsFile.h"
 
 #include <juce_analytics/juce_analytics.h>
@@ -9,6 +10,7 @@ const juce::String VornixApplication::getApplicationVersion() { return getVersio
 
 void VornixApplication::initialise (const juce::String&)
 {
+    installInterfaceLanguage (getDesktopLocale());
     mainWindow.reset();
     mainWindow = std::make_unique<MainWindow>();
 }
