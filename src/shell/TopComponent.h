@@ -133,7 +133,8 @@ public:
 
     bool createNewUser (bool showWindow, bool fromMenu);
     bool loadUser (bool fromMenu);
-    void loadUserFile (bool fromMenu);
+    /** Opens the requested user file as the current user; false (after asking what to do next) when that failed. */
+    bool loadUserFile (bool fromMenu);
     void requestLessonPackInfo (bool withPack, const juce::String& pack);
     void onlineRequestFinished (const juce::String& resultName, const juce::String& reply) override;
     /** Tells a returning user of at most one new or updated lesson pack (blocks for the request). */
