@@ -1,6 +1,7 @@
 #include "online/DownloadRecord.h"
 
-#include "shell/SettingsFile.h"
+#include "platform/SafeFileWriter.h"
+#include "platform/XmlReader.h"
 
 namespace
 {
@@ -78,7 +79,8 @@ void DownloadRecord::load()
 {
     if (file.existsAsFile())
     {
-        root = parseXmlFile (file, kMaximumFileBytes);
+        juce::String error;
+        root = readXmlFile (file, kMaximumFileBytes, error);
         if (root != nullptr && root->hasTagName (kRootTag))
             return;
 
@@ -121,8 +123,8 @@ bool DownloadRecord::save()
     if (snapshot < writtenSnapshot)
         return true; // a newer state is already on disk
 
-    juce::TemporaryFile temporary (file);
-    if (! temporary.getFile().replaceWithText (text, false, false, "\r\n") || ! temporary.overwriteTargetFileWithTemporary())
+    const auto bytes = text.toUTF8();
+    if (! replaceFileSafely (file, bytes.getAddress(), bytes.sizeInBytes() - 1))
         return false;
 
     writtenSnapshot = snapshot;
@@ -165,15 +167,19 @@ void DownloadRecord::copyPackToRecord (const juce::XmlElement& pack)
 {
     {
         const std::lock_guard<std::mutex> lock (treeLock);
-        if (findItem (pack.getStringAttribute ("name")) != nullptr)
-            return;
+        auto* item = findItem (pack.getStringAttribute ("name"));
+        if (item == nullptr)
+        {
+            item = root->createNewChildElement ("item");
+            for (int i = 0; i < pack.getNumAttributes(); ++i)
+                item->setAttribute (pack.getAttributeName (i), pack.getAttributeValue (i));
+        }
 
-        auto* item = root->createNewChildElement ("item");
-        for (int i = 0; i < pack.getNumAttributes(); ++i)
-            item->setAttribute (pack.getAttributeName (i), pack.getAttributeValue (i));
-
+        // An update may bring groups the record does not have yet: their items need a place.
         for (auto* serverGroup : pack.getChildIterator())
         {
+            if (findRecordGroup (*item, serverGroup->getStringAttribute ("dir"), serverGroup->getStringAttribute ("path")) != nullptr)
+                continue;
             auto* group = item->createNewChildElement ("installGroup");
             for (int i = 0; i < serverGroup->getNumAttributes(); ++i)
                 group->setAttribute (serverGroup->getAttributeName (i), serverGroup->getAttributeValue (i));

@@ -38,8 +38,8 @@ public:
     //==============================================================================
     bool hasItem (const juce::String& packName) const;
 
-    /** Appends an "item" with every attribute of `pack` and one "installGroup" per group (without
-        items), unless the pack already has one; saves. */
+    /** Appends an "item" with every attribute of `pack` unless the pack has one, and one
+        "installGroup" (without items) per server group the item lacks; saves. */
     void copyPackToRecord (const juce::XmlElement& pack);
 
     /** Appends an "installItem" to the pack item's group with the item's dir and path; saves

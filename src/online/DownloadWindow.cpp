@@ -12,6 +12,21 @@ namespace
 {
 const juce::Colour kRowRuleColour { 0xff363636 };
 
+/** The pack list as the log shows it: addresses without their queries, which may carry tokens. */
+juce::String describeListForLog (const juce::String& listText)
+{
+    auto list = readPackList (listText);
+    if (list == nullptr)
+        return "unreadable pack list of " + juce::String (listText.length()) + " characters";
+
+    for (auto* pack : list->getChildIterator())
+        for (auto* group : pack->getChildIterator())
+            for (auto* item : group->getChildIterator())
+                if (item->hasAttribute ("url"))
+                    item->setAttribute ("url", describeUrlForLog (item->getStringAttribute ("url")));
+    return list->toString (juce::XmlElement::TextFormat().withoutHeader());
+}
+
 void showAlert (const juce::String& title, const juce::String& message)
 {
     bool answer = false;
@@ -92,7 +107,7 @@ void DownloadDisplayComponent::resized()
 //==============================================================================
 DownloadComponent::DownloadComponent (const juce::String& listText, bool autoStart, const juce::String& packName,
                                       const DownloadEnvironment& environment)
-    : listRoot (parseXmlText (listText))
+    : listRoot (readPackList (listText))
 {
     backgroundImage = loadShellImage ("download_background_png");
     frameImage = loadShellImage ("download_list_frame_png");
@@ -173,7 +188,7 @@ DownloadWindow::DownloadWindow (const juce::String& listText, bool autoStart, co
     if (environment.logFolder != juce::File())
     {
         log = std::make_unique<juce::FileLogger> (environment.logFolder.getChildFile ("VornixLog.txt"), "DownloadWindow");
-        log->logMessage (listText);
+        log->logMessage (describeListForLog (listText));
     }
 
     setUsingNativeTitleBar (true);

@@ -23,6 +23,27 @@ bool isPrivateHeader (const juce::String& key)
     return lower.contains ("cookie") || lower.contains ("authorization") || lower.contains ("token");
 }
 
+juce::String getHeader (const juce::StringPairArray& headers, const juce::String& key)
+{
+    for (const auto& name : headers.getAllKeys())
+        if (name.equalsIgnoreCase (key))
+            return headers[name].trim();
+    return {};
+}
+
+/** The absolute address a "Location" header names, relative to the address that sent it. */
+juce::String resolveRedirect (const juce::String& address, const juce::String& location)
+{
+    if (location.contains ("://"))
+        return location;
+
+    const auto origin = address.upToFirstOccurrenceOf ("://", true, false)
+                        + address.fromFirstOccurrenceOf ("://", false, false).upToFirstOccurrenceOf ("/", false, false);
+    if (location.startsWithChar ('/'))
+        return origin + location;
+    return address.upToFirstOccurrenceOf ("?", false, false).upToLastOccurrenceOf ("/", true, false) + location;
+}
+
 juce::String makeFailedKey (const InstallItem& item)
 {
     return item.dir + "\n" + item.path + "\n" + item.name;
@@ -188,13 +209,8 @@ void Downloader::run()
             writeLog (log.get(), "break");
             break;
         }
-        if (outcome == Outcome::failed)
-        {
-            const auto key = makeFailedKey (item);
-            if (failedKeys.contains (key))
-                missing = true;
-            noteFailedItem (item, index);
-        }
+        if (outcome == Outcome::failed && ! scheduleRetry (item, index))
+            missing = true;
     }
 
     fetching = false;
@@ -202,13 +218,16 @@ void Downloader::run()
     status = missing ? Status::finishedWithMissing : Status::finished;
 }
 
-void Downloader::noteFailedItem (const InstallItem& item, int& index)
+bool Downloader::scheduleRetry (const InstallItem& item, int& index)
 {
+    // Within one downloader an item gets one retry in all: a second failure, in this
+    // run or a later one, leaves it missing.
     const auto key = makeFailedKey (item);
     if (failedKeys.contains (key))
-        return;
+        return false;
     failedKeys.add (key);
     --index;
+    return true;
 }
 
 bool Downloader::probeWebSite (juce::FileLogger* log)
@@ -286,13 +305,8 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
 
 Downloader::Outcome Downloader::fetchArchive (const InstallItem& item, const juce::File& archive, juce::FileLogger* log)
 {
-    auto stream = std::make_unique<juce::WebInputStream> (juce::URL (item.url), false);
-    stream->withConnectionTimeout (kConnectionTimeoutMs).withNumRedirectsToFollow (kMaximumRedirects);
-    auto* web = stream.get();
-
     bytesRead = 0;
     totalLength = -1;
-    setCurrentStream (std::move (stream));
     fetching = true;
 
     auto finish = [this] (Outcome outcome) {
@@ -300,15 +314,45 @@ Downloader::Outcome Downloader::fetchArchive (const InstallItem& item, const juc
         return outcome;
     };
 
-    if (threadShouldExit())
-        return finish (Outcome::stopped);
-
-    if (! web->connect (nullptr))
+    // Redirects are followed here, not by the transfer library, so that every address on
+    // the way must pass the same rules as the listed one.
+    auto address = item.url;
+    juce::WebInputStream* web = nullptr;
+    for (int hop = 0;; ++hop)
     {
+        auto stream = std::make_unique<juce::WebInputStream> (juce::URL (address), false);
+        stream->withConnectionTimeout (kConnectionTimeoutMs).withNumRedirectsToFollow (0);
+        web = stream.get();
+        setCurrentStream (std::move (stream));
+
         if (threadShouldExit())
             return finish (Outcome::stopped);
-        writeLog (log, "DOWNLOAD FAIL: no inputstream for " + item.name);
-        return finish (Outcome::failed);
+
+        if (! web->connect (nullptr) || web->getStatusCode() == 0)
+        {
+            if (threadShouldExit())
+                return finish (Outcome::stopped);
+            writeLog (log, "DOWNLOAD FAIL: no inputstream for " + item.name);
+            return finish (Outcome::failed);
+        }
+
+        const auto code = web->getStatusCode();
+        if (code < 300 || code > 399)
+            break;
+
+        const auto location = getHeader (web->getResponseHeaders(), "location");
+        if (hop >= kMaximumRedirects || location.isEmpty())
+        {
+            writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": too many redirects");
+            return finish (Outcome::failed);
+        }
+
+        address = resolveRedirect (address, location);
+        if (! isArchiveUrlAllowed (address))
+        {
+            writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": redirected to an address that is not secure");
+            return finish (Outcome::failed);
+        }
     }
 
     const auto statusCode = web->getStatusCode();

@@ -106,7 +106,8 @@ private:
                             juce::FileLogger* log);
     bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
     void copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log);
-    void noteFailedItem (const InstallItem& item, int& index);
+    /** Steps `index` back for one more try of a failed item; false when it had its try. */
+    bool scheduleRetry (const InstallItem& item, int& index);
     bool isArchiveUrlAllowed (const juce::String& url) const;
     void setCurrentStream (std::unique_ptr<juce::WebInputStream> stream);
 

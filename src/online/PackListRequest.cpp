@@ -3,6 +3,7 @@
 #include "controls/SupportContact.h"
 #include "online/OnlineConnector.h"
 #include "online/ServiceAddresses.h"
+#include "platform/XmlReader.h"
 #include "shell/ShellState.h"
 
 juce::URL makePackListUrl()
@@ -19,6 +20,15 @@ juce::String fetchLessonPackInfo()
     if (! OnlineConnector::postAndRead (makePackListUrl(), reply))
         return {};
     return reply;
+}
+
+std::unique_ptr<juce::XmlElement> readPackList (const juce::String& text)
+{
+    juce::String error;
+    auto list = readXmlText (text, error);
+    if (list == nullptr)
+        juce::Logger::writeToLog ("The pack list could not be read: " + error);
+    return list;
 }
 
 juce::File getDownloadRecordFile()

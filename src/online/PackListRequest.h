@@ -23,6 +23,9 @@ juce::URL makePackListUrl();
     text when no connection could be made. */
 juce::String fetchLessonPackInfo();
 
+/** Parses a pack-list reply with the program's hardened reader; null when it is no XML document. */
+std::unique_ptr<juce::XmlElement> readPackList (const juce::String& text);
+
 /** The download record of the program: "localDownloadRecord.xml" in the resources folder. */
 juce::File getDownloadRecordFile();
 

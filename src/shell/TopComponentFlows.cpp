@@ -467,7 +467,7 @@ void TopComponent::onlineRequestFinished (const juce::String& resultName, const 
     const auto packName = autoStart ? resultName.fromFirstOccurrenceOf ("###", false, true) : juce::String();
 
     // A reply that is no pack list (an error page, say) opens no window.
-    if (parseXmlText (reply) == nullptr)
+    if (readPackList (reply) == nullptr)
     {
         ShellDialogs::Alert notice;
         notice.title = getPackListProblemTitle();
@@ -502,7 +502,7 @@ void TopComponent::checkForNewLessonPacks()
         return;
     }
 
-    const auto list = parseXmlText (text);
+    const auto list = readPackList (text);
     if (list == nullptr)
         return;
 

@@ -208,3 +208,23 @@ TEST (DownloadRecordTest, ConcurrentRecordingFromTheDownloadThreadKeepsEveryItem
     DownloadRecord reloaded (fixture.getRecordFile());
     EXPECT_EQ (200, reloaded.copyTree()->getChildByName ("item")->getChildElement (0)->getNumChildElements());
 }
+
+TEST (DownloadRecordTest, AnUpdateAddsTheGroupsTheRecordLacks)
+{
+    PackFixture fixture;
+    auto pack = juce::parseXML (kPackText);
+    DownloadRecord record (fixture.getRecordFile());
+    record.copyPackToRecord (*pack);
+
+    auto* presets = pack->createNewChildElement ("installGroup");
+    presets->setAttribute ("dir", "globalPresets");
+    presets->setAttribute ("path", "Demo");
+    auto* preset = presets->createNewChildElement ("installItem");
+    preset->setAttribute ("name", "Bass");
+    preset->setAttribute ("url", "https://x/p.zip");
+
+    record.copyPackToRecord (*pack);
+    record.recordInstalledItem ("Demo", itemOf (*pack, 3));
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "globalPresets", "Demo", "Bass"));
+    EXPECT_EQ (3, record.copyTree()->getChildByName ("item")->getNumChildElements());
+}

@@ -1,5 +1,9 @@
 #include "online/OnlineTestSupport.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 using Entries = juce::Array<WebServiceZipEntry>;
@@ -68,7 +72,9 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
                                                textEntry ("Lesson1/Presets/One.vxp"),
                                                textEntry ("__MACOSX/Lesson1/._Index.xml"),
                                                textEntry ("Stray/file.txt") });
-    fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") });
+    WebServiceFault twoRedirects;
+    twoRedirects.redirects = 2;
+    fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") }, twoRedirects);
     fixture.service.replyZip ("Intro.zip", { textEntry ("Intro.mp4", "video") });
 
     // An older copy of an item is replaced as a whole.
@@ -102,7 +108,7 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
 
     // The site was probed with a POST before the archives were fetched.
     const auto requests = fixture.service.getRequests();
-    ASSERT_EQ (4, requests.size());
+    ASSERT_EQ (6, requests.size());
     EXPECT_EQ (juce::String ("POST"), requests[0].method);
     EXPECT_TRUE (requests[0].path.isEmpty());
 }
@@ -264,4 +270,57 @@ TEST_F (DownloaderTest, AStalledTransferIsDroppedAfterTenSeconds)
     EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 40000u);
     EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled()) << listInstalled().joinIntoString (", ");
+}
+
+TEST_F (DownloaderTest, AProcessKilledMidItemLeavesNothingInPlaceAndTheNextRunCompletesIt)
+{
+    WebServiceZipEntry big;
+    big.name = "Lesson1/big.bin";
+    big.size = 300000;
+    big.randomContent = true;
+    WebServiceFault slow;
+    slow.bytesPerSecond = 60000;
+    fixture.service.replyZip ("Lesson1.zip", { big, textEntry ("Lesson1/Index.xml") }, slow);
+    const auto item = makeItem ("Lesson1", url ("Lesson1.zip"), "library", "Challenges/Demo", 0.3f);
+
+    const auto child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        DownloadRecord childRecord (fixture.getRecordFile());
+        RecordingOwner childOwner (childRecord, "Demo");
+        Downloader downloader (childOwner, makeSettings());
+        downloader.setWorkList ({ item });
+        runToEnd (downloader);
+        _exit (0);
+    }
+
+    // Kill it once part of the archive has arrived.
+    const auto staging = getStagingFolder (fixture.folders.library);
+    const bool partlyRead = pumpUntil ([&] {
+        for (const auto& entry : juce::RangedDirectoryIterator (staging, true, "archive.zip"))
+            if (entry.getFileSize() > 50000)
+                return true;
+        return false;
+    });
+    kill (child, SIGKILL);
+    int status = 0;
+    waitpid (child, &status, 0);
+    ASSERT_TRUE (partlyRead);
+
+    DownloadRecord reloaded (fixture.getRecordFile());
+    EXPECT_TRUE (reloaded.isFileUsable());
+    EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    EXPECT_FALSE (fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1").exists());
+
+    // "continue": a new run fetches it whole and clears what the killed run left.
+    fixture.service.replyZip ("Lesson1.zip", { big, textEntry ("Lesson1/Index.xml") });
+    RecordingOwner continuing (reloaded, "Demo");
+    Downloader downloader (continuing, makeSettings());
+    downloader.setWorkList ({ item });
+    ASSERT_TRUE (runToEnd (downloader));
+    EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
+    EXPECT_TRUE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    EXPECT_EQ (300000, fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/big.bin").getSize());
+    EXPECT_FALSE (staging.exists());
 }

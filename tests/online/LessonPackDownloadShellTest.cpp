@@ -1,3 +1,5 @@
+#include "controls/MyAlertComponent.h"
+#include "controls/MyAlertWindow.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
 #include "online/ServiceAddresses.h"
@@ -22,20 +24,31 @@ WebServiceZipEntry textEntry (const juce::String& name, const juce::String& text
     return entry;
 }
 
-/** Plays the user at the real download window: downloads the first pack, then closes. */
+/** Plays the user at the real download window: downloads the first pack, then closes; or,
+    with `quitWhileDownloading`, ends the window's modal loop as a quit request does. */
 class DownloadWindowUser : private juce::Timer
 {
 public:
-    DownloadWindowUser() { startTimer (20); }
+    explicit DownloadWindowUser (bool quitWhileDownloading = false) : quitting (quitWhileDownloading) { startTimer (20); }
     ~DownloadWindowUser() override { stopTimer(); }
 
     juce::StringArray seenBarTexts;
     bool closed = false;
+    juce::uint32 quitAsked = 0;
+    juce::StringArray alertTitles;
 
 private:
     void timerCallback() override
     {
-        auto* window = dynamic_cast<DownloadWindow*> (juce::Component::getCurrentlyModalComponent());
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        if (auto* alert = dynamic_cast<MyAlertWindow*> (modal))
+        {
+            alertTitles.add (alert->getAlertComponent()->titleLabel->getText());
+            alert->getAlertComponent()->yesButton->triggerClick();
+            return;
+        }
+
+        auto* window = dynamic_cast<DownloadWindow*> (modal);
         if (window == nullptr)
             return;
 
@@ -47,7 +60,13 @@ private:
             saveScreenshot (*window, "download_window_in_shell");
             row->getPrimaryButton().triggerClick();
         }
-        else if (! row->isDownloadRunning() && row->getState() == installedRow && ! closed)
+        else if (quitting && row->getBarText().contains (" / ") && ! closed)
+        {
+            closed = true;
+            quitAsked = juce::Time::getMillisecondCounter();
+            window->exitModalState (0);
+        }
+        else if (! quitting && ! row->isDownloadRunning() && row->getState() == installedRow && ! closed)
         {
             closed = true;
             window->getDownloadComponent()->getCloseButton().triggerClick();
@@ -55,6 +74,7 @@ private:
     }
 
     bool started = false;
+    bool quitting;
 };
 
 class LessonPackDownloadShellOnJack : public ::testing::Test
@@ -87,13 +107,13 @@ protected:
         gResourcesPath = savedResourcesPath;
     }
 
-    juce::String packList() const
+    juce::String packList (const juce::String& launchSize = "0.01") const
     {
         const auto root = service.getRoot();
         return "<download><item name=\"Demo\" displayName=\"Demo Pack\" version=\"1\" description=\"A pack.\">"
                "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
                "<installItem name=\"Master\" fileExtension=\"xml\" url=\"" + root + "Master.zip\" size=\"0.01\"/>"
-               "<installItem name=\"Launch\" url=\"" + root + "Launch.zip\" size=\"0.01\"/>"
+               "<installItem name=\"Launch\" url=\"" + root + "Launch.zip\" size=\"" + launchSize + "\"/>"
                "</installGroup></item></download>";
     }
 
@@ -125,6 +145,7 @@ TEST_F (LessonPackDownloadShellOnJack, TheMenuCommandDownloadsAPackAndTheShellSw
 
     ASSERT_NE (nullptr, user);
     EXPECT_TRUE (user->closed);
+    EXPECT_TRUE (user->alertTitles.isEmpty()) << user->alertTitles.joinIntoString (", ");
     EXPECT_TRUE (resources.getChildFile ("Challenges/Demo/Launch/Index.xml").existsAsFile());
     EXPECT_TRUE (top.getLessonPackBox()->getPackNames().contains ("Demo"));
     EXPECT_EQ (juce::String ("Demo"), top.getUserProfile().getCurrentLessonPack());
@@ -162,4 +183,36 @@ TEST_F (LessonPackDownloadShellOnJack, AReplyThatIsNoPackListOpensNoWindowAndSta
     shell.top().checkForNewLessonPacks();
     EXPECT_EQ (juce::StringArray ({ "There was a problem obtaining the download info", "A new Lesson Pack is available!" }),
                shell.script->alertTitles);
+}
+
+TEST_F (LessonPackDownloadShellOnJack, QuittingDuringADownloadClosesTheWindowWithinASecondAndInstallsNothingHalf)
+{
+    service.reply ("scripts/app/infoRetriever.php", packList ("2"));
+    service.replyZip ("Master.zip", { textEntry ("Master.xml", kMaster) });
+    WebServiceZipEntry big;
+    big.name = "Launch/big.bin";
+    big.size = 2000000;
+    big.randomContent = true;
+    WebServiceFault slow;
+    slow.bytesPerSecond = 100000;
+    service.replyZip ("Launch.zip", { big }, slow);
+
+    std::unique_ptr<DownloadWindowUser> user;
+    juce::uint32 windowGone = 0;
+    shell.script->onDownloadWindow = [&] (const juce::String& list, bool autoStart, const juce::String&) {
+        user = std::make_unique<DownloadWindowUser> (true);
+        {
+            DownloadWindow window (list, autoStart, {});
+        }
+        windowGone = juce::Time::getMillisecondCounter();
+    };
+
+    shell.top().requestLessonPackInfo (false, {});
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.script->downloadWindows == 1; }, 30000));
+    ASSERT_TRUE (user->closed);
+    EXPECT_TRUE (user->alertTitles.isEmpty()) << user->alertTitles.joinIntoString (", ");
+    EXPECT_LT (windowGone - user->quitAsked, 1000u);
+    EXPECT_FALSE (resources.getChildFile ("Challenges/Demo/Launch").exists());
+    EXPECT_FALSE (DownloadRecord (resources.getChildFile (DownloadRecord::kFileName))
+                      .isItemRecorded ("Demo", "library", "Challenges/Demo", "Launch"));
 }
