@@ -2,7 +2,8 @@
 
 #include "online/ServiceAddresses.h"
 #include "shell/SettingsFile.h"
-#include "users/UserFileXml.h"
+#include "platform/SafeFileWriter.h"
+#include "platform/XmlReader.h"
 
 namespace
 {
@@ -105,7 +106,8 @@ void VornixAnalyticsDestination::stopLoggingEvents()
 
 void VornixAnalyticsDestination::saveUnloggedEvents (const std::deque<AnalyticsEvent>& eventsToSave)
 {
-    auto root = parseXmlFile (eventsFile, kMaximumEventsFileBytes);
+    juce::String error;
+    auto root = eventsFile.existsAsFile() ? readXmlFile (eventsFile, kMaximumEventsFileBytes, error) : nullptr;
     if (root == nullptr || ! root->hasTagName ("events"))
         root = std::make_unique<juce::XmlElement> ("events");
 
@@ -124,14 +126,21 @@ void VornixAnalyticsDestination::saveUnloggedEvents (const std::deque<AnalyticsE
     }
 
     if (! writeXmlFileSafely (*root, eventsFile))
-        DBG ("The unsent analytics events could not be saved");
+        juce::Logger::writeToLog ("The unsent analytics events could not be saved");
 }
 
 void VornixAnalyticsDestination::restoreUnloggedEvents (std::deque<AnalyticsEvent>& restoredEventQueue)
 {
-    auto root = parseXmlFile (eventsFile, kMaximumEventsFileBytes);
-    if (root == nullptr || ! root->hasTagName ("events"))
+    if (! eventsFile.existsAsFile())
         return;
+
+    juce::String error;
+    auto root = readXmlFile (eventsFile, kMaximumEventsFileBytes, error);
+    if (root == nullptr || ! root->hasTagName ("events"))
+    {
+        juce::Logger::writeToLog ("Saved analytics events not restored: " + (error.isNotEmpty() ? error : "not an events file"));
+        return;
+    }
 
     const auto counterNow = juce::Time::getMillisecondCounter();
     const auto wallNow = juce::Time::currentTimeMillis();
