@@ -8,6 +8,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/FeedbackFormTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonPackDownloadShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnlineConnectorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OnlineServicesRealProgramTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnlineServicesShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackNoticeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScoreSharingTest.cpp
