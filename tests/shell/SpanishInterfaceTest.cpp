@@ -13,11 +13,16 @@
 
 namespace
 {
-/** Every text that the code hands to translation as a literal (adjacent literals joined),
-    written with its escapes as the code and the table both write them. */
+/** Every text that the code hands to translation as a literal (adjacent literals joined):
+    TRANS and its kin, and the whole-literal titles, messages and questions of the shell's
+    alerts, which the alert translates. */
 juce::StringArray findTranslatedLiterals()
 {
-    static const std::regex call (R"re((?:\bTRANS|\btranslate|\bbarWord)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
+    static const std::regex calls[] = {
+        std::regex (R"re((?:\bTRANS|\btranslate|\bbarWord)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"),
+        std::regex (R"re(\.(?:title|message)\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re"),
+        std::regex (R"re(\b(?:reportProblem|confirmLeaveModule|showErrorAndGoHome)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re"),
+    };
     static const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
 
     juce::StringArray texts;
@@ -25,17 +30,20 @@ juce::StringArray findTranslatedLiterals()
     for (const auto& entry : juce::RangedDirectoryIterator (sourceFolder, true, "*.cpp;*.h"))
     {
         const auto source = entry.getFile().loadFileAsString().toStdString();
-        for (std::sregex_iterator it (source.begin(), source.end(), call), end; it != end; ++it)
+        for (const auto& call : calls)
         {
-            const auto arguments = (*it)[1].str();
-            std::string text;
-            for (std::sregex_iterator part (arguments.begin(), arguments.end(), literal); part != end; ++part)
-                text += (*part)[1].str();
-            // The table's keys are unescaped as the compiler unescapes the code's literals.
-            texts.addIfNotAlreadyThere (juce::String (juce::CharPointer_UTF8 (text.c_str()))
-                                            .replace ("\\\"", "\"")
-                                            .replace ("\\n", "\n")
-                                            .replace ("\\'", "'"));
+            for (std::sregex_iterator it (source.begin(), source.end(), call), end; it != end; ++it)
+            {
+                const auto arguments = (*it)[1].str();
+                std::string text;
+                for (std::sregex_iterator part (arguments.begin(), arguments.end(), literal); part != end; ++part)
+                    text += (*part)[1].str();
+                // The table's keys are unescaped as the compiler unescapes the code's literals.
+                texts.addIfNotAlreadyThere (juce::String (juce::CharPointer_UTF8 (text.c_str()))
+                                                .replace ("\\\"", "\"")
+                                                .replace ("\\n", "\n")
+                                                .replace ("\\'", "'"));
+            }
         }
     }
     return texts;
@@ -94,7 +102,7 @@ void expectLabelsFit (juce::Component& root, const juce::String& where)
 TEST (SpanishInterface, EveryLiteralTextPassedToTranslationHasASpanishEntry)
 {
     const auto texts = findTranslatedLiterals();
-    EXPECT_GT (texts.size(), 60);
+    EXPECT_GT (texts.size(), 100);
     for (const auto& text : texts)
         EXPECT_TRUE (hasSpanishEntry (text)) << "no Spanish for \"" << text << "\"";
 }
