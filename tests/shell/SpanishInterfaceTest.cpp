@@ -193,6 +193,20 @@ TEST (SpanishInterfaceOnJack, TheMainWindowMenusPreferencesAndDownloadsFitTheirS
     expectLabelsFit (*shell.window, "main window");
     saveScreenshot (*shell.window, "es_main_window");
 
+    // Each menu as the user opens it, to look at.
+    for (int index = 0; index < 3; ++index)
+    {
+        shell.window->getMenuForIndex (index, {}).showMenuAsync (
+            juce::PopupMenu::Options().withTargetScreenArea (shell.window->getScreenBounds().withSize (1, 1)));
+        pumpMessagesFor (150);
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+            if (auto* menuWindow = juce::Desktop::getInstance().getComponent (i);
+                menuWindow != shell.window.get() && menuWindow->isShowing())
+                saveScreenshot (*menuWindow, "es_menu_" + juce::String (index));
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessagesFor (50);
+    }
+
     {
         PrefsWindow prefs (shell.top(), false);
         pumpMessagesFor (50);
