@@ -9,6 +9,8 @@ void addDialogsArtwork (ArtworkCatalogue&);
 void addDownloadsArtwork (ArtworkCatalogue&);
 void addOnlineArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
+void addLessonsArtwork (ArtworkCatalogue&);
+void addQuizSidebarArtwork (ArtworkCatalogue&);
 
 /*  Draws every picture of the program's interface into a folder (by default the
     project's resources/images). Usage: VornixArtwork [output folder]
@@ -27,6 +29,8 @@ int main (int argc, char** argv)
     addDownloadsArtwork (catalogue);
     addOnlineArtwork (catalogue);
     addShellArtwork (catalogue);
+    addLessonsArtwork (catalogue);
+    addQuizSidebarArtwork (catalogue);
 
     juce::StringArray written;
 
