@@ -209,8 +209,9 @@ void SynthHostComponent::focusKeyboardIfAllowed()
 
 void SynthHostComponent::wheelMoved (const juce::String& wheelName, int value)
 {
+    // The engine has already moved: the on-screen wheel only follows, without sending the value back.
     if (controllerStrip != nullptr)
-        controllerStrip->setWheelValue (wheelName, (float) value);
+        controllerStrip->setWheelValueAsync (wheelName, (float) value);
 }
 
 void SynthHostComponent::midiControllerMoved (int controllerNumber, int, int value)
@@ -240,14 +241,14 @@ void SynthHostComponent::restoreStatus()
 
 void SynthHostComponent::pitchWheelMoved (int value)
 {
-    if (auto* s = getSynthAudioSource())
-        s->wheelMoved ("pbSlider", value);
+    if (auto* synth = getSynth())
+        synth->pitchWheelMovedForAllVoices (value);
 }
 
 void SynthHostComponent::modWheelMoved (int value)
 {
-    if (auto* s = getSynthAudioSource())
-        s->wheelMoved ("mwSlider", value);
+    if (auto* synth = getSynth())
+        synth->modWheelMoved (value);
 }
 
 void SynthHostComponent::paint (juce::Graphics&)

@@ -26,6 +26,29 @@ void writePreset (const juce::File& file, float mainVolume)
     ASSERT_TRUE (PresetFile::write (preset, file));
 }
 
+/** The recorder's next `seconds` of sound, skipping the first 50 ms. */
+std::vector<float> record (JackRecorder& recorder, double seconds)
+{
+    recorder.restart();
+    const int wanted = (int) (seconds * recorder.getSampleRate());
+    pumpMessagesUntil ([&] { return recorder.getLength() >= wanted; }, (int) (seconds * 1000) + 3000);
+    recorder.stop();
+    const int skip = std::min (recorder.getLength(), (int) (0.05 * recorder.getSampleRate()));
+    return { recorder.getData() + skip, recorder.getData() + recorder.getLength() };
+}
+
+/** How bright a sound is: the RMS of its sample-to-sample change over its RMS. */
+double brightness (const std::vector<float>& sound)
+{
+    double change = 0.0, level = 0.0;
+    for (size_t i = 1; i < sound.size(); ++i)
+    {
+        change += (double) (sound[i] - sound[i - 1]) * (sound[i] - sound[i - 1]);
+        level += (double) sound[i] * sound[i];
+    }
+    return level > 0.0 ? std::sqrt (change / level) : 0.0;
+}
+
 /** RMS of what the recorder hears over `seconds` from now, skipping the first 50 ms. */
 double recordRms (JackRecorder& recorder, double seconds)
 {
@@ -35,6 +58,81 @@ double recordRms (JackRecorder& recorder, double seconds)
     recorder.stop();
     const int skip = (int) (0.05 * recorder.getSampleRate());
     return recorder.getLength() > skip ? getRms (recorder.getData() + skip, recorder.getLength() - skip) : 0.0;
+}
+
+/** A started shell with the standalone screen open, playing into `recorder`. */
+StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& recorder)
+{
+    const auto userFile = shell.writeUserFile ("Ada");
+    shell.writeSettings (userFile, true, recorder.getClientName());
+    shell.start();
+    if (! shell.waitForHome())
+        return nullptr;
+
+    auto& top = shell.top();
+    shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false);
+    if (! pumpMessagesUntil ([&] { return top.getModuleKind() == 5 && gScreenShown; }, 20000))
+        return nullptr;
+
+    return dynamic_cast<StandaloneComponent*> (top.getCurrentModule());
+}
+
+// The on-screen wheels move the engine that is heard: a held C3 bends up by the
+// pitch-bend range and the mod wheel opens the filter when it is the wheel's destination.
+TEST (StandaloneScreenOnJack, OnScreenWheelsBendAndModulateTheHeardSound)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    ShellFixture shell;
+    JackRecorder recorder (2 * 48000);
+    ASSERT_TRUE (recorder.isReady());
+    auto* screen = openStandaloneScreen (shell, recorder);
+    ASSERT_NE (screen, nullptr);
+
+    auto values = makeDefaultPresetValues();
+    values[(size_t) SynthParameter::osc1On] = 1.0f;
+    values[(size_t) SynthParameter::poly] = 1.0f;
+    values[(size_t) SynthParameter::cutoff] = 0.3f;
+    values[(size_t) SynthParameter::pbRange] = 3.0f;   // two semitones
+    values[(size_t) SynthParameter::mwDest] = 2.0f;    // CUTOFF
+    values[(size_t) SynthParameter::mwAmt] = 1.0f;
+    const auto presetFile = shell.home.getFolder().getChildFile ("Wheels.syn");
+    juce::XmlElement preset (PresetFile::kRootName);
+    for (int i = 0; i < kParameterCount; ++i)
+        preset.setAttribute (kParameterIds[(size_t) i], values[(size_t) i]);
+    ASSERT_TRUE (PresetFile::write (preset, presetFile));
+    ASSERT_TRUE (screen->getSynthHost().getPresetHandler()->loadPresetFile (presetFile));
+
+    auto& strip = *screen->getSynthHost().getControllerComponent();
+    auto& keyboard = screen->getSynthHost().getKeyboardState();
+    pumpMessagesFor (100);
+    keyboard.noteOn (1, 48, 1.0f);
+    pumpMessagesFor (200);
+
+    const auto frequencyOf = [&recorder] (const std::vector<float>& sound)
+    { return estimateFrequency (sound.data(), (int) std::min<size_t> (sound.size(), 8192), recorder.getSampleRate()); };
+
+    const auto centred = record (recorder, 0.4);
+    EXPECT_NEAR (frequencyOf (centred), 130.81, 1.0);
+
+    strip.getPitchBendWheel()->setValue (16383.0, juce::sendNotificationSync);
+    pumpMessagesFor (100);
+    EXPECT_NEAR (frequencyOf (record (recorder, 0.4)), 146.83, 1.5) << "full bend up by two semitones";
+
+    strip.getPitchBendWheel()->setValue (8192.0, juce::sendNotificationSync);
+    pumpMessagesFor (100);
+    const auto closed = record (recorder, 0.4);
+    EXPECT_NEAR (frequencyOf (closed), 130.81, 1.0);
+
+    strip.getModWheel()->setValue (127.0, juce::sendNotificationSync);
+    pumpMessagesFor (200);
+    const auto opened = record (recorder, 0.4);
+    EXPECT_GT (brightness (opened), 1.5 * brightness (closed)) << "the mod wheel opens the filter";
+    EXPECT_EQ (strip.getModWheel()->getValue(), 127.0) << "the engine's echo leaves the wheel where it was put";
+
+    keyboard.noteOff (1, 48, 0.0f);
+    pumpMessagesFor (100);
 }
 
 TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
