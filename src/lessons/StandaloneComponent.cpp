@@ -114,6 +114,11 @@ void StandaloneComponent::setKeyboardFocusAllowed (bool allowed)
     host->setKeyboardWantsFocus (allowed);
 }
 
+void StandaloneComponent::focusKeyboard()
+{
+    host->focusKeyboardIfAllowed();
+}
+
 void StandaloneComponent::audioDeviceChanged()
 {
     host->resendAllParameters();
@@ -240,7 +245,7 @@ void StandaloneComponent::buttonClicked (juce::Button* button)
 
 void StandaloneComponent::paint (juce::Graphics&)
 {
-    host->focusKeyboardIfAllowed();
+    focusKeyboard();
 }
 
 void StandaloneComponent::resized()

@@ -25,6 +25,7 @@ public:
 
     bool checkReady() override { return loaded; }
     void setKeyboardFocusAllowed (bool allowed) override;
+    void focusKeyboard() override;
     void audioDeviceChanged() override;
     void loadPreset() override;
 

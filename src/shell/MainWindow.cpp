@@ -178,6 +178,14 @@ void MainWindow::confirmQuit()
     topComponent->getDialogs().quitApplication();
 }
 
+void MainWindow::activeWindowStatusChanged()
+{
+    juce::DocumentWindow::activeWindowStatusChanged();
+
+    if (isActiveWindow() && topComponent != nullptr)
+        topComponent->focusModuleKeyboard();
+}
+
 void MainWindow::closeButtonPressed()
 {
     confirmQuit();
@@ -191,31 +199,31 @@ juce::StringArray MainWindow::getMenuBarNames()
 juce::PopupMenu MainWindow::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
     juce::PopupMenu menu;
-    auto* manager = &commandManager;
+    auto* commands = &commandManager;
 
     switch (topLevelMenuIndex)
     {
         case 0:
-            menu.addCommandItem (manager, newUserCommand);
-            menu.addCommandItem (manager, loadUserCommand);
+            menu.addCommandItem (commands, newUserCommand);
+            menu.addCommandItem (commands, loadUserCommand);
             menu.addSeparator();
-            menu.addCommandItem (manager, exitCommand);
+            menu.addCommandItem (commands, exitCommand);
             break;
 
         case 1:
-            menu.addCommandItem (manager, audioSettingsCommand);
+            menu.addCommandItem (commands, audioSettingsCommand);
             menu.addSeparator();
-            menu.addCommandItem (manager, launchSynthCommand);
+            menu.addCommandItem (commands, launchSynthCommand);
             menu.addSeparator();
-            menu.addCommandItem (manager, downloadPacksCommand);
+            menu.addCommandItem (commands, downloadPacksCommand);
             menu.addSeparator();
-            menu.addCommandItem (manager, preferencesCommand);
+            menu.addCommandItem (commands, preferencesCommand);
             break;
 
         case 2:
         {
-            menu.addCommandItem (manager, sendFeedbackCommand);
-            menu.addCommandItem (manager, sendScoreCommand);
+            menu.addCommandItem (commands, sendFeedbackCommand);
+            menu.addCommandItem (commands, sendScoreCommand);
             menu.addSeparator();
 
             juce::PopupMenu videos;
@@ -224,7 +232,7 @@ juce::PopupMenu MainWindow::getMenuForIndex (int topLevelMenuIndex, const juce::
 
             menu.addSubMenu ("Help Videos", videos);
             menu.addSeparator();
-            menu.addCommandItem (manager, aboutCommand);
+            menu.addCommandItem (commands, aboutCommand);
             break;
         }
 

@@ -98,6 +98,8 @@ public:
     void layoutCurrentModule();
     void deleteCurrentModule();
     void setModuleKeyboardFocusAllowed (bool allowed) override;
+    /** The current screen's on-screen keyboard takes the keyboard focus when it may. */
+    void focusModuleKeyboard();
 
     //==============================================================================
     // Screens

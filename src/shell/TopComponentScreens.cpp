@@ -257,6 +257,7 @@ void TopComponent::pollScreenReadiness (int timerID)
     currentModule->setVisible (true);
     gScreenShown = true;
     gScreenLoading = false;
+    currentModule->focusKeyboard();
 
     if (timerID == taskReadyTimer)
     {

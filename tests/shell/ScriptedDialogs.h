@@ -28,6 +28,8 @@ public:
         std::deque<juce::File> savedFiles;
         std::deque<juce::File> openedFiles;
         std::function<void (TopComponent&)> onAudioSettings;
+        /** Runs while an alert is asked, e.g. to put a real window in front as the program's alert would. */
+        std::function<void()> whileAlertShows;
 
         juce::StringArray alertTitles;
         juce::StringArray alertMessages;
@@ -45,6 +47,9 @@ public:
     {
         script->alertTitles.add (alert.title);
         script->alertMessages.add (alert.message);
+
+        if (script->whileAlertShows)
+            script->whileAlertShows();
 
         if (alert.noWord.isEmpty())
             return true;

@@ -60,23 +60,6 @@ double recordRms (JackRecorder& recorder, double seconds)
     return recorder.getLength() > skip ? getRms (recorder.getData() + skip, recorder.getLength() - skip) : 0.0;
 }
 
-/** A started shell with the standalone screen open, playing into `recorder`. */
-StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& recorder)
-{
-    const auto userFile = shell.writeUserFile ("Ada");
-    shell.writeSettings (userFile, true, recorder.getClientName());
-    shell.start();
-    if (! shell.waitForHome())
-        return nullptr;
-
-    auto& top = shell.top();
-    shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false);
-    if (! pumpMessagesUntil ([&] { return top.getModuleKind() == 5 && gScreenShown; }, 20000))
-        return nullptr;
-
-    return dynamic_cast<StandaloneComponent*> (top.getCurrentModule());
-}
-
 // The on-screen wheels move the engine that is heard: a held C3 bends up by the
 // pitch-bend range and the mod wheel opens the filter when it is the wheel's destination.
 TEST (StandaloneScreenOnJack, OnScreenWheelsBendAndModulateTheHeardSound)

@@ -1,0 +1,106 @@
+#include "shell/ShellTestSupport.h"
+
+#include "lessons/StandaloneComponent.h"
+#include "shell/MainWindow.h"
+#include "synthpanel/PanelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+/** Records the notes a keyboard state starts and stops. */
+class NoteLog : public juce::MidiKeyboardStateListener
+{
+public:
+    void handleNoteOn (juce::MidiKeyboardState*, int, int note, float) override { ons.push_back (note); }
+    void handleNoteOff (juce::MidiKeyboardState*, int, int note, float) override { offs.push_back (note); }
+
+    void clear() { ons.clear(); offs.clear(); }
+
+    std::vector<int> ons, offs;
+};
+
+bool runOnDisplay (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    return process.start (command, 0) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
+}
+
+class StandaloneKeysOnJack : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+            GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+        ASSERT_TRUE (recorder.isReady());
+        screen = openStandaloneScreen (shell, recorder);
+        ASSERT_NE (screen, nullptr);
+        screen->getSynthHost().getKeyboardState().addListener (&notes);
+        window = juce::String ((juce::pointer_sized_int) shell.window->getWindowHandle());
+        pumpMessagesFor (300);
+    }
+
+    void TearDown() override
+    {
+        if (screen != nullptr)
+            screen->getSynthHost().getKeyboardState().removeListener (&notes);
+    }
+
+    /** Types `keys` into the main window and lets the program handle them. */
+    std::vector<int> type (const juce::String& keys)
+    {
+        notes.clear();
+        EXPECT_TRUE (typeOnDisplay ({ "key", "--window", window, "--delay", "80", keys }));
+        pumpMessagesFor (200);
+        return notes.ons;
+    }
+
+    ShellFixture shell;
+    JackRecorder recorder { 48000 };
+    StandaloneComponent* screen = nullptr;
+    NoteLog notes;
+    juce::String window;
+};
+
+// Nobody clicks the on-screen keyboard: the computer keyboard plays as soon as the screen
+// shows, and again after a help video (here its "Video is missing" stand-in) has closed.
+TEST_F (StandaloneKeysOnJack, ComputerKeysPlayAtOnceAndAfterAHelpVideo)
+{
+    EXPECT_EQ (type ("a"), std::vector<int> { 72 }) << "base octave 6, without a click first";
+
+    // The stand-in alert is a real window that takes the focus while it shows.
+    shell.script->whileAlertShows = []
+    {
+        AlertResponder responder;
+        bool answer = false;
+        MyAlertWindow alert (false, "Video is missing", "close", {}, &answer, "stay");
+    };
+    ASSERT_TRUE (shell.window->getCommandManager().invokeDirectly (MainWindow::standaloneVideoCommand, false));
+    pumpMessagesFor (300);
+    EXPECT_EQ (type ("a"), std::vector<int> { 72 }) << "after the help video closed";
+}
+
+// The X server repeats a held key; the program hears one press and one release.
+TEST_F (StandaloneKeysOnJack, AHeldKeyPlaysOneNoteUntilReleased)
+{
+    ASSERT_TRUE (runOnDisplay ({ "xset", "r", "on" }));
+    ASSERT_TRUE (runOnDisplay ({ "xset", "r", "rate", "200", "30" }));
+    ASSERT_TRUE (typeOnDisplay ({ "windowfocus", "--sync", window }));
+    pumpMessagesFor (200);
+
+    notes.clear();
+    ASSERT_TRUE (typeOnDisplay ({ "keydown", "a" }));
+    pumpMessagesFor (1500);
+    EXPECT_EQ (notes.ons, std::vector<int> { 72 }) << "one note while the key is held";
+    EXPECT_TRUE (notes.offs.empty()) << "no release while the key is held";
+
+    ASSERT_TRUE (typeOnDisplay ({ "keyup", "a" }));
+    pumpMessagesFor (300);
+    EXPECT_EQ (notes.ons, std::vector<int> { 72 });
+    EXPECT_EQ (notes.offs, std::vector<int> { 72 }) << "released once the key is let go";
+}
+} // namespace
