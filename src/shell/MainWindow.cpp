@@ -228,7 +228,7 @@ juce::PopupMenu MainWindow::getMenuForIndex (int topLevelMenuIndex, const juce::
 
             juce::PopupMenu videos;
             for (auto id : kHelpVideoCommands)
-                videos.addCommandItem (manager, id);
+                videos.addCommandItem (commands, id);
 
             menu.addSubMenu ("Help Videos", videos);
             menu.addSeparator();
