@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include "platform/KeyRepeat.h"
+
 #include "shell/ShellDialogs.h"
 #include "shell/ShellState.h"
 #include "shell/TopComponent.h"
@@ -74,6 +76,7 @@ MainWindow::MainWindow (std::unique_ptr<ShellDialogs> dialogs)
     // title bar of a window already on the desktop maps it, and it must stay hidden
     // until a user is open.
     setUsingNativeTitleBar (true);
+    enableDetectableKeyRepeat();   // a held computer key plays one note
 
     topComponent = std::make_unique<TopComponent> (this, std::move (dialogs));
     menuSpacer = std::make_unique<MenuSpacer>();

@@ -1,6 +1,7 @@
 #include "shell/ShellTestSupport.h"
 
 #include "lessons/StandaloneComponent.h"
+#include "platform/KeyRepeat.h"
 #include "shell/MainWindow.h"
 #include "synthpanel/PanelTestSupport.h"
 
@@ -10,6 +11,13 @@
 
 namespace
 {
+/** Counts the key presses a component hears. */
+struct PressCounter : public juce::KeyListener
+{
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override { ++presses; return false; }
+    int presses = 0;
+};
+
 /** Records the notes a keyboard state starts and stops. */
 class NoteLog : public juce::MidiKeyboardStateListener
 {
@@ -21,12 +29,6 @@ public:
 
     std::vector<int> ons, offs;
 };
-
-bool runOnDisplay (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    return process.start (command, 0) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
-}
 
 class StandaloneKeysOnJack : public ::testing::Test
 {
@@ -87,14 +89,19 @@ TEST_F (StandaloneKeysOnJack, ComputerKeysPlayAtOnceAndAfterAHelpVideo)
 // The X server repeats a held key; the program hears one press and one release.
 TEST_F (StandaloneKeysOnJack, AHeldKeyPlaysOneNoteUntilReleased)
 {
-    ASSERT_TRUE (runOnDisplay ({ "xset", "r", "on" }));
-    ASSERT_TRUE (runOnDisplay ({ "xset", "r", "rate", "200", "30" }));
-    ASSERT_TRUE (typeOnDisplay ({ "windowfocus", "--sync", window }));
+    ASSERT_TRUE (turnDisplayKeyRepeatOn (200, 50));
+    EXPECT_TRUE (enableDetectableKeyRepeat()) << "the server offers repeats without releases";
+    ASSERT_TRUE (typeOnDisplay ({ "windowfocus", window }));
     pumpMessagesFor (200);
 
     notes.clear();
+    PressCounter counter;
+    auto* keyboard = screen->getSynthHost().getControllerComponent()->getKeyboard();
+    keyboard->addKeyListener (&counter);
     ASSERT_TRUE (typeOnDisplay ({ "keydown", "a" }));
-    pumpMessagesFor (1500);
+    pumpMessagesFor (5000);
+    keyboard->removeKeyListener (&counter);
+    EXPECT_GT (counter.presses, 50) << "the server repeats the held key";
     EXPECT_EQ (notes.ons, std::vector<int> { 72 }) << "one note while the key is held";
     EXPECT_TRUE (notes.offs.empty()) << "no release while the key is held";
 
