@@ -7,7 +7,7 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/fonts/LiberationSans-Bold.ttf
     ${R}/fonts/DejaVuSans.ttf
     ${R}/fonts/DejaVuSans-Bold.ttf
-    ${R}/fonts/DSEG7Classic-Bold.ttf
+    ${R}/fonts/DSEG14Classic-Bold.ttf
     # Shell: header, home and standalone screens, user, preferences and audio windows, chooser arrow.
     ${R}/images/shell/shell_chooser_arrow.png
     ${R}/images/shell/shell_close_down.png

@@ -9,5 +9,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/StandaloneKeysTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StandaloneScreenTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartupFlowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatusFontTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserWindowTest.cpp
 )
