@@ -154,6 +154,20 @@ void MySlider::mouseUp (const juce::MouseEvent& event)
     juce::Slider::mouseUp (event);
 }
 
+void MySlider::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    if (dragEnabled)
+        juce::Slider::mouseDoubleClick (event);
+}
+
+void MySlider::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (dragEnabled)
+        juce::Slider::mouseWheelMove (event, wheel);
+    else
+        juce::Component::mouseWheelMove (event, wheel);   // passes it on to the parent, as a slider that ignores it would
+}
+
 void MySlider::paint (juce::Graphics& g)
 {
     if (! isWheel())
