@@ -12,7 +12,8 @@ const juce::Colour kLabelColour { 0xff868686 };
 
 juce::File getFactoryPresetFolder()
 {
-    return getSystemDataFolder().getChildFile ("Zumelo").getChildFile ("Presets");
+    // The factory library ships beside the program with the other resources.
+    return getProgramResourcesFolder().getChildFile ("Presets");
 }
 
 int countPresets (const juce::XmlElement& node)

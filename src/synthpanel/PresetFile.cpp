@@ -116,10 +116,11 @@ juce::String PresetFile::shortestText (float value)
     if (! std::isfinite (value))
         return "0";
 
-    for (int digits = 1; digits <= 9; ++digits)
+    // Plain decimals ("1890", "0.001"), the fewest places that read back to the same float.
+    for (int places = 0; places <= 12; ++places)
     {
-        char text[32];
-        std::snprintf (text, sizeof (text), "%.*g", digits, (double) value);
+        char text[64];
+        std::snprintf (text, sizeof (text), "%.*f", places, (double) value);
 
         if ((float) std::strtod (text, nullptr) == value)
             return juce::String (text) == "-0" ? juce::String ("0") : juce::String (text);

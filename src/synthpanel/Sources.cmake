@@ -1,4 +1,5 @@
 target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/FactoryPresets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonPackBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresetBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresetFile.cpp

@@ -154,22 +154,24 @@ TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
     ASSERT_NE (screen, nullptr);
     EXPECT_TRUE (screen->isVisible());
     EXPECT_EQ (top.getStatusText(), "Synth Loaded");
-    EXPECT_EQ (screen->getPresetBox().getLabelText(), "Init");
+    EXPECT_EQ (screen->getPresetBox().getLabelText(), PresetBox::kDefaultPresetName) << "the factory start preset";
     EXPECT_FALSE (shell.window->isCommandEnabled (MainWindow::launchSynthCommand));
     EXPECT_TRUE (shell.window->isCommandEnabled (MainWindow::loadPresetCommand));
     pumpMessagesFor (200);
+    EXPECT_EQ (screen->getSynthHost().getSynth()->getVoiceMode(), 2) << "the start preset plays chords";
     saveScreenshot (top, "shell_standalone");
 
-    // The chooser lists both presets, in name order.
+    // The chooser lists the factory library, then the user's presets in name order.
     const auto& list = screen->getPresetBox().getPresetList();
-    ASSERT_EQ (list.size(), 2);
-    EXPECT_EQ (list[0].name, "Loud");
-    EXPECT_EQ (list[1].name, "Quiet");
+    ASSERT_GE (list.size(), 42);
+    EXPECT_EQ (list[list.size() - 2].name, "Loud");
+    EXPECT_EQ (list[list.size() - 1].name, "Quiet");
+    const int loudId = list.size() - 1, quietId = list.size();
 
     auto& keyboard = screen->getSynthHost().getKeyboardState();
     EXPECT_LT (recordRms (recorder, 0.3), 1.0e-4) << "silent before a key is pressed";
 
-    screen->getPresetBox().handleMenuChoice (1);
+    screen->getPresetBox().handleMenuChoice (loudId);
     EXPECT_EQ (screen->getPresetBox().getLabelText(), "Loud");
     pumpMessagesFor (100);
     keyboard.noteOn (1, 57, 1.0f);
@@ -177,7 +179,7 @@ TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
     keyboard.noteOff (1, 57, 0.0f);
     pumpMessagesFor (800);
 
-    screen->getPresetBox().handleMenuChoice (2);
+    screen->getPresetBox().handleMenuChoice (quietId);
     EXPECT_EQ (screen->getPresetBox().getLabelText(), "Quiet");
     pumpMessagesFor (100);
     keyboard.noteOn (1, 57, 1.0f);
@@ -200,7 +202,7 @@ TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
     EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "Invalid File Choice" }));
     EXPECT_FALSE (screen->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey))) << "nothing loaded yet";
 
-    screen->getPresetBox().handleMenuChoice (1);
+    screen->getPresetBox().handleMenuChoice (loudId);
     ASSERT_TRUE (screen->loadMidiFile (midiFile));
     EXPECT_TRUE (screen->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
     EXPECT_TRUE (screen->getSynthHost().getSynthAudioSource()->playing.load());
