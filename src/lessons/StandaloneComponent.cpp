@@ -133,11 +133,8 @@ void StandaloneComponent::loadPreset()
 
 bool StandaloneComponent::loadMidiFile (const juce::File& file)
 {
-    // The extension is compared exactly: ".MID" is refused like any other.
-    const auto name = file.getFileName();
-    const auto extension = name.containsChar ('.') ? name.fromLastOccurrenceOf (".", true, false) : juce::String();
-
-    if (extension != ".mid")
+    // ".mid" in any letter case: files from other systems often come as ".MID".
+    if (! file.hasFileExtension ("mid"))
     {
         ShellDialogs::Alert notice;
         notice.title = TRANS ("Invalid File Choice");

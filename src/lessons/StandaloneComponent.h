@@ -31,7 +31,7 @@ public:
 
     void loadStartPreset();
 
-    /** Loads a ".mid" file for the player; anything else is refused with an alert. */
+    /** Loads a ".mid" file (any letter case) for the player; anything else is refused with an alert. */
     bool loadMidiFile (const juce::File& file);
     bool isMidiFileLoaded() const { return midiFileLoaded; }
 

@@ -160,6 +160,14 @@ void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
     const int count = presetList.size();
     PresetEntry result;
 
+    // Nothing to step to: the current preset and its name stay as they are.
+    if (count == 0)
+    {
+        path = {};
+        name = {};
+        return;
+    }
+
     if (currentPresetPath.isEmpty())
     {
         result = presetList[step > 0 ? 0 : count - 1];

@@ -190,15 +190,15 @@ TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
     EXPECT_GT (loud, 0.01) << "a key of the on-screen keyboard is heard on the output";
     EXPECT_LT (quiet, loud * 0.5) << "the chosen preset changed the sound";
 
-    // A MIDI file plays on space and stops on space.
-    const auto midiFile = shell.home.getFolder().getChildFile ("riff.mid");
+    // A MIDI file, its extension in capitals as other systems write it, plays on space and stops on space.
+    const auto midiFile = shell.home.getFolder().getChildFile ("RIFF.MID");
     {
         auto clip = makeClip ({ { 60, 0.0, 0.5 }, { 64, 0.5, 0.5 }, { 67, 1.0, 0.5 }, { 72, 1.5, 0.5 } }, 120.0);
         juce::FileOutputStream out (midiFile);
         clip.writeTo (out);
     }
     shell.script->alertTitles.clear();
-    EXPECT_FALSE (screen->loadMidiFile (shell.home.getFolder().getChildFile ("RIFF.MID")));
+    EXPECT_FALSE (screen->loadMidiFile (shell.home.getFolder().getChildFile ("riff.txt")));
     EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "Invalid File Choice" }));
     EXPECT_FALSE (screen->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey))) << "nothing loaded yet";
 

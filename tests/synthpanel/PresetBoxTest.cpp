@@ -160,9 +160,23 @@ TEST_F (PresetBoxTest, NoPresetsGiveAnEmptyMenuAndEmptySteps)
     auto box = makeBox();
     EXPECT_EQ (box->getPresetList().size(), 0);
 
-    juce::String path, name;
-    box->getNextPresetPath (path, name);
-    EXPECT_TRUE (path.isEmpty());
-    EXPECT_TRUE (name.isEmpty());
+    // A preset loaded from elsewhere keeps its name: with nothing to step to, a step changes nothing.
+    box->setLabelText ("My Patch");
+    box->setCurrentPresetName ("My Patch");
+    box->setCurrentPresetPath ("/somewhere/My Patch.syn");
+
+    for (int step : { 1, -1 })
+    {
+        juce::String path, name;
+        if (step > 0)
+            box->getNextPresetPath (path, name);
+        else
+            box->getPreviousPresetPath (path, name);
+
+        EXPECT_TRUE (path.isEmpty());
+        EXPECT_TRUE (name.isEmpty());
+        EXPECT_EQ (box->getLabelText(), "My Patch");
+        EXPECT_EQ (box->getCurrentPresetPath(), "/somewhere/My Patch.syn");
+    }
 }
 } // namespace
