@@ -87,6 +87,10 @@ TEST (StandaloneScreenOnJack, OnScreenWheelsBendAndModulateTheHeardSound)
     ASSERT_TRUE (PresetFile::write (preset, presetFile));
     ASSERT_TRUE (screen->getSynthHost().getPresetHandler()->loadPresetFile (presetFile));
 
+    const auto sources = recorder.getConnectedPorts();
+    ASSERT_FALSE (sources.isEmpty());
+    EXPECT_TRUE (sources[0].startsWith ("Vornix:")) << "the program shows in the JACK graph by its name: " << sources[0];
+
     auto& strip = *screen->getSynthHost().getControllerComponent();
     auto& keyboard = screen->getSynthHost().getKeyboardState();
     pumpMessagesFor (100);
