@@ -13,8 +13,8 @@ class MySlider : public juce::Slider,
                  public juce::AsyncUpdater
 {
 public:
-    /*  The value bubble: a temporary, click-through desktop window, so the window
-        manager neither places nor focuses it. */
+    /*  The value bubble: a click-through child of the program's window, laid over
+        everything in it while the knob is held. */
     class PopupDisplayComponent : public juce::BubbleComponent
     {
     public:
@@ -105,6 +105,8 @@ protected:
 
 private:
     bool isWheel() const;
+    /** Where the bubble goes: the content of the slider's window, or the window itself. */
+    juce::Component* findPopupLayer() const;
     bool allowsPopup() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MySlider)
