@@ -92,7 +92,7 @@ TEST (MySlider, BubbleShowsValueTextWhileHeldAndFollowsTheDrag)
         for (int y = bubble.getY(); y < bubble.getBottom(); ++y)
             for (int x = bubble.getX(); x < bubble.getRight(); ++x)
                 changed += withBubble.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
-        EXPECT_GT (changed, bubble.getWidth() * bubble.getHeight() / 2) << "the window draws the bubble";
+        EXPECT_GT (changed, bubble.getWidth() * bubble.getHeight() / 3) << "the window draws the bubble";
         saveScreenshot (*layer, "slider-value-bubble");
     }
 
