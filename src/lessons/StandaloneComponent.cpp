@@ -131,6 +131,12 @@ void StandaloneComponent::loadPreset()
         handler->browseAndLoadPreset();
 }
 
+void StandaloneComponent::loadChosenPreset (const juce::File& presetFile)
+{
+    if (auto* handler = host->getPresetHandler())
+        handler->loadPresetFile (presetFile);
+}
+
 bool StandaloneComponent::loadMidiFile (const juce::File& file)
 {
     // ".mid" in any letter case: files from other systems often come as ".MID".

@@ -3,6 +3,7 @@
 #include "controls/MyImageButton.h"
 #include "lessons/Module.h"
 #include "synthpanel/PresetBox.h"
+#include "synthpanel/PresetLoader.h"
 #include "synthpanel/SynthHostComponent.h"
 
 class TopComponent;
@@ -14,6 +15,7 @@ class TopComponent;
     synthesizer has been built on the loader thread. Message thread only.
 */
 class StandaloneComponent : public Module,
+                            public PresetLoader,
                             public juce::Button::Listener,
                             public juce::MultiTimer
 {
@@ -28,6 +30,7 @@ public:
     void focusKeyboard() override;
     void audioDeviceChanged() override;
     void loadPreset() override;
+    void loadChosenPreset (const juce::File& presetFile) override;
 
     void loadStartPreset();
 

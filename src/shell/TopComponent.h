@@ -7,6 +7,8 @@
 #include "controls/SynthLookAndFeel.h"
 #include "shell/SettingsDialogOwner.h"
 #include "shell/ShellDialogs.h"
+#include "synthpanel/LessonPackHost.h"
+#include "synthpanel/SynthHostOwner.h"
 #include "users/ProblemReportHost.h"
 
 #include <memory>
@@ -49,7 +51,9 @@ class TopComponent : public juce::Component,
                      public juce::Button::Listener,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
-                     public SettingsDialogOwner
+                     public SettingsDialogOwner,
+                     public LessonPackHost,
+                     public SynthHostOwner
 {
 public:
     /** Readiness-polling timer ids by screen kind and the shell's other timers. */
@@ -106,7 +110,7 @@ public:
     void launchModule (int kind, bool allowHelpVideo);
     void launchCurrentLesson();
     std::unique_ptr<Module> createModuleComponent (int kind);
-    bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo);
+    bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo) override;
     void showErrorAndGoHome (const juce::String& message);
 
     juce::String getCurrentLessonPackFolder (bool resolveHostedPack);
@@ -114,7 +118,17 @@ public:
     juce::File getDemonstrationVideo (bool resolveHostedPack);
     juce::String getAudioOutputDeviceName();
     juce::String getAudioDeviceTypeName();
-    bool changeLessonPack (const juce::String& packName, bool showLoading);
+    bool changeLessonPack (const juce::String& packName, bool showLoading) override;
+
+    // SynthHostOwner (every screen's synthesizer)
+    juce::StringArray getMidiInputNames() override;
+    void showTemporaryStatusText (const juce::String& text) override;
+    void restoreStandingStatus() override;
+
+    // LessonPackHost (the header's lesson-pack chooser)
+    juce::File getLessonPacksFolder() override;
+    juce::String getCurrentLessonPackName() override;
+    void showLessonPackNotice (const juce::String& title, const juce::String& message) override;
 
     void launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
                                      bool afterStartTimer = false, bool afterShowChallenge = false,
@@ -134,7 +148,7 @@ public:
     bool createNewUser (bool showWindow, bool fromMenu);
     bool loadUser (bool fromMenu);
     void loadUserFile (bool fromMenu);
-    void requestLessonPackInfo (bool withPack, const juce::String& pack);
+    void requestLessonPackInfo (bool withPack, const juce::String& pack) override;
 
     /** Logs "shutdown" for a loaded user whose analytics are on. */
     void logShutdownIfUserLoaded() override;

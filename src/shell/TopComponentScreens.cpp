@@ -417,6 +417,41 @@ bool TopComponent::isPackLoaded (const juce::String& packName)
     return false;
 }
 
+juce::StringArray TopComponent::getMidiInputNames()
+{
+    return gMidiInputNames;
+}
+
+void TopComponent::showTemporaryStatusText (const juce::String& text)
+{
+    setStarRowHidden (true);
+    setStatusText (text, juce::sendNotification, true);
+}
+
+void TopComponent::restoreStandingStatus()
+{
+    setStatusText (getStandingStatus(), juce::sendNotification, false);
+    setStarRowHidden (false);
+}
+
+juce::File TopComponent::getLessonPacksFolder()
+{
+    return juce::File (gResourcesPath + "Challenges");
+}
+
+juce::String TopComponent::getCurrentLessonPackName()
+{
+    return userProfile->getCurrentLessonPack();
+}
+
+void TopComponent::showLessonPackNotice (const juce::String& title, const juce::String& message)
+{
+    ShellDialogs::Alert notice;
+    notice.title = title;
+    notice.message = message;
+    dialogs->showAlert (notice);
+}
+
 bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoading)
 {
     if (! isSafeLessonPackName (packName))

@@ -1,10 +1,9 @@
 #include "synthpanel/PresetBox.h"
 
-#include "lessons/StandaloneComponent.h"
+#include "controls/ControlImages.h"
 #include "platform/PlatformFolders.h"
-#include "shell/ShellImages.h"
 #include "synthpanel/PresetHandler.h"
-#include "synthpanel/SynthHostComponent.h"
+#include "synthpanel/PresetLoader.h"
 
 namespace
 {
@@ -46,7 +45,7 @@ PresetBox::PresetBox (const juce::String& name, const juce::Image* backgroundIma
     presetLabel->setColour (juce::Label::textColourId, kLabelColour);
     presetLabel->setMouseClickGrabsKeyboardFocus (false);
 
-    arrowImage = loadShellImage ("shell_chooser_arrow_png");
+    arrowImage = ControlImages::load ("shell_chooser_arrow.png");
     initialise();
 }
 
@@ -263,9 +262,8 @@ void PresetBox::handleMenuChoice (int itemId)
     currentPresetName = entry.name;
     setLabelText (currentPresetName);
 
-    if (auto* screen = findParentComponentOfClass<StandaloneComponent>())
-        if (auto* handler = screen->getSynthHost().getPresetHandler())
-            handler->loadPresetFile (juce::File (currentPresetPath));
+    if (auto* loader = findParentComponentOfClass<PresetLoader>())
+        loader->loadChosenPreset (juce::File (currentPresetPath));
 }
 
 void PresetBox::showPopup()

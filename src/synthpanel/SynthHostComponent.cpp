@@ -3,8 +3,6 @@
 #include "controls/MyKeyboardComponent.h"
 #include "controls/FixedSlider.h"
 #include "engine/SynthParameters.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
 
 namespace
 {
@@ -39,7 +37,7 @@ void SynthAudioSourceLoader::run()
 }
 
 //==============================================================================
-SynthHostComponent::SynthHostComponent (TopComponent* ownerToUse, bool skipInputs)
+SynthHostComponent::SynthHostComponent (SynthHostOwner* ownerToUse, bool skipInputs)
     : owner (ownerToUse),
       deviceManager (ownerToUse->getDeviceManager()),
       mixer (ownerToUse->getMixer()),
@@ -112,7 +110,7 @@ void SynthHostComponent::openMidiInputs()
         return;
 
     const auto available = juce::MidiInput::getAvailableDevices();
-    for (const auto& name : gMidiInputNames)
+    for (const auto& name : owner->getMidiInputNames())
     {
         juce::String identifier;
         for (const auto& device : available)
@@ -229,14 +227,12 @@ void SynthHostComponent::setKeyboardVelocityColours (bool on)
 
 void SynthHostComponent::showTemporaryStatus (const juce::String& text)
 {
-    owner->setStarRowHidden (true);
-    owner->setStatusText (text, juce::sendNotification, true);
+    owner->showTemporaryStatusText (text);
 }
 
 void SynthHostComponent::restoreStatus()
 {
-    owner->setStatusText (owner->getStandingStatus(), juce::sendNotification, false);
-    owner->setStarRowHidden (false);
+    owner->restoreStandingStatus();
 }
 
 void SynthHostComponent::pitchWheelMoved (int value)
