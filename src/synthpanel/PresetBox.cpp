@@ -23,6 +23,16 @@ int countPresets (const juce::XmlElement& node)
     return count;
 }
 
+/** The folder's children of one kind in name order, letter case ignored (as the desktop lists them). */
+juce::Array<juce::File> findSortedChildren (const juce::File& folder, int whatToFind)
+{
+    auto children = folder.findChildFiles (whatToFind, false, "*");
+    std::sort (children.begin(), children.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFullPathName().toUpperCase() < b.getFullPathName().toUpperCase();
+    });
+    return children;
+}
+
 bool isSkippedFileName (const juce::String& name)
 {
     return name == "version.txt" || name == ".DS_Store";
@@ -92,13 +102,7 @@ void PresetBox::scanRootFolder (const juce::File& folder, juce::XmlElement* node
 
 void PresetBox::addPresetFiles (const juce::File& folder, juce::XmlElement* node)
 {
-    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*");
-
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().toUpperCase() < b.getFullPathName().toUpperCase();
-    });
-
-    for (const auto& file : files)
+    for (const auto& file : findSortedChildren (folder, juce::File::findFiles | juce::File::ignoreHiddenFiles))
     {
         if (isSkippedFileName (file.getFileName()))
             continue;
@@ -112,7 +116,7 @@ void PresetBox::addPresetFiles (const juce::File& folder, juce::XmlElement* node
 
 void PresetBox::scanFolder (const juce::File& folder, juce::XmlElement* parent)
 {
-    for (const auto& subfolder : folder.findChildFiles (juce::File::findDirectories, false, "*"))
+    for (const auto& subfolder : findSortedChildren (folder, juce::File::findDirectories))
     {
         auto* dir = new juce::XmlElement ("dir");
         dir->setAttribute ("name", subfolder.getFileName());

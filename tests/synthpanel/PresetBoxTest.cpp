@@ -75,6 +75,17 @@ TEST_F (PresetBoxTest, RootFilesComeFirstSortedWithoutCaseThenFolders)
     EXPECT_TRUE (local.getChildFile ("Favorites").isDirectory());
 }
 
+// Folders come in name order too, whatever order the file system lists them in.
+TEST_F (PresetBoxTest, FoldersAreSortedWithoutCase)
+{
+    for (const auto* path : { "pluck/p.syn", "Bass/b.syn", "Pad/a.syn", "keys/k.syn", "Effects/e.syn" })
+        touch (global, path);
+    auto box = makeBox();
+
+    EXPECT_EQ (names (*box), juce::StringArray ({ "b", "e", "k", "a", "p" }));
+    EXPECT_TRUE (describe (box->buildMenu()).startsWith ("[Bass 1:b] [Effects 2:e] [keys 3:k] [Pad 4:a] [pluck 5:p]"));
+}
+
 TEST_F (PresetBoxTest, SkipsOnlyExactBookkeepingNamesAndHiddenFiles)
 {
     touch (local, "VERSION.TXT");
