@@ -8,6 +8,7 @@ namespace FactoryPresets
 std::vector<Preset> parse (const juce::String& text, juce::StringArray& errors)
 {
     std::vector<Preset> presets;
+    auto base = makeDefaultPresetValues();
     int lineNumber = 0;
 
     for (const auto& rawLine : juce::StringArray::fromLines (text))
@@ -20,7 +21,8 @@ std::vector<Preset> parse (const juce::String& text, juce::StringArray& errors)
 
         Preset preset;
         preset.relativePath = line.upToFirstOccurrenceOf ("|", false, false).trim();
-        preset.values = makeDefaultPresetValues();
+        preset.values = base;
+        const bool isDefaults = preset.relativePath == kDefaultsLine;
 
         if (preset.relativePath.isEmpty() || ! line.containsChar ('|'))
         {
@@ -43,6 +45,12 @@ std::vector<Preset> parse (const juce::String& text, juce::StringArray& errors)
             }
 
             preset.values[(size_t) getParameterIndex (id)] = (float) value.getDoubleValue();
+        }
+
+        if (isDefaults)
+        {
+            base = preset.values;   // the settings every later preset starts from
+            continue;
         }
 
         PresetFile::sanitise (preset.values);

@@ -9,12 +9,15 @@
 class SynthComponent;
 
 /*  The factory preset library as data: one line per preset, "Folder/Name | id=value ...",
-    each value overriding the engine's default patch. The presets on disk are written from
+    each value overriding the engine's default patch; a line "Defaults | id=value ..."
+    changes what the presets after it start from. The presets on disk are written from
     this data by the program's own preset writer (the panel's preset element and the
     preset file), so they read back exactly as the panel saves.
 */
 namespace FactoryPresets
 {
+constexpr const char* kDefaultsLine = "Defaults";
+
 struct Preset
 {
     juce::String relativePath;   // "Bass/Round Sub", without extension

@@ -50,6 +50,13 @@ TEST_F (FactoryPresetsTest, ShippedFilesAreWrittenFromTheData)
     juce::StringArray bad;
     FactoryPresets::parse ("Bass/X | cutof=1\nno bar here\n", bad);
     EXPECT_EQ (bad.size(), 2) << "misspelt ids and broken lines are reported";
+
+    juce::StringArray none;
+    const auto withDefaults = FactoryPresets::parse ("Defaults | pbRange=3 cutoff=0.5\nA/One | cutoff=0.2\nA/Two |\n", none);
+    ASSERT_EQ (withDefaults.size(), 2u) << "a defaults line is no preset";
+    EXPECT_EQ (withDefaults[0].values[SynthParameter::pbRange], 3.0f);
+    EXPECT_FLOAT_EQ (withDefaults[0].values[SynthParameter::cutoff], 0.2f);
+    EXPECT_FLOAT_EQ (withDefaults[1].values[SynthParameter::cutoff], 0.5f);
 }
 
 // Every factory preset loads through the preset handler into the real engine, sits on its
