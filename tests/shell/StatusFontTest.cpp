@@ -1,7 +1,10 @@
 #include "controls/FontFaces.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/TopComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -50,4 +53,20 @@ TEST (StatusFont, EveryHeaderTextHasItsGlyphsAndLettersStayApart)
         for (juce::juce_wchar b = a + 1; b <= 'Z'; ++b)
             EXPECT_NE (outlineOf (*typeface, a), outlineOf (*typeface, b))
                 << juce::String::charToString (a) << " and " << juce::String::charToString (b) << " look alike";
+}
+
+// The header greets a user with a long name: a picture for a person to look at.
+TEST (StatusFontOnJack, HeaderWithALongUserName)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFile ("Maximiliana Wolkenstein");
+    shell.writeSettings (userFile, true);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+    EXPECT_EQ (shell.top().getStatusText(), "Hey Maximiliana Wolkenstein");
+    pumpMessagesFor (100);
+    ASSERT_TRUE (saveScreenshot (shell.top(), "header-long-user-name").existsAsFile());
 }
