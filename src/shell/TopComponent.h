@@ -110,7 +110,7 @@ public:
     void launchModule (int kind, bool allowHelpVideo);
     void launchCurrentLesson();
     std::unique_ptr<Module> createModuleComponent (int kind);
-    bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo) override;
+    bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo);
     void showErrorAndGoHome (const juce::String& message);
 
     juce::String getCurrentLessonPackFolder (bool resolveHostedPack);
@@ -118,14 +118,15 @@ public:
     juce::File getDemonstrationVideo (bool resolveHostedPack);
     juce::String getAudioOutputDeviceName();
     juce::String getAudioDeviceTypeName();
-    bool changeLessonPack (const juce::String& packName, bool showLoading) override;
+    bool changeLessonPack (const juce::String& packName, bool showLoading);
 
     // SynthHostOwner (every screen's synthesizer)
     juce::StringArray getMidiInputNames() override;
     void showTemporaryStatusText (const juce::String& text) override;
     void restoreStandingStatus() override;
 
-    // LessonPackHost (the header's lesson-pack chooser)
+    // LessonPackHost (the header's lesson-pack chooser; confirmLeaveModule, changeLessonPack
+    // and requestLessonPackInfo above serve it too)
     juce::File getLessonPacksFolder() override;
     juce::String getCurrentLessonPackName() override;
     void showLessonPackNotice (const juce::String& title, const juce::String& message) override;
@@ -148,7 +149,7 @@ public:
     bool createNewUser (bool showWindow, bool fromMenu);
     bool loadUser (bool fromMenu);
     void loadUserFile (bool fromMenu);
-    void requestLessonPackInfo (bool withPack, const juce::String& pack) override;
+    void requestLessonPackInfo (bool withPack, const juce::String& pack);
 
     /** Logs "shutdown" for a loaded user whose analytics are on. */
     void logShutdownIfUserLoaded() override;
