@@ -124,6 +124,7 @@ public:
     juce::StringArray getMidiInputNames() override;
     void showTemporaryStatusText (const juce::String& text) override;
     void restoreStandingStatus() override;
+    std::unique_ptr<MidiControllerAssignments> createMidiAssignments() override;
 
     // LessonPackHost (the header's lesson-pack chooser; confirmLeaveModule, changeLessonPack
     // and requestLessonPackInfo above serve it too)

@@ -8,6 +8,7 @@
 #include "lessons/Module.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramMidiAssignments.h"
 #include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
@@ -434,6 +435,11 @@ void TopComponent::restoreStandingStatus()
 {
     setStatusText (getStandingStatus(), juce::sendNotification, false);
     setStarRowHidden (false);
+}
+
+std::unique_ptr<MidiControllerAssignments> TopComponent::createMidiAssignments()
+{
+    return std::make_unique<ProgramMidiAssignments>();
 }
 
 juce::File TopComponent::getLessonPacksFolder()

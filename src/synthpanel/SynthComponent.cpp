@@ -17,7 +17,6 @@
 #include "controls/SynthLookAndFeel.h"
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetFile.h"
-#include "synthpanel/ProgramMidiAssignments.h"
 #include "synthpanel/SynthPanelLayout.h"
 
 #include <cmath>
@@ -74,8 +73,8 @@ float toleranceOf (const FixedSlider& slider)
 //==============================================================================
 SynthComponent::SynthComponent (SynthOwner* ownerToUse, MidiControllerAssignments* midiMapToUse)
     : owner (ownerToUse),
-      programMidiMap (midiMapToUse == nullptr ? std::make_unique<ProgramMidiAssignments>() : nullptr),
-      midiMap (midiMapToUse != nullptr ? midiMapToUse : programMidiMap.get())
+      ownMidiMap (midiMapToUse == nullptr ? std::make_unique<NoMidiAssignments>() : nullptr),
+      midiMap (midiMapToUse != nullptr ? midiMapToUse : ownMidiMap.get())
 {
     setName ("SynthComponent");
     midiMap->loadAssignments();

@@ -85,7 +85,10 @@ void SynthHostComponent::createSynthComponent()
         return;
 
     presetHandler.reset();
-    panel = std::make_unique<SynthComponent> (source.get());
+    panel.reset();
+    if (midiAssignments == nullptr)
+        midiAssignments = owner->createMidiAssignments();
+    panel = std::make_unique<SynthComponent> (source.get(), midiAssignments.get());
     addAndMakeVisible (*panel);
     presetHandler = std::make_unique<PresetHandler> (panel.get(), source.get());
     resized();

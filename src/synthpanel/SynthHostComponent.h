@@ -92,6 +92,7 @@ private:
     friend class SynthAudioSourceLoader;
 
     SynthHostOwner* owner;
+    std::unique_ptr<MidiControllerAssignments> midiAssignments;
     std::unique_ptr<SynthComponent> panel;
     juce::MidiKeyboardState keyboardState;
     std::unique_ptr<ControllerComponent> controllerStrip;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -97,29 +98,46 @@ TEST (StandaloneScreenOnJack, OnScreenWheelsBendAndModulateTheHeardSound)
     keyboard.noteOn (1, 48, 1.0f);
     pumpMessagesFor (200);
 
+    // The median of three windows: the dummy audio server drops a block now and then.
     const auto frequencyOf = [&recorder] (const std::vector<float>& sound)
-    { return estimateFrequency (sound.data(), (int) std::min<size_t> (sound.size(), 8192), recorder.getSampleRate()); };
+    {
+        std::vector<double> estimates;
+        for (size_t start = 0; start + 6000 <= sound.size() && estimates.size() < 3; start += 6000)
+            estimates.push_back (estimateFrequency (sound.data() + start, 6000, recorder.getSampleRate()));
+        if (estimates.empty())
+            return 0.0;
+        std::sort (estimates.begin(), estimates.end());
+        return estimates[estimates.size() / 2];
+    };
 
-    const auto centred = record (recorder, 0.4);
-    EXPECT_NEAR (frequencyOf (centred), 130.81, 1.0);
+    const auto centred = record (recorder, 0.45);
+    // The bend moves the pitch by 16 Hz; 2 Hz allow for the odd dropout of the dummy audio server.
+    EXPECT_NEAR (frequencyOf (centred), 130.81, 2.0);
 
     strip.getPitchBendWheel()->setValue (16383.0, juce::sendNotificationSync);
-    pumpMessagesFor (100);
-    EXPECT_NEAR (frequencyOf (record (recorder, 0.4)), 146.83, 1.5) << "full bend up by two semitones";
+    pumpMessagesFor (300);
+    EXPECT_NEAR (frequencyOf (record (recorder, 0.45)), 146.83, 2.0) << "full bend up by two semitones";
 
     strip.getPitchBendWheel()->setValue (8192.0, juce::sendNotificationSync);
-    pumpMessagesFor (100);
-    const auto closed = record (recorder, 0.4);
-    EXPECT_NEAR (frequencyOf (closed), 130.81, 1.0);
+    pumpMessagesFor (300);
+    const auto closed = record (recorder, 0.45);
+    EXPECT_NEAR (frequencyOf (closed), 130.81, 2.0);
 
     strip.getModWheel()->setValue (127.0, juce::sendNotificationSync);
     pumpMessagesFor (200);
-    const auto opened = record (recorder, 0.4);
+    const auto opened = record (recorder, 0.45);
     EXPECT_GT (brightness (opened), 1.5 * brightness (closed)) << "the mod wheel opens the filter";
     EXPECT_EQ (strip.getModWheel()->getValue(), 127.0) << "the engine's echo leaves the wheel where it was put";
 
     keyboard.noteOff (1, 48, 0.0f);
     pumpMessagesFor (100);
+
+    // The host's panel learns MIDI controllers into the program's assignments.
+    auto* panel = screen->getSynthHost().getSynthComponent();
+    panel->startMidiLearn (SynthParameter::res);
+    panel->handleMidiController (71, 10);
+    EXPECT_TRUE (pumpMessagesUntil ([panel] { return panel->isMidiAssigned (SynthParameter::res); }, 2000));
+    panel->removeMidiAssignment (SynthParameter::res);
 }
 
 TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)

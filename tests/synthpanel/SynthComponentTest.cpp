@@ -1,3 +1,4 @@
+#include "shell/ProgramMidiAssignments.h"
 #include "synthpanel/SynthComponent.h"
 
 #include "controls/ComboImageBox.h"
@@ -500,12 +501,13 @@ protected:
     ScopedTemporaryHome home;
     SettingsHolder settings { getDefaultSettingsFile() };
     RecordingSynthOwner owner;
+    ProgramMidiAssignments programMap;   // what the shell gives every synth host's panel
 };
 } // namespace
 
 TEST_F (SynthComponentProgramMapTest, LearningAControllerBindsStoresAndMovesTheControl)
 {
-    SynthComponent panel (&owner);
+    SynthComponent panel (&owner, &programMap);
     panel.startMidiLearn (P::cutoff);
     panel.handleMidiController (74, 127);
 
@@ -532,7 +534,7 @@ TEST_F (SynthComponentProgramMapTest, LearningAControllerBindsStoresAndMovesTheC
     panel.handleMidiController (20, 64);
     pumpMessagesFor (50);
     gMidiControllerMap.clear();
-    SynthComponent nextPanel (&owner);
+    SynthComponent nextPanel (&owner, &programMap);
     EXPECT_EQ (gMidiControllerMap.getParameter (20), (int) P::noise);
 }
 
