@@ -30,6 +30,8 @@ public:
         std::function<void (TopComponent&)> onAudioSettings;
         /** Runs while an alert is asked, e.g. to put a real window in front as the program's alert would. */
         std::function<void()> whileAlertShows;
+        /** Stands in for the download window: gets the list text, the auto-start flag and the pack. */
+        std::function<void (const juce::String&, bool, const juce::String&)> onDownloadWindow;
 
         juce::StringArray alertTitles;
         juce::StringArray alertMessages;
@@ -38,6 +40,7 @@ public:
         int audioSettingsShown = 0;
         int preferencesShown = 0;
         int quitRequests = 0;
+        int downloadWindows = 0;
         int newUserForms = 0;
     };
 
@@ -76,6 +79,13 @@ public:
         userName = answer.name;
         autoLaunchHelpVideos = answer.autoLaunchHelpVideos;
         return true;
+    }
+
+    void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) override
+    {
+        ++script->downloadWindows;
+        if (script->onDownloadWindow)
+            script->onDownloadWindow (listText, autoStart, packName);
     }
 
     juce::File chooseFileToSave (const juce::String& title, const juce::File& proposed) override

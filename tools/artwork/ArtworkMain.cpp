@@ -6,7 +6,10 @@
 void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
 void addDialogsArtwork (ArtworkCatalogue&);
+void addDownloadsArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
+void addLessonsArtwork (ArtworkCatalogue&);
+void addQuizSidebarArtwork (ArtworkCatalogue&);
 
 /*  Draws every picture of the program's interface into a folder (by default the
     project's resources/images). Usage: VornixArtwork [output folder]
@@ -22,7 +25,10 @@ int main (int argc, char** argv)
     addControlsArtwork (catalogue);
     addPanelArtwork (catalogue);
     addDialogsArtwork (catalogue);
+    addDownloadsArtwork (catalogue);
     addShellArtwork (catalogue);
+    addLessonsArtwork (catalogue);
+    addQuizSidebarArtwork (catalogue);
 
     juce::StringArray written;
 
