@@ -1,5 +1,4 @@
 #include "lessons/LessonTestSupport.h"
-#include "lessons/LessonsTestSupport.h"
 
 #include "engine/SynthParameters.h"
 #include "lessons/FavoriteWindow.h"
