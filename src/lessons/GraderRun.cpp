@@ -8,8 +8,7 @@ namespace
 {
 using P = SynthParameter;
 using G = PatchGrader;
-using graderValues::kCutoffMaximum;
-using graderValues::whole;
+using namespace graderValues;
 
 // How much each parameter counts before the rules adjust it, in parameter order.
 constexpr std::array<float, kParameterCount> kParameterWeights {

@@ -15,11 +15,7 @@ namespace
 {
 using P = SynthParameter;
 using G = PatchGrader;
-using graderValues::kCutoffMaximum;
-using graderValues::rangeMaximum;
-using graderValues::rangeMinimum;
-using graderValues::rangeSpan;
-using graderValues::whole;
+using namespace graderValues;
 
 bool isOctaveOrFifth (int semitones)
 {

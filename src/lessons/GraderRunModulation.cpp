@@ -16,11 +16,7 @@ namespace
 {
 using P = SynthParameter;
 using G = PatchGrader;
-using graderValues::kCutoffMaximum;
-using graderValues::rangeMaximum;
-using graderValues::rangeMinimum;
-using graderValues::rangeSpan;
-using graderValues::whole;
+using namespace graderValues;
 
 constexpr float kEnvelopeTimeMaximum = 10000.0f;
 constexpr float kFmMaximum = 1700.0f;
