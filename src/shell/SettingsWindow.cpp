@@ -5,3 +5,9 @@ SettingsWindow::SettingsWindow (const juce::String& title, SettingsDialogOwner& 
       owner (dialogOwner)
 {
 }
+
+bool SettingsWindow::escapeKeyPressed()
+{
+    closeButtonPressed();
+    return true;
+}
