@@ -14,6 +14,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardNoteTracker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LetterButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiLearnMenu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ModalDialogFrame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyAlertComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyAlertWindow.cpp
@@ -25,10 +26,10 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MySlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyTextEditor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OscMixSlider.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PassThruLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PBSlider.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PlayButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PWSlider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PassThruLabel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RhythmSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SemiSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthLookAndFeel.cpp
