@@ -2,13 +2,14 @@
 
 #include "platform/PlatformFolders.h"
 #include "shell/ShellState.h"
+#include "synthpanel/PresetBox.h"
 
 InstallFolders InstallFolders::forProgram()
 {
     InstallFolders folders;
     folders.library = juce::File (gResourcesPath);
     folders.documents = getDocumentsFolder();
-    folders.presets = getSystemDataFolder().getChildFile ("Zumelo").getChildFile ("Presets");
+    folders.presets = PresetBox::getFactoryPresetFolder();
     return folders;
 }
 

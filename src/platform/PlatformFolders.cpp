@@ -71,11 +71,6 @@ juce::File getProgramResourcesFolder()
     return getProgramFolder().getChildFile ("Resources");
 }
 
-juce::File getSystemDataFolder()
-{
-    return juce::File ("/usr/share/vornix");
-}
-
 bool fileExists (const juce::File& file)
 {
     return file.existsAsFile();

@@ -23,8 +23,6 @@ juce::File getProgramFolder();
 /** The "Resources" folder beside the executable: lesson content, sounds, help videos. */
 juce::File getProgramResourcesFolder();
 
-/** A folder for data shared by all users of the machine (stands in for Program Files data). */
-juce::File getSystemDataFolder();
 
 /** True when a file (not a folder) exists at this path. */
 bool fileExists (const juce::File& file);

@@ -9,12 +9,6 @@ namespace
 {
 const juce::Colour kLabelColour { 0xff868686 };
 
-juce::File getFactoryPresetFolder()
-{
-    // The factory library ships beside the program with the other resources.
-    return getProgramResourcesFolder().getChildFile ("Presets");
-}
-
 int countPresets (const juce::XmlElement& node)
 {
     int count = 0;
@@ -38,6 +32,11 @@ bool isSkippedFileName (const juce::String& name)
     return name == "version.txt" || name == ".DS_Store";
 }
 } // namespace
+
+juce::File PresetBox::getFactoryPresetFolder()
+{
+    return getProgramResourcesFolder().getChildFile ("Presets");
+}
 
 PresetBox::PresetBox (const juce::String& name, const juce::Image* backgroundImages)
     : PresetBox (name, backgroundImages, getFactoryPresetFolder(),

@@ -27,6 +27,9 @@ public:
         juce::String path;
     };
 
+    /** The factory library, shipped beside the program with the other resources; packs install their presets here. */
+    static juce::File getFactoryPresetFolder();
+
     PresetBox (const juce::String& name, const juce::Image* backgroundImages);
 
     /** Builds the box on other folders than the program's own (used by tests). */
