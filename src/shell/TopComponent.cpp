@@ -2,6 +2,7 @@
 
 #include "controls/FontFaces.h"
 #include "lessons/Module.h"
+#include "lessons/SidebarComponent.h"
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
 #include "shell/MainWindow.h"
@@ -53,23 +54,6 @@ void removeStaleSaveLeftovers()
 const juce::Colour kHeaderBackground { 0xffebebeb };
 const juce::Colour kStatusTextColour { 0xff6dd4f8 };
 const juce::Colour kGuideTextColour { 0xffd8d8d8 };
-
-/** Where the table of contents sits until the course's own sidebar is there. */
-class SidebarSpace : public juce::Component
-{
-public:
-    SidebarSpace() { setName ("sidebar"); }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colour (0xff1b1e22));
-        g.setColour (juce::Colour (0xff4a525c));
-        g.drawRect (getLocalBounds());
-    }
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SidebarSpace)
-};
 
 } // namespace
 
@@ -365,7 +349,10 @@ void TopComponent::layoutMainWindow()
 void TopComponent::rebuildSidebar()
 {
     if (sidebar != nullptr)
+    {
         userProfile->setSidebarVisible (sidebar->isVisible());
+        sidebar->setUserProfile (*userProfile);
+    }
 
     resized();
 
@@ -375,7 +362,7 @@ void TopComponent::rebuildSidebar()
     const bool creating = sidebar == nullptr;
     if (creating)
     {
-        sidebar = std::make_unique<SidebarSpace>();
+        sidebar = std::make_unique<SidebarComponent> (this, *userProfile);
         addChildComponent (*sidebar);
         lessonPackBox = std::make_unique<LessonPackBox> ("lessonPackBox", this);
         addChildComponent (*lessonPackBox);
@@ -393,12 +380,16 @@ void TopComponent::rebuildSidebar()
     resized();
 
     userProfile->findCurrentLevelAndLesson();
+    sidebar->rebuildTree();
 }
 
 void TopComponent::storeSidebarVisibility()
 {
     if (sidebar != nullptr)
+    {
         userProfile->setSidebarVisible (sidebar->isVisible());
+        sidebar->setUserProfile (*userProfile);
+    }
 
     resized();
 }

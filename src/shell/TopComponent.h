@@ -16,6 +16,7 @@ class Module;
 class UserProfile;
 class SettingsHolder;
 class LessonPackBox;
+class SidebarComponent;
 class TopComponent;
 
 
@@ -106,6 +107,9 @@ public:
     std::unique_ptr<Module> createModuleComponent (int kind);
     bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo);
     void showErrorAndGoHome (const juce::String& message);
+    /** Logs a usage event of the current lesson ("pack", "name", "section", "type", then `extra`),
+        only while both the program's and the user's analytics consents are given. */
+    void logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra);
 
     juce::String getCurrentLessonPackFolder (bool resolveHostedPack);
     juce::File getCurrentLessonIndexFile();
@@ -152,7 +156,7 @@ public:
     Module* getCurrentModule() const               { return currentModule.get(); }
     int getModuleKind() const                      { return moduleKind; }
     LessonPackBox* getLessonPackBox() const        { return lessonPackBox.get(); }
-    juce::Component* getSidebar() const            { return sidebar.get(); }
+    SidebarComponent* getSidebar() const           { return sidebar.get(); }
     juce::Label& getStatusLabel()                  { return statusLabel; }
     int getStarCount() const                       { return starCount; }
     bool areStarsShown() const                     { return starsShown; }
@@ -208,7 +212,7 @@ private:
     int previousModuleKind = 0;
     std::unique_ptr<Module> currentModule;
 
-    std::unique_ptr<juce::Component> sidebar;
+    std::unique_ptr<SidebarComponent> sidebar;
     std::unique_ptr<Resizer> resizer;
     std::unique_ptr<SettingsHolder> settingsHolder;
     std::unique_ptr<UserProfile> userProfile;

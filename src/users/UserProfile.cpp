@@ -106,7 +106,9 @@ void UserProfile::reportProblem (const juce::String& title, const juce::String& 
 
 void UserProfile::replaceDocument (std::unique_ptr<juce::XmlElement> newProps, const juce::File& file)
 {
-    // The cursors go first: nothing may point into the tree being freed.
+    // The cursors and the table of contents go first: nothing may point into the tree being freed.
+    if (tableOfContents != nullptr)
+        tableOfContents->documentReplaced();
     clearCursors();
     props = std::move (newProps);
     master = props != nullptr ? props->getChildByName ("master") : nullptr;
@@ -728,7 +730,14 @@ juce::File UserProfile::getCurrentLessonFolder (const juce::String& packFolderNa
 //==============================================================================
 bool UserProfile::hasLessonProgress() const
 {
-    return props != nullptr && gCurrentLessonElement != nullptr && gCurrentLessonElement->getNumChildElements() > 0;
+    return getLessonProgress() != nullptr;
+}
+
+const juce::XmlElement* UserProfile::getLessonProgress() const
+{
+    if (props == nullptr || gCurrentLessonElement == nullptr)
+        return nullptr;
+    return gCurrentLessonElement->getChildByName ("progress");
 }
 
 void UserProfile::clearLessonProgress()
@@ -745,9 +754,7 @@ void UserProfile::saveLessonProgress (std::unique_ptr<juce::XmlElement> progress
     if (props == nullptr || gCurrentLessonElement == nullptr || progress == nullptr)
         return;
 
-    if (gCurrentLessonElement->getNumChildElements() > 0)
-        gCurrentLessonElement->deleteAllChildElementsWithTagName ("progress");
-
+    gCurrentLessonElement->deleteAllChildElementsWithTagName ("progress");
     gCurrentLessonElement->addChildElement (progress.release());
     save();
 }

@@ -7,6 +7,8 @@ void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
 void addDialogsArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
+void addLessonsArtwork (ArtworkCatalogue&);
+void addQuizSidebarArtwork (ArtworkCatalogue&);
 
 /*  Draws every picture of the program's interface into a folder (by default the
     project's resources/images). Usage: VornixArtwork [output folder]
@@ -23,6 +25,8 @@ int main (int argc, char** argv)
     addPanelArtwork (catalogue);
     addDialogsArtwork (catalogue);
     addShellArtwork (catalogue);
+    addLessonsArtwork (catalogue);
+    addQuizSidebarArtwork (catalogue);
 
     juce::StringArray written;
 
