@@ -1,0 +1,310 @@
+#include "GraderTestSupport.h"
+#include "lessons/ChallengeDefinition.h"
+#include "lessons/ChallengeScoring.h"
+#include "lessons/MidiClip.h"
+#include "lessons/PatchGrader.h"
+#include "lessons/QuizExamples.h"
+#include "platform/PlatformFolders.h"
+#include "platform/XmlReader.h"
+#include "support/TestSupport.h"
+#include "synthpanel/PanelTestSupport.h"
+#include "synthpanel/PresetFile.h"
+#include "synthpanel/SynthComponent.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <set>
+
+/*  The course as it ships: every lesson of the built-in outline, read from the
+    Resources beside the test runner by the readers the lesson screens use. A
+    challenge's hidden patches must be reachable and gradable (each grades a full
+    match against itself and less than three stars against its reset), its clips
+    must be real type-0 files with a tempo, and a quiz's examples must lie where
+    the quiz screen looks for them. The manifest ties the committed files to the
+    sources in content/ they were made from, so a stale output fails here.
+*/
+
+namespace
+{
+const juce::StringArray kLetters { "a", "b", "c", "d" };
+
+juce::File getProjectFolder()
+{
+    return getFixturesFolder().getParentDirectory().getParentDirectory();
+}
+
+struct CourseLesson
+{
+    juce::String name, type;
+    juce::File folder;
+};
+
+/** Every lesson of a pack's outline, with the folder the shell derives from it. */
+std::vector<CourseLesson> readOutline (const juce::File& challenges, const juce::String& pack)
+{
+    std::vector<CourseLesson> lessons;
+    const auto master = readXmlFileLoggingErrors (challenges.getChildFile (pack).getChildFile ("Master.xml"), 1 << 20);
+
+    if (master == nullptr)
+        return lessons;
+
+    for (auto* section : master->getChildIterator())
+        for (auto* level : section->getChildIterator())
+            for (auto* lesson : level->getChildIterator())
+                lessons.push_back ({ lesson->getStringAttribute ("name"), lesson->getStringAttribute ("type"),
+                                     challenges.getChildFile (pack)
+                                         .getChildFile (level->getStringAttribute ("path"))
+                                         .getChildFile (lesson->getStringAttribute ("path")) });
+
+    return lessons;
+}
+
+/** The MIDI file format word of a clip's header: 0, 1 or 2; -1 when it is no MIDI file. */
+int midiFileType (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes) || bytes.getSize() < 14 || std::memcmp (bytes.getData(), "MThd", 4) != 0)
+        return -1;
+
+    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+    return (data[8] << 8) | data[9];
+}
+
+class CourseContentTest : public WithProgramLook
+{
+protected:
+    RecordingSynthOwner owner;
+    SynthComponent panel { &owner };
+
+    /** A preset as the program reads it, and whether reading it changed any value. */
+    PresetValues readPreset (const juce::File& file, bool& changedOnReading)
+    {
+        PresetValues values {};
+        const auto element = PresetFile::read (file);
+        changedOnReading = element == nullptr;
+
+        if (element == nullptr)
+            return values;
+
+        panel.readPresetValues (element.get(), values.data());
+        auto sanitised = values;
+        PresetFile::sanitise (sanitised);
+        changedOnReading = sanitised != values;
+        return sanitised;
+    }
+
+    void checkClip (const juce::File& file, const juce::String& where)
+    {
+        juce::MidiFile clip;
+        ASSERT_TRUE (readMidiClip (file, clip)) << where << ": " << file.getFullPathName();
+        EXPECT_EQ (midiFileType (file), 0) << where;
+
+        auto& track = *const_cast<juce::MidiMessageSequence*> (clip.getTrack (0));
+        bool hasTempo = false;
+        int notes = 0;
+        double end = 0.0;
+
+        for (auto* event : track)
+        {
+            hasTempo = hasTempo || event->message.isTempoMetaEvent();
+            end = juce::jmax (end, event->message.getTimeStamp());
+
+            if (event->message.isNoteOn())
+            {
+                ++notes;
+                EXPECT_NE (event->noteOffObject, nullptr) << where << ": a note without its note-off";
+            }
+        }
+
+        EXPECT_TRUE (hasTempo) << where;
+        EXPECT_GT (notes, 0) << where;
+        EXPECT_GE (end, 2.0) << where << ": a clip is at least two bars";
+        EXPECT_LE (end, 12.0) << where << ": a clip is at most four bars";
+    }
+
+    void checkChallenge (const CourseLesson& lesson)
+    {
+        SCOPED_TRACE (lesson.name.toStdString());
+        const auto definition = ChallengeDefinition::read (lesson.folder.getChildFile ("Index.xml"));
+        ASSERT_NE (definition, nullptr);
+
+        EXPECT_GE (definition->getPatchCount(), 4);
+        EXPECT_LE (definition->getPatchCount(), 6);
+        EXPECT_TRUE (definition->customReset);
+        EXPECT_FALSE (definition->primaryIds.isEmpty());
+
+        std::array<int, kParameterCount> flags {};
+        panel.buildComboBoxOptions (&definition->getControlSheet(), flags.data());
+        EXPECT_NE (std::count (flags.begin(), flags.end(), 1), 0) << "the lesson grades something";
+
+        PatchGrader grader;
+        grader.setGradeFlags (flags.data());
+        GraderTestSupport::useLayoutKnobSteps (grader);
+
+        for (const auto& id : definition->primaryIds)
+            grader.addPrimaryParameter (id);
+
+        for (int i = 0; i < definition->getPatchCount(); ++i)
+        {
+            const auto where = definition->patchFiles[i];
+            bool hiddenChanged = true, resetChanged = true;
+            const auto hidden = readPreset (definition->getPatchFile (i), hiddenChanged);
+            const auto reset = readPreset (definition->getResetFile (i), resetChanged);
+
+            EXPECT_FALSE (hiddenChanged) << where << " reads, unchanged";
+            EXPECT_FALSE (resetChanged) << where << "'s reset reads, unchanged";
+
+            auto self = hidden;
+            EXPECT_FLOAT_EQ (grader.grade (hidden.data(), self.data()).ratio, 1.0f) << where;
+            EXPECT_LT (ChallengeScoring::starsForMatch (grader.grade (hidden.data(), reset.data()).ratio), 3)
+                << where << ": the reset already matches";
+
+            for (int p = 0; p < kParameterCount; ++p)
+            {
+                const auto* control = SynthPanelLayout::findControl (p);
+
+                if (flags[(size_t) p] != 1 || control == nullptr || control->steps.empty())
+                    continue;
+
+                const auto onStep = [&] (float step) { return std::abs (step - hidden[(size_t) p]) < 1.0e-4f; };
+                EXPECT_TRUE (std::any_of (control->steps.begin(), control->steps.end(), onStep))
+                    << where << ": " << kParameterIds[(size_t) p] << " is off its knob's steps";
+            }
+
+            checkClip (definition->getMidiFile (i), where);
+        }
+    }
+
+    void checkQuiz (const CourseLesson& lesson)
+    {
+        SCOPED_TRACE (lesson.name.toStdString());
+        const auto root = readXmlFileLoggingErrors (lesson.folder.getChildFile ("Index.xml"), 1 << 20);
+        ASSERT_NE (root, nullptr);
+        ASSERT_TRUE (root->hasTagName ("quiz"));
+
+        const int questions = root->getNumChildElements();
+        int audioQuestions = 0;
+        EXPECT_GE (questions, 5);
+        EXPECT_LE (questions, 6);
+
+        for (auto* question : root->getChildIterator())
+        {
+            const auto where = question->getStringAttribute ("question");
+            EXPECT_TRUE (kLetters.contains (question->getStringAttribute ("answer"))) << where;
+            EXPECT_TRUE (question->getStringAttribute (question->getStringAttribute ("answer")).isNotEmpty()) << where;
+
+            for (const auto& letter : kLetters)
+            {
+                const auto answer = question->getStringAttribute (letter);
+                EXPECT_FALSE (answer.contains ("\\") || answer.contains ("..")) << where;
+            }
+
+            if (question->getStringAttribute ("type") != "audio")
+                continue;
+
+            ++audioQuestions;
+
+            for (const auto& suffix : { "pSuffix", "mSuffix" })
+                EXPECT_FALSE (question->getStringAttribute (suffix).containsAnyOf ("/\\")) << where;
+
+            for (const auto& letter : kLetters)
+            {
+                if (question->getStringAttribute (letter).isEmpty())
+                    continue;
+
+                const auto files = getQuizExampleFiles (*question, letter, lesson.folder);
+                bool changed = true;
+                readPreset (files.preset, changed);
+                EXPECT_FALSE (changed) << where << " " << letter << ": " << files.preset.getFullPathName();
+                checkClip (files.midi, where + " " + letter);
+            }
+        }
+
+        EXPECT_GE (2 * audioQuestions, questions) << "half the questions or more are heard";
+    }
+};
+} // namespace
+
+// Every lesson of the built-in course has its files, and they read with the
+// program's own readers the way its screens read them.
+TEST_F (CourseContentTest, EveryLessonOfTheBuiltInCourseReadsAndGrades)
+{
+    const auto lessons = readOutline (getProgramResourcesFolder().getChildFile ("Challenges"), "Brimvale");
+    ASSERT_EQ (lessons.size(), 12u);
+
+    std::set<juce::String> names;
+    int challenges = 0, quizzes = 0, tasks = 0;
+
+    for (const auto& lesson : lessons)
+    {
+        EXPECT_TRUE (names.insert (lesson.name).second) << "lessons are found by name: " << lesson.name;
+
+        if (lesson.type == "challenge")
+        {
+            ++challenges;
+            checkChallenge (lesson);
+        }
+        else if (lesson.type == "quiz")
+        {
+            ++quizzes;
+            checkQuiz (lesson);
+        }
+        else if (lesson.type == "task")
+        {
+            ++tasks;
+            EXPECT_FALSE (lesson.folder.exists()) << "a task has no challenge folder: " << lesson.name;
+        }
+    }
+
+    EXPECT_EQ (challenges, 7);
+    EXPECT_EQ (quizzes, 3);
+    EXPECT_EQ (tasks, 2);
+}
+
+// The committed course files are what their committed sources make: each file
+// listed in the manifest is there with its recorded hash, so is each source,
+// and the lesson folders hold nothing the manifest does not list.
+TEST_F (CourseContentTest, ManifestMatchesFilesAndSources)
+{
+    const auto project = getProjectFolder();
+    const auto manifest = juce::JSON::parse (project.getChildFile ("content/manifest.json"));
+    const auto* files = manifest.getProperty ("files", {}).getArray();
+    ASSERT_NE (files, nullptr);
+    ASSERT_FALSE (files->isEmpty());
+
+    const auto hashOf = [] (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        return file.loadFileAsData (bytes) ? juce::SHA256 (bytes).toHexString() : juce::String();
+    };
+
+    std::set<juce::String> listed;
+    std::set<juce::String> lessonFolders;
+
+    for (const auto& entry : *files)
+    {
+        const auto path = entry.getProperty ("path", {}).toString();
+        listed.insert (path);
+        EXPECT_EQ (hashOf (project.getChildFile (path)), entry.getProperty ("sha256", {}).toString())
+            << path << " differs from what scripts/course made";
+
+        if (path.endsWith ("/Index.xml"))
+            lessonFolders.insert (path.upToLastOccurrenceOf ("/", false, false));
+
+        if (const auto* sources = entry.getProperty ("sources", {}).getArray())
+            for (const auto& source : *sources)
+            {
+                const auto sourcePath = source.getProperty ("path", {}).toString();
+                EXPECT_EQ (hashOf (project.getChildFile (sourcePath)), source.getProperty ("sha256", {}).toString())
+                    << sourcePath << " changed since " << path << " was made: run scripts/course";
+            }
+    }
+
+    for (const auto& folder : lessonFolders)
+        for (const auto& file : project.getChildFile (folder).findChildFiles (juce::File::findFiles, true))
+        {
+            const auto path = file.getRelativePathFrom (project);
+            EXPECT_EQ (listed.count (path), 1u) << path << " is in a generated lesson but not in the manifest";
+        }
+}
