@@ -1,11 +1,16 @@
-// Writes the course's lesson files from the sources in content/ with the program's own writers.
-//   VornixCourse <project folder> <staging folder>
-// Lessons are written into the staging folder first; only files whose bytes changed are copied
-// into the project. Media the script made (listed in <staging>/media-outputs.json) join the
-// manifest, content/manifest.json, which is rewritten only when it changes. scripts/course runs this.
+// The course generator, run by scripts/course in two steps around the media encoder:
+//   VornixCourse write <project folder> <staging folder>
+//       writes every lesson of content/lessons into the staging folder with the program's own
+//       writers, lists them in outputs.json, and prepares the videos' frames, music and plan
+//       (media-plan.json) for tools/course/make_media.py;
+//   VornixCourse sync <project folder> <staging folder>
+//       copies the staged files whose bytes changed into the project, removes files left over in
+//       generated lesson folders and rewrites content/manifest.json when it changes. The media the
+//       encoder made are listed in <staging>/media-outputs.json.
 
 #include "CourseOutputs.h"
 #include "LessonWriter.h"
+#include "VideoPlanner.h"
 #include "engine/SynthOwner.h"
 #include "synthpanel/SynthComponent.h"
 
@@ -27,13 +32,10 @@ public:
     void applyPresetValues (const PresetValues&) override {}
 };
 
-/** The media entries the script recorded: [{ "path", "sources": [...], "seconds" }]. */
-juce::Array<CourseOutputs::Entry> readMediaEntries (const juce::File& list)
+/** Entries listed in a staging file: [{ "path", "sources": [...], "seconds" }]. */
+juce::Array<CourseOutputs::Entry> readEntries (const juce::File& list)
 {
     juce::Array<CourseOutputs::Entry> entries;
-
-    if (! list.existsAsFile())
-        return entries;
 
     const auto parsed = juce::JSON::parse (list);
 
@@ -54,52 +56,78 @@ juce::Array<CourseOutputs::Entry> readMediaEntries (const juce::File& list)
     return entries;
 }
 
+bool writeEntries (const juce::Array<LessonWriter::Output>& outputs, const juce::File& list)
+{
+    juce::Array<juce::var> items;
+
+    for (const auto& output : outputs)
+    {
+        auto* item = new juce::DynamicObject();
+        item->setProperty ("path", output.relativePath);
+        item->setProperty ("sources", output.sources);
+        items.add (juce::var (item));
+    }
+
+    return list.replaceWithText (juce::JSON::toString (juce::var (items)));
+}
+
+juce::Array<juce::File> sourceFiles (const juce::File& folder)
+{
+    auto files = folder.findChildFiles (juce::File::findFiles, true, "*.json");
+    files.sort();
+    return files;
+}
+
 void print (const juce::String& heading, const juce::StringArray& lines)
 {
     for (const auto& line : lines)
         std::printf ("%s %s\n", heading.toRawUTF8(), line.toRawUTF8());
 }
-} // namespace
 
-int main (int argc, char* argv[])
+int write (const juce::File& project, const juce::File& staging)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-
-    if (argc < 3)
-    {
-        std::fprintf (stderr, "usage: VornixCourse <project folder> <staging folder>\n");
-        return 2;
-    }
-
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
-    const auto project = cwd.getChildFile (argv[1]);
-    const auto staging = cwd.getChildFile (argv[2]);
-
-    auto sources = project.getChildFile ("content").getChildFile ("lessons")
-                       .findChildFiles (juce::File::findFiles, true, "*.json");
-    sources.sort();
-
     SilentOwner owner;
-    SynthComponent panel (&owner);
-    LessonWriter writer (project, staging, panel);
+    // Pictures show a lesson's reduced menus; presets are written by a panel that offers every item.
+    SynthComponent presetPanel (&owner);
+    SynthComponent picturePanel (&owner);
+    LessonWriter writer (project, staging, presetPanel);
+    VideoPlanner planner (project, staging, picturePanel, writer.getClipLibrary());
+    writer.setVideoPlanner (&planner);
 
-    for (const auto& source : sources)
+    const auto lessons = sourceFiles (project.getChildFile ("content/lessons"));
+
+    for (const auto& source : lessons)
         writer.writeLesson (source);
 
-    if (! writer.getErrors().isEmpty())
-    {
-        for (const auto& error : writer.getErrors())
-            std::fprintf (stderr, "error: %s\n", error.toRawUTF8());
+    for (const auto& source : sourceFiles (project.getChildFile ("content/videos")))
+        writer.planVideo (source);
 
+    for (const auto& error : writer.getErrors())
+        std::fprintf (stderr, "error: %s\n", error.toRawUTF8());
+
+    if (! writer.getErrors().isEmpty())
+        return 1;
+
+    if (! writeEntries (writer.getOutputs(), staging.getChildFile ("outputs.json")) || ! planner.writePlan())
+    {
+        std::fprintf (stderr, "error: could not write into %s\n", staging.getFullPathName().toRawUTF8());
         return 1;
     }
 
-    juce::Array<CourseOutputs::Entry> entries;
+    std::printf ("%d lessons, %d lesson files\n", lessons.size(), writer.getOutputs().size());
+    return 0;
+}
 
-    for (const auto& output : writer.getOutputs())
-        entries.add ({ output, 0.0 });
+int sync (const juce::File& project, const juce::File& staging)
+{
+    auto entries = readEntries (staging.getChildFile ("outputs.json"));
+    entries.addArray (readEntries (staging.getChildFile ("media-outputs.json")));
 
-    entries.addArray (readMediaEntries (staging.getChildFile ("media-outputs.json")));
+    if (entries.isEmpty())
+    {
+        std::fprintf (stderr, "error: nothing staged in %s\n", staging.getFullPathName().toRawUTF8());
+        return 1;
+    }
 
     juce::StringArray errors;
     const auto changed = CourseOutputs::syncIntoProject (entries, staging, project, errors);
@@ -122,7 +150,25 @@ int main (int argc, char* argv[])
     for (const auto& error : errors)
         std::fprintf (stderr, "error: %s\n", error.toRawUTF8());
 
-    std::printf ("%d lessons, %d files, %d changed, %d removed\n", sources.size(), entries.size(), changed.size(),
-                 removed.size());
+    std::printf ("%d files, %d changed, %d removed\n", entries.size(), changed.size(), removed.size());
     return errors.isEmpty() ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const juce::String command (argc > 1 ? argv[1] : "");
+
+    if (argc < 4 || (command != "write" && command != "sync"))
+    {
+        std::fprintf (stderr, "usage: VornixCourse write|sync <project folder> <staging folder>\n");
+        return 2;
+    }
+
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const auto project = cwd.getChildFile (argv[2]);
+    const auto staging = cwd.getChildFile (argv[3]);
+
+    return command == "write" ? write (project, staging) : sync (project, staging);
 }

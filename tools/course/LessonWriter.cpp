@@ -1,6 +1,7 @@
 #include "LessonWriter.h"
 
 #include "CourseSource.h"
+#include "VideoPlanner.h"
 #include "synthpanel/PresetFile.h"
 #include "synthpanel/SynthComponent.h"
 #include "synthpanel/SynthPanelLayout.h"
@@ -84,7 +85,11 @@ bool LessonWriter::writeLesson (const juce::File& sourceFile)
         writeChallenge (lesson, folder, sources);
     else if (type == "quiz")
         writeQuiz (lesson, folder, sources);
-    else if (type != "task")
+    else if (type == "task")
+        planDemonstration (lesson,
+                           CourseSource::applyChanges (baseReset, lesson.getProperty ("reset", {}), where + " reset", errors),
+                           {}, sources);
+    else
         errors.add (where + ": unknown lesson type \"" + type + "\"");
 
     return errors.size() == errorsBefore;
@@ -193,6 +198,7 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
 
     // Resets: "Reset.xml" is the lesson's reset; "resets" names variants of it.
     std::map<juce::String, PresetValues> resets { { "Reset.xml", reset } };
+    std::map<juce::String, PresetValues> hiddenPatches;
 
     if (auto* variants = lesson.getProperty ("resets", {}).getDynamicObject())
         for (const auto& variant : variants->getProperties())
@@ -225,8 +231,9 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
             errors.add (where + ": patch \"" + file + "\" names no reset of the lesson");
 
         const auto& base = resets.count (resetName) != 0 ? resets[resetName] : reset;
-        writePreset (CourseSource::applyChanges (base, patch.getProperty ("changes", {}), where + " " + file, errors),
-                     folder + "/Presets/" + file, sources);
+        const auto hidden = CourseSource::applyChanges (base, patch.getProperty ("changes", {}), where + " " + file, errors);
+        writePreset (hidden, folder + "/Presets/" + file, sources);
+        hiddenPatches[file] = hidden;
 
         patchFiles.add (file);
         midiFiles.add (clip);
@@ -240,6 +247,12 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
             root.setAttribute (attribute.name, attribute.value.toString());
 
     root.setAttribute ("customReset", "true");
+
+    // Without a demonstration the lesson screen goes straight to the challenge.
+    if (lesson.getProperty ("demonstration", {}).isVoid())
+        root.setAttribute ("noVid", "true");
+    else
+        planDemonstration (lesson, reset, hiddenPatches, sources);
 
     auto sheet = std::make_unique<juce::XmlElement> ("controls");
 
@@ -265,6 +278,49 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
     root.addChildElement (makeList ("primary", stringsOf (lesson.getProperty ("primary", {}))).release());
 
     return writeXml (root, folder + "/Index.xml", sources);
+}
+
+void LessonWriter::planDemonstration (const juce::var& lesson, const PresetValues& reset,
+                                      const std::map<juce::String, PresetValues>& patches,
+                                      const juce::StringArray& sources)
+{
+    const auto demonstration = lesson.getProperty ("demonstration", {});
+
+    if (planner == nullptr || demonstration.isVoid())
+        return;
+
+    VideoPlanner::PatchBook book;
+    book.reset = reset;
+    book.patches = patches;
+    book.controls = lesson.getProperty ("controls", {});
+    planner->addVideo (demonstration, book, sources, where, errors);
+}
+
+bool LessonWriter::planVideo (const juce::File& sourceFile)
+{
+    where = relativeTo (sourceFile, projectRoot);
+
+    if (! loadShared())
+        return false;
+
+    juce::var video;
+    const auto parsed = juce::JSON::parse (sourceFile.loadFileAsString(), video);
+
+    if (parsed.failed() || video.getDynamicObject() == nullptr)
+    {
+        errors.add (where + ": " + (parsed.failed() ? parsed.getErrorMessage() : "not a JSON object"));
+        return false;
+    }
+
+    const auto errorsBefore = errors.size();
+    VideoPlanner::PatchBook book;
+    book.reset = CourseSource::applyChanges (baseReset, video.getProperty ("reset", {}), where + " reset", errors);
+    book.controls = video.getProperty ("controls", "all");
+
+    if (planner != nullptr)
+        planner->addVideo (video, book, { where, kBaseResetPath, kClipLibraryPath }, where, errors);
+
+    return errors.size() == errorsBefore;
 }
 
 bool LessonWriter::writeQuiz (const juce::var& lesson, const juce::String& folder, const juce::StringArray& sources)

@@ -5,7 +5,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
+
 class SynthComponent;
+class VideoPlanner;
 
 /*  Turns one lesson source into the lesson's files, written into a staging tree
     (paths relative to the project) by the program's own writers: presets by the
@@ -27,6 +30,15 @@ public:
     /** Writes the lesson of one source file; false (with errors) when the source is bad. */
     bool writeLesson (const juce::File& sourceFile);
 
+    /** Writes a video source outside the lessons (help and launch videos) into the plan. */
+    bool planVideo (const juce::File& sourceFile);
+
+    /** Where lesson demonstrations are planned; none: they are left out. */
+    void setVideoPlanner (VideoPlanner* plannerToUse) noexcept { planner = plannerToUse; }
+
+    /** The clips every lesson chooses from (filled by the first lesson or video written). */
+    const juce::Array<CourseSource::Clip>& getClipLibrary() const noexcept { return clipLibrary; }
+
     const juce::Array<Output>& getOutputs() const noexcept { return outputs; }
     const juce::StringArray& getErrors() const noexcept { return errors; }
 
@@ -37,6 +49,8 @@ public:
 
 private:
     bool writeChallenge (const juce::var& lesson, const juce::String& folder, const juce::StringArray& sources);
+    void planDemonstration (const juce::var& lesson, const PresetValues& reset,
+                            const std::map<juce::String, PresetValues>& patches, const juce::StringArray& sources);
     bool writeQuiz (const juce::var& lesson, const juce::String& folder, const juce::StringArray& sources);
 
     bool writePreset (const PresetValues& values, const juce::String& relativePath, const juce::StringArray& sources);
@@ -53,6 +67,7 @@ private:
     juce::File projectRoot;
     juce::File stagingRoot;
     SynthComponent& writer;
+    VideoPlanner* planner = nullptr;
     PresetValues baseReset {};
     bool sharedLoaded = false;
     juce::Array<CourseSource::Clip> clipLibrary;
