@@ -11,6 +11,7 @@
 #include "CourseOutputs.h"
 #include "LessonWriter.h"
 #include "VideoPlanner.h"
+#include "controls/SynthLookAndFeel.h"
 #include "engine/SynthOwner.h"
 #include "synthpanel/SynthComponent.h"
 
@@ -30,6 +31,15 @@ public:
     void stopAllVoicesQuickly() override {}
     void restartAudioDevice() override {}
     void applyPresetValues (const PresetValues&) override {}
+};
+
+/** The program's look and feel as the default while the panels exist. */
+struct ProgramLook
+{
+    ProgramLook() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
+    ~ProgramLook() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+    SynthLookAndFeel lookAndFeel;
 };
 
 /** Entries listed in a staging file: [{ "path", "sources": [...], "seconds" }]. */
@@ -86,12 +96,13 @@ void print (const juce::String& heading, const juce::StringArray& lines)
 
 int write (const juce::File& project, const juce::File& staging)
 {
+    // The panel is drawn as the program draws it, with the program's look and feel.
+    ProgramLook look;
+
     SilentOwner owner;
-    // Pictures show a lesson's reduced menus; presets are written by a panel that offers every item.
     SynthComponent presetPanel (&owner);
-    SynthComponent picturePanel (&owner);
     LessonWriter writer (project, staging, presetPanel);
-    VideoPlanner planner (project, staging, picturePanel, writer.getClipLibrary());
+    VideoPlanner planner (project, staging, owner, writer.getClipLibrary());
     writer.setVideoPlanner (&planner);
 
     const auto lessons = sourceFiles (project.getChildFile ("content/lessons"));

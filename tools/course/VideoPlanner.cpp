@@ -14,28 +14,12 @@ constexpr double kSampleRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kCaptionBand = 79;
 
-const juce::StringArray kFeatureFlags { "aAmp2", "mwCutoff", "mwRes", "mwLFOAmt", "mwLFORate", "osc1Tri", "osc1Sine",
-                                        "osc2Tri", "osc2Sine", "highPass", "bandPass", "lfoPitchOsc2", "mEnvDestOsc2",
-                                        "mEnvDestFM", "velDestVol", "velDestCutoff", "velDestEnv" };
-
-/** The control sheet a scene's panel is built from: the lesson's, or every control for "all". */
+/** The control sheet a lesson's panel is built from. */
 std::unique_ptr<juce::XmlElement> makeSheet (const juce::var& controls)
 {
     auto sheet = std::make_unique<juce::XmlElement> ("controls");
 
-    if (controls.toString() == "all")
-    {
-        for (int p = 0; p < kParameterCount; ++p)
-            if (SynthPanelLayout::findControl (p) != nullptr)
-                sheet->setAttribute (kParameterIds[(size_t) p], 1);
-
-        for (const auto& flag : kFeatureFlags)
-            sheet->setAttribute (flag, 1);
-
-        sheet->setAttribute ("modWheel", 1);
-        sheet->setAttribute ("pitchWheel", 1);
-    }
-    else if (auto* object = controls.getDynamicObject())
+    if (auto* object = controls.getDynamicObject())
     {
         for (const auto& control : object->getProperties())
             sheet->setAttribute (control.name, (int) control.value);
@@ -85,22 +69,38 @@ struct SilentSourceHost : public SynthSourceHost
     PlayButtonHost* getPlayButtonHost() override { return nullptr; }
 };
 
-VideoPlanner::VideoPlanner (const juce::File& root, const juce::File& staging, SynthComponent& panelToUse,
+VideoPlanner::VideoPlanner (const juce::File& root, const juce::File& staging, SynthOwner& panelOwner,
                             const juce::Array<CourseSource::Clip>& clipLibrary)
-    : projectRoot (root), stagingRoot (staging), panel (panelToUse), clips (clipLibrary)
+    : projectRoot (root), stagingRoot (staging), owner (panelOwner), clips (clipLibrary)
 {
 }
 
 VideoPlanner::~VideoPlanner() = default;
 
 juce::Image VideoPlanner::drawPanelFrame (int width, int height, const juce::var& controls, const PresetValues& values,
-                                          const juce::StringArray& highlighted, const juce::String& caption)
+                                          const juce::StringArray& highlighted, const juce::var& marks,
+                                          const juce::String& caption)
 {
-    const auto sheet = makeSheet (controls);
-    std::array<int, kParameterCount> flags {};
+    // A fresh panel for every picture: a lesson's reduced panel leaves nothing behind. The
+    // standalone panel ("all") is the panel as built; a lesson's is reduced by its sheet.
+    SynthComponent panel (&owner);
     panel.setSize (SynthPanelLayout::panelWidth, SynthPanelLayout::panelHeight);
-    panel.buildComboBoxOptions (sheet.get(), flags.data());
+
+    if (controls.toString() != "all")
+    {
+        const auto sheet = makeSheet (controls);
+        std::array<int, kParameterCount> flags {};
+        panel.buildComboBoxOptions (sheet.get(), flags.data());
+    }
+
+    // Hidden controls show the target patch, as in a challenge.
+    std::copy (values.begin(), values.end(), panel.targetValues.begin());
     panel.applyValues (values.data());
+
+    // Grading marks as the challenge shows them after a check: true right (green), false wrong (red).
+    if (auto* marked = marks.getDynamicObject())
+        for (const auto& mark : marked->getProperties())
+            panel.markControl (getParameterIndex (mark.name.toString()), (bool) mark.value);
 
     const auto snapshot = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
 
@@ -317,8 +317,14 @@ void VideoPlanner::addVideo (const juce::var& video, const PatchBook& book, cons
                     highlighted.add (id.toString());
                 }
 
-            frame = drawPanelFrame (width, height, video.getProperty ("controls", book.controls), values, highlighted,
-                                    scene.getProperty ("caption", {}).toString());
+            if (auto* marked = scene.getProperty ("marks", {}).getDynamicObject())
+                for (const auto& mark : marked->getProperties())
+                    if (! isParameterId (mark.name.toString()))
+                        errors.add (sceneWhere + ": \"" + mark.name.toString() + "\" is no parameter id");
+
+            const auto controls = scene.getProperty ("controls", video.getProperty ("controls", book.controls));
+            frame = drawPanelFrame (width, height, controls, values, highlighted,
+                                    scene.getProperty ("marks", {}), scene.getProperty ("caption", {}).toString());
         }
 
         const auto imageFile = folder.getChildFile (name + ".png");

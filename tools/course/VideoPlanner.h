@@ -11,7 +11,7 @@
 #include <memory>
 
 class SynthAudioSource;
-class SynthComponent;
+class SynthOwner;
 
 /*  Prepares the pictures and music of the course's videos. A video source is a
     list of scenes; each scene is one still frame (the synthesizer panel as the
@@ -24,7 +24,7 @@ class SynthComponent;
 class VideoPlanner
 {
 public:
-    VideoPlanner (const juce::File& projectRoot, const juce::File& stagingRoot, SynthComponent& panel,
+    VideoPlanner (const juce::File& projectRoot, const juce::File& stagingRoot, SynthOwner& panelOwner,
                   const juce::Array<CourseSource::Clip>& clips);
     ~VideoPlanner();
 
@@ -49,12 +49,12 @@ public:
 
 private:
     juce::Image drawPanelFrame (int width, int height, const juce::var& controls, const PresetValues& values,
-                                const juce::StringArray& highlighted, const juce::String& caption);
+                                const juce::StringArray& highlighted, const juce::var& marks, const juce::String& caption);
     juce::Image drawSlide (int width, int height, const juce::String& title, const juce::StringArray& lines);
     bool renderClip (const CourseSource::Clip& clip, const PresetValues& values, const juce::File& wavFile);
 
     juce::File projectRoot, stagingRoot;
-    SynthComponent& panel;
+    SynthOwner& owner;
     const juce::Array<CourseSource::Clip>& clips;
     std::unique_ptr<SynthAudioSource> engine;
     std::unique_ptr<struct SilentSourceHost> engineHost;

@@ -21,7 +21,7 @@ import shutil
 import subprocess
 import sys
 
-PEAK_DBFS = -12.5          # headroom below -12 dBFS for the AAC encoder's overshoot
+PEAK_DBFS = -13.5          # headroom below -12 dBFS for the AAC encoder's overshoot (measured 1.4 dB)
 PAUSE_SECONDS = 0.4
 FILE_LIMIT_BYTES = 1024 * 1024
 TOTAL_LIMIT_BYTES = 12 * 1024 * 1024
