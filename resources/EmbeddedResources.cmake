@@ -126,6 +126,21 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/dialogs/dialog_test.png
     ${R}/images/dialogs/dialog_test_pressed.png
     ${R}/images/dialogs/dialog_user_background.png
+    # Download window: background, list frame, row buttons and close key.
+    ${R}/images/downloads/download_background.png
+    ${R}/images/downloads/download_close.png
+    ${R}/images/downloads/download_close_pressed.png
+    ${R}/images/downloads/download_continue.png
+    ${R}/images/downloads/download_continue_pressed.png
+    ${R}/images/downloads/download_download.png
+    ${R}/images/downloads/download_download_pressed.png
+    ${R}/images/downloads/download_list_frame.png
+    ${R}/images/downloads/download_pause.png
+    ${R}/images/downloads/download_pause_pressed.png
+    ${R}/images/downloads/download_remove.png
+    ${R}/images/downloads/download_remove_pressed.png
+    ${R}/images/downloads/download_update.png
+    ${R}/images/downloads/download_update_pressed.png
     # Synthesizer panel and keyboard strip (drawn by tools/artwork).
     ${R}/images/panel/panel_background.png
     ${R}/images/panel/panel_fine_overlay_1.png

@@ -1,9 +1,9 @@
 #include "lessons/ChallengeComponent.h"
 
-#include "controls/MyKeyboardComponent.h"
 #include "controls/SupportContact.h"
 #include "lessons/ChallengeProgress.h"
 #include "lessons/ChallengeScoring.h"
+#include "lessons/LeaveWithError.h"
 #include "lessons/LessonComponent.h"
 #include "lessons/FavoriteWindow.h"
 #include "lessons/MidiClip.h"
@@ -216,7 +216,7 @@ bool ChallengeComponent::loadChallengeFile()
     definition = ChallengeDefinition::read (owner.getCurrentLessonIndexFile());
     if (definition == nullptr)
     {
-        leaveWithError ("The Challenge file is corrupt");
+        leaveScreenWithError (owner, *this, "The Challenge file is corrupt");
         return false;
     }
 
@@ -243,18 +243,6 @@ bool ChallengeComponent::loadChallengeFile()
     loadPatchMidi (false);
     nextButton.setEnabled (true);
     return true;
-}
-
-void ChallengeComponent::leaveWithError (const juce::String& message)
-{
-    // Going home deletes this screen: never from inside one of its own callbacks.
-    leaving = true;
-    juce::Component::SafePointer<ChallengeComponent> self (this);
-    auto* shell = &owner;
-    juce::MessageManager::callAsync ([self, shell, message] {
-        if (self != nullptr)
-            shell->showErrorAndGoHome (message);
-    });
 }
 
 //==============================================================================

@@ -133,7 +133,6 @@ private:
     void createChildren();
     void setUp();
     bool loadChallengeFile();
-    void leaveWithError (const juce::String& message);
 
     void runStep (int timerID);
     void startChallenge();
@@ -198,7 +197,6 @@ private:
     bool resumeAsked = false;
     bool stepRunning = false;
     bool switchPending = false;
-    bool leaving = false;
     int nextMode = startMode;
     int patchCount = 0;
     int currentPosition = 0;

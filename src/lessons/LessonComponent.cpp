@@ -1,7 +1,7 @@
 #include "lessons/LessonComponent.h"
 
-#include "controls/MyKeyboardComponent.h"
 #include "lessons/ChallengeDefinition.h"
+#include "lessons/LeaveWithError.h"
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
 #include "shell/TopComponent.h"
@@ -10,6 +10,8 @@
 namespace
 {
 const juce::Colour kTextColour = juce::Colour::fromRGB (216, 216, 216);
+const juce::Colour kHeaderStripColour (0xff1b1e22);
+constexpr int kHeaderStripHeight = 36;
 } // namespace
 
 LessonComponent::LessonComponent (TopComponent* ownerToUse) : owner (ownerToUse)
@@ -102,7 +104,9 @@ bool LessonComponent::checkReady()
 
     if (! started)
         start();
-    return true;
+
+    // A lesson that cannot start is never shown: the shell goes home with the error.
+    return loaded;
 }
 
 void LessonComponent::start()
@@ -111,7 +115,7 @@ void LessonComponent::start()
 
     if (! loaded)
     {
-        leaveWithError (errorText);
+        leaveScreenWithError (*owner, *this, errorText);
         return;
     }
 
@@ -153,17 +157,6 @@ void LessonComponent::start()
     finishPanel = std::make_unique<LessonFinishComponent> (owner, *this);
     addChildComponent (*finishPanel);
     resized();
-}
-
-void LessonComponent::leaveWithError (const juce::String& message)
-{
-    // Going home deletes this screen: never from inside the shell's call into it.
-    juce::Component::SafePointer<LessonComponent> self (this);
-    auto* shell = owner;
-    juce::MessageManager::callAsync ([self, shell, message] {
-        if (self != nullptr)
-            shell->showErrorAndGoHome (message);
-    });
 }
 
 //==============================================================================
@@ -353,6 +346,18 @@ void LessonComponent::buttonClicked (juce::Button* button)
             player->pauseVideo();
         owner->confirmLeaveModule ("Are you sure you want to exit the current lesson?", true, true);
     }
+}
+
+void LessonComponent::paintHeaderStrip (juce::Graphics& g, int width)
+{
+    // The lesson's name in light grey needs a dark strip behind it.
+    g.setColour (kHeaderStripColour);
+    g.fillRect (0, 0, width, kHeaderStripHeight);
+}
+
+void LessonComponent::paint (juce::Graphics& g)
+{
+    paintHeaderStrip (g, getWidth());
 }
 
 void LessonComponent::resized()

@@ -57,11 +57,14 @@ public:
     bool hasDemonstration() const noexcept { return hasDemo; }
     juce::Button* findButton (const juce::String& name);
 
+    /** The dark strip behind the lesson's name and the header keys (lesson and task screens). */
+    static void paintHeaderStrip (juce::Graphics& g, int width);
+
     void buttonClicked (juce::Button* button) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
-    void leaveWithError (const juce::String& message);
     void setViewButtonImages();
 
     TopComponent* owner;

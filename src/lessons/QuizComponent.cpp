@@ -3,6 +3,7 @@
 #include "controls/FontFaces.h"
 #include "controls/MyKeyboardComponent.h"
 #include "controls/SupportContact.h"
+#include "lessons/LeaveWithError.h"
 #include "lessons/MidiClip.h"
 #include "lessons/QuizExamples.h"
 #include "platform/XmlReader.h"
@@ -149,7 +150,7 @@ void QuizComponent::timerCallback()
 
     if (! quizFileValid)
     {
-        owner->showErrorAndGoHome ("The quiz file is corrupt");
+        leaveScreenWithError (*owner, *this, "The quiz file is corrupt");
         return;
     }
 

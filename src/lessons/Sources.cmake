@@ -9,6 +9,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GoButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HiddenPatchCoverComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HomeComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LeaveWithError.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonFinishComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonLabel.cpp

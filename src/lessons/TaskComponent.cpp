@@ -1,5 +1,8 @@
 #include "lessons/TaskComponent.h"
 
+#include "lessons/LeaveWithError.h"
+#include "lessons/LessonComponent.h"
+
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
 #include "shell/TopComponent.h"
@@ -74,7 +77,9 @@ bool TaskComponent::checkReady()
 
     if (! started)
         start();
-    return true;
+
+    // Without its demonstration the task is never shown (nor marked finished): the shell goes home.
+    return hasDemo;
 }
 
 void TaskComponent::start()
@@ -83,13 +88,7 @@ void TaskComponent::start()
 
     if (! hasDemo)
     {
-        // Going home deletes this screen: never from inside the shell's call into it.
-        juce::Component::SafePointer<TaskComponent> self (this);
-        auto* shell = owner;
-        juce::MessageManager::callAsync ([self, shell] {
-            if (self != nullptr)
-                shell->showErrorAndGoHome ("Demonstration is missing");
-        });
+        leaveScreenWithError (*owner, *this, "Demonstration is missing");
         return;
     }
 
@@ -126,6 +125,11 @@ void TaskComponent::buttonClicked (juce::Button* button)
         user.advanceToNextLesson();
         owner->launchCurrentLesson();
     }
+}
+
+void TaskComponent::paint (juce::Graphics& g)
+{
+    LessonComponent::paintHeaderStrip (g, getWidth());
 }
 
 void TaskComponent::resized()

@@ -31,6 +31,7 @@ public:
     bool hasDemonstration() const noexcept { return hasDemo; }
 
     void buttonClicked (juce::Button* button) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:

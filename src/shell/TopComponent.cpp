@@ -110,6 +110,13 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dia
 
     settingsHolder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
     removeStaleSaveLeftovers();
+    onlineConnector = std::make_unique<OnlineConnector> (this, &statusLabel, [this] (const juce::String& title,
+                                                                                      const juce::String& message) {
+        ShellDialogs::Alert notice;
+        notice.title = title;
+        notice.message = message;
+        dialogs->showAlert (notice);
+    });
 
     if (gSettingsFile.getFullPathName().isEmpty() || ! gSettingsFile.existsAsFile())
         firstRunRequested = true;
@@ -126,6 +133,7 @@ TopComponent::~TopComponent()
     cancelPendingUpdate();
     for (int id = showWindowTimer; id <= taskReadyTimer; ++id)
         stopTimer (id);
+    onlineConnector.reset();
 
     sidebar.reset();
     currentModule.reset();

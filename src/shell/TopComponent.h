@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/SynthLookAndFeel.h"
+#include "online/OnlineConnector.h"
 #include "shell/SettingsDialogOwner.h"
 #include "shell/ShellDialogs.h"
 #include "users/ProblemReportHost.h"
@@ -50,7 +51,8 @@ class TopComponent : public juce::Component,
                      public juce::Button::Listener,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
-                     public SettingsDialogOwner
+                     public SettingsDialogOwner,
+                     public OnlineConnectorListener
 {
 public:
     /** Readiness-polling timer ids by screen kind and the shell's other timers. */
@@ -138,6 +140,9 @@ public:
     /** Opens the requested user file as the current user; false (after asking what to do next) when that failed. */
     bool loadUserFile (bool fromMenu);
     void requestLessonPackInfo (bool withPack, const juce::String& pack);
+    void onlineRequestFinished (const juce::String& resultName, const juce::String& reply) override;
+    /** Tells a returning user of at most one new or updated lesson pack (blocks for the request). */
+    void checkForNewLessonPacks();
 
     /** Logs "shutdown" for a loaded user whose analytics are on. */
     void logShutdownIfUserLoaded() override;
@@ -158,6 +163,7 @@ public:
     LessonPackBox* getLessonPackBox() const        { return lessonPackBox.get(); }
     SidebarComponent* getSidebar() const           { return sidebar.get(); }
     juce::Label& getStatusLabel()                  { return statusLabel; }
+    OnlineConnector& getOnlineConnector()          { return *onlineConnector; }
     int getStarCount() const                       { return starCount; }
     bool areStarsShown() const                     { return starsShown; }
     void setNextLessonName (const juce::String& name) { nextLessonName = name; }
@@ -216,6 +222,7 @@ private:
     std::unique_ptr<Resizer> resizer;
     std::unique_ptr<SettingsHolder> settingsHolder;
     std::unique_ptr<UserProfile> userProfile;
+    std::unique_ptr<OnlineConnector> onlineConnector;
 
     juce::ImageButton ovButton { "ovButton" };
     juce::Font statusFont;

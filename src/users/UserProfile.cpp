@@ -182,7 +182,7 @@ bool UserProfile::createNewUserFile()
 
         reportProblem ("The course outline is missing or damaged",
                        "Vornix could not read its lessons from\n" + outlineFile.getFullPathName()
-                       + "\nPlease reinstall Vornix or contact " + kSupportEmailAddress + ".");
+                       + "\nPlease reinstall Vornix or contact " + getSupportEmailAddress() + ".");
         restoreLoadedUserDetails();
         return false;
     }
@@ -862,7 +862,7 @@ void UserProfile::goToLesson (const juce::String& lessonName)
         }
     }
 
-    reportProblem ("Level for " + lessonName + " not found", "Contact " + juce::String (kSupportEmailAddress) + ".");
+    reportProblem ("Level for " + lessonName + " not found", "Contact " + getSupportEmailAddress() + ".");
 }
 
 //==============================================================================

@@ -56,6 +56,14 @@ TEST_F (ChallengeLessonJack, RunsAThreePatchChallengeToAPass)
     EXPECT_FALSE (challenge().getCover()->isVisible()) << "the user's own patch sounds after a check";
     EXPECT_TRUE (saveScreenshot (shell.top(), "challenge_after_check").existsAsFile());
 
+    // After the check the hidden patch shows through a translucent plate.
+    LessonShell::click (challenge().findButton ("hiddenPatchButton"));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! challenge().isSwitchPending(); }));
+    EXPECT_TRUE (challenge().getCover()->isVisible());
+    EXPECT_FALSE (challenge().getCover()->isHighlighted());
+    EXPECT_NEAR (challenge().getCover()->getAlpha(), 0.5f, 0.01f) << "stored in eight bits";
+    EXPECT_FALSE (challenge().findButton ("resetButton")->isEnabled()) << "the hidden patch cannot be reset";
+
     auto saved = shell.readLessonFromDisk (LessonPackFixture::threePatches);
     ASSERT_NE (saved, nullptr);
     auto* record = saved->getChildByName ("progress");

@@ -179,6 +179,14 @@ TEST_F (LessonScreenJack, BrokenPacksTakeTheirPaths)
         ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind && gScreenShown; }));
     }
 
+    // A lesson without its demonstration and without "noVid" is not started.
+    ASSERT_TRUE (shell.pack.getDemonstrationFile ("next-lesson").deleteFile());
+    alerts().clear();
+    shell.user().goToLesson (LessonPackFixture::nextLesson);
+    shell.top().launchCurrentLesson();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return alerts().contains ("Demonstration is missing"); }, 20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind && gScreenShown; }));
+
     // Response sounds: the three-star one exists but is no sound; the others are missing.
     const juce::TemporaryFile audio;
     ASSERT_TRUE (audio.getFile().createDirectory());
@@ -229,11 +237,8 @@ TEST_F (LessonScreenJack, TaskScreenPlaysItsDemonstrationAndMovesOn)
     EXPECT_TRUE (saveScreenshot (shell.top(), "task").existsAsFile());
 
     shell.click (task->findButton ("nextLessonButton"));
-    // The new screen may reuse the old one's memory: wait for the next lesson's screen, not another address.
-    ASSERT_TRUE (pumpMessagesUntil ([&] {
-        return shell.task() != nullptr && gScreenShown && shell.user().getCurrentLesson() == LessonPackFixture::lastTask;
-    }, 10000));
     EXPECT_EQ (shell.user().getCurrentLesson(), LessonPackFixture::lastTask);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return gScreenShown && shell.task() != nullptr && shell.task()->isVisible(); }, 10000));
     EXPECT_FALSE (shell.task()->findButton ("nextLessonButton")->isVisible()) << "the last lesson of its section";
 
     alerts().clear();
@@ -241,4 +246,84 @@ TEST_F (LessonScreenJack, TaskScreenPlaysItsDemonstrationAndMovesOn)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind; }));
     EXPECT_TRUE (alerts().isEmpty()) << "closing a task asks nothing";
     EXPECT_FALSE (g_lessonInProgress);
+}
+
+// With automatic help videos, each first-time video comes before the step it
+// explains: "Demo" on entering, "Chal1" before the challenge shows, "Chal2"
+// before the first check and "Finish" before the first finish; each only once.
+TEST_F (LessonScreenJack, FirstTimeHelpVideosComeBeforeTheirSteps)
+{
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches, [] (juce::XmlElement& props) {
+        props.setAttribute ("autoLaunchHelpVids", "true");
+        for (auto* flag : { "demoVidWatched", "chal1VidWatched", "chal2VidWatched", "finishVidWatched" })
+            props.setAttribute (flag, "false");
+    }));
+    const auto videosShown = [this] {
+        int count = 0;
+        for (const auto& title : alerts())
+            count += title == "Video is missing" ? 1 : 0;
+        return count;
+    };
+
+    ASSERT_TRUE (shell.launch (LessonPackFixture::threePatches));
+    pumpMessagesFor (100);
+    EXPECT_EQ (videosShown(), 1);
+    EXPECT_TRUE (shell.user().isVideoWatched ("demoVidWatched"));
+
+    ASSERT_TRUE (shell.showChallengeView());
+    EXPECT_EQ (videosShown(), 2) << "Chal1 came first";
+    EXPECT_TRUE (shell.user().isVideoWatched ("chal1VidWatched"));
+
+    ASSERT_TRUE (shell.clickNextAndWait());
+    shell.answerWithHiddenPatch();
+    ASSERT_TRUE (shell.clickNextAndWait());
+    EXPECT_EQ (videosShown(), 3) << "Chal2 before the first check";
+    EXPECT_EQ (shell.top().getStarCount(), 3) << "and the check ran after it";
+
+    ASSERT_TRUE (shell.clickNextAndWait());
+    shell.answerWithHiddenPatch();
+    ASSERT_TRUE (shell.clickNextAndWait());
+    EXPECT_EQ (videosShown(), 3) << "the second check comes at once";
+
+    ASSERT_TRUE (shell.playToTheEnd (true));
+    EXPECT_EQ (videosShown(), 4) << "Finish before the finish";
+    EXPECT_EQ (shell.lesson()->getFinishPanel()->getStars(), 3);
+}
+
+// The challenge's keys work only while its view shows: space plays, the right
+// arrow moves on, c loops, and x (without modifiers) swaps the two patches.
+TEST_F (LessonScreenJack, KeysWorkOnlyInTheChallengeView)
+{
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches));
+    ASSERT_TRUE (shell.launch (LessonPackFixture::threePatches));
+    auto& c = shell.challenge();
+    const juce::KeyPress x ('x');
+    auto* panel = c.getSynthHost().getSynthComponent();
+
+    EXPECT_FALSE (c.findButton ("playButton")->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_FALSE (c.keyPressed (x)) << "not in the demonstration view";
+
+    ASSERT_TRUE (shell.showChallengeView());
+    EXPECT_TRUE (c.findButton ("playButton")->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_TRUE (c.findButton ("nextButton")->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_TRUE (c.findButton ("LoopButton")->isRegisteredForShortcut (juce::KeyPress ('c')));
+    EXPECT_FALSE (c.keyPressed (x)) << "the patch buttons are not enabled before the start";
+
+    ASSERT_TRUE (shell.clickNextAndWait());
+    ASSERT_EQ (panel->showingHiddenPatch, 1);
+    EXPECT_TRUE (c.keyPressed (x));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return panel->showingHiddenPatch == 0 && ! c.isSwitchPending(); }));
+    EXPECT_FALSE (c.getCover()->isVisible());
+    EXPECT_FALSE (c.keyPressed (juce::KeyPress ('x', juce::ModifierKeys::shiftModifier, 'X')));
+    EXPECT_TRUE (c.keyPressed (x));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return panel->showingHiddenPatch == 1 && ! c.isSwitchPending(); }));
+    EXPECT_TRUE (c.getCover()->isVisible() && c.getCover()->isHighlighted()) << "not yet graded: opaque";
+
+    shell.click (shell.lesson()->findButton ("vidButton"));
+    EXPECT_FALSE (c.findButton ("playButton")->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_FALSE (c.keyPressed (x));
+    EXPECT_EQ (shell.top().getGuideText(), TRANS ("Once you've finished viewing the Demonstration, click the \"Challenge\" "
+                                                   "button near the top right of the screen to continue the Challenge."));
+    ASSERT_TRUE (shell.showChallengeView());
+    EXPECT_EQ (shell.top().getGuideText(), "Program your patch to match the hidden patch, and click \"Submit\".");
 }

@@ -1,6 +1,7 @@
 #include "lessons/LessonTestSupport.h"
 
 #include "lessons/ChallengeScoring.h"
+#include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
 #include "users/UserProfile.h"
 
@@ -71,6 +72,11 @@ LessonPackFixture::~LessonPackFixture()
 juce::File LessonPackFixture::getLessonFolder (const juce::String& lessonPath) const
 {
     return levelFolder.getChildFile (lessonPath);
+}
+
+juce::File LessonPackFixture::getDemonstrationFile (const juce::String& lessonPath) const
+{
+    return demonstrationFolder.getChildFile (lessonPath).getChildFile ("Demo.mp4");
 }
 
 void LessonPackFixture::writeClip (const juce::File& file, int noteNumber)
@@ -156,6 +162,22 @@ bool LessonShell::start (const juce::String& currentLesson, const std::function<
     shell.start();
     if (! shell.waitForHome())
         return false;
+
+    // Lessons need the saved device. The shared JACK server now and then refuses a new client for
+    // a moment (while other processes' clients close); the saved state is then opened again.
+    for (int attempt = 0; top().getAudioOutputDeviceName().isEmpty(); ++attempt)
+    {
+        if (attempt == 20)
+        {
+            ADD_FAILURE() << "no audio output device; alerts: " << shell.script->alertTitles.joinIntoString (" | ");
+            return false;
+        }
+
+        std::printf ("the JACK device did not open; trying again\n");
+        pumpMessagesFor (500);
+        initialiseAudioDevices (top().getDeviceManager());
+    }
+
     shell.script->alertTitles.clear();
     return true;
 }
@@ -173,9 +195,14 @@ bool LessonShell::launch (const juce::String& lessonName, int timeoutMs, int fir
         lesson()->getChallenge().setShuffleSeedSource ([seed] { return seed; });
     }
 
-    return pumpMessagesUntil (
+    const bool shown = pumpMessagesUntil (
         [this] { return gScreenShown && top().getCurrentModule() != nullptr && top().getCurrentModule()->isVisible(); },
         timeoutMs);
+    if (! shown || top().getModuleKind() == Module::homeKind)
+        ADD_FAILURE() << "launch of " << lessonName << " ended on screen " << top().getModuleKind() << "; output \""
+                      << top().getAudioOutputDeviceName() << "\"; alerts: "
+                      << shell.script->alertTitles.joinIntoString (" | ");
+    return shown;
 }
 
 juce::XmlElement* LessonShell::findLessonElement (juce::XmlElement& props, const juce::String& lessonName)

@@ -20,6 +20,7 @@ public:
     /** The level's folder name inside the built-in pack. */
     juce::String getLevelPath() const { return levelPath; }
     juce::File getLessonFolder (const juce::String& lessonPath) const;
+    juce::File getDemonstrationFile (const juce::String& lessonPath) const;
 
     /** A user of the built-in pack whose level lists the fixture lessons, with every help video
         seen and automatic help videos off; the current lesson is `currentLesson`. */

@@ -247,19 +247,29 @@ TEST (QuizOnJack, MissingCorruptAndHostileExampleFilesAreSkippedAndCountAsRight)
                                     "One of the presets for question #3 is corrupt or missing",
                                     "MIDI file for question #4 is missing" }));
     EXPECT_TRUE (shell.shell.script->alertMessages[0].startsWith ("We'll have to skip to the next question. "));
-    EXPECT_EQ (quiz->getCurrentQuestion()->getStringAttribute ("question"), "A text question at last");
-    EXPECT_EQ (shell.top().getStatusText(), "Question 5 of 5");
+    EXPECT_EQ (shell.top().getStatusText(), "Question 5 of 6");
 
-    quiz->getLetterButton (1).triggerClick();
-    quiz->getNextButton().triggerClick();
-    pumpMessagesFor (100);
-    quiz->getNextButton().triggerClick();  // the retry of question 5
-    pumpMessagesFor (100);
+    // Answered wrong, then another letter whose preset is missing: skipped, and it counts as right.
     quiz->getLetterButton (1).triggerClick();
     pumpMessagesFor (100);
-    quiz->getNextButton().triggerClick();
+    ASSERT_TRUE (quiz->isAnswered());
+    quiz->getLetterButton (1).triggerClick();
+    pumpMessagesFor (100);
+    EXPECT_EQ (shell.shell.script->alertTitles.size(), 5);
+    EXPECT_EQ (shell.shell.script->alertTitles[4], "One of the presets for question #5 is corrupt or missing");
+    EXPECT_EQ (quiz->getCurrentQuestion()->getStringAttribute ("question"), "A text question at last");
+    EXPECT_FALSE (quiz->isShowingWrongMarker()) << "the skipped question's marks are gone";
+
+    // The text question wrong twice: it alone is retried.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        quiz->getLetterButton (1).triggerClick();
+        pumpMessagesFor (100);
+        quiz->getNextButton().triggerClick();
+        pumpMessagesFor (100);
+    }
     ASSERT_TRUE (pumpMessagesUntil ([&] { return quiz->isFinished(); }, 3000));
-    EXPECT_EQ (quiz->getProgress().getScores(), juce::Array<int> ({ 3, 3, 3, 3, 0 }));
+    EXPECT_EQ (quiz->getProgress().getScores(), juce::Array<int> ({ 3, 3, 3, 3, 3, 0 }));
     EXPECT_EQ (quiz->getFinishPanel().getStars(), 2);
 }
 

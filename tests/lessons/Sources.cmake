@@ -1,7 +1,9 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeAudioJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeDefinitionTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChallengeKeysRealInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeLessonJackTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LessonLifetimeJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonScreenJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeProgressTest.cpp

@@ -6,6 +6,7 @@
 void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
 void addDialogsArtwork (ArtworkCatalogue&);
+void addDownloadsArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
 void addLessonsArtwork (ArtworkCatalogue&);
 void addQuizSidebarArtwork (ArtworkCatalogue&);
@@ -24,6 +25,7 @@ int main (int argc, char** argv)
     addControlsArtwork (catalogue);
     addPanelArtwork (catalogue);
     addDialogsArtwork (catalogue);
+    addDownloadsArtwork (catalogue);
     addShellArtwork (catalogue);
     addLessonsArtwork (catalogue);
     addQuizSidebarArtwork (catalogue);
