@@ -12,6 +12,7 @@
 #include "synthpanel/SynthComponent.h"
 
 #include <juce_cryptography/juce_cryptography.h>
+#include <vlc/vlc.h>
 
 #include <set>
 
@@ -36,14 +37,20 @@ juce::File getProjectFolder()
 struct CourseLesson
 {
     juce::String name, type;
-    juce::File folder;
+    juce::File folder;          // in Challenges
+    juce::File demonstration;   // the lesson's Demo.mp4 in Demonstrations
 };
 
-/** Every lesson of a pack's outline, with the folder the shell derives from it. */
-std::vector<CourseLesson> readOutline (const juce::File& challenges, const juce::String& pack)
+constexpr juce::int64 kVideoFileLimit = 1024 * 1024;
+constexpr juce::int64 kCourseMediaLimit = 12 * 1024 * 1024;
+const juce::StringArray kHelpVideos { "Intro", "Demo", "Chal1", "Chal2", "Finish", "Quiz", "Details", "Standalone" };
+
+/** Every lesson of a pack's outline, with the folders the shell derives from it. */
+std::vector<CourseLesson> readOutline (const juce::File& resources, const juce::String& pack)
 {
     std::vector<CourseLesson> lessons;
-    const auto master = readXmlFileLoggingErrors (challenges.getChildFile (pack).getChildFile ("Master.xml"), 1 << 20);
+    const auto master = readXmlFileLoggingErrors (
+        resources.getChildFile ("Challenges").getChildFile (pack).getChildFile ("Master.xml"), 1 << 20);
 
     if (master == nullptr)
         return lessons;
@@ -51,12 +58,53 @@ std::vector<CourseLesson> readOutline (const juce::File& challenges, const juce:
     for (auto* section : master->getChildIterator())
         for (auto* level : section->getChildIterator())
             for (auto* lesson : level->getChildIterator())
+            {
+                const auto relative = level->getStringAttribute ("path") + "/" + lesson->getStringAttribute ("path");
                 lessons.push_back ({ lesson->getStringAttribute ("name"), lesson->getStringAttribute ("type"),
-                                     challenges.getChildFile (pack)
-                                         .getChildFile (level->getStringAttribute ("path"))
-                                         .getChildFile (lesson->getStringAttribute ("path")) });
+                                     resources.getChildFile ("Challenges").getChildFile (pack).getChildFile (relative),
+                                     resources.getChildFile ("Demonstrations").getChildFile (pack)
+                                         .getChildFile (relative).getChildFile ("Demo.mp4") });
+            }
 
     return lessons;
+}
+
+/** What libvlc finds in a media file: its tracks and length. */
+struct VideoFacts
+{
+    bool parsed = false;
+    int videoTracks = 0, audioTracks = 0;
+    double seconds = 0.0;
+};
+
+VideoFacts inspectWithLibvlc (libvlc_instance_t* vlc, const juce::File& file)
+{
+    VideoFacts facts;
+    auto* media = libvlc_media_new_path (vlc, file.getFullPathName().toRawUTF8());
+
+    if (media == nullptr)
+        return facts;
+
+    if (libvlc_media_parse_with_options (media, libvlc_media_parse_local, 10000) == 0)
+        for (int i = 0; i < 200 && libvlc_media_get_parsed_status (media) == 0; ++i)
+            juce::Thread::sleep (50);
+
+    facts.parsed = libvlc_media_get_parsed_status (media) == libvlc_media_parsed_status_done;
+    libvlc_media_track_t** tracks = nullptr;
+    const auto count = libvlc_media_tracks_get (media, &tracks);
+
+    for (unsigned i = 0; i < count; ++i)
+    {
+        facts.videoTracks += tracks[i]->i_type == libvlc_track_video ? 1 : 0;
+        facts.audioTracks += tracks[i]->i_type == libvlc_track_audio ? 1 : 0;
+    }
+
+    if (tracks != nullptr)
+        libvlc_media_tracks_release (tracks, count);
+
+    facts.seconds = (double) libvlc_media_get_duration (media) / 1000.0;
+    libvlc_media_release (media);
+    return facts;
 }
 
 /** The MIDI file format word of a clip's header: 0, 1 or 2; -1 when it is no MIDI file. */
@@ -230,7 +278,8 @@ protected:
 // program's own readers the way its screens read them.
 TEST_F (CourseContentTest, EveryLessonOfTheBuiltInCourseReadsAndGrades)
 {
-    const auto lessons = readOutline (getProgramResourcesFolder().getChildFile ("Challenges"), "Brimvale");
+    const auto resources = getProgramResourcesFolder();
+    const auto lessons = readOutline (resources, "Brimvale");
     ASSERT_EQ (lessons.size(), 12u);
 
     std::set<juce::String> names;
@@ -239,6 +288,9 @@ TEST_F (CourseContentTest, EveryLessonOfTheBuiltInCourseReadsAndGrades)
     for (const auto& lesson : lessons)
     {
         EXPECT_TRUE (names.insert (lesson.name).second) << "lessons are found by name: " << lesson.name;
+
+        if (lesson.type != "quiz")
+            EXPECT_TRUE (lesson.demonstration.existsAsFile()) << lesson.demonstration.getFullPathName();
 
         if (lesson.type == "challenge")
         {
@@ -260,6 +312,53 @@ TEST_F (CourseContentTest, EveryLessonOfTheBuiltInCourseReadsAndGrades)
     EXPECT_EQ (challenges, 7);
     EXPECT_EQ (quizzes, 3);
     EXPECT_EQ (tasks, 2);
+
+    EXPECT_TRUE (resources.getChildFile ("Demonstrations/Brimvale/Launch.mp4").existsAsFile());
+
+    for (const auto& name : kHelpVideos)
+        EXPECT_TRUE (resources.getChildFile ("Help Videos").getChildFile (name + ".mp4").existsAsFile()) << name;
+}
+
+// Every video of the manifest opens in libvlc, as the players open it, with one
+// picture and one sound track and the length it was made with; no file is over
+// its limit and all of them together stay within the course's media budget.
+TEST_F (CourseContentTest, EveryVideoOpensInLibvlcWithItsLength)
+{
+    const auto project = getProjectFolder();
+    const auto manifest = juce::JSON::parse (project.getChildFile ("content/manifest.json"));
+    const auto* files = manifest.getProperty ("files", {}).getArray();
+    ASSERT_NE (files, nullptr);
+
+    const char* const arguments[] { "--quiet", "--no-video-title-show" };
+    auto* vlc = libvlc_new (2, arguments);
+    ASSERT_NE (vlc, nullptr);
+
+    juce::int64 mediaBytes = 0;
+    int videos = 0;
+
+    for (const auto& entry : *files)
+    {
+        const auto path = entry.getProperty ("path", {}).toString();
+
+        if (! path.endsWith (".mp4"))
+            continue;
+
+        ++videos;
+        const auto file = project.getChildFile (path);
+        mediaBytes += file.getSize();
+        EXPECT_LE (file.getSize(), kVideoFileLimit) << path;
+
+        const auto facts = inspectWithLibvlc (vlc, file);
+        EXPECT_TRUE (facts.parsed) << path;
+        EXPECT_EQ (facts.videoTracks, 1) << path;
+        EXPECT_EQ (facts.audioTracks, 1) << path;
+        EXPECT_NEAR (facts.seconds, entry.getProperty ("seconds", {}).toString().getDoubleValue(), 0.5) << path;
+    }
+
+    libvlc_release (vlc);
+
+    EXPECT_GE (videos, 9 + 1 + kHelpVideos.size());
+    EXPECT_LE (mediaBytes, kCourseMediaLimit);
 }
 
 // The committed course files are what their committed sources make: each file
