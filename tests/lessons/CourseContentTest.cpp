@@ -7,9 +7,12 @@
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
 #include "support/TestSupport.h"
+#include "controls/SynthLookAndFeel.h"
 #include "synthpanel/PanelTestSupport.h"
 #include "synthpanel/PresetFile.h"
 #include "synthpanel/SynthComponent.h"
+#include "users/LessonPackIntegration.h"
+#include "users/UserTestSupport.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 #include <vlc/vlc.h>
@@ -17,7 +20,8 @@
 #include <set>
 
 /*  The course as it ships: every lesson of the built-in outline, read from the
-    Resources beside the test runner by the readers the lesson screens use. A
+    Resources beside the test runner by the readers the lesson screens use, and
+    the add-on "Low End" merged into a fresh user's outline. A
     challenge's hidden patches must be reachable and gradable (each grades a full
     match against itself and less than three stars against its reset), its clips
     must be real type-0 files with a tempo, and a quiz's examples must lie where
@@ -119,9 +123,13 @@ int midiFileType (const juce::File& file)
     return (data[8] << 8) | data[9];
 }
 
-class CourseContentTest : public WithProgramLook
+class CourseContentTest : public UserFileTest
 {
 protected:
+    CourseContentTest() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
+    ~CourseContentTest() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+    SynthLookAndFeel lookAndFeel;
     RecordingSynthOwner owner;
     SynthComponent panel { &owner };
 
@@ -406,4 +414,98 @@ TEST_F (CourseContentTest, ManifestMatchesFilesAndSources)
             const auto path = file.getRelativePathFrom (project);
             EXPECT_EQ (listed.count (path), 1u) << path << " is in a generated lesson but not in the manifest";
         }
+}
+
+// "Low End" merges into a new user's Brimvale outline where its master file
+// places it, each merged lesson's files lie in the add-on's tree where the shell
+// looks for them once installed, and its pack-list entry installs exactly that
+// tree, the pack's own Demonstrations folder (its launch video) last.
+TEST_F (CourseContentTest, LowEndMergesIntoBrimvaleAndItsPackListInstallsItsTree)
+{
+    const auto pack = getProjectFolder().getChildFile ("resources/AddOnPacks/Low End");
+    const auto master = pack.getChildFile ("Challenges/Low End/Master.xml");
+
+    const auto userFile = userFolder().getChildFile ("Newcomer.syn");
+    ASSERT_TRUE (createUser (*profile, "Newcomer", userFile));
+    EXPECT_EQ (checkLessonPackMinimumVersion (master), "continue");
+    ASSERT_EQ (profile->addLessonPack (master), "continue");
+
+    const auto& section = *profile->getMaster()->getChildByName ("section");
+    EXPECT_EQ (lessonNames (*section.getChildElement (0)),
+               juce::StringArray ({ "Meet the Oscillator", "Waveforms by Ear", "Bass Waves", "Quiz 1", "On Your Own 1" }));
+    EXPECT_EQ (lessonNames (*section.getChildElement (1)),
+               juce::StringArray ({ "Cutoff and Resonance", "The Filter Envelope", "Quiz 2", "Low End Quiz", "On Your Own 2" }));
+    EXPECT_EQ (lessonNames (*section.getChildElement (2)),
+               juce::StringArray ({ "The LFO", "Delay and Reverb", "Quiz 3", "Final Challenge", "Bass Final Challenge" }));
+    EXPECT_EQ (section.getChildElement (2)->getChildElement (3)->getStringAttribute ("integration"), "swap");
+
+    // The merged lessons, read where the shell finds them: the host's folders inside the add-on's tree.
+    std::set<juce::String> names;
+    int merged = 0;
+
+    for (auto* level : section.getChildIterator())
+        for (auto* lesson : level->getChildIterator())
+        {
+            EXPECT_TRUE (names.insert (lesson->getStringAttribute ("name")).second) << "lessons are found by name";
+
+            if (lesson->getStringAttribute ("lessonPack") != "Low End")
+                continue;
+
+            ++merged;
+            const auto relative = level->getStringAttribute ("path") + "/" + lesson->getStringAttribute ("path");
+            const CourseLesson added { lesson->getStringAttribute ("name"), lesson->getStringAttribute ("type"),
+                                       pack.getChildFile ("Challenges/Brimvale").getChildFile (relative),
+                                       pack.getChildFile ("Demonstrations/Brimvale").getChildFile (relative)
+                                           .getChildFile ("Demo.mp4") };
+
+            if (added.type == "challenge")
+            {
+                checkChallenge (added);
+                EXPECT_TRUE (added.demonstration.existsAsFile()) << added.demonstration.getFullPathName();
+            }
+            else
+            {
+                EXPECT_EQ (added.type, "quiz");
+                checkQuiz (added);
+            }
+        }
+
+    EXPECT_EQ (merged, 3);
+
+    // The pack-list entry: one archive per thing the pack creates, nothing of the tree left out.
+    const auto entry = readXmlFileLoggingErrors (pack.getChildFile ("pack-list-entry.xml"), 1 << 20);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->getStringAttribute ("name"), "Low End");
+    EXPECT_EQ (entry->getIntAttribute ("minimumVornixVersion"), 16600);
+
+    juce::Array<juce::File> installed;
+    juce::String lastItem;
+
+    for (auto* group : entry->getChildIterator())
+    {
+        EXPECT_EQ (group->getStringAttribute ("dir"), "library");
+
+        for (auto* item : group->getChildIterator())
+        {
+            const auto target = pack.getChildFile (group->getStringAttribute ("path"))
+                                    .getChildFile (item->getStringAttribute ("name"));
+            EXPECT_TRUE (target.exists()) << target.getFullPathName();
+            EXPECT_GT (item->getDoubleAttribute ("size"), 0.0);
+            installed.add (target);
+            lastItem = target.getRelativePathFrom (pack);
+        }
+    }
+
+    EXPECT_EQ (lastItem, "Demonstrations/Low End");
+    EXPECT_TRUE (pack.getChildFile ("Demonstrations/Low End/Launch.mp4").existsAsFile());
+
+    for (const auto& file : pack.findChildFiles (juce::File::findFiles, true))
+    {
+        if (file.getFileName() == "pack-list-entry.xml")
+            continue;
+
+        const bool covered = std::any_of (installed.begin(), installed.end(), [&] (const juce::File& target)
+                                          { return file == target || file.isAChildOf (target); });
+        EXPECT_TRUE (covered) << file.getRelativePathFrom (pack) << " is installed by no archive";
+    }
 }
