@@ -185,7 +185,7 @@ void MainWindow::closeButtonPressed()
 
 juce::StringArray MainWindow::getMenuBarNames()
 {
-    return { "File", "Options", "Help " };
+    return { TRANS ("File"), TRANS ("Options"), TRANS ("Help ") };
 }
 
 juce::PopupMenu MainWindow::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
@@ -222,7 +222,7 @@ juce::PopupMenu MainWindow::getMenuForIndex (int topLevelMenuIndex, const juce::
             for (auto id : kHelpVideoCommands)
                 videos.addCommandItem (manager, id);
 
-            menu.addSubMenu ("Help Videos", videos);
+            menu.addSubMenu (TRANS ("Help Videos"), videos);
             menu.addSeparator();
             menu.addCommandItem (manager, aboutCommand);
             break;
@@ -258,7 +258,7 @@ void MainWindow::getCommandInfo (juce::CommandID commandID, juce::ApplicationCom
     if (row == nullptr)
         return;
 
-    result.setInfo (row->name, row->description, row->category, 0);
+    result.setInfo (TRANS (row->name), TRANS (row->description), row->category, 0);
 
     const bool menuAndUser = menuEnabled && userCommandsEnabled;
     bool enabled = true;

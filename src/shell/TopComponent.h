@@ -201,6 +201,17 @@ private:
             top.getDialogs().showAlert (notice);
         }
 
+        bool askYesNo (const juce::String& title, const juce::String& message, const juce::String& yesWord,
+                       const juce::String& noWord) override
+        {
+            ShellDialogs::Alert question;
+            question.title = title;
+            question.message = message;
+            question.yesWord = yesWord;
+            question.noWord = noWord;
+            return top.getDialogs().showAlert (question);
+        }
+
     private:
         TopComponent& top;
     };

@@ -194,7 +194,7 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
         if (kind == Module::homeKind)
         {
             setStatusText ("Hey " + userProfile->username, juce::dontSendNotification, false);
-            setGuideText ("Click the \"Start Lesson\" button to begin.");
+            setGuideText (TRANS ("Click the \"Start Lesson\" button to begin."));
             userProfile->goToFirstUnfinishedLesson();
             userProfile->updateLessonsPassed();
         }

@@ -40,6 +40,12 @@ public:
         int quitRequests = 0;
         int downloadWindows = 0;
         int newUserForms = 0;
+
+        juce::Array<juce::StringArray> feedbackForms;
+        juce::Array<juce::StringArray> scoreForms;
+        juce::StringArray scoreLessons;
+        juce::Array<float> scores;
+        juce::StringArray aboutTexts;
     };
 
     explicit ScriptedDialogs (std::shared_ptr<Script> scriptToUse) : script (std::move (scriptToUse)) {}
@@ -110,6 +116,17 @@ public:
     }
 
     void showPreferences (TopComponent&) override { ++script->preferencesShown; }
+
+    void showFeedbackForm (const juce::StringArray& crashReports) override { script->feedbackForms.add (crashReports); }
+
+    void showScoreForm (const juce::StringArray& reportFiles, const juce::String& levelLesson, float score) override
+    {
+        script->scoreForms.add (reportFiles);
+        script->scoreLessons.add (levelLesson);
+        script->scores.add (score);
+    }
+
+    void showAbout (const juce::String& text) override { script->aboutTexts.add (text); }
 
     void quitApplication() override { ++script->quitRequests; }
 

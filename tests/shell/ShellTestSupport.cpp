@@ -89,6 +89,8 @@ void ShellFixture::writeSettings (const juce::File& lastUser, bool withDeviceSta
 {
     juce::XmlElement users ("users");
     users.setAttribute ("lastUser", lastUser.getFullPathName());
+    // Consent answered, so loading the user asks nothing.
+    users.setAttribute ("analyticsOK", "false");
     if (withDeviceState)
         if (auto state = makeJackDeviceState (outputName))
             users.addChildElement (state.release());

@@ -7,6 +7,7 @@ void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
 void addDialogsArtwork (ArtworkCatalogue&);
 void addDownloadsArtwork (ArtworkCatalogue&);
+void addOnlineArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
 void addLessonsArtwork (ArtworkCatalogue&);
 void addQuizSidebarArtwork (ArtworkCatalogue&);
@@ -26,6 +27,7 @@ int main (int argc, char** argv)
     addPanelArtwork (catalogue);
     addDialogsArtwork (catalogue);
     addDownloadsArtwork (catalogue);
+    addOnlineArtwork (catalogue);
     addShellArtwork (catalogue);
     addLessonsArtwork (catalogue);
     addQuizSidebarArtwork (catalogue);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <sys/types.h>
+
+/*  The real program run as a process of its own, for tests that must see what
+    the shipped binary does: HOME points at a test's folder, extra environment
+    variables (a locale, say) can be given, output goes to "program.log" in that
+    home, and the process is killed when the object goes. The program allows one
+    instance per machine; where the system allows it, each run gets a private
+    /var/tmp so the framework's lock there is not shared with another Vornix.
+*/
+class RealProgram
+{
+public:
+    explicit RealProgram (const juce::File& homeFolder, const juce::StringPairArray& environment = {});
+    ~RealProgram();
+
+    bool isRunning() const;
+    bool hasVisibleWindow() const;
+
+    /** Polls until the program shows a window; false when it ended or `timeoutMs` passed. */
+    bool waitForWindow (int timeoutMs) const;
+
+    juce::File getLog() const { return home.getChildFile ("program.log"); }
+
+    pid_t pid = -1;
+
+private:
+    juce::File home;
+};
+
+/** Whether a program can be given a private /var/tmp (needs the right to mount). */
+bool canIsolateInstanceLock();
+
+/** Waits until no program of ours runs on the machine (another developer's or test's
+    instance would make ours hand over to it and quit); false when one keeps running. */
+bool waitUntilNoOtherInstanceRuns();
