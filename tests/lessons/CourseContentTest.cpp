@@ -4,6 +4,8 @@
 #include "lessons/MidiClip.h"
 #include "lessons/PatchGrader.h"
 #include "lessons/QuizExamples.h"
+#include "online/OnlineTestSupport.h"
+#include "online/PackList.h"
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
 #include "support/TestSupport.h"
@@ -121,6 +123,27 @@ int midiFileType (const juce::File& file)
 
     const auto* data = static_cast<const juce::uint8*> (bytes.getData());
     return (data[8] << 8) | data[9];
+}
+
+/** A ZIP archive that creates `target` (a file, or a folder with everything in it) in its parent. */
+juce::MemoryBlock makeArchive (const juce::File& target)
+{
+    juce::ZipFile::Builder builder;
+    const auto base = target.getParentDirectory();
+
+    if (target.isDirectory())
+    {
+        for (const auto& file : target.findChildFiles (juce::File::findFiles, true))
+            builder.addFile (file, 9, file.getRelativePathFrom (base));
+    }
+    else
+    {
+        builder.addFile (target, 9, target.getFileName());
+    }
+
+    juce::MemoryOutputStream stream;
+    builder.writeToStream (stream, nullptr);
+    return stream.getMemoryBlock();
 }
 
 class CourseContentTest : public UserFileTest
@@ -508,4 +531,74 @@ TEST_F (CourseContentTest, LowEndMergesIntoBrimvaleAndItsPackListInstallsItsTree
                                           { return file == target || file.isAChildOf (target); });
         EXPECT_TRUE (covered) << file.getRelativePathFrom (pack) << " is installed by no archive";
     }
+}
+
+// "Low End" as a user gets it: its pack-list entry, with archives the local web
+// service serves, installed by the download thread into a Resources folder that
+// holds the built-in course; the installed tree is the pack's, byte for byte,
+// and merges and reads there as in the program.
+TEST_F (CourseContentTest, LowEndInstallsFromTheWebServiceAndMergesWhereItLands)
+{
+    ASSERT_TRUE (LocalWebService::isAvailable()) << "scripts/test starts the local web service";
+    const auto pack = getProjectFolder().getChildFile ("resources/AddOnPacks/Low End");
+    auto entry = readXmlFileLoggingErrors (pack.getChildFile ("pack-list-entry.xml"), 1 << 20);
+    ASSERT_NE (entry, nullptr);
+
+    PackFixture fixture;
+    ASSERT_TRUE (getProgramResourcesFolder().getChildFile ("Challenges")
+                     .copyDirectoryTo (fixture.folders.library.getChildFile ("Challenges")));
+
+    // The service offers one archive per install item (its address stands in for the maker's).
+    int archive = 0;
+    for (auto* group : entry->getChildIterator())
+        for (auto* item : group->getChildIterator())
+        {
+            const auto name = "low-end-" + juce::String (archive++) + ".zip";
+            const auto target = pack.getChildFile (group->getStringAttribute ("path"))
+                                    .getChildFile (item->getStringAttribute ("name"));
+            ASSERT_TRUE (fixture.service.replyData (name, makeArchive (target))) << name;
+            item->setAttribute ("url", fixture.service.getRoot() + name);
+        }
+
+    DownloadRecord record (fixture.getRecordFile());
+    record.copyPackToRecord (*entry);
+    RecordingOwner recorder (record, "Low End");
+
+    Downloader::Settings settings;
+    settings.folders = fixture.folders;
+    settings.webSiteRoot = fixture.service.getRoot();
+    settings.logFile = fixture.root.getChildFile ("log.txt");
+
+    Downloader downloader (recorder, settings);
+    downloader.setWorkList (makeInstallItems (*entry, [&] (const juce::String& dir, const juce::String& path,
+                                                           const juce::String& name)
+                                              { return record.isItemRecorded ("Low End", dir, path, name); }));
+    ASSERT_TRUE (runToEnd (downloader, 60000));
+    EXPECT_EQ (downloader.getStatus(), Downloader::Status::finished);
+
+    const auto resources = fixture.folders.library;
+    for (const auto& file : pack.findChildFiles (juce::File::findFiles, true))
+        if (file.getFileName() != "pack-list-entry.xml")
+        {
+            const auto installed = resources.getChildFile (file.getRelativePathFrom (pack));
+            EXPECT_TRUE (installed.existsAsFile() && installed.hasIdenticalContentTo (file))
+                << file.getRelativePathFrom (pack);
+        }
+
+    // Merged from where it landed: the shell finds the add-on's master file by the pack's name.
+    ASSERT_TRUE (createUser (*profile, "Newcomer", userFolder().getChildFile ("Newcomer.syn")));
+    ASSERT_EQ (profile->addLessonPack (resources.getChildFile ("Challenges/Low End/Master.xml")), "continue");
+    profile->setCurrentLessonPack ("Low End");
+    EXPECT_EQ (profile->getCurrentLessonPack(), "Low End");
+
+    const auto lessons = readOutline (resources, "Brimvale");
+    const auto bass = std::find_if (lessons.begin(), lessons.end(), [] (const CourseLesson& l) { return l.name == "Bass Waves"; });
+    EXPECT_EQ (bass, lessons.end()) << "the built-in outline itself is unchanged";
+
+    const CourseLesson installedBass { "Bass Waves", "challenge",
+                                       resources.getChildFile ("Challenges/Brimvale/01 First Sounds/05 Bass Waves"),
+                                       resources.getChildFile ("Demonstrations/Brimvale/01 First Sounds/05 Bass Waves/Demo.mp4") };
+    checkChallenge (installedBass);
+    EXPECT_TRUE (installedBass.demonstration.existsAsFile());
+    EXPECT_TRUE (resources.getChildFile ("Demonstrations/Low End/Launch.mp4").existsAsFile());
 }
