@@ -10,6 +10,13 @@
 
 namespace
 {
+/** What a control sheet holds besides parameter ids: the keyboard strip's settings and the
+    feature flags that offer menu items. */
+const juce::StringArray kSheetFeatures { "modWheel", "pitchWheel", "velColor", "aAmp2", "mwCutoff", "mwRes",
+                                         "mwLFOAmt", "mwLFORate", "osc1Tri", "osc1Sine", "osc2Tri", "osc2Sine",
+                                         "highPass", "bandPass", "lfoTriOnly", "lfoPitchOsc2", "mEnvDestOsc2",
+                                         "mEnvDestFM", "velDestVol", "velDestCutoff", "velDestEnv" };
+
 juce::String relativeTo (const juce::File& file, const juce::File& root)
 {
     return file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
@@ -260,12 +267,8 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
         for (const auto& control : controls->getProperties())
         {
             const auto name = control.name.toString();
-            const juce::StringArray sheetOnly { "modWheel", "pitchWheel", "velColor", "aAmp2", "mwCutoff", "mwRes",
-                                                "mwLFOAmt", "mwLFORate", "osc1Tri", "osc1Sine", "osc2Tri", "osc2Sine",
-                                                "highPass", "bandPass", "lfoTriOnly", "lfoPitchOsc2", "mEnvDestOsc2",
-                                                "mEnvDestFM", "velDestVol", "velDestCutoff", "velDestEnv" };
 
-            if (! isParameterId (name) && ! sheetOnly.contains (name))
+            if (! isParameterId (name) && ! kSheetFeatures.contains (name))
                 errors.add (where + ": control sheet entry \"" + name + "\" is neither a parameter nor a feature");
 
             sheet->setAttribute (control.name, (int) control.value);

@@ -7,7 +7,7 @@ Reads <staging>/media-plan.json. For every scene the narration is spoken by
 espeak-ng (en-us), narration and the scene's rendered clip are brought to the
 same peak level (at most -12 dBFS, so the players' volume boost stays clean)
 and joined with short pauses; the scene's still frame lasts as long as its
-sound. Each video is encoded as H.264 (still-image tune, 10 fps, yuv420p) with
+sound; the finished video's decoded sound peaks at most at -12 dBFS. Each video is encoded as H.264 (still-image tune, 10 fps, yuv420p) with
 AAC-LC 48 kHz mono audio in an MP4 with faststart; one thread and bit-exact
 flags make a second run byte-identical. Videos go to <staging>/<output path>,
 and <staging>/media-outputs.json lists them for `VornixCourse sync`.
@@ -21,7 +21,8 @@ import shutil
 import subprocess
 import sys
 
-PEAK_DBFS = -13.5          # headroom below -12 dBFS for the AAC encoder's overshoot (measured 1.4 dB)
+PEAK_DBFS = -13.5          # every narration and clip is levelled to this peak before encoding
+PEAK_LIMIT_DBFS = -12.0    # the decoded sound of a finished video peaks no higher
 PAUSE_SECONDS = 0.4
 FILE_LIMIT_BYTES = 1024 * 1024
 TOTAL_LIMIT_BYTES = 12 * 1024 * 1024
@@ -75,8 +76,8 @@ def encode(video, staging):
         sounds.append(sound)
         durations.append(seconds_of(sound))
 
-    soundtrack = os.path.join(folder, "soundtrack.wav")
-    run(["sox", "-D"] + sounds + [soundtrack])
+    joined = os.path.join(folder, "joined.wav")
+    run(["sox", "-D"] + sounds + [joined])
 
     pictures = os.path.join(folder, "pictures.txt")
     with open(pictures, "w") as listing:
@@ -86,16 +87,43 @@ def encode(video, staging):
 
     target = os.path.join(staging, video["output"])
     os.makedirs(os.path.dirname(target), exist_ok=True)
+
+    # The AAC encoder overshoots sharp waves by up to a few dB at this rate: the decoded peak is
+    # measured and the whole soundtrack (narration and clips alike) turned down until it fits.
+    trim = 0.0
+    for _ in range(4):
+        soundtrack = os.path.join(folder, "soundtrack.wav")
+        run(["sox", "-D", joined, soundtrack, "gain", "%.2f" % trim])
+        encode_video(pictures, soundtrack, target)
+        peak = decoded_peak(target)
+        if peak <= PEAK_LIMIT_DBFS:
+            break
+        trim -= peak - PEAK_LIMIT_DBFS + 0.2
+    else:
+        sys.exit("%s: the sound still peaks at %.1f dBFS" % (video["output"], peak))
+
+    seconds = float(run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
+                         "default=noprint_wrappers=1:nokey=1", target]).strip())
+    return target, seconds
+
+
+def decoded_peak(video):
+    """The peak of the video's decoded sound in dBFS."""
+    report = subprocess.run(["ffmpeg", "-nostdin", "-v", "info", "-i", video, "-af", "volumedetect", "-f", "null", "-"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True).stderr
+    for line in report.splitlines():
+        if "max_volume:" in line:
+            return float(line.split("max_volume:")[1].split()[0])
+    sys.exit("%s: no sound measured" % video)
+
+
+def encode_video(pictures, soundtrack, target):
     run(["ffmpeg", "-y", "-v", "error", "-f", "concat", "-safe", "0", "-i", pictures, "-i", soundtrack,
          "-map", "0:v", "-map", "1:a", "-vf", "fps=10,format=yuv420p",
          "-c:v", "libx264", "-preset", "medium", "-tune", "stillimage", "-crf", "26", "-threads", "1",
          "-c:a", "aac", "-b:a", "48k", "-ar", "48000", "-ac", "1",
          "-movflags", "+faststart", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
          "-map_metadata", "-1", "-map_chapters", "-1", "-shortest", target])
-
-    seconds = float(run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
-                         "default=noprint_wrappers=1:nokey=1", target]).strip())
-    return target, seconds
 
 
 def sha256_of(path):
