@@ -1,5 +1,6 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BrowserLauncher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyRepeat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformFolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SafeFileWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlReader.cpp

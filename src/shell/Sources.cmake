@@ -12,6 +12,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MyAudioDeviceComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrefComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrefsWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramMidiAssignments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellImages.cpp

@@ -168,6 +168,13 @@ void TopComponent::handleAsyncUpdate()
 
         closeHelpVideoWindow();
         gHelpVideoClosed = false;
+
+        // Outside a lesson the video took the keyboard away; the screen gets it back.
+        if (currentModule != nullptr && ! g_lessonInProgress)
+        {
+            currentModule->setKeyboardFocusAllowed (true);
+            currentModule->focusKeyboard();
+        }
     }
 
     if (gHelpVideoNextLesson)

@@ -28,6 +28,8 @@ public:
         std::deque<juce::File> savedFiles;
         std::deque<juce::File> openedFiles;
         std::function<void (TopComponent&)> onAudioSettings;
+        /** Runs while an alert is asked, e.g. to put a real window in front as the program's alert would. */
+        std::function<void()> whileAlertShows;
         /** Stands in for the download window: gets the list text, the auto-start flag and the pack. */
         std::function<void (const juce::String&, bool, const juce::String&)> onDownloadWindow;
 
@@ -54,6 +56,9 @@ public:
     {
         script->alertTitles.add (alert.title);
         script->alertMessages.add (alert.message);
+
+        if (script->whileAlertShows)
+            script->whileAlertShows();
 
         if (alert.noWord.isEmpty())
             return true;
