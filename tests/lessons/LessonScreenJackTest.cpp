@@ -258,10 +258,12 @@ TEST_F (LessonScreenJack, FirstTimeHelpVideosComeBeforeTheirSteps)
         for (auto* flag : { "demoVidWatched", "chal1VidWatched", "chal2VidWatched", "finishVidWatched" })
             props.setAttribute (flag, "false");
     }));
+    // A help video marks itself watched when it is launched (the course's help videos exist,
+    // so no "Video is missing" alert stands in for them).
     const auto videosShown = [this] {
         int count = 0;
-        for (const auto& title : alerts())
-            count += title == "Video is missing" ? 1 : 0;
+        for (auto* flag : { "demoVidWatched", "chal1VidWatched", "chal2VidWatched", "finishVidWatched" })
+            count += shell.user().isVideoWatched (flag) ? 1 : 0;
         return count;
     };
 

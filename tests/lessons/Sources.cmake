@@ -7,6 +7,8 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LessonScreenJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeProgressTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CourseContentTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CourseLessonsJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FavoriteTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizExamplesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizProgressTest.cpp

@@ -74,6 +74,18 @@ bool LocalWebService::reply (const juce::String& path, const juce::String& body,
     return post ("reply", juce::var (object)).hasProperty ("size");
 }
 
+bool LocalWebService::replyData (const juce::String& path, const juce::MemoryBlock& data,
+                                 const juce::String& contentType)
+{
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("path", path);
+    object->setProperty ("status", 200);
+    object->setProperty ("content_type", contentType);
+    object->setProperty ("body_base64", juce::Base64::toBase64 (data.getData(), data.getSize()));
+    object->setProperty ("fault", describeFault ({}));
+    return post ("reply", juce::var (object)).hasProperty ("size");
+}
+
 juce::int64 LocalWebService::replyZip (const juce::String& path, const juce::Array<ZipEntry>& entries,
                                        const Fault& fault)
 {

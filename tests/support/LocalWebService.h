@@ -83,6 +83,11 @@ public:
     bool reply (const juce::String& path, const juce::String& body, int status = 200,
                 const Fault& fault = {}, const juce::String& contentType = "text/xml");
 
+    /** Scripts any bytes (an archive made elsewhere, say) as the reply of `path`; false when the
+        service refused. */
+    bool replyData (const juce::String& path, const juce::MemoryBlock& data,
+                    const juce::String& contentType = "application/zip");
+
     /** Scripts a ZIP archive built from `entries` as the reply of `path`; returns its size in
         bytes, or -1 when the service refused. */
     juce::int64 replyZip (const juce::String& path, const juce::Array<ZipEntry>& entries,

@@ -1,0 +1,604 @@
+#include "GraderTestSupport.h"
+#include "lessons/ChallengeDefinition.h"
+#include "lessons/ChallengeScoring.h"
+#include "lessons/MidiClip.h"
+#include "lessons/PatchGrader.h"
+#include "lessons/QuizExamples.h"
+#include "online/OnlineTestSupport.h"
+#include "online/PackList.h"
+#include "platform/PlatformFolders.h"
+#include "platform/XmlReader.h"
+#include "support/TestSupport.h"
+#include "controls/SynthLookAndFeel.h"
+#include "synthpanel/PanelTestSupport.h"
+#include "synthpanel/PresetFile.h"
+#include "synthpanel/SynthComponent.h"
+#include "users/LessonPackIntegration.h"
+#include "users/UserTestSupport.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+#include <vlc/vlc.h>
+
+#include <set>
+
+/*  The course as it ships: every lesson of the built-in outline, read from the
+    Resources beside the test runner by the readers the lesson screens use, and
+    the add-on "Low End" merged into a fresh user's outline. A
+    challenge's hidden patches must be reachable and gradable (each grades a full
+    match against itself and less than three stars against its reset), its clips
+    must be real type-0 files with a tempo, and a quiz's examples must lie where
+    the quiz screen looks for them. The manifest ties the committed files to the
+    sources in content/ they were made from, so a stale output fails here.
+*/
+
+namespace
+{
+const juce::StringArray kLetters { "a", "b", "c", "d" };
+
+juce::File getProjectFolder()
+{
+    return getFixturesFolder().getParentDirectory().getParentDirectory();
+}
+
+struct CourseLesson
+{
+    juce::String name, type;
+    juce::File folder;          // in Challenges
+    juce::File demonstration;   // the lesson's Demo.mp4 in Demonstrations
+};
+
+constexpr juce::int64 kVideoFileLimit = 1024 * 1024;
+constexpr juce::int64 kCourseMediaLimit = 12 * 1024 * 1024;
+const juce::StringArray kHelpVideos { "Intro", "Demo", "Chal1", "Chal2", "Finish", "Quiz", "Details", "Standalone" };
+
+/** Every lesson of a pack's outline, with the folders the shell derives from it. */
+std::vector<CourseLesson> readOutline (const juce::File& resources, const juce::String& pack)
+{
+    std::vector<CourseLesson> lessons;
+    const auto master = readXmlFileLoggingErrors (
+        resources.getChildFile ("Challenges").getChildFile (pack).getChildFile ("Master.xml"), 1 << 20);
+
+    if (master == nullptr)
+        return lessons;
+
+    for (auto* section : master->getChildIterator())
+        for (auto* level : section->getChildIterator())
+            for (auto* lesson : level->getChildIterator())
+            {
+                const auto relative = level->getStringAttribute ("path") + "/" + lesson->getStringAttribute ("path");
+                lessons.push_back ({ lesson->getStringAttribute ("name"), lesson->getStringAttribute ("type"),
+                                     resources.getChildFile ("Challenges").getChildFile (pack).getChildFile (relative),
+                                     resources.getChildFile ("Demonstrations").getChildFile (pack)
+                                         .getChildFile (relative).getChildFile ("Demo.mp4") });
+            }
+
+    return lessons;
+}
+
+/** What libvlc finds in a media file: its tracks and length. */
+struct VideoFacts
+{
+    bool parsed = false;
+    int videoTracks = 0, audioTracks = 0;
+    double seconds = 0.0;
+};
+
+VideoFacts inspectWithLibvlc (libvlc_instance_t* vlc, const juce::File& file)
+{
+    VideoFacts facts;
+    auto* media = libvlc_media_new_path (vlc, file.getFullPathName().toRawUTF8());
+
+    if (media == nullptr)
+        return facts;
+
+    if (libvlc_media_parse_with_options (media, libvlc_media_parse_local, 10000) == 0)
+        for (int i = 0; i < 200 && libvlc_media_get_parsed_status (media) == 0; ++i)
+            juce::Thread::sleep (50);
+
+    facts.parsed = libvlc_media_get_parsed_status (media) == libvlc_media_parsed_status_done;
+    libvlc_media_track_t** tracks = nullptr;
+    const auto count = libvlc_media_tracks_get (media, &tracks);
+
+    for (unsigned i = 0; i < count; ++i)
+    {
+        facts.videoTracks += tracks[i]->i_type == libvlc_track_video ? 1 : 0;
+        facts.audioTracks += tracks[i]->i_type == libvlc_track_audio ? 1 : 0;
+    }
+
+    if (tracks != nullptr)
+        libvlc_media_tracks_release (tracks, count);
+
+    facts.seconds = (double) libvlc_media_get_duration (media) / 1000.0;
+    libvlc_media_release (media);
+    return facts;
+}
+
+/** The MIDI file format word of a clip's header: 0, 1 or 2; -1 when it is no MIDI file. */
+int midiFileType (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes) || bytes.getSize() < 14 || std::memcmp (bytes.getData(), "MThd", 4) != 0)
+        return -1;
+
+    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+    return (data[8] << 8) | data[9];
+}
+
+/** A ZIP archive that creates `target` (a file, or a folder with everything in it) in its parent. */
+juce::MemoryBlock makeArchive (const juce::File& target)
+{
+    juce::ZipFile::Builder builder;
+    const auto base = target.getParentDirectory();
+
+    if (target.isDirectory())
+    {
+        for (const auto& file : target.findChildFiles (juce::File::findFiles, true))
+            builder.addFile (file, 9, file.getRelativePathFrom (base));
+    }
+    else
+    {
+        builder.addFile (target, 9, target.getFileName());
+    }
+
+    juce::MemoryOutputStream stream;
+    builder.writeToStream (stream, nullptr);
+    return stream.getMemoryBlock();
+}
+
+class CourseContentTest : public UserFileTest
+{
+protected:
+    CourseContentTest() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
+    ~CourseContentTest() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+    SynthLookAndFeel lookAndFeel;
+    RecordingSynthOwner owner;
+    SynthComponent panel { &owner };
+
+    /** A preset as the program reads it, and whether reading it changed any value. */
+    PresetValues readPreset (const juce::File& file, bool& changedOnReading)
+    {
+        PresetValues values {};
+        const auto element = PresetFile::read (file);
+        changedOnReading = element == nullptr;
+
+        if (element == nullptr)
+            return values;
+
+        panel.readPresetValues (element.get(), values.data());
+        auto sanitised = values;
+        PresetFile::sanitise (sanitised);
+        changedOnReading = sanitised != values;
+        return sanitised;
+    }
+
+    void checkClip (const juce::File& file, const juce::String& where)
+    {
+        juce::MidiFile clip;
+        ASSERT_TRUE (readMidiClip (file, clip)) << where << ": " << file.getFullPathName();
+        EXPECT_EQ (midiFileType (file), 0) << where;
+
+        auto& track = *const_cast<juce::MidiMessageSequence*> (clip.getTrack (0));
+        bool hasTempo = false;
+        int notes = 0;
+        double end = 0.0;
+
+        for (auto* event : track)
+        {
+            hasTempo = hasTempo || event->message.isTempoMetaEvent();
+            end = juce::jmax (end, event->message.getTimeStamp());
+
+            if (event->message.isNoteOn())
+            {
+                ++notes;
+                EXPECT_NE (event->noteOffObject, nullptr) << where << ": a note without its note-off";
+            }
+        }
+
+        EXPECT_TRUE (hasTempo) << where;
+        EXPECT_GT (notes, 0) << where;
+        EXPECT_GE (end, 2.0) << where << ": a clip is at least two bars";
+        EXPECT_LE (end, 12.0) << where << ": a clip is at most four bars";
+    }
+
+    void checkChallenge (const CourseLesson& lesson)
+    {
+        SCOPED_TRACE (lesson.name.toStdString());
+        const auto definition = ChallengeDefinition::read (lesson.folder.getChildFile ("Index.xml"));
+        ASSERT_NE (definition, nullptr);
+
+        EXPECT_GE (definition->getPatchCount(), 4);
+        EXPECT_LE (definition->getPatchCount(), 6);
+        EXPECT_TRUE (definition->customReset);
+        EXPECT_FALSE (definition->primaryIds.isEmpty());
+
+        std::array<int, kParameterCount> flags {};
+        panel.buildComboBoxOptions (&definition->getControlSheet(), flags.data());
+        EXPECT_NE (std::count (flags.begin(), flags.end(), 1), 0) << "the lesson grades something";
+
+        PatchGrader grader;
+        grader.setGradeFlags (flags.data());
+        GraderTestSupport::useLayoutKnobSteps (grader);
+
+        for (const auto& id : definition->primaryIds)
+            grader.addPrimaryParameter (id);
+
+        for (int i = 0; i < definition->getPatchCount(); ++i)
+        {
+            const auto where = definition->patchFiles[i];
+            bool hiddenChanged = true, resetChanged = true;
+            const auto hidden = readPreset (definition->getPatchFile (i), hiddenChanged);
+            const auto reset = readPreset (definition->getResetFile (i), resetChanged);
+
+            EXPECT_FALSE (hiddenChanged) << where << " reads, unchanged";
+            EXPECT_FALSE (resetChanged) << where << "'s reset reads, unchanged";
+
+            auto self = hidden;
+            EXPECT_FLOAT_EQ (grader.grade (hidden.data(), self.data()).ratio, 1.0f) << where;
+            EXPECT_LT (ChallengeScoring::starsForMatch (grader.grade (hidden.data(), reset.data()).ratio), 3)
+                << where << ": the reset already matches";
+
+            for (int p = 0; p < kParameterCount; ++p)
+            {
+                const auto* control = SynthPanelLayout::findControl (p);
+
+                if (flags[(size_t) p] != 1 || control == nullptr || control->steps.empty())
+                    continue;
+
+                const auto onStep = [&] (float step) { return std::abs (step - hidden[(size_t) p]) < 1.0e-4f; };
+                EXPECT_TRUE (std::any_of (control->steps.begin(), control->steps.end(), onStep))
+                    << where << ": " << kParameterIds[(size_t) p] << " is off its knob's steps";
+            }
+
+            checkClip (definition->getMidiFile (i), where);
+        }
+    }
+
+    void checkQuiz (const CourseLesson& lesson)
+    {
+        SCOPED_TRACE (lesson.name.toStdString());
+        const auto root = readXmlFileLoggingErrors (lesson.folder.getChildFile ("Index.xml"), 1 << 20);
+        ASSERT_NE (root, nullptr);
+        ASSERT_TRUE (root->hasTagName ("quiz"));
+
+        const int questions = root->getNumChildElements();
+        int audioQuestions = 0;
+        EXPECT_GE (questions, 5);
+        EXPECT_LE (questions, 6);
+
+        for (auto* question : root->getChildIterator())
+        {
+            const auto where = question->getStringAttribute ("question");
+            EXPECT_TRUE (kLetters.contains (question->getStringAttribute ("answer"))) << where;
+            EXPECT_TRUE (question->getStringAttribute (question->getStringAttribute ("answer")).isNotEmpty()) << where;
+
+            for (const auto& letter : kLetters)
+            {
+                const auto answer = question->getStringAttribute (letter);
+                EXPECT_FALSE (answer.contains ("\\") || answer.contains ("..")) << where;
+            }
+
+            if (question->getStringAttribute ("type") != "audio")
+                continue;
+
+            ++audioQuestions;
+
+            for (const auto& suffix : { "pSuffix", "mSuffix" })
+                EXPECT_FALSE (question->getStringAttribute (suffix).containsAnyOf ("/\\")) << where;
+
+            for (const auto& letter : kLetters)
+            {
+                if (question->getStringAttribute (letter).isEmpty())
+                    continue;
+
+                const auto files = getQuizExampleFiles (*question, letter, lesson.folder);
+                bool changed = true;
+                readPreset (files.preset, changed);
+                EXPECT_FALSE (changed) << where << " " << letter << ": " << files.preset.getFullPathName();
+                checkClip (files.midi, where + " " + letter);
+            }
+        }
+
+        EXPECT_GE (2 * audioQuestions, questions) << "half the questions or more are heard";
+    }
+};
+} // namespace
+
+// Every lesson of the built-in course has its files, and they read with the
+// program's own readers the way its screens read them.
+TEST_F (CourseContentTest, EveryLessonOfTheBuiltInCourseReadsAndGrades)
+{
+    const auto resources = getProgramResourcesFolder();
+    const auto lessons = readOutline (resources, "Brimvale");
+    ASSERT_EQ (lessons.size(), 12u);
+
+    std::set<juce::String> names;
+    int challenges = 0, quizzes = 0, tasks = 0;
+
+    for (const auto& lesson : lessons)
+    {
+        EXPECT_TRUE (names.insert (lesson.name).second) << "lessons are found by name: " << lesson.name;
+
+        if (lesson.type != "quiz")
+            EXPECT_TRUE (lesson.demonstration.existsAsFile()) << lesson.demonstration.getFullPathName();
+
+        if (lesson.type == "challenge")
+        {
+            ++challenges;
+            checkChallenge (lesson);
+        }
+        else if (lesson.type == "quiz")
+        {
+            ++quizzes;
+            checkQuiz (lesson);
+        }
+        else if (lesson.type == "task")
+        {
+            ++tasks;
+            EXPECT_FALSE (lesson.folder.exists()) << "a task has no challenge folder: " << lesson.name;
+        }
+    }
+
+    EXPECT_EQ (challenges, 7);
+    EXPECT_EQ (quizzes, 3);
+    EXPECT_EQ (tasks, 2);
+
+    EXPECT_TRUE (resources.getChildFile ("Demonstrations/Brimvale/Launch.mp4").existsAsFile());
+
+    for (const auto& name : kHelpVideos)
+        EXPECT_TRUE (resources.getChildFile ("Help Videos").getChildFile (name + ".mp4").existsAsFile()) << name;
+}
+
+// Every video of the manifest opens in libvlc, as the players open it, with one
+// picture and one sound track and the length it was made with; no file is over
+// its limit and all of them together stay within the course's media budget.
+TEST_F (CourseContentTest, EveryVideoOpensInLibvlcWithItsLength)
+{
+    const auto project = getProjectFolder();
+    const auto manifest = juce::JSON::parse (project.getChildFile ("content/manifest.json"));
+    const auto* files = manifest.getProperty ("files", {}).getArray();
+    ASSERT_NE (files, nullptr);
+
+    const char* const arguments[] { "--quiet", "--no-video-title-show" };
+    auto* vlc = libvlc_new (2, arguments);
+    ASSERT_NE (vlc, nullptr);
+
+    juce::int64 mediaBytes = 0;
+    int videos = 0;
+
+    for (const auto& entry : *files)
+    {
+        const auto path = entry.getProperty ("path", {}).toString();
+
+        if (! path.endsWith (".mp4"))
+            continue;
+
+        ++videos;
+        const auto file = project.getChildFile (path);
+        mediaBytes += file.getSize();
+        EXPECT_LE (file.getSize(), kVideoFileLimit) << path;
+
+        const auto facts = inspectWithLibvlc (vlc, file);
+        EXPECT_TRUE (facts.parsed) << path;
+        EXPECT_EQ (facts.videoTracks, 1) << path;
+        EXPECT_EQ (facts.audioTracks, 1) << path;
+        EXPECT_NEAR (facts.seconds, entry.getProperty ("seconds", {}).toString().getDoubleValue(), 0.5) << path;
+    }
+
+    libvlc_release (vlc);
+
+    EXPECT_GE (videos, 9 + 1 + kHelpVideos.size());
+    EXPECT_LE (mediaBytes, kCourseMediaLimit);
+}
+
+// The committed course files are what their committed sources make: each file
+// listed in the manifest is there with its recorded hash, so is each source,
+// and the lesson folders hold nothing the manifest does not list.
+TEST_F (CourseContentTest, ManifestMatchesFilesAndSources)
+{
+    const auto project = getProjectFolder();
+    const auto manifest = juce::JSON::parse (project.getChildFile ("content/manifest.json"));
+    const auto* files = manifest.getProperty ("files", {}).getArray();
+    ASSERT_NE (files, nullptr);
+    ASSERT_FALSE (files->isEmpty());
+
+    const auto hashOf = [] (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        return file.loadFileAsData (bytes) ? juce::SHA256 (bytes).toHexString() : juce::String();
+    };
+
+    std::set<juce::String> listed;
+    std::set<juce::String> lessonFolders;
+
+    for (const auto& entry : *files)
+    {
+        const auto path = entry.getProperty ("path", {}).toString();
+        listed.insert (path);
+        EXPECT_EQ (hashOf (project.getChildFile (path)), entry.getProperty ("sha256", {}).toString())
+            << path << " differs from what scripts/course made";
+
+        if (path.endsWith ("/Index.xml"))
+            lessonFolders.insert (path.upToLastOccurrenceOf ("/", false, false));
+
+        if (const auto* sources = entry.getProperty ("sources", {}).getArray())
+            for (const auto& source : *sources)
+            {
+                const auto sourcePath = source.getProperty ("path", {}).toString();
+                EXPECT_EQ (hashOf (project.getChildFile (sourcePath)), source.getProperty ("sha256", {}).toString())
+                    << sourcePath << " changed since " << path << " was made: run scripts/course";
+            }
+    }
+
+    for (const auto& folder : lessonFolders)
+        for (const auto& file : project.getChildFile (folder).findChildFiles (juce::File::findFiles, true))
+        {
+            const auto path = file.getRelativePathFrom (project);
+            EXPECT_EQ (listed.count (path), 1u) << path << " is in a generated lesson but not in the manifest";
+        }
+}
+
+// "Low End" merges into a new user's Brimvale outline where its master file
+// places it, each merged lesson's files lie in the add-on's tree where the shell
+// looks for them once installed, and its pack-list entry installs exactly that
+// tree, the pack's own Demonstrations folder (its launch video) last.
+TEST_F (CourseContentTest, LowEndMergesIntoBrimvaleAndItsPackListInstallsItsTree)
+{
+    const auto pack = getProjectFolder().getChildFile ("resources/AddOnPacks/Low End");
+    const auto master = pack.getChildFile ("Challenges/Low End/Master.xml");
+
+    const auto userFile = userFolder().getChildFile ("Newcomer.syn");
+    ASSERT_TRUE (createUser (*profile, "Newcomer", userFile));
+    EXPECT_EQ (checkLessonPackMinimumVersion (master), "continue");
+    ASSERT_EQ (profile->addLessonPack (master), "continue");
+
+    const auto& section = *profile->getMaster()->getChildByName ("section");
+    EXPECT_EQ (lessonNames (*section.getChildElement (0)),
+               juce::StringArray ({ "Meet the Oscillator", "Waveforms by Ear", "Bass Waves", "Quiz 1", "On Your Own 1" }));
+    EXPECT_EQ (lessonNames (*section.getChildElement (1)),
+               juce::StringArray ({ "Cutoff and Resonance", "The Filter Envelope", "Quiz 2", "Low End Quiz", "On Your Own 2" }));
+    EXPECT_EQ (lessonNames (*section.getChildElement (2)),
+               juce::StringArray ({ "The LFO", "Delay and Reverb", "Quiz 3", "Final Challenge", "Bass Final Challenge" }));
+    EXPECT_EQ (section.getChildElement (2)->getChildElement (3)->getStringAttribute ("integration"), "swap");
+
+    // The merged lessons, read where the shell finds them: the host's folders inside the add-on's tree.
+    std::set<juce::String> names;
+    int merged = 0;
+
+    for (auto* level : section.getChildIterator())
+        for (auto* lesson : level->getChildIterator())
+        {
+            EXPECT_TRUE (names.insert (lesson->getStringAttribute ("name")).second) << "lessons are found by name";
+
+            if (lesson->getStringAttribute ("lessonPack") != "Low End")
+                continue;
+
+            ++merged;
+            const auto relative = level->getStringAttribute ("path") + "/" + lesson->getStringAttribute ("path");
+            const CourseLesson added { lesson->getStringAttribute ("name"), lesson->getStringAttribute ("type"),
+                                       pack.getChildFile ("Challenges/Brimvale").getChildFile (relative),
+                                       pack.getChildFile ("Demonstrations/Brimvale").getChildFile (relative)
+                                           .getChildFile ("Demo.mp4") };
+
+            if (added.type == "challenge")
+            {
+                checkChallenge (added);
+                EXPECT_TRUE (added.demonstration.existsAsFile()) << added.demonstration.getFullPathName();
+            }
+            else
+            {
+                EXPECT_EQ (added.type, "quiz");
+                checkQuiz (added);
+            }
+        }
+
+    EXPECT_EQ (merged, 3);
+
+    // The pack-list entry: one archive per thing the pack creates, nothing of the tree left out.
+    const auto entry = readXmlFileLoggingErrors (pack.getChildFile ("pack-list-entry.xml"), 1 << 20);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->getStringAttribute ("name"), "Low End");
+    EXPECT_EQ (entry->getIntAttribute ("minimumVornixVersion"), 16600);
+
+    juce::Array<juce::File> installed;
+    juce::String lastItem;
+
+    for (auto* group : entry->getChildIterator())
+    {
+        EXPECT_EQ (group->getStringAttribute ("dir"), "library");
+
+        for (auto* item : group->getChildIterator())
+        {
+            const auto target = pack.getChildFile (group->getStringAttribute ("path"))
+                                    .getChildFile (item->getStringAttribute ("name"));
+            EXPECT_TRUE (target.exists()) << target.getFullPathName();
+            EXPECT_GT (item->getDoubleAttribute ("size"), 0.0);
+            installed.add (target);
+            lastItem = target.getRelativePathFrom (pack);
+        }
+    }
+
+    EXPECT_EQ (lastItem, "Demonstrations/Low End");
+    EXPECT_TRUE (pack.getChildFile ("Demonstrations/Low End/Launch.mp4").existsAsFile());
+
+    for (const auto& file : pack.findChildFiles (juce::File::findFiles, true))
+    {
+        if (file.getFileName() == "pack-list-entry.xml")
+            continue;
+
+        const bool covered = std::any_of (installed.begin(), installed.end(), [&] (const juce::File& target)
+                                          { return file == target || file.isAChildOf (target); });
+        EXPECT_TRUE (covered) << file.getRelativePathFrom (pack) << " is installed by no archive";
+    }
+}
+
+// "Low End" as a user gets it: its pack-list entry, with archives the local web
+// service serves, installed by the download thread into a Resources folder that
+// holds the built-in course; the installed tree is the pack's, byte for byte,
+// and merges and reads there as in the program.
+TEST_F (CourseContentTest, LowEndInstallsFromTheWebServiceAndMergesWhereItLands)
+{
+    ASSERT_TRUE (LocalWebService::isAvailable()) << "scripts/test starts the local web service";
+    const auto pack = getProjectFolder().getChildFile ("resources/AddOnPacks/Low End");
+    auto entry = readXmlFileLoggingErrors (pack.getChildFile ("pack-list-entry.xml"), 1 << 20);
+    ASSERT_NE (entry, nullptr);
+
+    PackFixture fixture;
+    ASSERT_TRUE (getProgramResourcesFolder().getChildFile ("Challenges")
+                     .copyDirectoryTo (fixture.folders.library.getChildFile ("Challenges")));
+
+    // The service offers one archive per install item (its address stands in for the maker's).
+    int archive = 0;
+    for (auto* group : entry->getChildIterator())
+        for (auto* item : group->getChildIterator())
+        {
+            const auto name = "low-end-" + juce::String (archive++) + ".zip";
+            const auto target = pack.getChildFile (group->getStringAttribute ("path"))
+                                    .getChildFile (item->getStringAttribute ("name"));
+            ASSERT_TRUE (fixture.service.replyData (name, makeArchive (target))) << name;
+            item->setAttribute ("url", fixture.service.getRoot() + name);
+        }
+
+    DownloadRecord record (fixture.getRecordFile());
+    record.copyPackToRecord (*entry);
+    RecordingOwner recorder (record, "Low End");
+
+    Downloader::Settings settings;
+    settings.folders = fixture.folders;
+    settings.webSiteRoot = fixture.service.getRoot();
+    settings.logFile = fixture.root.getChildFile ("log.txt");
+
+    Downloader downloader (recorder, settings);
+    downloader.setWorkList (makeInstallItems (*entry, [&] (const juce::String& dir, const juce::String& path,
+                                                           const juce::String& name)
+                                              { return record.isItemRecorded ("Low End", dir, path, name); }));
+    ASSERT_TRUE (runToEnd (downloader, 60000));
+    EXPECT_EQ (downloader.getStatus(), Downloader::Status::finished);
+
+    const auto resources = fixture.folders.library;
+    for (const auto& file : pack.findChildFiles (juce::File::findFiles, true))
+        if (file.getFileName() != "pack-list-entry.xml")
+        {
+            const auto installed = resources.getChildFile (file.getRelativePathFrom (pack));
+            EXPECT_TRUE (installed.existsAsFile() && installed.hasIdenticalContentTo (file))
+                << file.getRelativePathFrom (pack);
+        }
+
+    // Merged from where it landed: the shell finds the add-on's master file by the pack's name.
+    ASSERT_TRUE (createUser (*profile, "Newcomer", userFolder().getChildFile ("Newcomer.syn")));
+    ASSERT_EQ (profile->addLessonPack (resources.getChildFile ("Challenges/Low End/Master.xml")), "continue");
+    profile->setCurrentLessonPack ("Low End");
+    EXPECT_EQ (profile->getCurrentLessonPack(), "Low End");
+
+    const auto lessons = readOutline (resources, "Brimvale");
+    const auto bass = std::find_if (lessons.begin(), lessons.end(), [] (const CourseLesson& l) { return l.name == "Bass Waves"; });
+    EXPECT_EQ (bass, lessons.end()) << "the built-in outline itself is unchanged";
+
+    const CourseLesson installedBass { "Bass Waves", "challenge",
+                                       resources.getChildFile ("Challenges/Brimvale/01 First Sounds/05 Bass Waves"),
+                                       resources.getChildFile ("Demonstrations/Brimvale/01 First Sounds/05 Bass Waves/Demo.mp4") };
+    checkChallenge (installedBass);
+    EXPECT_TRUE (installedBass.demonstration.existsAsFile());
+    EXPECT_TRUE (resources.getChildFile ("Demonstrations/Low End/Launch.mp4").existsAsFile());
+}

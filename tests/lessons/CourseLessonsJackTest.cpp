@@ -1,0 +1,119 @@
+#include "lessons/ChallengeScoring.h"
+#include "lessons/LessonTestSupport.h"
+#include "platform/PlatformFolders.h"
+#include "platform/XmlReader.h"
+#include "shell/ShellState.h"
+#include "users/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+/*  The built-in course as a newcomer meets it: real lessons of "Brimvale" run
+    in the real shell on the JACK server, from the demonstration to the finish
+    panel. A patch set like the hidden one earns three stars, the lesson's reset
+    earns fewer, and the tasks open from their demonstrations.
+*/
+
+namespace
+{
+/** Adds the built-in course's levels, as its outline lists them, to the fixture user's section. */
+void addBrimvaleLevels (juce::XmlElement& props)
+{
+    const auto outline = readXmlFileLoggingErrors (
+        getProgramResourcesFolder().getChildFile ("Challenges/Brimvale/Master.xml"), 1 << 20);
+    ASSERT_NE (outline, nullptr);
+
+    auto* section = props.getChildByName ("master")->getChildByName ("section");
+
+    for (auto* level : outline->getChildByName ("section")->getChildIterator())
+    {
+        auto* copy = new juce::XmlElement (*level);
+
+        for (auto* lesson : copy->getChildIterator())
+            lesson->setAttribute ("ul", "true");
+
+        section->addChildElement (copy);
+    }
+}
+
+class CourseLessonsJack : public testing::Test
+{
+protected:
+    LessonShell shell;
+
+    ChallengeComponent& challenge() { return shell.challenge(); }
+
+    /** Answers the patch in hand and submits it; returns the stars the header shows. */
+    int submit (bool right)
+    {
+        right ? shell.answerWithHiddenPatch() : shell.answerWithResetPatch();
+        EXPECT_TRUE (shell.clickNextAndWait());
+        EXPECT_EQ (challenge().getNextMode(), ChallengeComponent::nextOrFinishMode);
+        return shell.top().getStarCount();
+    }
+
+    /** Runs a lesson: the first patch answered with the reset, every other one right. */
+    void runLesson (const juce::String& name, const juce::String& screenshot)
+    {
+        SCOPED_TRACE (name.toStdString());
+        ASSERT_TRUE (shell.launch (name));
+        auto* lesson = shell.lesson();
+        ASSERT_NE (lesson, nullptr);
+        EXPECT_EQ (lesson->getCurrentView(), LessonComponent::demonstrationView) << "the demonstration comes first";
+
+        ASSERT_TRUE (shell.showChallengeView());
+        EXPECT_TRUE (shell.shell.script->alertTitles.isEmpty()) << shell.shell.script->alertTitles.joinIntoString ("|");
+        EXPECT_EQ (shell.top().getStatusText(), "Challenge Loaded");
+
+        ASSERT_TRUE (shell.clickNextAndWait());
+        const auto patches = challenge().getBestStars().size();
+        EXPECT_GE (patches, 4);
+        EXPECT_LT (submit (false), 3) << "the reset is not the hidden patch";
+        EXPECT_TRUE (saveScreenshot (shell.top(), screenshot).existsAsFile());
+
+        for (int step = 0; step < 3 * patches && ! lesson->isFinished(); ++step)
+        {
+            ASSERT_TRUE (shell.clickNextAndWait());
+
+            if (lesson->isFinished())
+                break;
+
+            EXPECT_EQ (submit (true), 3) << shell.top().getStatusText();
+        }
+
+        ASSERT_TRUE (lesson->isFinished());
+        EXPECT_TRUE (lesson->getFinishPanel()->hasPassed());
+        EXPECT_EQ (lesson->getFinishPanel()->getStars(), 3) << "the missed patch came back and was answered right";
+        EXPECT_TRUE (shell.shell.script->alertTitles.isEmpty()) << shell.shell.script->alertTitles.joinIntoString ("|");
+    }
+};
+} // namespace
+
+// Level 1's challenges and one challenge of each later level, start to finish.
+TEST_F (CourseLessonsJack, ANewcomerPassesTheFirstLevelAndALessonOfEachLaterLevel)
+{
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches, addBrimvaleLevels));
+
+    runLesson ("Meet the Oscillator", "course_meet_the_oscillator");
+    runLesson ("Waveforms by Ear", "course_waveforms_by_ear");
+    runLesson ("Cutoff and Resonance", "course_cutoff_and_resonance");
+    runLesson ("The LFO", "course_the_lfo");
+}
+
+// The tasks open from their demonstrations: the first on the task screen, the
+// second in the help-video window, which finishes it and returns home.
+TEST_F (CourseLessonsJack, TasksOpenFromTheirDemonstrations)
+{
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches, addBrimvaleLevels));
+
+    ASSERT_TRUE (shell.launch ("On Your Own 1"));
+    EXPECT_NE (shell.task(), nullptr);
+    EXPECT_TRUE (shell.shell.script->alertTitles.isEmpty()) << shell.shell.script->alertTitles.joinIntoString ("|");
+
+    shell.user().goToLesson ("On Your Own 2");
+    shell.top().launchCurrentLesson();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return gScreenShown && shell.top().getModuleKind() == Module::homeKind; }));
+    auto saved = shell.readLessonFromDisk ("On Your Own 2");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("finished"), "true");
+    EXPECT_TRUE (shell.shell.script->alertTitles.isEmpty()) << shell.shell.script->alertTitles.joinIntoString ("|");
+}
