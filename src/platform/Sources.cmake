@@ -1,3 +1,4 @@
 target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/NativeChildWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformFolders.cpp
 )

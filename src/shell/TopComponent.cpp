@@ -2,6 +2,8 @@
 
 #include "controls/FontFaces.h"
 #include "lessons/Module.h"
+#include "media/HelpVideoComponent.h"
+#include "media/HelpVideoWindow.h"
 #include "platform/PlatformFolders.h"
 #include "shell/MainWindow.h"
 #include "shell/ModalShellDialogs.h"
@@ -113,6 +115,8 @@ TopComponent::~TopComponent()
     for (int id = showWindowTimer; id <= taskReadyTimer; ++id)
         stopTimer (id);
 
+    // Videos and their watchers stop before anything they draw into or report to goes.
+    helpVideoWindow.reset();
     sidebar.reset();
     currentModule.reset();
 
@@ -133,7 +137,6 @@ TopComponent::~TopComponent()
 void TopComponent::initialisePaths()
 {
     gPathSeparator = juce::File::getSeparatorString();
-    helpVideoWindowOpen = false;
     gResourcesPath = getProgramResourcesFolder().getFullPathName() + gPathSeparator;
     headerOffset = kHeaderOffset;
     contentHeight = kContentHeight;
@@ -457,6 +460,9 @@ void TopComponent::audioSettingsChanged()
 
     if (currentModule != nullptr)
         currentModule->audioDeviceChanged();
+
+    if (helpVideoWindow != nullptr)
+        helpVideoWindow->getPlayer().routeAudioToSynthDevice();
 }
 
 void TopComponent::saveAudioDeviceState()

@@ -16,6 +16,7 @@ class Module;
 class UserProfile;
 class SettingsHolder;
 class LessonPackBox;
+class HelpVideoWindow;
 class TopComponent;
 
 
@@ -122,6 +123,7 @@ public:
                         bool afterStartFinishing);
     void openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson);
     void closeHelpVideoWindow();
+    HelpVideoWindow* getHelpVideoWindow() const { return helpVideoWindow.get(); }
 
     //==============================================================================
     // Users, start-up and commands
@@ -215,6 +217,7 @@ private:
     juce::ImageButton ovButton { "ovButton" };
     juce::Font statusFont;
     std::unique_ptr<LessonPackBox> lessonPackBox;
+    std::unique_ptr<HelpVideoWindow> helpVideoWindow;
 
     juce::Image screenFrameImage, statusBackgroundImage, statusOverlayImage, starRowImage, starImage,
         guideBarImage, sidebarOpenImage, sidebarOpenDownImage, sidebarCloseImage, sidebarCloseDownImage;
@@ -223,7 +226,6 @@ private:
     bool afterHelpShowChallenge = false;
     bool afterHelpStartChecking = false;
     bool afterHelpStartFinishing = false;
-    bool helpVideoWindowOpen = false;
     bool starsShown = false;
     bool layoutReady = false;
 

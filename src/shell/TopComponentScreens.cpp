@@ -198,7 +198,7 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
 
             if (allowHelpVideo && userProfile->isVideoWatched ("introVidWatched")
                 && ! userProfile->isVideoWatched ("miscVidWatched") && previousModuleKind != Module::standaloneKind
-                && ! helpVideoWindowOpen)
+                && helpVideoWindow == nullptr)
                 launchHelpVideoIfAutomatic ("Details", "miscVidWatched");
         }
         else if (kind != Module::standaloneKind)
