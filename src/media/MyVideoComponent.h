@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/PlayButton.h"
+#include "media/DemonstrationPlayer.h"
 #include "media/VLCComponent.h"
 #include "media/VideoSpeedBox.h"
 
@@ -41,7 +42,7 @@ private:
     shell's status line in step with the player and reports the end. Logs the
     usage events of the video. Message thread only, apart from EndCheck.
 */
-class MyVideoComponent : public juce::Component,
+class MyVideoComponent : public DemonstrationPlayer,
                          public juce::Button::Listener,
                          public juce::ComboBox::Listener,
                          public juce::Slider::Listener,
@@ -64,17 +65,18 @@ public:
 
     /** Opens the file when it exists (nothing happens otherwise); with `autoStart` it plays
         about 300 ms later. */
-    void loadVideoIfExists (const juce::String& path, bool autoStart);
-    void pauseVideo();
+    void loadVideoIfExists (const juce::String& path, bool autoStart) override;
+    void pauseVideo() override;
     /** Hides the panel and keeps its picture away; right after an automatic start the hide
         waits for the next wake-up, so the pending start happens first. */
-    void hidePanel();
+    void hidePanel() override;
+    void allowVideoWindow() override { setVideoWindowAllowed (true); }
     /** The next wake-up starts playback. */
-    void restartWatcher();
-    void routeAudioToSynthDevice();
+    void restartWatcher() override;
+    void routeAudioToSynthDevice() override;
     void setVisible (bool shouldBeVisible) override;
-    void addPlayShortcut();
-    void clearPlayShortcuts();
+    void addPlayShortcut() override;
+    void clearPlayShortcuts() override;
     /** While false the picture stays hidden (the lesson screen shows its challenge). */
     void setVideoWindowAllowed (bool allowed);
 

@@ -71,13 +71,15 @@ double decodedFixturePeak()
 /** A lesson screen's place in the main window, holding the demonstration player. */
 struct DemonstrationHost
 {
-    explicit DemonstrationHost (TopComponent& top) : player (&top, 0)
+    explicit DemonstrationHost (TopComponent& top)
+        : created (createDemonstrationPlayer (&top, 0)), player (dynamic_cast<MyVideoComponent&> (*created))
     {
         top.addAndMakeVisible (player);
         player.setBounds (8, 45, TopComponent::kScreenWidth, TopComponent::kScreenHeight);
     }
 
-    MyVideoComponent player;
+    std::unique_ptr<DemonstrationPlayer> created;
+    MyVideoComponent& player;
 };
 
 struct Heard

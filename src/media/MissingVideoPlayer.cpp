@@ -1,0 +1,32 @@
+#include "media/MissingVideoPlayer.h"
+
+namespace
+{
+const juce::Colour kMessageColour = juce::Colour::fromRGB (216, 216, 216);
+constexpr float kMessageFontHeight = 20.0f;
+} // namespace
+
+MissingVideoPlayer::MissingVideoPlayer()
+{
+    setName ("MyVideoComponent");
+    setInterceptsMouseClicks (false, false);
+}
+
+void MissingVideoPlayer::loadVideoIfExists (const juce::String& path, bool /*autoStart*/)
+{
+    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    loadedPath = file.existsAsFile() ? file.getFullPathName() : juce::String();
+}
+
+void MissingVideoPlayer::hidePanel()
+{
+    setVisible (false);
+}
+
+void MissingVideoPlayer::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    g.setColour (kMessageColour);
+    g.setFont (juce::Font ("Arial", kMessageFontHeight, juce::Font::plain));
+    g.drawText (TRANS ("Video is missing"), getLocalBounds(), juce::Justification::centred);
+}
