@@ -266,8 +266,8 @@ bool HelpVideoComponent::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 bool HelpVideoComponent::isAtEnd()
 {
-    return videoSurface.getPosition() > kEndButtonPosition && videoSurface.isMediaLoaded()
-        && videoSurface.getLength() > 0;
+    return (videoSurface.getPosition() > kEndButtonPosition || videoSurface.hasStoppedForGood())
+        && videoSurface.isMediaLoaded() && videoSurface.getLength() > 0;
 }
 
 void HelpVideoComponent::buttonClicked (juce::Button* button)
@@ -435,9 +435,10 @@ void HelpVideoComponent::exitFullScreen()
 {
     setVisible (false);
     videoSurface.setVisible (false);
-    videoSurface.parkPictureWindow();
 
     juce::Desktop::getInstance().setKioskModeComponent (nullptr, false);
+    // The player's own native window goes now, and the picture window must not go with it.
+    videoSurface.parkPictureWindow();
     removeFromDesktop();
     window.setContentNonOwned (this, true);
     fullScreen = false;

@@ -4,6 +4,11 @@
 
 #include <vlc/vlc.h>
 
+namespace
+{
+    constexpr int kAttachRetryMs = 20;
+}
+
 VLCComponent::VLCComponent()
 {
     setName ("VLCComponent");
@@ -139,6 +144,10 @@ void VLCComponent::play()
     if (! mediaLoaded || isPlaying())
         return;
 
+    // An ended player does not start again by itself: a fresh one plays from the start.
+    if (hasStoppedForGood())
+        openPlayer();
+
     hasPlayed = true;
     updatePictureWindow();
     bindPictureWindow();
@@ -168,10 +177,7 @@ void VLCComponent::setPosition (float fraction)
         return;
 
     if (hasStoppedForGood())
-    {
-        openPlayer();
         play();
-    }
 
     const juce::ScopedLock sl (playerLock);
     if (player == nullptr)
@@ -318,7 +324,14 @@ void VLCComponent::updatePictureWindow()
         return;
 
     if (! pictureWindow.attachTo (peer->getNativeHandle()))
+    {
+        // A native window made a moment ago may not have reached the X server yet.
+        juce::Timer::callAfterDelay (kAttachRetryMs, [safeThis = juce::Component::SafePointer<VLCComponent> (this)] {
+            if (safeThis != nullptr)
+                safeThis->updatePictureWindow();
+        });
         return;
+    }
 
     const auto scale = peer->getPlatformScaleFactor();
     const auto inPeer = peer->getComponent().getLocalArea (this, getLocalBounds()).toDouble() * scale;

@@ -6,6 +6,50 @@
 namespace
 {
     Display* asDisplay (void* display) { return static_cast<Display*> (display); }
+
+    /*  Collects the errors of requests on our own connection while it lives, instead of
+        Xlib's default, which ends the process: a parent window that the framework has just
+        asked for may not exist on the server yet. Errors of other connections go on to the
+        handler that was installed before. */
+    class ScopedErrorTrap
+    {
+    public:
+        explicit ScopedErrorTrap (Display* displayToTrap)
+        {
+            trappedDisplay = displayToTrap;
+            failed = false;
+            previous = XSetErrorHandler (&ScopedErrorTrap::handle);
+        }
+
+        ~ScopedErrorTrap()
+        {
+            XSetErrorHandler (previous);
+            trappedDisplay = nullptr;
+        }
+
+        /** Waits for the server to answer every request so far; true when none failed. */
+        bool succeeded()
+        {
+            XSync (trappedDisplay, False);
+            return ! failed;
+        }
+
+    private:
+        static int handle (Display* display, XErrorEvent* event)
+        {
+            if (display == trappedDisplay)
+            {
+                failed = true;
+                return 0;
+            }
+
+            return previous != nullptr ? previous (display, event) : 0;
+        }
+
+        static inline Display* trappedDisplay = nullptr;
+        static inline bool failed = false;
+        static inline XErrorHandler previous = nullptr;
+    };
 }
 
 NativeChildWindow::NativeChildWindow (const juce::String& windowName) : name (windowName) {}
@@ -36,6 +80,7 @@ bool NativeChildWindow::attachTo (void* parentHandle)
 
     auto* dpy = asDisplay (display);
     const auto parentWindow = (::Window) (juce::pointer_sized_uint) parentHandle;
+    ScopedErrorTrap trap (dpy);
 
     if (window == 0)
     {
@@ -45,16 +90,24 @@ bool NativeChildWindow::attachTo (void* parentHandle)
                                       (unsigned int) juce::jmax (1, bounds.getHeight()), 0, black, black);
         XStoreName (dpy, window, name.toRawUTF8());
         visible = false;
+
+        if (! trap.succeeded())
+        {
+            window = 0;
+            return false;
+        }
     }
     else if (parentHandle != parent)
     {
         XReparentWindow (dpy, window, parentWindow, bounds.getX(), bounds.getY());
         if (visible)
             XMapWindow (dpy, window);
+
+        if (! trap.succeeded())
+            return false;
     }
 
     parent = parentHandle;
-    flush();
     return true;
 }
 
@@ -68,7 +121,8 @@ void NativeChildWindow::detach()
     XReparentWindow (dpy, window, DefaultRootWindow (dpy), 0, 0);
     visible = false;
     parent = nullptr;
-    flush();
+    // A round trip: the server has moved the window before anyone can destroy the old parent.
+    XSync (dpy, False);
 }
 
 void NativeChildWindow::setBounds (juce::Rectangle<int> boundsInParent)

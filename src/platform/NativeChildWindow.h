@@ -18,7 +18,8 @@ public:
     ~NativeChildWindow();
 
     /** Makes the window a child of `parentHandle` (an X window id), creating it on the first
-        call and moving it on later ones; false when the display cannot be reached. */
+        call and moving it on later ones; false when the display cannot be reached or the
+        parent does not exist (yet) on the server: then try again later. */
     bool attachTo (void* parentHandle);
 
     /** Parks the window, unmapped, under the root window, so its parent may be destroyed. */
