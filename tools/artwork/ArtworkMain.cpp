@@ -7,6 +7,7 @@ void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
 void addDialogsArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
+void addMediaArtwork (ArtworkCatalogue&);
 
 /*  Draws every picture of the program's interface into a folder (by default the
     project's resources/images). Usage: VornixArtwork [output folder]
@@ -23,6 +24,7 @@ int main (int argc, char** argv)
     addPanelArtwork (catalogue);
     addDialogsArtwork (catalogue);
     addShellArtwork (catalogue);
+    addMediaArtwork (catalogue);
 
     juce::StringArray written;
 
