@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/SynthLookAndFeel.h"
+#include "media/VlcLibrary.h"
 #include "shell/SettingsDialogOwner.h"
 #include "shell/ShellDialogs.h"
 #include "users/ProblemReportHost.h"
@@ -196,6 +197,9 @@ private:
         TopComponent& top;
     };
 
+    /** Keeps the video library's one instance from the first video to the end of the program,
+        rather than making it again for every help video. */
+    juce::SharedResourcePointer<VlcLibrary> videoLibrary;
     juce::Label statusLabel, guideLabel;
     juce::AudioDeviceManager deviceManager;
     juce::AudioSourcePlayer player;

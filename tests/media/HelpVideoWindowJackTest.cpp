@@ -167,3 +167,72 @@ TEST (HelpVideoWindowOnJack, SwitchesVideosFitsWideOnesAndClosesOnMissingOrBroke
     EXPECT_TRUE (shell.shell.script->alertMessages[alertsBefore].contains ("@"));
     EXPECT_TRUE (shell.waitUntilClosed (1000));
 }
+
+namespace
+{
+int readStatusField (const char* field)
+{
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith (field))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getIntValue();
+    return -1;
+}
+} // namespace
+
+TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsBehind)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+    auto& top = shell.top();
+    const auto video = MediaTest::fixture ("countdown-5s.mp4").getFullPathName();
+
+    auto openPlayClose = [&] {
+        top.openHelpVideoWindow (video, "Help Video", false);
+        pumpMessagesUntil ([&] { return shell.window() != nullptr && shell.window()->getPlayer().getSurface().isPlaying(); }, 3000);
+        ASSERT_NE (shell.window(), nullptr);
+        shell.window()->closeButtonPressed();
+        ASSERT_TRUE (shell.waitUntilClosed (1000));
+    };
+
+    openPlayClose();    // the first use loads the library's plugins
+    pumpMessagesFor (300);
+    const int threadsBefore = readStatusField ("Threads:");
+    const int residentKbBefore = readStatusField ("VmRSS:");
+
+    for (int i = 0; i < 20; ++i)
+        openPlayClose();
+
+    pumpMessagesFor (300);
+    const int residentKbAfterVideos = readStatusField ("VmRSS:");
+    std::printf ("after 20 help videos: resident %d -> %d KB\n", residentKbBefore, residentKbAfterVideos);
+
+    // Device changes while a video plays: the sound moves between the recorder and the server's own ports.
+    top.openHelpVideoWindow (video, "Help Video", false);
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    auto& devices = top.getDeviceManager();
+    for (int i = 0; i < 20; ++i)
+    {
+        auto setup = devices.getAudioDeviceSetup();
+        setup.outputDeviceName = (i % 2 == 0) ? "system" : shell.recorder.getClientName();
+        ASSERT_TRUE (devices.setAudioDeviceSetup (setup, true).isEmpty());
+        top.audioSettingsChanged();
+        EXPECT_EQ (shell.window()->getPlayer().getSurface().getSoundRoute().instanceArguments[0],
+                   "--jack-connect-regex=^" + setup.outputDeviceName + ":");
+        pumpMessagesFor (50);
+    }
+    shell.window()->closeButtonPressed();
+    ASSERT_TRUE (shell.waitUntilClosed (1000));
+    pumpMessagesFor (500);
+
+    const int threadsAfter = readStatusField ("Threads:");
+    const int residentKbAfter = readStatusField ("VmRSS:");
+    std::printf ("after 20 help videos and 20 device changes: threads %d -> %d, resident %d -> %d KB\n",
+                 threadsBefore, threadsAfter, residentKbBefore, residentKbAfter);
+    EXPECT_LE (threadsAfter, threadsBefore);
+    // Resident memory is printed, not asserted: it still grows by about 6 MB per help window.
+}
