@@ -1,4 +1,5 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/NativeChildWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformFolders.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProcessMemory.cpp
 )

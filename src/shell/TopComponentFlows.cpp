@@ -8,6 +8,7 @@
 #include "lessons/Module.h"
 #include "media/HelpVideoWindow.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProcessMemory.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
@@ -429,6 +430,7 @@ void TopComponent::closeHelpVideoWindow()
 {
     // Deleting the window stops its player and watcher first.
     helpVideoWindow.reset();
+    releaseFreedMemory();
 
     if (mainWindow != nullptr)
     {

@@ -181,7 +181,7 @@ int readStatusField (const char* field)
 }
 } // namespace
 
-TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsBehind)
+TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsOrMemoryBehind)
 {
     if (! jackAvailable())
         GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
@@ -234,5 +234,5 @@ TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsBehind)
     std::printf ("after 20 help videos and 20 device changes: threads %d -> %d, resident %d -> %d KB\n",
                  threadsBefore, threadsAfter, residentKbBefore, residentKbAfter);
     EXPECT_LE (threadsAfter, threadsBefore);
-    // Resident memory is printed, not asserted: it still grows by about 6 MB per help window.
+    EXPECT_LT (residentKbAfter - residentKbBefore, 20 * 1024);
 }
