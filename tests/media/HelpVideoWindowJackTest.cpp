@@ -4,6 +4,7 @@
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
 #include "shell/ShellState.h"
+#include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -235,4 +236,48 @@ TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsOrMemoryB
                  threadsBefore, threadsAfter, residentKbBefore, residentKbAfter);
     EXPECT_LE (threadsAfter, threadsBefore);
     EXPECT_LT (residentKbAfter - residentKbBefore, 20 * 1024);
+}
+
+TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+    auto& top = shell.top();
+    auto& profile = top.getUserProfile();
+
+    // "Saw Waves" becomes a task shown in the help-video player, with its lesson folder and video.
+    profile.goToLesson ("Saw Waves");
+    ASSERT_NE (gCurrentLessonElement, nullptr);
+    gCurrentLessonElement->setAttribute ("type", "task");
+    gCurrentLessonElement->setAttribute ("useHelpVideoPlayer", "true");
+    const auto indexFile = top.getCurrentLessonIndexFile();
+    ASSERT_TRUE (indexFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (indexFile.replaceWithText ("<task/>"));
+    const auto video = top.getDemonstrationVideo (false);
+    ASSERT_TRUE (video.getParentDirectory().createDirectory());
+    ASSERT_TRUE (MediaTest::fixture ("countdown-5s.mp4").copyFileTo (video));
+
+    top.launchCurrentLesson();
+    ASSERT_NE (shell.window(), nullptr);
+    EXPECT_EQ (shell.window()->getName(), "Saw Waves");
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    auto& player = shell.window()->getPlayer();
+    EXPECT_TRUE (player.getNextLessonButton().isVisible());
+    pumpMessagesFor (500);
+    saveScreenshot (captureDisplay(), "media_help_next_lesson");
+
+    player.getNextLessonButton().triggerClick();
+    ASSERT_TRUE (shell.waitUntilClosed (2000));
+    EXPECT_FALSE (gHelpVideoNextLesson);
+    EXPECT_EQ (profile.getCurrentLesson(), "Square Waves") << "moved on to the next lesson";
+
+    // The last lesson of its section offers no next lesson.
+    top.openHelpVideoWindow (video.getFullPathName(), "Square Waves", true);
+    ASSERT_NE (shell.window(), nullptr);
+    EXPECT_FALSE (shell.window()->getPlayer().getNextLessonButton().isVisible());
+    shell.window()->closeButtonPressed();
+    EXPECT_TRUE (shell.waitUntilClosed (1000));
 }
