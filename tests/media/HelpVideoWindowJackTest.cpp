@@ -281,3 +281,37 @@ TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
     shell.window()->closeButtonPressed();
     EXPECT_TRUE (shell.waitUntilClosed (1000));
 }
+
+namespace
+{
+int countThreadsNamed (const juce::String& name)
+{
+    int count = 0;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == name.substring (0, 15))
+            ++count;
+    return count;
+}
+} // namespace
+
+TEST (HelpVideoWindowOnJack, QuitWhilePlayingStopsPlayerAndWatcherFirst)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+    shell.top().openHelpVideoWindow (MediaTest::fixture ("countdown-5s.mp4").getFullPathName(), "Help Video", false);
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    pumpMessagesFor (1200);
+    EXPECT_EQ (countThreadsNamed ("Time Updater"), 1);
+
+    // What the application's shutdown does: the main window goes, with everything it owns.
+    const auto quitting = juce::Time::getMillisecondCounterHiRes();
+    shell.shell.window.reset();
+    const auto quitMs = juce::Time::getMillisecondCounterHiRes() - quitting;
+    std::printf ("quit while a help video plays: %.0f ms\n", quitMs);
+    EXPECT_LT (quitMs, 1000.0);
+    EXPECT_EQ (countThreadsNamed ("Time Updater"), 0);
+    pumpMessagesFor (200);
+}
