@@ -276,7 +276,8 @@ void HelpVideoComponent::buttonClicked (juce::Button* button)
 
     if (button == &playButton)
     {
-        logButtonEvent (atEnd ? "helpVideoRestart" : (videoSurface.isPlaying() ? "helpVideoStop" : "helpVideoPlay"));
+        const bool wasPlaying = videoSurface.isPlayingOrStarting();
+        logButtonEvent (atEnd ? "helpVideoRestart" : (wasPlaying ? "helpVideoStop" : "helpVideoPlay"));
 
         if (atEnd)
         {
@@ -284,7 +285,7 @@ void HelpVideoComponent::buttonClicked (juce::Button* button)
             return;
         }
 
-        if (videoSurface.isPlaying())
+        if (wasPlaying)
         {
             playRequested = false;
             videoSurface.pause();

@@ -218,7 +218,7 @@ void MyVideoComponent::buttonClicked (juce::Button* button)
             return;
         }
 
-        const bool wasPlaying = videoSurface.isPlaying();
+        const bool wasPlaying = videoSurface.isPlayingOrStarting();
         logVideoEvent (wasPlaying ? "videoStop" : "videoPlay", true);
 
         if (wasPlaying)

@@ -160,7 +160,11 @@ void VLCComponent::play()
 void VLCComponent::pause()
 {
     const juce::ScopedLock sl (playerLock);
-    if (player != nullptr && libvlc_media_player_get_state (player) == libvlc_Playing)
+    if (player == nullptr)
+        return;
+
+    const auto state = libvlc_media_player_get_state (player);
+    if (state == libvlc_Playing || state == libvlc_Opening || state == libvlc_Buffering)
         libvlc_media_player_set_pause (player, 1);
 }
 
@@ -234,6 +238,12 @@ int VLCComponent::getState() const
 {
     const juce::ScopedLock sl (playerLock);
     return player != nullptr ? (int) libvlc_media_player_get_state (player) : stateNothing;
+}
+
+bool VLCComponent::isPlayingOrStarting() const
+{
+    const auto state = getState();
+    return state == statePlaying || state == stateOpening || state == stateBuffering;
 }
 
 bool VLCComponent::hasStoppedForGood() const

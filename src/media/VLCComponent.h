@@ -66,6 +66,9 @@ public:
     int getLength();
     int getState() const;
     bool isPlaying() const { return getState() == statePlaying; }
+    /** Playing, or opening or buffering on the way to it (as right after play or a seek): what
+        the play buttons treat as playing, so a quick second click stops rather than plays again. */
+    bool isPlayingOrStarting() const;
     /** Whether the file ended or could not be played any further. */
     bool hasStoppedForGood() const;
 

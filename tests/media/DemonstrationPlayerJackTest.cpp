@@ -187,6 +187,20 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     EXPECT_FALSE (surface.isPlaying());
     EXPECT_LT (surface.getPosition(), 0.05f);
 
+    // Play, the slider, "<<" and stop, each as the user clicks them.
+    player.getPlayButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Playing" && surface.isPlaying(); }, 3000));
+    player.getTimeSlider().setValue (0.6, juce::sendNotificationSync);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (surface.getPosition() - 0.6f) < 0.08f; }, 1000))
+        << surface.getPosition();
+    EXPECT_TRUE (player.isWatcherRunning());
+    player.getStartOverButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return surface.getPosition() < 0.1f; }, 1000)) << surface.getPosition();
+    pumpMessagesFor (300);
+    player.getPlayButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Stopped" && ! surface.isPlaying(); }, 2000));
+    EXPECT_LT (surface.getPosition(), 0.3f);
+
     // A speed other than 1.00 warns once and is remembered in the user file.
     player.getSpeedBox().setSelectedId (5, juce::sendNotificationSync);
     EXPECT_EQ (shell.script->alertTitles.size(), 1);
@@ -204,9 +218,13 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     EXPECT_LT (fastSeconds, 3.0) << "about (5 - 1) / 2 seconds";
     EXPECT_FLOAT_EQ (surface.getRate(), 2.0f);
 
+    // Same pitch at twice the speed: the two tones, not an octave up, over the whole replay.
     const int fastStart = findSoundStart (recorder);
     ASSERT_GE (fastStart, 0);
-    EXPECT_EQ (hear (recorder, fastStart, 0.2, 1.0).frequency, 440.0) << "same pitch at twice the speed";
+    const auto* fast = recorder.getData() + fastStart;
+    const int fastLength = recorder.getLength() - fastStart;
+    EXPECT_EQ (strongestOf (fast, fastLength, recorder.getSampleRate(), { 440.0, 880.0, 1320.0 }), 440.0);
+    EXPECT_EQ (strongestOf (fast, fastLength, recorder.getSampleRate(), { 660.0, 880.0, 1320.0 }), 660.0);
 
     // Later choices apply without a second warning.
     player.getSpeedBox().setSelectedId (3, juce::sendNotificationSync);
