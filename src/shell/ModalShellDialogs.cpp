@@ -5,6 +5,7 @@
 #include "shell/PrefsWindow.h"
 #include "shell/TopComponent.h"
 #include "shell/UserWindow.h"
+#include "users/UserFileXml.h"
 
 namespace
 {
@@ -42,6 +43,22 @@ juce::File ModalShellDialogs::chooseFileToOpen (const juce::String& title, const
     juce::FileChooser chooser (title, startFolder, {}, false);
     if (chooser.browseForFileToOpen())
         return chooser.getResult();
+
+    return {};
+}
+
+juce::File ModalShellDialogs::chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder)
+{
+    // The framework's own chooser, built by hand to take a filter: the same
+    // browser and dialog box that juce::FileChooser shows when not native.
+    UserFileFilter filter;
+    juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                        startFolder, &filter, nullptr);
+    juce::FileChooserDialogBox box (title, {}, browser, false,
+                                    browser.findColour (juce::AlertWindow::backgroundColourId));
+
+    if (box.show())
+        return browser.getSelectedFile (0);
 
     return {};
 }

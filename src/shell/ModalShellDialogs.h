@@ -13,6 +13,7 @@ public:
     bool showNewUserForm (bool withTitleBar, juce::String& userName, bool& autoLaunchHelpVideos) override;
     juce::File chooseFileToSave (const juce::String& title, const juce::File& proposed) override;
     juce::File chooseFileToOpen (const juce::String& title, const juce::File& startFolder) override;
+    juce::File chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder) override;
     void showAudioSettings (TopComponent& top) override;
     void showPreferences (TopComponent& top) override;
     void quitApplication() override;

@@ -1,6 +1,8 @@
 #include "shell/SettingsFile.h"
 
 #include "platform/PlatformFolders.h"
+#include "platform/SafeFileWriter.h"
+#include "platform/XmlReader.h"
 
 juce::File gSettingsFile;
 std::unique_ptr<juce::XmlElement> gSettingsXml;
@@ -43,8 +45,27 @@ SettingsHolder::SettingsHolder (const juce::File& settingsFile)
     gSettingsFile = settingsFile;
     gSettingsXml.reset();
 
-    if (settingsFile != juce::File() && settingsFile.existsAsFile())
-        gSettingsXml = parseXmlFile (settingsFile);
+    if (settingsFile == juce::File() || ! settingsFile.existsAsFile())
+        return;
+
+    juce::String error;
+    gSettingsXml = readXmlFile (settingsFile, kMaximumSettingsFileBytes, error);
+
+    // Another of the program's documents copied over the settings must not be
+    // taken for them: it would be written into.
+    if (gSettingsXml != nullptr && ! gSettingsXml->hasTagName (kRootTag))
+    {
+        error = settingsFile.getFullPathName() + ": the root element is not \"users\"";
+        gSettingsXml.reset();
+    }
+
+    // The program never runs without a document: an unreadable file is kept aside
+    // and a fresh one takes its place at once, so what is set in this run is kept.
+    if (gSettingsXml == nullptr)
+    {
+        juce::Logger::writeToLog ("Could not read the settings: " + error);
+        ensureSettingsDocument();
+    }
 }
 
 SettingsHolder::~SettingsHolder()
@@ -55,25 +76,6 @@ SettingsHolder::~SettingsHolder()
 juce::File getDefaultSettingsFile()
 {
     return getApplicationDataFolder().getChildFile ("Vornix").getChildFile ("UsersMaster.xml");
-}
-
-std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
-{
-    // A document type declaration could declare entities that expand without
-    // bound or name other files; our files never carry one.
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return nullptr;
-
-    juce::XmlDocument document (text);
-    return document.getDocumentElement();
-}
-
-std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::int64 maximumBytes)
-{
-    if (! file.existsAsFile() || file.getSize() > maximumBytes)
-        return nullptr;
-
-    return parseXmlText (file.loadFileAsString());
 }
 
 void freeSettings()
@@ -109,8 +111,7 @@ bool saveSettingsFile()
     if (gSettingsXml == nullptr || gSettingsFile == juce::File())
         return false;
 
-    // writeTo goes through a temporary file and renames it over the old one.
-    if (gSettingsXml->writeTo (gSettingsFile))
+    if (writeXmlFileSafely (*gSettingsXml, gSettingsFile))
         return true;
 
     juce::Logger::writeToLog ("Could not write the settings file: " + gSettingsFile.getFullPathName());

@@ -23,8 +23,10 @@ extern bool gAnalyticsEnabled;
 constexpr juce::int64 kMaximumSettingsFileBytes = 4 * 1024 * 1024;
 
 /*  Owns the settings document for the lifetime of the top component: its
-    constructor points gSettingsFile at the given path and parses the file
-    when it exists; its destructor frees the document without writing it.
+    constructor points gSettingsFile at the given path and reads the file when
+    it exists. A file that cannot be read, or whose root is not "users", is set
+    aside and replaced by a fresh document at once (ensureSettingsDocument).
+    The destructor frees the document without writing it.
 */
 class SettingsHolder
 {
@@ -39,14 +41,6 @@ private:
 /** The settings file's usual place: "Vornix/UsersMaster.xml" in the roaming application-data folder. */
 juce::File getDefaultSettingsFile();
 
-/** Parses XML text of a settings or user file: refuses a document type declaration and
-    never reads any other file. Returns null for text that does not parse. */
-std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
-
-/** Reads and parses an XML file of at most `maximumBytes`; null when missing, too big or unparsable. */
-std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file,
-                                                juce::int64 maximumBytes = kMaximumSettingsFileBytes);
-
 /** Frees the settings document (gSettingsXml becomes null) without writing it. */
 void freeSettings();
 
@@ -54,7 +48,7 @@ void freeSettings();
     creates an empty "users" root, creates the folder and saves. Otherwise does nothing. */
 void ensureSettingsDocument();
 
-/** Writes the whole document to gSettingsFile as UTF-8 through a temporary file.
+/** Writes the whole document to gSettingsFile as UTF-8 through the safe-write helper.
     Returns false (and logs) when there is no document or the write failed. */
 bool saveSettingsFile();
 

@@ -38,6 +38,9 @@ public:
     /** An open dialog for one existing file; a default File when cancelled. */
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& startFolder) = 0;
 
+    /** The same dialog listing, besides the folders, only the files that read as user files. */
+    virtual juce::File chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder) = 0;
+
     /** The modal "MIDI and Audio Preferences" window on the shell's device manager. */
     virtual void showAudioSettings (TopComponent& top) = 0;
 

@@ -5,12 +5,15 @@
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
 #include "platform/PlatformFolders.h"
+#include "platform/SafeFileWriter.h"
 #include "shell/MainWindow.h"
 #include "shell/ModalShellDialogs.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
 #include "synthpanel/LessonPackBox.h"
+#include "synthpanel/PresetHandler.h"
+#include "users/UserFileBackup.h"
 #include "users/UserProfile.h"
 
 
@@ -22,6 +25,32 @@ constexpr int kWindowBaseWidth = 672;
 constexpr int kHiddenSidebarWindowShift = 200;
 constexpr int kResizerWaitMs = 10;
 constexpr int kResizerStopTimeoutMs = 100;
+
+/** Removes the temporary files that saves cut short by a crash or a power loss left
+    in the folders the program writes (settings, user files and their backups, presets). */
+void removeStaleSaveLeftovers()
+{
+    const auto presets = juce::File (PresetHandler::getCompanionPresetFolder());
+    juce::Array<juce::File> folders { gSettingsFile.getParentDirectory(),
+                                      getDocumentsFolder().getChildFile ("Vornix"),
+                                      presets.getChildFile ("User Presets"),
+                                      presets.getChildFile ("Favorites") };
+
+    if (juce::File::isAbsolutePath (getLastUser()))
+    {
+        const juce::File lastUser (getLastUser());
+        folders.addIfNotAlreadyThere (lastUser.getParentDirectory());
+        folders.addIfNotAlreadyThere (
+            getUserBackupFile (lastUser, gSettingsFile, juce::Time::getCurrentTime()).getParentDirectory());
+    }
+
+    for (const auto& path : { getLastSavedDirectory(), getLastLoadDirectory() })
+        if (juce::File::isAbsolutePath (path))
+            folders.addIfNotAlreadyThere (juce::File (path));
+
+    for (const auto& folder : folders)
+        removeStaleTemporaryFiles (folder);
+}
 
 const juce::Colour kHeaderBackground { 0xffebebeb };
 const juce::Colour kStatusTextColour { 0xff6dd4f8 };
@@ -98,6 +127,7 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dia
     resizer = std::make_unique<Resizer> (this);
 
     settingsHolder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
+    removeStaleSaveLeftovers();
 
     if (gSettingsFile.getFullPathName().isEmpty() || ! gSettingsFile.existsAsFile())
         firstRunRequested = true;

@@ -134,7 +134,8 @@ public:
 
     bool createNewUser (bool showWindow, bool fromMenu);
     bool loadUser (bool fromMenu);
-    void loadUserFile (bool fromMenu);
+    /** Opens the requested user file as the current user; false (after asking what to do next) when that failed. */
+    bool loadUserFile (bool fromMenu);
     void requestLessonPackInfo (bool withPack, const juce::String& pack);
 
     /** Logs "shutdown" for a loaded user whose analytics are on. */

@@ -9,11 +9,13 @@
 #include "media/HelpVideoWindow.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProcessMemory.h"
+#include "platform/XmlReader.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
 #include "shell/VornixApplication.h"
 #include "synthpanel/LessonPackBox.h"
+#include "users/UserFileXml.h"
 #include "users/UserProfile.h"
 
 #include <juce_analytics/juce_analytics.h>
@@ -22,7 +24,6 @@ namespace
 {
 constexpr int kShowWindowDelayMs = 300;
 constexpr int kNewUserLoadingTickMs = 100;
-constexpr juce::int64 kMaximumUserFileBytes = 64 * 1024 * 1024;
 
 /*  Keeps the main window's menu off while a modal window of the shell is open,
     so that no second one is started from the menu meanwhile. Follows the top
@@ -294,7 +295,7 @@ bool TopComponent::loadUser (bool fromMenu)
     if (startFolder == juce::File())
         startFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-    const auto chosen = dialogs->chooseFileToOpen ("Choose a User to load", startFolder);
+    const auto chosen = dialogs->chooseUserFileToOpen ("Choose a User to load", startFolder);
     if (chosen == juce::File())
         return false;
 
@@ -302,16 +303,22 @@ bool TopComponent::loadUser (bool fromMenu)
     if (currentModule != nullptr)
         currentModule->setVisible (false);
 
-    auto root = parseXmlFile (chosen, kMaximumUserFileBytes);
+    juce::String error;
 
-    if (root != nullptr && root->hasTagName ("props"))
+    if (readUserFile (chosen, error) != nullptr)
     {
         logShutdownIfUserLoaded();
         userProfile->setFile (chosen.getFullPathName(), true);
-        rememberLoadedUserFile (chosen);
-        loadUserFile (fromMenu);
+
+        // The settings name the file only once it is the loaded user; a file that
+        // fails to load leaves them naming the user who stays.
+        if (loadUserFile (fromMenu))
+            rememberLoadedUserFile (chosen);
+
         return true;
     }
+
+    juce::Logger::writeToLog ("Not a user file: " + error);
 
     ShellDialogs::Alert notice;
     notice.title = "Incorrect file type";
@@ -327,7 +334,7 @@ bool TopComponent::loadUser (bool fromMenu)
     return loaded;
 }
 
-void TopComponent::loadUserFile (bool fromMenu)
+bool TopComponent::loadUserFile (bool fromMenu)
 {
     if (userProfile->load())
     {
@@ -351,7 +358,7 @@ void TopComponent::loadUserFile (bool fromMenu)
         if (! fromMenu)
             layoutMainWindow();
 
-        return;
+        return true;
     }
 
     ShellDialogs::Alert question;
@@ -367,6 +374,7 @@ void TopComponent::loadUserFile (bool fromMenu)
         loadUserRequested = true;
 
     triggerAsyncUpdate();
+    return false;
 }
 
 void TopComponent::logShutdownIfUserLoaded()
@@ -503,7 +511,7 @@ void TopComponent::showAboutText()
 
             const auto masterFile = getLessonPackMasterFile (names[i]);
             if (isSafeLessonPackName (names[i]) && masterFile.existsAsFile())
-                if (auto root = parseXmlFile (masterFile))
+                if (auto root = readXmlFileLoggingErrors (masterFile, kMaximumUserFileBytes))
                     text << versionNumberToString (root->getIntAttribute ("version", 100));
 
             text << "\n";

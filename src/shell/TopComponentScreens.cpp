@@ -8,9 +8,11 @@
 #include "lessons/Module.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/MainWindow.h"
+#include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
 #include "users/LessonPackIntegration.h"
+#include "users/UserFileXml.h"
 #include "users/UserProfile.h"
 
 #include <juce_analytics/juce_analytics.h>
@@ -361,7 +363,7 @@ juce::String TopComponent::getCurrentLessonPackFolder (bool resolveHostedPack)
     {
         const auto masterFile = getLessonPackMasterFile (folder);
         if (masterFile.existsAsFile())
-            if (auto root = parseXmlFile (masterFile))
+            if (auto root = readXmlFileLoggingErrors (masterFile, kMaximumUserFileBytes))
                 if (root->getStringAttribute ("trueLessonPack").isNotEmpty())
                     folder = root->getStringAttribute ("trueLessonPack");
     }
@@ -392,7 +394,7 @@ juce::File TopComponent::getDemonstrationVideo (bool resolveHostedPack)
     auto folderName = pack;
     const juce::File record (gResourcesPath + "localDownloadRecord.xml");
     if (record.existsAsFile())
-        if (auto root = parseXmlFile (record))
+        if (auto root = readXmlFileLoggingErrors (record, kMaximumUserFileBytes))
             for (auto* child : root->getChildIterator())
                 if (child->getStringAttribute ("name") == pack && child->getStringAttribute ("language") == "spanish")
                 {

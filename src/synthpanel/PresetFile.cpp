@@ -1,39 +1,27 @@
 #include "synthpanel/PresetFile.h"
 
+#include "platform/SafeFileWriter.h"
+#include "platform/XmlReader.h"
 #include "synthpanel/SynthPanelLayout.h"
 
 #include <cmath>
 
 std::unique_ptr<juce::XmlElement> PresetFile::read (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > kMaxPresetFileBytes)
-        return nullptr;
+    juce::String error;
+    auto element = readXmlFile (file, kMaxPresetFileBytes, error);
 
-    const auto text = file.loadFileAsString();
-
-    if (text.length() > kMaxPresetFileBytes || text.containsIgnoreCase ("<!DOCTYPE"))
-        return nullptr;
-
-    juce::XmlDocument document (text);
-    auto element = document.getDocumentElement();
-
-    if (element == nullptr || document.getLastParseError().isNotEmpty() || element->getTagName() != kRootName)   // case-sensitive
-        return nullptr;
+    if (element == nullptr)
+        juce::Logger::writeToLog ("Not a preset: " + error);
+    else if (element->getTagName() != kRootName)   // case-sensitive
+        element.reset();
 
     return element;
 }
 
 bool PresetFile::write (const juce::XmlElement& element, const juce::File& file)
 {
-    if (file == juce::File() || file.isDirectory())
-        return false;
-
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-
-    juce::XmlElement::TextFormat format;
-    format.newLineChars = "\r\n";
-    return element.writeTo (file, format);
+    return writeXmlFileSafely (element, file);
 }
 
 void PresetFile::sanitise (PresetValues& values)

@@ -9,8 +9,8 @@
 /*  The preset document on disk: an XML file whose root element "Vornix" holds one
     attribute per panel control. Presets come from the user, from the lessons and
     from downloaded lesson packs, so reading treats every file as untrusted: the
-    text is size-capped, parsed without resolving anything outside it, and the
-    values taken from it are made safe before they reach the panel or the engine.
+    file goes through the program's XML reader, and the values taken from it are
+    made safe before they reach the panel or the engine.
 */
 class PresetFile
 {
@@ -20,13 +20,14 @@ public:
 
     static constexpr const char* kRootName = "Vornix";
 
-    /** The preset element of a file; nullptr when the file is missing, too large, declares
-        a DOCTYPE, does not parse, or its root is not exactly "Vornix". */
+    /** The preset element of a file, read by the program's XML reader; nullptr when the file
+        is missing, not a regular file, too large, not a well-formed document, or its root is
+        not exactly "Vornix". */
     static std::unique_ptr<juce::XmlElement> read (const juce::File& file);
 
-    /** Writes the element as a UTF-8 document with CR LF line ends, through a temporary file
-        that replaces the target only when complete; parent folders are created. False when the
-        path is empty or anything fails. */
+    /** Writes the element as a UTF-8 document with CR LF line ends through the safe-write
+        helper (the target is replaced only when complete); parent folders are created. False
+        when the path is empty or anything fails. */
     static bool write (const juce::XmlElement& element, const juce::File& file);
 
     /** Makes every value finite and in its catalogue range, whole and 0/1 for the switches,

@@ -1,5 +1,6 @@
 #include "users/LessonPackIntegration.h"
 
+#include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"
 #include "users/CourseOutline.h"
 #include "users/UserFileXml.h"
@@ -102,7 +103,7 @@ juce::String checkLessonPackMinimumVersion (const juce::File& masterFile)
     if (masterFile.getFullPathName().isEmpty())
         return LessonPackResult::proceed;
 
-    if (auto root = parseXmlFile (masterFile, kMaximumUserFileBytes))
+    if (auto root = readXmlFileLoggingErrors (masterFile, kMaximumUserFileBytes))
         if (getIntAttributeOr (*root, "minimumVornixVersion", kDefaultMinimumProgramVersion) > getVersionNumber())
             return LessonPackResult::updateProgram;
 

@@ -2,23 +2,17 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+#include <string>
+
 /*  File helpers of the course side (user files, backups, lesson-pack master
-    files). Writes go to a temporary file in the same folder that is then renamed
-    over the target, so a reader (or a crash) only ever sees the old file or the
-    new one. Names read from files pass isSafePathComponent before they become
-    part of a path. Parsing is the settings module's parseXmlFile (size cap, no
-    DTD, no input source).
+    files). Names read from files pass isSafePathComponent before they become
+    part of a path. Reading is the program's XML reader, writing its safe-write
+    helper (both in platform/).
 */
 
 /** Largest user or lesson-pack master file that is read; ours are a few hundred kilobytes. */
 constexpr juce::int64 kMaximumUserFileBytes = 8 * 1024 * 1024;
-
-/** Writes the element as a UTF-8 document with CR LF line ends through a temporary
-    file and a rename, creating the folder when needed; true only when the new file is in place. */
-bool writeXmlFileSafely (const juce::XmlElement& root, const juce::File& file);
-
-/** Copies a file through a temporary copy renamed into place; true only when the copy is in place. */
-bool copyFileSafely (const juce::File& source, const juce::File& destination);
 
 /** Decimal text for a number as the files hold it: whole numbers without a fraction ("1", not "1.0"). */
 juce::String formatNumberForFile (double value);
@@ -29,3 +23,29 @@ bool isSafePathComponent (const juce::String& name);
 
 /** Whether `file` lies strictly inside `folder` once both are made absolute. */
 bool isInsideFolder (const juce::File& file, const juce::File& folder);
+
+/** Reads a user file (root "props") through the program's XML reader, at most
+    kMaximumUserFileBytes. Older versions wrote the records of interrupted challenges
+    with bare numbers as attribute names, which is not XML: when the text holds such a
+    record, every attribute name that starts with a digit is read with a "p" before it.
+    Null (with `error` naming the file and the reason) when it cannot be read or its
+    root is not "props". */
+std::unique_ptr<juce::XmlElement> readUserFile (const juce::File& file, juce::String& error);
+
+/*  Lets a file chooser list only what reads as a user file (and every folder), so
+    the user is never offered a preset, a pipe or a half-written copy. Safe to call
+    from the chooser's scanning thread.
+*/
+class UserFileFilter : public juce::FileFilter
+{
+public:
+    UserFileFilter() : juce::FileFilter ("Vornix user files") {}
+
+    bool isFileSuitable (const juce::File& file) const override;
+    bool isDirectorySuitable (const juce::File&) const override  { return true; }
+};
+
+/** The attribute rename of readUserFile on a document's text: every attribute name in a
+    start tag that begins with a digit gets a "p" in front; text, values, comments, CDATA
+    sections and processing instructions are left as they are. */
+std::string prefixNumericAttributeNames (const std::string& text);

@@ -1,6 +1,8 @@
 #include "users/UserProfile.h"
 
 #include "controls/SupportContact.h"
+#include "platform/SafeFileWriter.h"
+#include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"
 #include "users/AlertProblemReportHost.h"
 #include "users/CourseOutline.h"
@@ -25,58 +27,8 @@ const char* const kVideoFlags[] = { "introVidWatched", "demoVidWatched", "chal1V
 
 constexpr float kDefaultResponseVolume = 0.4f;
 constexpr int kDefaultKeyWidth = 25;
-constexpr int kHighestOldProgressName = 99;
 
 const char* boolText (bool value)  { return value ? "true" : "false"; }
-
-// Older files named the values of a saved challenge "0", "1", ...; they are
-// now "p0", "p1", .... Only elements inside a "progress" record are touched,
-// so a user name or other value that happens to look like one never changes.
-bool isOldProgressName (const juce::String& name)
-{
-    return name.isNotEmpty() && name.containsOnly ("0123456789")
-        && juce::String (name.getIntValue()) == name && name.getIntValue() <= kHighestOldProgressName;
-}
-
-void renameOldProgressAttributes (juce::XmlElement& element)
-{
-    bool needsRename = false;
-
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        needsRename = needsRename || isOldProgressName (element.getAttributeName (i));
-
-    if (needsRename)
-    {
-        // Rebuilt in their order, since an attribute cannot be renamed in place.
-        juce::StringArray names, values;
-
-        for (int i = 0; i < element.getNumAttributes(); ++i)
-        {
-            const auto& name = element.getAttributeName (i);
-            names.add (isOldProgressName (name) ? "p" + name : name);
-            values.add (element.getAttributeValue (i));
-        }
-
-        element.removeAllAttributes();
-
-        for (int i = 0; i < names.size(); ++i)
-            element.setAttribute (names[i], values[i]);
-    }
-
-    for (auto* child : element.getChildIterator())
-        renameOldProgressAttributes (*child);
-}
-
-void renameOldProgressRecords (juce::XmlElement& element)
-{
-    for (auto* child : element.getChildIterator())
-    {
-        if (child->hasTagName ("progress"))
-            renameOldProgressAttributes (*child);
-        else
-            renameOldProgressRecords (*child);
-    }
-}
 
 bool containsElement (const juce::XmlElement& root, const juce::XmlElement* element)
 {
@@ -210,13 +162,22 @@ bool UserProfile::createNewUserFile()
 {
     const auto newFile = requestedFile;
     const auto outlineFile = getLessonPackMasterFile (resourcesFolder, kBuiltInLessonPackName);
-    auto outline = parseXmlFile (outlineFile, kMaximumUserFileBytes);
+    juce::String readError;
+    auto outline = readXmlFile (outlineFile, kMaximumUserFileBytes, readError);
+
+    // Only an outline with the "master" root can become the user's "master" child.
+    if (outline != nullptr && ! outline->hasTagName ("master"))
+        outline.reset();
+
     auto* builtInSection = outline != nullptr ? findNamedChild (*outline, "section", kBuiltInLessonPackName) : nullptr;
     auto* firstLevel = builtInSection != nullptr ? builtInSection->getChildByName ("level") : nullptr;
     auto* firstLesson = firstLevel != nullptr ? firstLevel->getChildByName ("lesson") : nullptr;
 
     if (firstLesson == nullptr)
     {
+        if (readError.isNotEmpty())
+            juce::Logger::writeToLog ("Could not read the course outline: " + readError);
+
         reportProblem ("The course outline is missing or damaged",
                        "Vornix could not read its lessons from\n" + outlineFile.getFullPathName()
                        + "\nPlease reinstall Vornix or contact " + kSupportEmailAddress + ".");
@@ -294,18 +255,21 @@ bool UserProfile::createNewUserFile()
 
 bool UserProfile::load()
 {
-    auto loaded = parseXmlFile (requestedFile, kMaximumUserFileBytes);
+    juce::String error;
+    auto loaded = readUserFile (requestedFile, error);
 
-    if (loaded == nullptr || ! loaded->hasTagName ("props") || loaded->getChildByName ("master") == nullptr)
+    if (loaded != nullptr && loaded->getChildByName ("master") == nullptr)
+        error = requestedFile.getFullPathName() + ": no \"master\" element";
+
+    if (error.isNotEmpty())
     {
+        juce::Logger::writeToLog ("Could not load the user file: " + error);
         initialiseAnalytics();
         return false;
     }
 
     // Everything that can refuse the file has been checked on a tree of its
     // own; only now do the file, document, cursors and last user change, together.
-    renameOldProgressRecords (*loaded);
-
     replaceDocument (std::move (loaded), requestedFile);
     applyLessonUpdates();
     master = props->getChildByName ("master");
@@ -833,10 +797,17 @@ juce::String UserProfile::addLessonPack (const juce::File& masterFile)
     if (masterFile.getFullPathName().isEmpty() || ! masterFile.existsAsFile())
         return LessonPackResult::masterMissing;
 
-    auto packRoot = parseXmlFile (masterFile, kMaximumUserFileBytes);
+    juce::String error;
+    auto packRoot = readXmlFile (masterFile, kMaximumUserFileBytes, error);
 
-    if (packRoot == nullptr)
+    if (packRoot != nullptr && ! packRoot->hasTagName ("master"))
+        error = masterFile.getFullPathName() + ": the root element is not \"master\"";
+
+    if (error.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Could not read the lesson pack: " + error);
         return LessonPackResult::masterCorrupt;
+    }
 
     if (! backUpUserFile())
         return LessonPackResult::backupFailed;

@@ -87,6 +87,11 @@ public:
         return next (script->openedFiles);
     }
 
+    juce::File chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder) override
+    {
+        return chooseFileToOpen (title, startFolder);
+    }
+
     void showAudioSettings (TopComponent& top) override
     {
         ++script->audioSettingsShown;

@@ -19,6 +19,7 @@ namespace
             const auto file = getDefaultSettingsFile();
             file.getParentDirectory().createDirectory();
             ASSERT_TRUE (file.replaceWithText (text, false, false, "\n"));
+            holder.reset();
             holder = std::make_unique<SettingsHolder> (file);
         }
 
@@ -91,6 +92,8 @@ TEST_F (SettingsFileTest, UnreadableFileIsSetAsideAndReplaced)
         { "document type declaration",
           "<?xml version=\"1.0\"?>\n<!DOCTYPE users [<!ENTITY a \"aaaaaaaaaa\">]>\n<users lastUser=\"&a;\"/>" },
         { "larger than the cap", "<users lastUser=\"" + juce::String::repeatedString ("x", (int) kMaximumSettingsFileBytes) + "\"/>" },
+        { "another root", "<props username=\"Ann\"><master/></props>" },
+        { "cut inside the root's start tag", "<users lastUser=\"/home/a/Ann.syn\"" },
     };
 
     for (const auto& c : cases)
@@ -98,10 +101,8 @@ TEST_F (SettingsFileTest, UnreadableFileIsSetAsideAndReplaced)
         SCOPED_TRACE (c.what);
         getDefaultSettingsFile().getParentDirectory().deleteRecursively();
         startWithText (c.text);
-        EXPECT_EQ (gSettingsXml, nullptr);
 
-        ensureSettingsDocument();
-
+        // Set aside and replaced as soon as it is read, so this run's changes are kept.
         ASSERT_NE (gSettingsXml, nullptr);
         auto saved = readBack();
         ASSERT_NE (saved, nullptr);
@@ -112,13 +113,6 @@ TEST_F (SettingsFileTest, UnreadableFileIsSetAsideAndReplaced)
         ASSERT_TRUE (setAside.existsAsFile());
         EXPECT_EQ (setAside.loadFileAsString(), c.text);
     }
-}
-
-TEST_F (SettingsFileTest, DoctypeIsRefusedInAnyLetterCase)
-{
-    EXPECT_EQ (parseXmlText ("<!doctype users SYSTEM \"file:///etc/passwd\"><users/>"), nullptr);
-    EXPECT_EQ (parseXmlText ("<!DOCTYPE users><users/>"), nullptr);
-    EXPECT_NE (parseXmlText ("<users a=\"1\"/>"), nullptr);
 }
 
 TEST_F (SettingsFileTest, UserFileMemoryIsWrittenAtOnce)

@@ -3,6 +3,7 @@
 #include "lessons/Module.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
+#include "support/HostileFiles.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,61 @@ TEST (StartupFlowOnJack, LoadUserWithAForeignFileKeepsTheCurrentUser)
     ASSERT_NE (shell.top().getCurrentModule(), nullptr);
     EXPECT_TRUE (shell.top().getCurrentModule()->isVisible());
 }
+TEST (StartupFlowOnJack, LoadUserNamesTheFileOnlyOnceItLoaded)
+{
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFile ("Ada");
+    shell.writeSettings (userFile, true);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+
+    // A user file without its course outline reads as a user file but cannot be loaded.
+    const auto damaged = shell.home.getFolder().getChildFile ("elsewhere/Bo.syn");
+    damaged.create();
+    damaged.replaceWithText ("<props username=\"Bo\"/>");
+    const auto pipe = shell.home.getFolder().getChildFile ("elsewhere/pipe.syn");
+    ASSERT_TRUE (makeHostileFile ("FIFO", pipe));
+
+    shell.script->openedFiles.push_back (pipe);    // not a user file: asked again
+    shell.script->openedFiles.push_back (damaged); // a user file that fails to load
+    shell.script->alertAnswers.push_back (false);  // "props are corrupt": "load", then cancel
+
+    EXPECT_TRUE (shell.top().handleCommand (MainWindow::loadUserCommand));
+    pumpMessagesFor (100);
+
+    EXPECT_TRUE (shell.script->alertTitles.contains ("Incorrect file type"));
+    EXPECT_TRUE (shell.script->alertTitles.contains ("Bo.syn's props are corrupt or missing"));
+    EXPECT_EQ (shell.top().getUserProfile().getFile(), userFile);
+    EXPECT_EQ (getLastUser(), userFile.getFullPathName());
+    EXPECT_NE (getLastLoadDirectory(), damaged.getParentDirectory().getFullPathName());
+    auto settings = juce::parseXML (shell.getSettingsFile());
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getStringAttribute ("lastUser"), userFile.getFullPathName());
+}
+
+TEST (StartupFlowOnJack, StaleSaveLeftoversAreRemovedAtStart)
+{
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFile ("Ada");
+    shell.writeSettings (userFile, true);
+
+    const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2);
+    const juce::File leftovers[] { userFile.getSiblingFile ("." + userFile.getFileName() + ".0badf00d.tmp"),
+                                   shell.getSettingsFile().getSiblingFile (".UsersMaster.xml.12345678.tmp") };
+
+    for (const auto& file : leftovers)
+    {
+        ASSERT_TRUE (file.replaceWithText ("<props"));
+        file.setLastModificationTime (old);
+    }
+
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+
+    for (const auto& file : leftovers)
+        EXPECT_FALSE (file.exists()) << file.getFullPathName();
+}
+
 TEST (StartupFlowOnJack, FirstRunCreatesSettingsAndUserThenShowsTheWindow)
 {
     ShellFixture shell;
@@ -74,7 +130,7 @@ TEST (StartupFlowOnJack, FirstRunCreatesSettingsAndUserThenShowsTheWindow)
     ASSERT_TRUE (shell.waitForHome());
     EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.window->isVisible(); }, 3000));
 
-    auto settings = parseXmlFile (shell.getSettingsFile());
+    auto settings = juce::parseXML (shell.getSettingsFile());
     ASSERT_NE (settings, nullptr);
     EXPECT_TRUE (settings->hasTagName ("users"));
     EXPECT_EQ (settings->getStringAttribute ("lastUser"), chosen.getFullPathName());
@@ -84,7 +140,7 @@ TEST (StartupFlowOnJack, FirstRunCreatesSettingsAndUserThenShowsTheWindow)
     EXPECT_EQ (shell.script->proposedFiles[0].getFileName(), "Bea.syn");
     EXPECT_EQ (shell.script->proposedFiles[0].getParentDirectory().getFileName(), "Vornix");
 
-    auto user = parseXmlFile (chosen, 64 * 1024 * 1024);
+    auto user = juce::parseXML (chosen);
     ASSERT_NE (user, nullptr);
     EXPECT_EQ (user->getStringAttribute ("username"), "Bea");
     EXPECT_EQ (user->getStringAttribute ("autoLaunchHelpVids"), "false");

@@ -1,5 +1,6 @@
 #include "users/UserTestSupport.h"
 #include "users/LessonPackIntegration.h"
+#include "platform/SafeFileWriter.h"
 #include "users/UserFileXml.h"
 
 #include <csignal>
@@ -268,8 +269,9 @@ TEST_F (UserFileTest, OldProgressNamesAreRenamedOnlyInsideProgressRecords)
         values.add (randInts->getAttributeValue (i));
     }
 
-    // 0 to 99 take the prefix, in place and with their values; 100 does not.
-    EXPECT_EQ (names, juce::StringArray ("p0", "p1", "p12", "100"));
+    // Every numeric name takes the prefix, in place and with its value: a bare
+    // number is no XML name, so a file keeping one could never be read again.
+    EXPECT_EQ (names, juce::StringArray ("p0", "p1", "p12", "p100"));
     EXPECT_EQ (values, juce::StringArray ("2", "0", "3", "1"));
     EXPECT_EQ (progress->getStringAttribute ("presetCount"), "2");
 

@@ -1,0 +1,383 @@
+#include "platform/XmlReader.h"
+
+#include <expat.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+constexpr size_t kReadChunkBytes = 64 * 1024;
+
+// JUCE stores attributes in a list it searches on every insertion; a cap keeps a
+// hostile element with a million attributes from taking minutes. Ours carry a few hundred.
+constexpr int kMaximumAttributesPerElement = 4096;
+
+bool isXmlWhitespace (const std::string& text)
+{
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+
+    return true;
+}
+
+/*  Builds the element tree from expat's events. Children are gathered per open
+    element and linked when it closes (prepending is the one constant-time
+    insertion XmlElement offers), so a document with a million siblings costs
+    linear time, and nothing here recurses.
+*/
+class TreeBuilder
+{
+public:
+    explicit TreeBuilder (XML_Parser p) : parser (p)
+    {
+        XML_SetUserData (parser, this);
+        XML_SetElementHandler (parser, onStartElement, onEndElement);
+        XML_SetCharacterDataHandler (parser, onCharacters);
+        XML_SetCdataSectionHandler (parser, onStartCdata, onEndCdata);
+        XML_SetStartDoctypeDeclHandler (parser, onStartDoctype);
+        XML_SetEntityDeclHandler (parser, onEntityDeclaration);
+        XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    }
+
+    /** Set when one of our own rules stopped the parser; expat's own reason otherwise. */
+    juce::String refusal;
+
+    std::unique_ptr<juce::XmlElement> takeRoot() { return std::move (root); }
+
+private:
+    struct OpenElement
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
+    XML_Parser parser;
+    std::vector<OpenElement> open;
+
+    // Names repeat throughout a document; each is turned into the framework's
+    // string (and pooled identifier) once per document, not once per use.
+    std::unordered_map<std::string, juce::String> tagNames;
+    std::unordered_map<std::string, juce::Identifier> attributeNames;
+    std::unique_ptr<juce::XmlElement> root;
+    std::string pendingText;
+    bool insideCdata = false;
+
+    const juce::String& tagName (const XML_Char* name)
+    {
+        auto [entry, isNew] = tagNames.try_emplace (name);
+
+        if (isNew)
+            entry->second = juce::String::fromUTF8 (name);
+
+        return entry->second;
+    }
+
+    const juce::Identifier& attributeName (const XML_Char* name)
+    {
+        auto [entry, isNew] = attributeNames.try_emplace (name);
+
+        if (isNew)
+            entry->second = juce::Identifier (juce::String::fromUTF8 (name));
+
+        return entry->second;
+    }
+
+    void refuse (const juce::String& reason)
+    {
+        if (refusal.isEmpty())
+            refusal = reason;
+
+        XML_StopParser (parser, XML_FALSE);
+    }
+
+    void flushText()
+    {
+        const bool keep = insideCdata ? ! pendingText.empty() : ! isXmlWhitespace (pendingText);
+
+        if (keep && ! open.empty())
+            open.back().children.emplace_back (juce::XmlElement::createTextElement (
+                juce::String::fromUTF8 (pendingText.data(), (int) pendingText.size())));
+
+        pendingText.clear();
+    }
+
+    void startElement (const XML_Char* name, const XML_Char** attributes)
+    {
+        flushText();
+
+        if ((int) open.size() >= kMaximumXmlDepth)
+            return refuse ("elements nested deeper than " + juce::String (kMaximumXmlDepth));
+
+        auto element = std::make_unique<juce::XmlElement> (tagName (name));
+        int count = 0;
+
+        for (auto** attribute = attributes; *attribute != nullptr; attribute += 2)
+        {
+            if (++count > kMaximumAttributesPerElement)
+                return refuse ("more than " + juce::String (kMaximumAttributesPerElement) + " attributes on one element");
+
+            element->setAttribute (attributeName (attribute[0]), juce::String::fromUTF8 (attribute[1]));
+        }
+
+        open.push_back ({ std::move (element), {} });
+    }
+
+    void endElement()
+    {
+        flushText();
+
+        auto closed = std::move (open.back());
+        open.pop_back();
+
+        for (auto child = closed.children.rbegin(); child != closed.children.rend(); ++child)
+            closed.element->prependChildElement (child->release());
+
+        if (open.empty())
+            root = std::move (closed.element);
+        else
+            open.back().children.push_back (std::move (closed.element));
+    }
+
+    static TreeBuilder& from (void* userData) { return *static_cast<TreeBuilder*> (userData); }
+
+    static void XMLCALL onStartElement (void* userData, const XML_Char* name, const XML_Char** attributes)
+    {
+        from (userData).startElement (name, attributes);
+    }
+
+    static void XMLCALL onEndElement (void* userData, const XML_Char*)
+    {
+        from (userData).endElement();
+    }
+
+    static void XMLCALL onCharacters (void* userData, const XML_Char* text, int length)
+    {
+        from (userData).pendingText.append (text, (size_t) length);
+    }
+
+    static void XMLCALL onStartCdata (void* userData)
+    {
+        auto& builder = from (userData);
+        builder.flushText();
+        builder.insideCdata = true;
+    }
+
+    static void XMLCALL onEndCdata (void* userData)
+    {
+        auto& builder = from (userData);
+        builder.flushText();
+        builder.insideCdata = false;
+    }
+
+    static void XMLCALL onStartDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        from (userData).refuse ("a document type declaration is not accepted");
+    }
+
+    static void XMLCALL onEntityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int,
+                                             const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        from (userData).refuse ("an entity declaration is not accepted");
+    }
+};
+
+/*  One whole document parsed by expat. The encoding is fixed to UTF-8 whatever
+    the document declares: the program writes nothing else, and text in another
+    encoding would otherwise be read as something it is not.
+*/
+class DocumentParser
+{
+public:
+    explicit DocumentParser (XML_Parser expatParser) : parser (expatParser), builder (parser) {}
+
+    bool parse (const void* data, size_t size)
+    {
+        if (size > (size_t) std::numeric_limits<int>::max())
+            return fail ("document too large");
+
+        if (XML_Parse (parser, static_cast<const char*> (data), (int) size, XML_TRUE) == XML_STATUS_OK)
+            return true;
+
+        const auto where = " at line " + juce::String ((juce::int64) XML_GetCurrentLineNumber (parser))
+                         + ", column " + juce::String ((juce::int64) XML_GetCurrentColumnNumber (parser));
+
+        if (builder.refusal.isNotEmpty())
+            return fail (builder.refusal + where);
+
+        return fail (juce::String (XML_ErrorString (XML_GetErrorCode (parser))) + where);
+    }
+
+    bool fail (const juce::String& reason)
+    {
+        if (error.isEmpty())
+            error = reason;
+
+        return false;
+    }
+
+    std::unique_ptr<juce::XmlElement> finish()
+    {
+        auto root = builder.takeRoot();
+
+        if (root == nullptr)
+            fail ("no element found");
+
+        return root;
+    }
+
+    juce::String error;
+
+private:
+    XML_Parser parser;
+    TreeBuilder builder;
+
+    JUCE_DECLARE_NON_COPYABLE (DocumentParser)
+};
+
+/** Closes a POSIX file descriptor when it goes out of scope. */
+struct FileDescriptor
+{
+    explicit FileDescriptor (int fd) : value (fd) {}
+    ~FileDescriptor()
+    {
+        if (value >= 0)
+            ::close (value);
+    }
+
+    const int value;
+};
+
+juce::String describeFileFailure (const juce::File& file, const juce::String& reason)
+{
+    return file.getFullPathName() + ": " + reason;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> readXmlBytes (const void* data, size_t size, const juce::String& sourceName,
+                                                juce::String& error)
+{
+    // The program's files are UTF-8, which never holds a zero byte; a zero byte
+    // means UTF-16 or binary data, which expat would otherwise take by its own guess.
+    if (size > 0 && std::memchr (data, 0, size) != nullptr)
+    {
+        error = sourceName + ": contains a zero byte (not UTF-8 text)";
+        return nullptr;
+    }
+
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype (&XML_ParserFree)>
+        expat (XML_ParserCreate ("UTF-8"), &XML_ParserFree);
+
+    if (expat == nullptr)
+    {
+        error = sourceName + ": out of memory";
+        return nullptr;
+    }
+
+    DocumentParser parser (expat.get());
+
+    if (parser.parse (data, size))
+        if (auto root = parser.finish())
+            return root;
+
+    error = sourceName + ": " + parser.error;
+    return nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> readXmlText (const juce::String& text, juce::String& error)
+{
+    const auto utf8 = text.toUTF8();
+    return readXmlBytes (utf8.getAddress(), utf8.sizeInBytes() - 1, "XML text", error);
+}
+
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents, juce::String& error)
+{
+    contents.reset();
+
+    // O_NONBLOCK: opening a named pipe with no writer must not wait. It has no
+    // effect on reading a regular file.
+    const FileDescriptor fd (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+
+    if (fd.value < 0)
+    {
+        error = describeFileFailure (file, "cannot open (" + juce::String (std::strerror (errno)) + ")");
+        return false;
+    }
+
+    struct stat status {};
+
+    if (::fstat (fd.value, &status) != 0 || ! S_ISREG (status.st_mode))
+    {
+        error = describeFileFailure (file, "not a regular file");
+        return false;
+    }
+
+    const auto tooLarge = "larger than " + juce::String (maxBytes) + " bytes";
+
+    if ((juce::int64) status.st_size > maxBytes)
+    {
+        error = describeFileFailure (file, tooLarge);
+        return false;
+    }
+
+    // The size seen above can change while reading; the cap holds on what is read.
+    juce::MemoryOutputStream output (contents, false);
+    std::vector<char> chunk (kReadChunkBytes);
+
+    for (;;)
+    {
+        const auto wanted = (size_t) juce::jmin ((juce::int64) chunk.size(), maxBytes + 1 - output.getPosition());
+        const auto got = ::read (fd.value, chunk.data(), wanted);
+
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+
+            error = describeFileFailure (file, "read failed (" + juce::String (std::strerror (errno)) + ")");
+            return false;
+        }
+
+        if (got == 0)
+            break;
+
+        output.write (chunk.data(), (size_t) got);
+
+        if ((juce::int64) output.getPosition() > maxBytes)
+        {
+            error = describeFileFailure (file, tooLarge);
+            return false;
+        }
+    }
+
+    output.flush();
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, juce::String& error)
+{
+    juce::MemoryBlock contents;
+
+    if (! readRegularFile (file, maxBytes, contents, error))
+        return nullptr;
+
+    return readXmlBytes (contents.getData(), contents.getSize(), file.getFullPathName(), error);
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFileLoggingErrors (const juce::File& file, juce::int64 maxBytes)
+{
+    juce::String error;
+    auto root = readXmlFile (file, maxBytes, error);
+
+    if (root == nullptr)
+        juce::Logger::writeToLog ("Could not read XML: " + error);
+
+    return root;
+}

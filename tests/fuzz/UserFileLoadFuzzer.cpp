@@ -1,0 +1,35 @@
+#include "FuzzSupport.h"
+#include "users/ProblemReportHost.h"
+#include "users/UserProfile.h"
+
+namespace
+{
+class IgnoredProblems : public ProblemReportHost
+{
+    void reportProblem (const juce::String&, const juce::String&) override {}
+};
+} // namespace
+
+// A user file loaded as the shell loads it: read, migrated, cursors found, written
+// back. A file that loads must leave cursors that point into the loaded document.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    installSilentLogger();
+    const auto file = getScratchFolder().getChildFile ("User.syn");
+    writeInput (file, data, size);
+
+    IgnoredProblems problems;
+    UserProfile profile (getScratchFolder());
+    profile.setProblemReportHost (&problems);
+    profile.setFile (file.getFullPathName(), true);
+
+    if (profile.load())
+    {
+        profile.findCurrentLevelAndLesson();
+        profile.updateLessonsPassed();
+        profile.getCurrentLessonFolder ("Brimvale");
+        profile.save();
+    }
+
+    return 0;
+}

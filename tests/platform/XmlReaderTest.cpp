@@ -1,0 +1,95 @@
+#include "platform/XmlReader.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> read (const juce::String& text)
+{
+    juce::String error;
+    return readXmlText (text, error);
+}
+} // namespace
+
+TEST (XmlReader, BuildsTheSameTreeTheProgramWrites)
+{
+    juce::XmlElement original ("users");
+    original.setAttribute ("lastUser", "/home/ann/Ann & \"Bo\" <1>.syn");
+    auto* child = original.createNewChildElement ("crashReports");
+    child->createNewChildElement ("report")->setAttribute ("name", "line\nbreak\ttab");
+    child->addTextElement ("some text");
+    original.createNewChildElement ("DEVICESETUP")->setAttribute ("audioOutputDeviceName", "Ünïcödé ♫");
+
+    juce::String error;
+    auto parsed = readXmlText (original.toString(), error);
+
+    ASSERT_NE (parsed, nullptr) << error;
+    EXPECT_TRUE (parsed->isEquivalentTo (&original, false));
+}
+
+TEST (XmlReader, RefusesMalformedDocumentsWithAReason)
+{
+    const char* refused[] = {
+        "",
+        "<users",
+        "<users a=\"1\"",
+        "<master name=\"X\"",
+        "<users></user>",
+        "<users/><other/>",
+        "<?x?>text",
+        "<a>&#x",
+        "<a>&#0;</a>",
+        "<a>&bogus;</a>",
+        "<!DOCTYPE users><users/>",
+        "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+    };
+
+    for (const auto* text : refused)
+    {
+        juce::String error;
+        EXPECT_EQ (readXmlText (text, error), nullptr) << text;
+        EXPECT_TRUE (error.isNotEmpty()) << text;
+    }
+
+    EXPECT_NE (read ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<users a=\"1\"><!-- c --><b/></users>\n"), nullptr);
+
+    // A byte-order mark, as some editors write, is fine; the declared encoding is not followed.
+    const char withMark[] = "\xEF\xBB\xBF<users a=\"\xC3\xA9\"/>";
+    juce::String error;
+    auto marked = readXmlBytes (withMark, sizeof (withMark) - 1, "marked", error);
+    ASSERT_NE (marked, nullptr) << error;
+    EXPECT_EQ (marked->getStringAttribute ("a"), juce::String (juce::CharPointer_UTF8 ("\xC3\xA9")));
+}
+
+TEST (XmlReader, LimitsNesting)
+{
+    juce::String atLimit, overLimit;
+
+    for (int i = 0; i < kMaximumXmlDepth; ++i)
+        atLimit = "<e>" + atLimit + "</e>";
+
+    overLimit = "<e>" + atLimit + "</e>";
+
+    EXPECT_NE (read (atLimit), nullptr);
+
+    juce::String error;
+    EXPECT_EQ (readXmlText (overLimit, error), nullptr);
+    EXPECT_TRUE (error.contains ("nested")) << error;
+}
+
+TEST (XmlReader, FileErrorsNameTheFileAndHonourTheCap)
+{
+    ScopedTemporaryHome home;
+    const auto file = home.getFolder().getChildFile ("settings.xml");
+    file.replaceWithText ("<users a=\"1\"/>");
+
+    juce::String error;
+    EXPECT_NE (readXmlFile (file, 1024, error), nullptr) << error;
+    EXPECT_EQ (readXmlFile (file, 5, error), nullptr);
+    EXPECT_TRUE (error.contains (file.getFullPathName())) << error;
+
+    EXPECT_EQ (readXmlFile (home.getFolder(), 1024, error), nullptr);
+    EXPECT_TRUE (error.contains ("not a regular file")) << error;
+    EXPECT_EQ (readXmlFile (home.getFolder().getChildFile ("missing.xml"), 1024, error), nullptr);
+}
