@@ -4,6 +4,7 @@
 #include "lessons/Module.h"
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
+#include "platform/NativeWindowStacking.h"
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
 #include "shell/MainWindow.h"
@@ -360,6 +361,14 @@ void TopComponent::layoutMainWindow()
             mainWindow->addToDesktop();
 
         mainWindow->setVisible (true);
+
+        // A help video opened during the start-up stays in front of the window shown after it.
+        if (helpVideoWindow != nullptr && helpVideoWindow->isVisible())
+        {
+            helpVideoWindow->toFront (true);
+            if (auto* peer = helpVideoWindow->getPeer())
+                raiseNativeWindow (peer->getNativeHandle());
+        }
     }
 
     resized();

@@ -1,0 +1,141 @@
+#include "support/RealProgram.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+constexpr int kOtherInstanceWaitMs = 10000;
+}
+
+/** Whether a program can be given a private /var/tmp (needs the right to mount). */
+bool canIsolateInstanceLock()
+{
+    static const bool possible = []
+    {
+        juce::ChildProcess probe;
+        return juce::File ("/usr/bin/unshare").existsAsFile()
+            && probe.start (juce::StringArray { "/usr/bin/unshare", "-m", "--propagation", "private", "sh", "-c",
+                                                "mount -t tmpfs tmpfs /var/tmp" })
+            && probe.waitForProcessToFinish (5000) && probe.getExitCode() == 0;
+    }();
+
+    return possible;
+}
+
+RealProgram::RealProgram (const juce::File& homeFolder) : home (homeFolder)
+{
+    std::vector<std::string> variables;
+
+    for (char** variable = environ; *variable != nullptr; ++variable)
+    {
+        const std::string text (*variable);
+
+        if (text.rfind ("HOME=", 0) != 0 && text.rfind ("XDG_", 0) != 0)
+            variables.push_back (text);
+    }
+
+    variables.push_back ("HOME=" + home.getFullPathName().toStdString());
+
+    std::vector<char*> envp;
+    for (auto& text : variables)
+        envp.push_back (text.data());
+    envp.push_back (nullptr);
+
+    // Where the system allows it, the program gets a /var/tmp of its own, so the
+    // framework's one-instance lock there is not shared with any other Vornix.
+    std::vector<std::string> arguments;
+
+    if (canIsolateInstanceLock())
+        arguments = { "/usr/bin/unshare", "-m", "--propagation", "private", "sh", "-c",
+                      "mount -t tmpfs tmpfs /var/tmp && exec \"$0\"" };
+
+    arguments.push_back (VORNIX_PROGRAM_PATH);
+    const std::string logPath = getLog().getFullPathName().toStdString();
+
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+
+    if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+
+    posix_spawn_file_actions_destroy (&actions);
+}
+
+RealProgram::~RealProgram()
+{
+    if (pid > 0 && ! reaped)
+    {
+        ::kill (pid, SIGKILL);
+        ::waitpid (pid, nullptr, 0);
+    }
+}
+
+bool RealProgram::isRunning() const
+{
+    return pid > 0 && ! reaped && ::waitpid (pid, nullptr, WNOHANG) == 0;
+}
+
+bool RealProgram::hasVisibleWindow() const
+{
+    juce::ChildProcess search;
+    return search.start ("xdotool search --onlyvisible --pid " + juce::String (pid))
+        && search.readAllProcessOutput().trim().isNotEmpty();
+}
+
+bool RealProgram::hasVisibleWindowNamed (const juce::String& title) const
+{
+    juce::ChildProcess search;
+    return search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" })
+        && search.readAllProcessOutput().trim().isNotEmpty();
+}
+
+void RealProgram::interrupt()
+{
+    if (pid > 0 && ! reaped)
+        ::kill (pid, SIGINT);
+}
+
+int RealProgram::waitForExit (int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (pid > 0 && ! reaped && juce::Time::getMillisecondCounter() < deadline)
+    {
+        int status = 0;
+        if (::waitpid (pid, &status, WNOHANG) == pid)
+        {
+            reaped = true;
+            return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        }
+        juce::Thread::sleep (20);
+    }
+
+    return -1;
+}
+
+/** Waits until no program of ours runs on the machine (another developer's or test's
+    instance would make ours hand over to it and quit); false when one keeps running. */
+bool waitUntilNoOtherInstanceRuns()
+{
+    // The lock the framework takes for a program that allows one instance.
+    juce::InterProcessLock probe ("juceAppLock_Vornix");
+    const bool free = probe.enter (kOtherInstanceWaitMs);
+
+    if (free)
+        probe.exit();
+
+    return free;
+}

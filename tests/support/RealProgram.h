@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+/*  The real program run as a process of its own with HOME pointed at a folder
+    of the test's, its output written to program.log there; killed when
+    destroyed. The program allows one instance per machine; where the system
+    allows it each run gets a private lock folder, otherwise callers wait for
+    any other instance to end first.
+*/
+class RealProgram
+{
+public:
+    explicit RealProgram (const juce::File& homeFolder);
+    ~RealProgram();
+
+    bool isRunning() const;
+    bool hasVisibleWindow() const;
+    /** Whether a visible window of the program has exactly this title. */
+    bool hasVisibleWindowNamed (const juce::String& title) const;
+
+    /** Sends Ctrl+C's signal, which the framework turns into a normal quit. */
+    void interrupt();
+    /** Waits for the program to end; its exit code, or -1 when it did not end normally in time. */
+    int waitForExit (int timeoutMs);
+
+    juce::File getLog() const { return home.getChildFile ("program.log"); }
+
+    pid_t pid = -1;
+
+private:
+    juce::File home;
+    bool reaped = false;
+};
+
+/** Whether a program can be given a private /var/tmp (needs the right to mount). */
+bool canIsolateInstanceLock();
+
+/** Waits until no program of ours runs on the machine (another developer's or test's
+    instance would make ours hand over to it and quit); false when one keeps running. */
+bool waitUntilNoOtherInstanceRuns();
