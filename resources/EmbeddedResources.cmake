@@ -8,6 +8,58 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/fonts/DejaVuSans.ttf
     ${R}/fonts/DejaVuSans-Bold.ttf
     ${R}/fonts/DSEG7Classic-Bold.ttf
+    # Lesson, challenge, finish and task screens.
+    ${R}/images/lessons/lessons_challenge_down.png
+    ${R}/images/lessons/lessons_challenge_normal.png
+    ${R}/images/lessons/lessons_challenge_selected_down.png
+    ${R}/images/lessons/lessons_challenge_selected_normal.png
+    ${R}/images/lessons/lessons_demonstration_down.png
+    ${R}/images/lessons/lessons_demonstration_normal.png
+    ${R}/images/lessons/lessons_demonstration_selected_down.png
+    ${R}/images/lessons/lessons_demonstration_selected_normal.png
+    ${R}/images/lessons/lessons_exit_down.png
+    ${R}/images/lessons/lessons_exit_normal.png
+    ${R}/images/lessons/lessons_fav_small_down.png
+    ${R}/images/lessons/lessons_fav_small_normal.png
+    ${R}/images/lessons/lessons_finish_down.png
+    ${R}/images/lessons/lessons_finish_normal.png
+    ${R}/images/lessons/lessons_finish_panel.png
+    ${R}/images/lessons/lessons_hidden_patch_down.png
+    ${R}/images/lessons/lessons_hidden_patch_normal.png
+    ${R}/images/lessons/lessons_hidden_patch_selected_down.png
+    ${R}/images/lessons/lessons_hidden_patch_selected_normal.png
+    ${R}/images/lessons/lessons_hidden_stamp.png
+    ${R}/images/lessons/lessons_hint_small_down.png
+    ${R}/images/lessons/lessons_hint_small_normal.png
+    ${R}/images/lessons/lessons_my_patch_down.png
+    ${R}/images/lessons/lessons_my_patch_normal.png
+    ${R}/images/lessons/lessons_my_patch_selected_down.png
+    ${R}/images/lessons/lessons_my_patch_selected_normal.png
+    ${R}/images/lessons/lessons_next_down.png
+    ${R}/images/lessons/lessons_next_lesson_down.png
+    ${R}/images/lessons/lessons_next_lesson_normal.png
+    ${R}/images/lessons/lessons_next_normal.png
+    ${R}/images/lessons/lessons_next_small_down.png
+    ${R}/images/lessons/lessons_next_small_normal.png
+    ${R}/images/lessons/lessons_repeat_large_down.png
+    ${R}/images/lessons/lessons_repeat_large_normal.png
+    ${R}/images/lessons/lessons_repeat_small_down.png
+    ${R}/images/lessons/lessons_repeat_small_normal.png
+    ${R}/images/lessons/lessons_reset_small_down.png
+    ${R}/images/lessons/lessons_reset_small_normal.png
+    ${R}/images/lessons/lessons_screw.png
+    ${R}/images/lessons/lessons_share_a_down.png
+    ${R}/images/lessons/lessons_share_a_normal.png
+    ${R}/images/lessons/lessons_share_b_down.png
+    ${R}/images/lessons/lessons_share_b_normal.png
+    ${R}/images/lessons/lessons_star_row_empty.png
+    ${R}/images/lessons/lessons_star_small.png
+    ${R}/images/lessons/lessons_start_down.png
+    ${R}/images/lessons/lessons_start_normal.png
+    ${R}/images/lessons/lessons_submit_down.png
+    ${R}/images/lessons/lessons_submit_normal.png
+    ${R}/images/lessons/lessons_try_again_down.png
+    ${R}/images/lessons/lessons_try_again_normal.png
     # Shell: header, home and standalone screens, user, preferences and audio windows, chooser arrow.
     ${R}/images/shell/shell_chooser_arrow.png
     ${R}/images/shell/shell_close_down.png
@@ -46,6 +98,25 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/shell/shell_status_overlay.png
     ${R}/images/shell/shell_up.png
     ${R}/images/shell/shell_up_down.png
+    # Course screens: table of contents, quiz and favourite dialog (drawn by tools/artwork).
+    ${R}/images/lessons/lessons_favorite_cancel_down.png
+    ${R}/images/lessons/lessons_favorite_cancel_normal.png
+    ${R}/images/lessons/lessons_favorite_background.png
+    ${R}/images/lessons/lessons_quiz_row.png
+    ${R}/images/lessons/lessons_quiz_row_correct.png
+    ${R}/images/lessons/lessons_quiz_row_wrong.png
+    ${R}/images/lessons/lessons_sidebar_arrow_closed.png
+    ${R}/images/lessons/lessons_sidebar_arrow_open.png
+    ${R}/images/lessons/lessons_sidebar_bar_fill.png
+    ${R}/images/lessons/lessons_sidebar_bar_frame.png
+    ${R}/images/lessons/lessons_sidebar_bar_track.png
+    ${R}/images/lessons/lessons_sidebar_divider.png
+    ${R}/images/lessons/lessons_sidebar_go_down.png
+    ${R}/images/lessons/lessons_sidebar_go_normal.png
+    ${R}/images/lessons/lessons_sidebar_lock.png
+    ${R}/images/lessons/lessons_sidebar_progress_mark.png
+    ${R}/images/lessons/lessons_sidebar_star.png
+    ${R}/images/lessons/lessons_sidebar_star_track.png
     # Settings dialogs and the new-user window (drawn by tools/artwork).
     ${R}/images/dialogs/dialog_audio_background.png
     ${R}/images/dialogs/dialog_combo.png
@@ -55,6 +126,21 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/dialogs/dialog_test.png
     ${R}/images/dialogs/dialog_test_pressed.png
     ${R}/images/dialogs/dialog_user_background.png
+    # Download window: background, list frame, row buttons and close key.
+    ${R}/images/downloads/download_background.png
+    ${R}/images/downloads/download_close.png
+    ${R}/images/downloads/download_close_pressed.png
+    ${R}/images/downloads/download_continue.png
+    ${R}/images/downloads/download_continue_pressed.png
+    ${R}/images/downloads/download_download.png
+    ${R}/images/downloads/download_download_pressed.png
+    ${R}/images/downloads/download_list_frame.png
+    ${R}/images/downloads/download_pause.png
+    ${R}/images/downloads/download_pause_pressed.png
+    ${R}/images/downloads/download_remove.png
+    ${R}/images/downloads/download_remove_pressed.png
+    ${R}/images/downloads/download_update.png
+    ${R}/images/downloads/download_update_pressed.png
     # Synthesizer panel and keyboard strip (drawn by tools/artwork).
     ${R}/images/panel/panel_background.png
     ${R}/images/panel/panel_fine_overlay_1.png

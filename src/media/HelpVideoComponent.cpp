@@ -165,7 +165,7 @@ void HelpVideoComponent::startHelpVideo (const juce::String& path, const juce::S
 
     ShellDialogs::Alert notice;
     notice.title = TRANS ("Video is missing");
-    notice.message = TRANS ("Please contact ") + kSupportEmailAddress;
+    notice.message = TRANS ("Please contact ") + getSupportEmailAddress();
     shell->getDialogs().showAlert (notice);
     window.closeButtonPressed();
 }

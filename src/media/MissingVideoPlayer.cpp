@@ -1,12 +1,14 @@
 #include "media/MissingVideoPlayer.h"
 
+#include "shell/TopComponent.h"
+
 namespace
 {
 const juce::Colour kMessageColour = juce::Colour::fromRGB (216, 216, 216);
 constexpr float kMessageFontHeight = 20.0f;
 } // namespace
 
-MissingVideoPlayer::MissingVideoPlayer()
+MissingVideoPlayer::MissingVideoPlayer (TopComponent* shellToUse) : shell (shellToUse)
 {
     setName ("MyVideoComponent");
     setInterceptsMouseClicks (false, false);
@@ -16,6 +18,9 @@ void MissingVideoPlayer::loadVideoIfExists (const juce::String& path, bool /*aut
 {
     const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
     loadedPath = file.existsAsFile() ? file.getFullPathName() : juce::String();
+
+    if (shell != nullptr && loadedPath.isNotEmpty())
+        shell->setStatusText (TRANS ("Video is missing"), juce::dontSendNotification, false);
 }
 
 void MissingVideoPlayer::hidePanel()

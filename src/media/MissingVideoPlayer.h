@@ -3,13 +3,15 @@
 #include "media/DemonstrationPlayer.h"
 
 /*  Stands in for the demonstration player in a build without video playback:
-    it shows "Video is missing" where the video would play and otherwise
-    accepts every call quietly, so the lesson and task screens run unchanged.
+    it shows "Video is missing" where the video would play (and in the status
+    line when a video is loaded) and otherwise accepts every call quietly, so
+    the lesson and task screens run unchanged.
 */
 class MissingVideoPlayer : public DemonstrationPlayer
 {
 public:
-    MissingVideoPlayer();
+    /** `shell` shows the player's status; null for none. */
+    explicit MissingVideoPlayer (TopComponent* shell = nullptr);
 
     void loadVideoIfExists (const juce::String& path, bool autoStart) override;
     void pauseVideo() override {}
@@ -26,6 +28,7 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
+    TopComponent* shell;
     juce::String loadedPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MissingVideoPlayer)

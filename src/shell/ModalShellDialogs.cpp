@@ -1,6 +1,7 @@
 #include "shell/ModalShellDialogs.h"
 
 #include "controls/MyAlertWindow.h"
+#include "online/DownloadWindow.h"
 #include "shell/AudioPrefsWindow.h"
 #include "shell/PrefsWindow.h"
 #include "shell/TopComponent.h"
@@ -77,4 +78,9 @@ void ModalShellDialogs::quitApplication()
 {
     // Quit from the top of the message loop, once the question's nested loop has unwound.
     juce::Timer::callAfterDelay (kQuitDelayMs, [] { juce::JUCEApplicationBase::quit(); });
+}
+
+void ModalShellDialogs::showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName)
+{
+    DownloadWindow window (listText, autoStart, packName);
 }

@@ -16,5 +16,6 @@ public:
     juce::File chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder) override;
     void showAudioSettings (TopComponent& top) override;
     void showPreferences (TopComponent& top) override;
+    void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) override;
     void quitApplication() override;
 };

@@ -1,5 +1,7 @@
 #include "shell/SettingsFile.h"
 
+#include "online/ServiceAddresses.h"
+
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
@@ -45,27 +47,29 @@ SettingsHolder::SettingsHolder (const juce::File& settingsFile)
     gSettingsFile = settingsFile;
     gSettingsXml.reset();
 
-    if (settingsFile == juce::File() || ! settingsFile.existsAsFile())
-        return;
-
-    juce::String error;
-    gSettingsXml = readXmlFile (settingsFile, kMaximumSettingsFileBytes, error);
-
-    // Another of the program's documents copied over the settings must not be
-    // taken for them: it would be written into.
-    if (gSettingsXml != nullptr && ! gSettingsXml->hasTagName (kRootTag))
+    if (settingsFile != juce::File() && settingsFile.existsAsFile())
     {
-        error = settingsFile.getFullPathName() + ": the root element is not \"users\"";
-        gSettingsXml.reset();
+        juce::String error;
+        gSettingsXml = readXmlFile (settingsFile, kMaximumSettingsFileBytes, error);
+
+        // Another of the program's documents copied over the settings must not be
+        // taken for them: it would be written into.
+        if (gSettingsXml != nullptr && ! gSettingsXml->hasTagName (kRootTag))
+        {
+            error = settingsFile.getFullPathName() + ": the root element is not \"users\"";
+            gSettingsXml.reset();
+        }
+
+        // The program never runs without a document: an unreadable file is kept aside
+        // and a fresh one takes its place at once, so what is set in this run is kept.
+        if (gSettingsXml == nullptr)
+        {
+            juce::Logger::writeToLog ("Could not read the settings: " + error);
+            ensureSettingsDocument();
+        }
     }
 
-    // The program never runs without a document: an unreadable file is kept aside
-    // and a fresh one takes its place at once, so what is set in this run is kept.
-    if (gSettingsXml == nullptr)
-    {
-        juce::Logger::writeToLog ("Could not read the settings: " + error);
-        ensureSettingsDocument();
-    }
+    useServiceAddresses (ServiceAddresses::fromSettings (gSettingsXml.get()));
 }
 
 SettingsHolder::~SettingsHolder()

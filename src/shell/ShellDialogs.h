@@ -47,6 +47,9 @@ public:
     /** The modal "Preferences" window. */
     virtual void showPreferences (TopComponent& top) = 0;
 
+    /** The modal lesson-pack download window on a pack list; returns when it has been closed. */
+    virtual void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) = 0;
+
     /** Ends the program (posts the framework's quit message). */
     virtual void quitApplication() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/FontFaces.h"
 #include "lessons/Module.h"
+#include "lessons/SidebarComponent.h"
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
 #include "platform/NativeWindowStacking.h"
@@ -56,23 +57,6 @@ void removeStaleSaveLeftovers()
 const juce::Colour kHeaderBackground { 0xffebebeb };
 const juce::Colour kStatusTextColour { 0xff6dd4f8 };
 const juce::Colour kGuideTextColour { 0xffd8d8d8 };
-
-/** Where the table of contents sits until the course's own sidebar is there. */
-class SidebarSpace : public juce::Component
-{
-public:
-    SidebarSpace() { setName ("sidebar"); }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colour (0xff1b1e22));
-        g.setColour (juce::Colour (0xff4a525c));
-        g.drawRect (getLocalBounds());
-    }
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SidebarSpace)
-};
 
 } // namespace
 
@@ -129,6 +113,13 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dia
 
     settingsHolder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
     removeStaleSaveLeftovers();
+    onlineConnector = std::make_unique<OnlineConnector> (this, &statusLabel, [this] (const juce::String& title,
+                                                                                      const juce::String& message) {
+        ShellDialogs::Alert notice;
+        notice.title = title;
+        notice.message = message;
+        dialogs->showAlert (notice);
+    });
 
     if (gSettingsFile.getFullPathName().isEmpty() || ! gSettingsFile.existsAsFile())
         firstRunRequested = true;
@@ -145,6 +136,7 @@ TopComponent::~TopComponent()
     cancelPendingUpdate();
     for (int id = showWindowTimer; id <= taskReadyTimer; ++id)
         stopTimer (id);
+    onlineConnector.reset();
 
     // Videos and their watchers stop before anything they draw into or report to goes.
     helpVideoWindow.reset();
@@ -377,7 +369,10 @@ void TopComponent::layoutMainWindow()
 void TopComponent::rebuildSidebar()
 {
     if (sidebar != nullptr)
+    {
         userProfile->setSidebarVisible (sidebar->isVisible());
+        sidebar->setUserProfile (*userProfile);
+    }
 
     resized();
 
@@ -387,7 +382,7 @@ void TopComponent::rebuildSidebar()
     const bool creating = sidebar == nullptr;
     if (creating)
     {
-        sidebar = std::make_unique<SidebarSpace>();
+        sidebar = std::make_unique<SidebarComponent> (this, *userProfile);
         addChildComponent (*sidebar);
         lessonPackBox = std::make_unique<LessonPackBox> ("lessonPackBox", this);
         addChildComponent (*lessonPackBox);
@@ -405,12 +400,16 @@ void TopComponent::rebuildSidebar()
     resized();
 
     userProfile->findCurrentLevelAndLesson();
+    sidebar->rebuildTree();
 }
 
 void TopComponent::storeSidebarVisibility()
 {
     if (sidebar != nullptr)
+    {
         userProfile->setSidebarVisible (sidebar->isVisible());
+        sidebar->setUserProfile (*userProfile);
+    }
 
     resized();
 }

@@ -6,6 +6,7 @@
 
 #include "controls/SynthLookAndFeel.h"
 #include "media/VlcLibrary.h"
+#include "online/OnlineConnector.h"
 #include "shell/SettingsDialogOwner.h"
 #include "shell/ShellDialogs.h"
 #include "users/ProblemReportHost.h"
@@ -18,6 +19,7 @@ class UserProfile;
 class SettingsHolder;
 class LessonPackBox;
 class HelpVideoWindow;
+class SidebarComponent;
 class TopComponent;
 
 
@@ -51,7 +53,8 @@ class TopComponent : public juce::Component,
                      public juce::Button::Listener,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
-                     public SettingsDialogOwner
+                     public SettingsDialogOwner,
+                     public OnlineConnectorListener
 {
 public:
     /** Readiness-polling timer ids by screen kind and the shell's other timers. */
@@ -108,6 +111,9 @@ public:
     std::unique_ptr<Module> createModuleComponent (int kind);
     bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo);
     void showErrorAndGoHome (const juce::String& message);
+    /** Logs a usage event of the current lesson ("pack", "name", "section", "type", then `extra`),
+        only while both the program's and the user's analytics consents are given. */
+    void logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra);
 
     juce::String getCurrentLessonPackFolder (bool resolveHostedPack);
     juce::File getCurrentLessonIndexFile();
@@ -137,6 +143,9 @@ public:
     /** Opens the requested user file as the current user; false (after asking what to do next) when that failed. */
     bool loadUserFile (bool fromMenu);
     void requestLessonPackInfo (bool withPack, const juce::String& pack);
+    void onlineRequestFinished (const juce::String& resultName, const juce::String& reply) override;
+    /** Tells a returning user of at most one new or updated lesson pack (blocks for the request). */
+    void checkForNewLessonPacks();
 
     /** Logs "shutdown" for a loaded user whose analytics are on. */
     void logShutdownIfUserLoaded() override;
@@ -155,8 +164,9 @@ public:
     Module* getCurrentModule() const               { return currentModule.get(); }
     int getModuleKind() const                      { return moduleKind; }
     LessonPackBox* getLessonPackBox() const        { return lessonPackBox.get(); }
-    juce::Component* getSidebar() const            { return sidebar.get(); }
+    SidebarComponent* getSidebar() const           { return sidebar.get(); }
     juce::Label& getStatusLabel()                  { return statusLabel; }
+    OnlineConnector& getOnlineConnector()          { return *onlineConnector; }
     int getStarCount() const                       { return starCount; }
     bool areStarsShown() const                     { return starsShown; }
     void setNextLessonName (const juce::String& name) { nextLessonName = name; }
@@ -214,10 +224,11 @@ private:
     int previousModuleKind = 0;
     std::unique_ptr<Module> currentModule;
 
-    std::unique_ptr<juce::Component> sidebar;
+    std::unique_ptr<SidebarComponent> sidebar;
     std::unique_ptr<Resizer> resizer;
     std::unique_ptr<SettingsHolder> settingsHolder;
     std::unique_ptr<UserProfile> userProfile;
+    std::unique_ptr<OnlineConnector> onlineConnector;
 
     juce::ImageButton ovButton { "ovButton" };
     juce::Font statusFont;

@@ -7,6 +7,7 @@
 #include "controls/SupportContact.h"
 #include "lessons/Module.h"
 #include "media/HelpVideoWindow.h"
+#include "online/PackListRequest.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProcessMemory.h"
 #include "platform/XmlReader.h"
@@ -98,6 +99,7 @@ void TopComponent::handleAsyncUpdate()
         if (userProfile->setFile (lastUser, true))
         {
             loadUserFile (false);
+            checkForNewLessonPacks();
         }
         else
         {
@@ -447,13 +449,72 @@ void TopComponent::closeHelpVideoWindow()
     }
 }
 
-void TopComponent::requestLessonPackInfo (bool, const juce::String&)
+void TopComponent::requestLessonPackInfo (bool withPack, const juce::String& pack)
 {
-    // No lesson-pack service is configured in this build: report it as the
-    // web-request service reports a failed request.
-    ShellDialogs::Alert notice;
-    notice.title = "There was a problem connecting online";
-    dialogs->showAlert (notice);
+    OnlineRequest request;
+    request.url = makePackListUrl();
+    request.resultName = kLaunchDownloadResult;
+    if (withPack)
+        request.resultName << "###" << pack;
+    onlineConnector->sendRequest (request);
+}
+
+void TopComponent::onlineRequestFinished (const juce::String& resultName, const juce::String& reply)
+{
+    if (! resultName.contains (kLaunchDownloadResult))
+        return;
+
+    const bool autoStart = resultName.contains ("###");
+    const auto packName = autoStart ? resultName.fromFirstOccurrenceOf ("###", false, true) : juce::String();
+
+    // A reply that is no pack list (an error page, say) opens no window.
+    if (readPackList (reply) == nullptr)
+    {
+        ShellDialogs::Alert notice;
+        notice.title = getPackListProblemTitle();
+        notice.message = getPackListProblemMessage();
+        dialogs->showAlert (notice);
+        return;
+    }
+
+    {
+        const MenuOffWhileOpen menuOff (mainWindow);
+        dialogs->showDownloadWindow (reply, autoStart, packName);
+    }
+
+    if (lessonPackBox != nullptr)
+    {
+        lessonPackBox->refreshAndCheckCurrentPack();
+        if (gPendingLessonPackName.isNotEmpty())
+            lessonPackBox->selectLessonPack (gPendingLessonPackName, true);
+    }
+    gPendingLessonPackName.clear();
+}
+
+void TopComponent::checkForNewLessonPacks()
+{
+    const auto text = fetchLessonPackInfo();
+    if (text == "error")
+    {
+        ShellDialogs::Alert notice;
+        notice.title = getPackListProblemTitle();
+        notice.message = getPackListProblemMessage();
+        dialogs->showAlert (notice);
+        return;
+    }
+
+    const auto list = readPackList (text);
+    if (list == nullptr)
+        return;
+
+    DownloadRecord record (getDownloadRecordFile());
+    if (const auto notice = chooseNewPackNotice (*list, record))
+    {
+        ShellDialogs::Alert alert;
+        alert.title = notice->getTitle();
+        alert.message = notice->getMessage();
+        dialogs->showAlert (alert);
+    }
 }
 
 //==============================================================================

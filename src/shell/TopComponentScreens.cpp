@@ -5,7 +5,11 @@
 
 #include "controls/SupportContact.h"
 #include "lessons/HomeComponent.h"
+#include "lessons/LessonComponent.h"
+#include "lessons/TaskComponent.h"
 #include "lessons/Module.h"
+#include "lessons/QuizComponent.h"
+#include "lessons/SidebarComponent.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/MainWindow.h"
 #include "platform/XmlReader.h"
@@ -67,6 +71,9 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
     switch (kind)
     {
         case Module::homeKind:       return std::make_unique<HomeComponent> (this);
+        case Module::lessonKind:     return std::make_unique<LessonComponent> (this);
+        case Module::quizKind:       return std::make_unique<QuizComponent> (this);
+        case Module::taskKind:       return std::make_unique<TaskComponent> (this);
         case Module::standaloneKind: return std::make_unique<StandaloneComponent> (this);
         default:                     return nullptr;
     }
@@ -83,6 +90,20 @@ void TopComponent::logModuleEvent (const juce::String& eventName, int kind, cons
     eventProperties.set ("section", userProfile->getCurrentLessonPath());
     eventProperties.addArray (extra);
     logEvent (eventName, eventProperties);
+}
+
+void TopComponent::logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra)
+{
+    if (! isAnalyticsEnabled() || ! userProfile->analyticsEnabled)
+        return;
+
+    juce::StringPairArray eventProperties;
+    eventProperties.set ("pack", userProfile->getCurrentLessonPack());
+    eventProperties.set ("name", userProfile->getCurrentLesson());
+    eventProperties.set ("section", userProfile->getCurrentLessonPath());
+    eventProperties.set ("type", getCurrentLessonType());
+    eventProperties.addArray (extra);
+    juce::Analytics::getInstance()->logEvent (eventName, eventProperties);
 }
 
 void TopComponent::refuseLaunch (int kind, const juce::String& reason)
@@ -130,6 +151,12 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
 
 void TopComponent::launchModule (int kind, bool allowHelpVideo)
 {
+    if (kind < Module::homeKind || kind > Module::standaloneKind)
+    {
+        jassertfalse;  // every caller names one of the five screens
+        return;
+    }
+
     const bool lessonFinished = lessonAttribute ("finished") == "true";
 
     const auto fileToCheck = kind == Module::taskKind ? getDemonstrationVideo (false) : getCurrentLessonIndexFile();
@@ -202,6 +229,9 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
                 && ! userProfile->isVideoWatched ("miscVidWatched") && previousModuleKind != Module::standaloneKind
                 && helpVideoWindow == nullptr)
                 launchHelpVideoIfAutomatic ("Details", "miscVidWatched");
+
+            if (gLessonStartedFromHome && sidebar != nullptr)
+                sidebar->refreshItems();
         }
         else if (kind != Module::standaloneKind)
         {
@@ -209,17 +239,11 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
             g_lessonInProgress = true;
         }
 
-        if (currentModule == nullptr)
-        {
-            // A screen this build cannot make: say so and stay usable.
-            gScreenShown = true;
-            gScreenLoading = false;
-            showErrorAndGoHome ("This screen is not available");
-            return;
-        }
-
         startTimer (readinessTimerFor (kind), kReadinessPollMs);
     }
+
+    if (sidebar != nullptr)
+        sidebar->rebuildTree();
 
     if (mainWindow != nullptr)
         mainWindow->updateCommandsForModule (refusal.isEmpty() ? kind : (int) Module::homeKind);
@@ -264,6 +288,8 @@ void TopComponent::pollScreenReadiness (int timerID)
     {
         userProfile->markLessonFinished();
         userProfile->updateLessonsPassed();
+        if (sidebar != nullptr)
+            sidebar->rebuildTree();
     }
     else if (timerID == quizReadyTimer)
     {
@@ -438,6 +464,8 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
         userProfile->setCurrentLessonPack (packName);
         userProfile->goToFirstUnfinishedLesson();
         storeSidebarVisibility();
+        if (sidebar != nullptr)
+            sidebar->refreshItems();
 
         if (showLoading)
         {

@@ -56,7 +56,7 @@ void LessonPackBox::refreshPackList()
     else
     {
         showNotice (TRANS ("Uh Oh! The Lesson Packs are missing"),
-                    TRANS ("Please reinstall Vornix or contact") + " " + kSupportEmailAddress + ".");
+                    TRANS ("Please reinstall Vornix or contact") + " " + getSupportEmailAddress() + ".");
     }
 
     packNames.removeString (kBuiltInPack);

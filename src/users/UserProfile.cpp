@@ -106,7 +106,9 @@ void UserProfile::reportProblem (const juce::String& title, const juce::String& 
 
 void UserProfile::replaceDocument (std::unique_ptr<juce::XmlElement> newProps, const juce::File& file)
 {
-    // The cursors go first: nothing may point into the tree being freed.
+    // The cursors and the table of contents go first: nothing may point into the tree being freed.
+    if (tableOfContents != nullptr)
+        tableOfContents->documentReplaced();
     clearCursors();
     props = std::move (newProps);
     master = props != nullptr ? props->getChildByName ("master") : nullptr;
@@ -180,7 +182,7 @@ bool UserProfile::createNewUserFile()
 
         reportProblem ("The course outline is missing or damaged",
                        "Vornix could not read its lessons from\n" + outlineFile.getFullPathName()
-                       + "\nPlease reinstall Vornix or contact " + kSupportEmailAddress + ".");
+                       + "\nPlease reinstall Vornix or contact " + getSupportEmailAddress() + ".");
         restoreLoadedUserDetails();
         return false;
     }
@@ -730,7 +732,14 @@ juce::File UserProfile::getCurrentLessonFolder (const juce::String& packFolderNa
 //==============================================================================
 bool UserProfile::hasLessonProgress() const
 {
-    return props != nullptr && gCurrentLessonElement != nullptr && gCurrentLessonElement->getNumChildElements() > 0;
+    return getLessonProgress() != nullptr;
+}
+
+const juce::XmlElement* UserProfile::getLessonProgress() const
+{
+    if (props == nullptr || gCurrentLessonElement == nullptr)
+        return nullptr;
+    return gCurrentLessonElement->getChildByName ("progress");
 }
 
 void UserProfile::clearLessonProgress()
@@ -747,9 +756,7 @@ void UserProfile::saveLessonProgress (std::unique_ptr<juce::XmlElement> progress
     if (props == nullptr || gCurrentLessonElement == nullptr || progress == nullptr)
         return;
 
-    if (gCurrentLessonElement->getNumChildElements() > 0)
-        gCurrentLessonElement->deleteAllChildElementsWithTagName ("progress");
-
+    gCurrentLessonElement->deleteAllChildElementsWithTagName ("progress");
     gCurrentLessonElement->addChildElement (progress.release());
     save();
 }
@@ -857,7 +864,7 @@ void UserProfile::goToLesson (const juce::String& lessonName)
         }
     }
 
-    reportProblem ("Level for " + lessonName + " not found", "Contact " + juce::String (kSupportEmailAddress) + ".");
+    reportProblem ("Level for " + lessonName + " not found", "Contact " + getSupportEmailAddress() + ".");
 }
 
 //==============================================================================

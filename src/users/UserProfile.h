@@ -130,8 +130,12 @@ public:
         a null File when a name is unusable or the result would lie outside the resources. */
     juce::File getCurrentLessonFolder (const juce::String& packFolderName) const;
 
+    /** Whether the current lesson holds a saved challenge record (its child "progress"). */
     bool hasLessonProgress() const;
+    /** The current lesson's saved challenge record, nullptr when there is none. */
+    const juce::XmlElement* getLessonProgress() const;
     void clearLessonProgress();
+    /** Replaces the current lesson's record with `progress` and writes the user file once. */
     void saveLessonProgress (std::unique_ptr<juce::XmlElement> progress);
 
     juce::String getCurrentLessonLessonPack() const;

@@ -28,6 +28,8 @@ public:
         std::deque<juce::File> savedFiles;
         std::deque<juce::File> openedFiles;
         std::function<void (TopComponent&)> onAudioSettings;
+        /** Stands in for the download window: gets the list text, the auto-start flag and the pack. */
+        std::function<void (const juce::String&, bool, const juce::String&)> onDownloadWindow;
 
         juce::StringArray alertTitles;
         juce::StringArray alertMessages;
@@ -36,6 +38,7 @@ public:
         int audioSettingsShown = 0;
         int preferencesShown = 0;
         int quitRequests = 0;
+        int downloadWindows = 0;
         int newUserForms = 0;
     };
 
@@ -71,6 +74,13 @@ public:
         userName = answer.name;
         autoLaunchHelpVideos = answer.autoLaunchHelpVideos;
         return true;
+    }
+
+    void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) override
+    {
+        ++script->downloadWindows;
+        if (script->onDownloadWindow)
+            script->onDownloadWindow (listText, autoStart, packName);
     }
 
     juce::File chooseFileToSave (const juce::String& title, const juce::File& proposed) override

@@ -134,6 +134,9 @@ TEST_F (LessonPackBoxOnJack, DownloadEntryAsksTheLessonPackService)
     box()->refreshAndCheckCurrentPack();
     shell.script->alertTitles.clear();
     box()->handleMenuChoice (box()->getPackNames().size());
+
+    // The service is not configured here: the request fails and the web-request service says so.
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! shell.script->alertTitles.isEmpty(); }, 15000));
     EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "There was a problem connecting online" }));
 }
 } // namespace

@@ -6,8 +6,11 @@
 void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
 void addDialogsArtwork (ArtworkCatalogue&);
+void addDownloadsArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
 void addMediaArtwork (ArtworkCatalogue&);
+void addLessonsArtwork (ArtworkCatalogue&);
+void addQuizSidebarArtwork (ArtworkCatalogue&);
 
 /*  Draws every picture of the program's interface into a folder (by default the
     project's resources/images). Usage: VornixArtwork [output folder]
@@ -23,8 +26,11 @@ int main (int argc, char** argv)
     addControlsArtwork (catalogue);
     addPanelArtwork (catalogue);
     addDialogsArtwork (catalogue);
+    addDownloadsArtwork (catalogue);
     addShellArtwork (catalogue);
     addMediaArtwork (catalogue);
+    addLessonsArtwork (catalogue);
+    addQuizSidebarArtwork (catalogue);
 
     juce::StringArray written;
 

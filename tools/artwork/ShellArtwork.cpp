@@ -1,5 +1,6 @@
 #include "ArtworkCatalogue.h"
 #include "ArtworkStyle.h"
+#include "ShellShapes.h"
 
 #include "controls/FontFaces.h"
 
@@ -11,7 +12,7 @@ using namespace ArtworkStyle;
     file and notches keys, the preset box and the choosers' arrow. Flat slate
     faces with a thin edge and cyan marks.
 */
-namespace
+namespace ShellShapes
 {
     using R = juce::Rectangle<float>;
     using P = juce::Point<float>;
@@ -27,7 +28,7 @@ namespace
     }
 
     /** A rounded, vertically shaded face filling the canvas, edged by a one-pixel line. */
-    void drawFace (juce::Graphics& g, R bounds, juce::Colour top, juce::Colour bottom, juce::Colour edge = Palette::shellEdge)
+    void drawFace (juce::Graphics& g, R bounds, juce::Colour top, juce::Colour bottom, juce::Colour edge)
     {
         g.setGradientFill (rowsGradient (top, bottom, bounds));
         g.fillRoundedRectangle (bounds, kCorner + 0.5f);
@@ -92,11 +93,6 @@ namespace
         g.fillPath (path);
         g.strokePath (path, juce::PathStrokeType (1.0f));
     }
-
-    struct KeyShades
-    {
-        juce::Colour top, bottom;
-    };
 
     KeyShades keyShades (bool down)
     {
@@ -198,6 +194,8 @@ namespace
         fillThrough (g, { { 1, 5 }, { 4, 8 }, { 7, 5 } }, grey);
     }
 }
+
+using namespace ShellShapes;
 
 void addShellArtwork (ArtworkCatalogue& catalogue)
 {

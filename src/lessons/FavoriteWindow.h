@@ -1,0 +1,33 @@
+#pragma once
+
+#include "lessons/FavoriteComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/*  The modal "Favorite" dialog around a FavoriteComponent: native title bar
+    with only its close button (which saves nothing), fixed 450 x 145, centred.
+    `show` returns once the dialog is hidden again.
+*/
+class FavoriteWindow : public juce::DialogWindow
+{
+public:
+    FavoriteWindow (bool* result, SynthHostComponent& host, ShellDialogs& dialogs);
+    ~FavoriteWindow() override;
+
+    /** Shows the window modally and returns once it is hidden. */
+    void show();
+
+    void closeButtonPressed() override;
+
+    FavoriteComponent& getFavoriteComponent() { return content; }
+
+    /** The whole favourite flow of a challenge: runs the dialog and, after a save, tells the
+        user where favourites are found. Returns whether a preset was saved. */
+    static bool saveFavorite (SynthHostComponent& host, ShellDialogs& dialogs);
+
+private:
+    bool* result;
+    FavoriteComponent content;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FavoriteWindow)
+};

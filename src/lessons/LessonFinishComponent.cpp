@@ -1,0 +1,33 @@
+#include "lessons/LessonFinishComponent.h"
+
+#include "lessons/LessonComponent.h"
+#include "shell/TopComponent.h"
+#include "users/UserProfile.h"
+
+LessonFinishComponent::LessonFinishComponent (TopComponent* ownerToUse, LessonComponent& lessonToUse)
+    : FinishComponent (ownerToUse), lesson (lessonToUse)
+{
+}
+
+void LessonFinishComponent::showResult()
+{
+    if (stars > 0)
+    {
+        passed = true;
+        owner->getUserProfile().markLessonFinished();
+        nextLessonButton.setVisible (true);
+        commentLabel.setText (TRANS ("CONGRATS! YOU CAN NOW MOVE ON TO THE NEXT LESSON!"), juce::dontSendNotification);
+    }
+    else
+    {
+        commentLabel.setText (
+            TRANS ("SORRY. YOU NEED TO AVERAGE AT LEAST 1 STAR TO UNLOCK THE NEXT LESSON. \nTRY AGAIN."),
+            juce::dontSendNotification);
+    }
+}
+
+void LessonFinishComponent::repeatLesson()
+{
+    setVisible (false);
+    lesson.getChallenge().restart();
+}

@@ -1,0 +1,142 @@
+#include "lessons/TaskComponent.h"
+
+#include "lessons/LeaveWithError.h"
+#include "lessons/LessonComponent.h"
+
+#include "shell/ShellImages.h"
+#include "shell/ShellState.h"
+#include "shell/TopComponent.h"
+#include "users/UserProfile.h"
+
+namespace
+{
+const juce::Colour kTextColour = juce::Colour::fromRGB (216, 216, 216);
+
+void styleLabel (juce::Label& label, float height)
+{
+    label.setFont (juce::Font ("Arial", height, juce::Font::plain));
+    label.setJustificationType (juce::Justification::centredLeft);
+    label.setColour (juce::Label::textColourId, kTextColour);
+    label.setEditable (false, false, false);
+}
+} // namespace
+
+TaskComponent::TaskComponent (TopComponent* ownerToUse) : owner (ownerToUse)
+{
+    closeImage = loadShellImage ("shell_close_normal_png");
+    closeDownImage = loadShellImage ("shell_close_down_png");
+    nextImage = loadShellImage ("lessons_next_small_normal_png");
+    nextDownImage = loadShellImage ("lessons_next_small_down_png");
+
+    auto& user = owner->getUserProfile();
+    styleLabel (lessonLabel, 14.0f);
+    lessonLabel.setText (user.getCurrentLesson().toUpperCase(), juce::dontSendNotification);
+    addAndMakeVisible (lessonLabel);
+
+    styleLabel (nextLessonLabel, 10.0f);
+    nextLessonLabel.setText (TRANS ("Next Lesson").toUpperCase(), juce::dontSendNotification);
+    addChildComponent (nextLessonLabel);
+
+    MyImageButton::assignImages (xButton, closeImage, closeDownImage);
+    MyImageButton::assignImages (nextLessonButton, nextImage, nextDownImage);
+    for (auto* button : { &xButton, &nextLessonButton })
+    {
+        button->setMouseClickGrabsKeyboardFocus (false);
+        button->addListener (this);
+    }
+    addAndMakeVisible (xButton);
+    addChildComponent (nextLessonButton);
+
+    if (! user.isLastLessonOfSection (user.getCurrentLesson()))
+    {
+        nextLessonButton.setVisible (true);
+        nextLessonLabel.setVisible (true);
+    }
+
+    videoPath = owner->getDemonstrationVideo (true).getFullPathName();
+    hasDemo = videoPath.isNotEmpty() && juce::File (videoPath).existsAsFile();
+
+    player = createDemonstrationPlayer (owner, 1);
+    addChildComponent (*player);
+}
+
+TaskComponent::~TaskComponent() = default;
+
+juce::Button* TaskComponent::findButton (const juce::String& name)
+{
+    for (auto* button : { &xButton, &nextLessonButton })
+        if (button->getName() == name)
+            return button;
+    return nullptr;
+}
+
+bool TaskComponent::checkReady()
+{
+    if (++pollCount < kPollsBeforeReady)
+        return false;
+
+    if (! started)
+        start();
+
+    // Without its demonstration the task is never shown (nor marked finished): the shell goes home.
+    return hasDemo;
+}
+
+void TaskComponent::start()
+{
+    started = true;
+
+    if (! hasDemo)
+    {
+        leaveScreenWithError (*owner, *this, "Demonstration is missing");
+        return;
+    }
+
+    player->setVisible (true);
+    juce::Component::setVisible (true);
+    player->setVisible (true);
+    player->addPlayShortcut();
+    player->loadVideoIfExists (videoPath, true);
+}
+
+void TaskComponent::setVisible (bool shouldBeVisible)
+{
+    player->setVisible (shouldBeVisible);
+    juce::Component::setVisible (shouldBeVisible);
+}
+
+void TaskComponent::audioDeviceChanged()
+{
+    player->routeAudioToSynthDevice();
+}
+
+void TaskComponent::buttonClicked (juce::Button* button)
+{
+    auto& user = owner->getUserProfile();
+
+    if (button == &xButton)
+    {
+        g_lessonInProgress = false;
+        user.advanceToNextLesson();
+        owner->launchModule (Module::homeKind, true);
+    }
+    else if (button == &nextLessonButton)
+    {
+        user.advanceToNextLesson();
+        owner->launchCurrentLesson();
+    }
+}
+
+void TaskComponent::paint (juce::Graphics& g)
+{
+    LessonComponent::paintHeaderStrip (g, getWidth());
+}
+
+void TaskComponent::resized()
+{
+    player->setBounds (4, 37, 645, 551);
+    lessonLabel.setBounds (42, 4, 376, 28);
+    xButton.setBounds (5, 2, 30, 31);
+    nextLessonButton.setBoundsToImage (523, 4);
+    nextLessonLabel.setBounds (576, 4, 74, 28);
+}

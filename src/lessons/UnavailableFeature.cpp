@@ -1,0 +1,11 @@
+#include "lessons/UnavailableFeature.h"
+
+#include "shell/TopComponent.h"
+
+void showUnavailableFeatureNotice (TopComponent& shell, const juce::String& feature)
+{
+    ShellDialogs::Alert notice;
+    notice.title = TRANS (feature) + TRANS (" is not in this version");
+    notice.message = TRANS ("It will come with a later version of Vornix.");
+    shell.getDialogs().showAlert (notice);
+}

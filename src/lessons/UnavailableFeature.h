@@ -1,0 +1,8 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class TopComponent;
+
+/** Tells the user that `feature` (favourites, score sharing) is not in this version of the program. */
+void showUnavailableFeatureNotice (TopComponent& shell, const juce::String& feature);

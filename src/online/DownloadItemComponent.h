@@ -1,0 +1,109 @@
+#pragma once
+
+#include "controls/MyImageButton.h"
+#include "controls/PassThruLabel.h"
+#include "online/DownloadEnvironment.h"
+#include "online/DownloadRecord.h"
+#include "online/DownloadRowText.h"
+#include "online/Downloader.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class DownloadComponent;
+
+/*  One pack row of the download window: the pack's name and description, a
+    progress bar and up to two buttons, all recomputed from the download record
+    (not installed: download; partly installed: continue / remove; installed:
+    remove; update available: remove / update). It owns the pack's download
+    thread and polls it every 500 ms (timer 0); timer 1 runs a removal, timer 2
+    waits for a pause to take effect. Message thread only, but for
+    recordInstalledItem, which the thread calls.
+*/
+class DownloadItemComponent : public juce::Component,
+                              public juce::Button::Listener,
+                              public juce::MultiTimer,
+                              public DownloaderOwner
+{
+public:
+    enum TimerIds
+    {
+        progressTimer = 0,
+        removingTimer = 1,
+        pausingTimer = 2
+    };
+
+    static constexpr int kPollMs = 500;
+    static constexpr int kRowHeight = 115;
+
+    /** A bar that stays transparent and can show a fixed text instead of a percentage. */
+    class MyProgressBar : public juce::ProgressBar
+    {
+    public:
+        explicit MyProgressBar (double& value);
+        void setText (const juce::String& text);
+        juce::String getText() const { return text; }
+        void lookAndFeelChanged() override;
+
+    private:
+        juce::String text;
+    };
+
+    DownloadItemComponent (DownloadRecord& record, const juce::XmlElement& pack, const DownloadEnvironment& environment);
+    ~DownloadItemComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void timerCallback (int timerID) override;
+
+    void updateDisplay (bool logEnd);
+    void startDownload();
+    bool isDownloadRunning() const;
+    /** Enables or disables both buttons while no download of this row runs. */
+    void setIdleButtonsEnabled (bool enabled);
+
+    juce::String getPackName() const;
+    int getState() const { return state; }
+    juce::String getBarText() const { return bar.getText(); }
+    double getProgress() const { return progress; }
+    juce::Button& getPrimaryButton() { return primaryButton; }
+    juce::Button& getSecondaryButton() { return secondaryButton; }
+    juce::String getNameText() const { return nameLabel.getText(); }
+    juce::String getSecondaryLabelText() const { return secondaryLabel.getText(); }
+    bool isSecondaryButtonShown() const { return secondaryButton.isVisible(); }
+    const Downloader& getDownloader() const { return *downloader; }
+
+    /** Records an item the thread installed; called on the download thread. */
+    void recordInstalledItem (const InstallItem& item) override;
+
+private:
+    void setButtonKind (MyImageButton& button, const juce::String& kind);
+    void buildItemList();
+    void startRemoving();
+    void setRecordedVersion();
+    void showAlert (const juce::String& title, const juce::String& message);
+    void logAnalytics (const juce::String& event, const juce::StringPairArray& properties);
+    DownloadComponent* getDownloadComponent() const;
+
+    DownloadRecord& record;
+    std::unique_ptr<juce::XmlElement> pack;
+    const DownloadEnvironment environment;
+
+    PassThruLabel nameLabel { "nameLabel", {} };
+    PassThruLabel secondaryLabel { "secondaryLabel", {} };
+    MyImageButton primaryButton { "primaryButton" };
+    MyImageButton secondaryButton { "secondaryButton" };
+    juce::String primaryKind, secondaryKind;
+    double progress = 0.0;
+    MyProgressBar bar { progress };
+
+    float toFetchMB = 0.0f;
+    float notedInstalledMB = 0.0f;
+    int state = notInstalledRow;
+    juce::uint32 startTime = 0;
+    juce::String previousItemName;
+    juce::String status { "finished" };
+    std::unique_ptr<Downloader> downloader;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadItemComponent)
+};

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "online/InstallFolders.h"
+#include "online/PackList.h"
+
+#include <juce_core/juce_core.h>
+#include <mutex>
+
+/*  The local download record "localDownloadRecord.xml": per lesson pack an
+    "item" with every attribute of the server's pack element, one
+    "installGroup" per server group and one "installItem" ("name", "url",
+    "size" times 1.04, "makeDir", "fileExtension") per installed item; and the
+    "NewPackTracker" with one "pack" per pack the user has seen or been told of.
+
+    Shared by the rows of a download window (message thread) and their download
+    thread: one lock guards the tree and the order of file writes, and is never
+    held while the file is written or the disk is examined. Items are found by
+    their pack name, never by pointers into the tree.
+*/
+class DownloadRecord
+{
+public:
+    static constexpr const char* kFileName = "localDownloadRecord.xml";
+    static constexpr juce::int64 kMaximumFileBytes = 8 * 1024 * 1024;
+
+    /** Loads `file`; a missing one is created with an empty "downloads" root, an unreadable
+        one is kept as "<name>.unreadable" and a fresh one made. */
+    explicit DownloadRecord (const juce::File& file);
+
+    /** False when the file could not be created or written; `getFileError` says why. */
+    bool isFileUsable() const;
+    juce::String getFileError() const;
+    const juce::File& getFile() const { return file; }
+
+    /** Writes the whole tree through a temporary file; false when the write failed. */
+    bool save();
+
+    //==============================================================================
+    bool hasItem (const juce::String& packName) const;
+
+    /** Appends an "item" with every attribute of `pack` unless the pack has one, and one
+        "installGroup" (without items) per server group the item lacks; saves. */
+    void copyPackToRecord (const juce::XmlElement& pack);
+
+    /** Appends an "installItem" to the pack item's group with the item's dir and path; saves
+        (also when no group matched). Safe from the download thread. */
+    void recordInstalledItem (const juce::String& packName, const InstallItem& item);
+
+    bool isItemRecorded (const juce::String& packName, const juce::String& dir, const juce::String& path,
+                         const juce::String& name) const;
+
+    /** Deletes the pack's item and saves. */
+    void removeItem (const juce::String& packName);
+
+    /** The sum of the recorded item sizes, cut down to a tenth; 0 without an item. */
+    float getInstalledSizeMB (const juce::String& packName) const;
+
+    /** The row state of `pack` against this record (see decideRowState). */
+    int getRowState (const juce::XmlElement& pack) const;
+
+    /** Copies the pack's "version" into its item (when it has one) and saves. */
+    void setRecordedVersion (const juce::XmlElement& pack);
+
+    /** Finds or creates the pack's item, records items found on disk but not recorded, forgets
+        recorded items that have gone, and enters the pack in the tracker; saves. */
+    void checkInstalledState (const juce::XmlElement& pack, const InstallFolders& folders);
+
+    /** Before an update: deletes every recorded item that the server no longer lists with the
+        same name and url (exactly what was installed), then its folders left empty; saves. */
+    void pruneStaleItems (const juce::XmlElement& pack, const InstallFolders& folders);
+
+    /** Deletes every recorded item of the pack from disk (exactly what was installed, then
+        its folders left empty) and then the pack's item; saves. */
+    void removePack (const juce::String& packName, const InstallFolders& folders);
+
+    /** Runs `change` on the tree under the record's lock; saves when it answers true. */
+    void update (const std::function<bool (juce::XmlElement& root)>& change);
+
+    /** A copy of the tree, for inspection. */
+    std::unique_ptr<juce::XmlElement> copyTree() const;
+
+private:
+    struct RecordedLocation
+    {
+        juce::String dir, path, makeDir, installedName;
+    };
+
+    juce::XmlElement* findItem (const juce::String& packName) const;
+    void load();
+    void deleteInstalled (const juce::Array<RecordedLocation>& locations, const InstallFolders& folders);
+
+    juce::File file;
+    juce::String fileError;
+
+    mutable std::mutex treeLock;
+    std::unique_ptr<juce::XmlElement> root;
+    juce::int64 nextSnapshot = 0;
+
+    std::mutex fileLock;
+    juce::int64 writtenSnapshot = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (DownloadRecord)
+};
+
+/** The install-state of a pack row: 0 not installed, 1 partly installed, 2 installed, 3 update
+    available. A record item without any "installItem" counts as not installed. */
+int decideRowState (const juce::XmlElement& pack, const juce::XmlElement* recordItem);
+
+/** The record group of `item` with this dir and path (missing attributes read as empty), or null. */
+juce::XmlElement* findRecordGroup (const juce::XmlElement& item, const juce::String& dir, const juce::String& path);
+

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/*  What a pack row shows, as pure functions of its state and sizes, so the
+    texts can be checked without a window. Bar values outside 0..1 make the
+    look and feel draw its animated bar.
+*/
+
+/** The row states. */
+enum PackRowState
+{
+    notInstalledRow = 0,
+    partlyInstalledRow = 1,
+    installedRow = 2,
+    updateAvailableRow = 3
+};
+
+struct RowDisplay
+{
+    juce::String primaryKind, secondaryKind;
+    juce::String barText;
+    double barValue = 0.0;
+    juce::String secondaryLabel;
+    /** Appended to the display name: " (INSTALLED)" in the update state. */
+    juce::String nameSuffix;
+};
+
+RowDisplay describeRow (int state, float totalMB, float installedMB);
+
+/** "59 Sec" below a minute, else whole minutes plus one ("2 Min" for 60 seconds). */
+juce::String formatRemainingTime (int seconds);
+
+/** Six significant digits, ".0" appended to a whole number ("12.0", "3.4"). */
+juce::String formatMegabytes (float megabytes);
+
+struct ProgressDisplay
+{
+    /** False while nothing has arrived yet: the row keeps what it shows. */
+    bool changed = false;
+    double barValue = 0.0;
+    juce::String barText;
+};
+
+/** The bar during a download: `toFetchMB` of this download, `remainingMB` still to come,
+    `resumedInstalledMB` the installed size of a download continued from the partly installed
+    state (0 otherwise), `elapsedMs` since the start. */
+ProgressDisplay describeProgress (float toFetchMB, float remainingMB, float resumedInstalledMB, bool resumed,
+                                  juce::uint32 elapsedMs);
+
+/** An upper-cased translated word of the bar ("PREPARING", "PAUSED", ...). */
+juce::String barWord (const juce::String& word);

@@ -1,0 +1,543 @@
+#include "online/Downloader.h"
+
+#include "online/ServiceAddresses.h"
+#include "platform/PlatformFolders.h"
+
+namespace
+{
+constexpr int kChunkBytes = 64 * 1024;
+constexpr juce::int64 kLengthAllowanceBytes = 1000000;
+constexpr juce::int64 kUnpackFactor = 32;
+constexpr juce::int64 kUnpackAllowanceBytes = 16 * 1000 * 1000;
+constexpr int kMaximumEntries = 100000;
+
+void writeLog (juce::FileLogger* log, const juce::String& line)
+{
+    if (log != nullptr)
+        log->logMessage (line);
+}
+
+bool isPrivateHeader (const juce::String& key)
+{
+    const auto lower = key.toLowerCase();
+    return lower.contains ("cookie") || lower.contains ("authorization") || lower.contains ("token");
+}
+
+juce::String getHeader (const juce::StringPairArray& headers, const juce::String& key)
+{
+    for (const auto& name : headers.getAllKeys())
+        if (name.equalsIgnoreCase (key))
+            return headers[name].trim();
+    return {};
+}
+
+/** The absolute address a "Location" header names, relative to the address that sent it. */
+juce::String resolveRedirect (const juce::String& address, const juce::String& location)
+{
+    if (location.contains ("://"))
+        return location;
+
+    const auto origin = address.upToFirstOccurrenceOf ("://", true, false)
+                        + address.fromFirstOccurrenceOf ("://", false, false).upToFirstOccurrenceOf ("/", false, false);
+    if (location.startsWithChar ('/'))
+        return origin + location;
+    return address.upToFirstOccurrenceOf ("?", false, false).upToLastOccurrenceOf ("/", true, false) + location;
+}
+
+juce::String makeFailedKey (const InstallItem& item)
+{
+    return item.dir + "\n" + item.path + "\n" + item.name;
+}
+} // namespace
+
+bool isSafeArchiveEntryName (const juce::String& name)
+{
+    if (name.isEmpty() || name.startsWithChar ('/') || name.containsChar ('\\') || name.containsChar ('\0'))
+        return false;
+    if (name.length() > 1 && name[1] == ':')
+        return false;
+    for (const auto& part : juce::StringArray::fromTokens (name, "/", {}))
+        if (part == ".." || part == ".")
+            return false;
+    return true;
+}
+
+juce::File getDownloadLogFolder (const juce::File& fallback)
+{
+    const auto desktop = getDesktopFolder();
+    return desktop.isDirectory() ? desktop : fallback;
+}
+
+juce::String describeUrlForLog (const juce::String& url)
+{
+    return url.upToFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
+}
+
+//==============================================================================
+Downloader::Downloader (DownloaderOwner& ownerToUse, Settings settingsToUse)
+    : juce::Thread ("Download Thread"), owner (ownerToUse), settings (std::move (settingsToUse))
+{
+}
+
+Downloader::~Downloader()
+{
+    requestStop();
+    stopThread (2000);
+}
+
+void Downloader::setWorkList (const juce::Array<InstallItem>& items)
+{
+    jassert (! isThreadRunning());
+    workList = items;
+}
+
+void Downloader::startDownload()
+{
+    jassert (! isThreadRunning());
+    status = Status::running;
+    finishing = false;
+    currentIndex = -1;
+    startThread();
+}
+
+void Downloader::requestStop()
+{
+    signalThreadShouldExit();
+    const std::lock_guard<std::mutex> lock (streamLock);
+    if (currentStream != nullptr)
+        currentStream->cancel();
+}
+
+void Downloader::setCurrentStream (std::unique_ptr<juce::WebInputStream> stream)
+{
+    std::unique_ptr<juce::WebInputStream> previous;
+    {
+        const std::lock_guard<std::mutex> lock (streamLock);
+        previous = std::move (currentStream);
+        currentStream = std::move (stream);
+        if (currentStream != nullptr && threadShouldExit())
+            currentStream->cancel();
+    }
+}
+
+float Downloader::getRemainingMB() const
+{
+    if (! fetching.load())
+        return -1.0f;
+
+    const auto index = currentIndex.load();
+    const auto total = totalLength.load();
+    float remaining = (float) ((double) (total - bytesRead.load()) / kBytesPerMegabyte);
+    if (total < 0)
+        remaining = (float) ((double) (-1 - bytesRead.load()) / kBytesPerMegabyte);
+
+    for (int i = index + 1; i < workList.size(); ++i)
+        if (! workList.getReference (i).alreadyInstalled)
+            remaining += workList.getReference (i).size;
+    return remaining;
+}
+
+juce::String Downloader::getCurrentItemName() const
+{
+    const auto index = currentIndex.load();
+    if (index < 0 || index >= workList.size())
+        return {};
+    return workList.getReference (index).name;
+}
+
+juce::String Downloader::getStatusText (Status value)
+{
+    switch (value)
+    {
+        case Status::running:             return "running";
+        case Status::finishedWithMissing: return "finishedWithMissing";
+        case Status::finishedNoInternet:  return "finishedNoInternet";
+        case Status::finished:            break;
+    }
+    return "finished";
+}
+
+bool Downloader::isArchiveUrlAllowed (const juce::String& url) const
+{
+    const auto scheme = url.upToFirstOccurrenceOf ("://", false, false).toLowerCase();
+    if (! url.contains ("://"))
+        return false;
+    if (scheme == "https")
+        return true;
+    // Plain http only reaches a service on this machine, and only while the site is one too.
+    return scheme == "http" && isLoopbackAddress (url) && isLoopbackAddress (settings.webSiteRoot);
+}
+
+//==============================================================================
+void Downloader::run()
+{
+    std::unique_ptr<juce::FileLogger> log;
+    if (settings.logFile != juce::File())
+        log = std::make_unique<juce::FileLogger> (settings.logFile, "Downloader");
+
+    writeLog (log.get(), "run");
+    bool missing = false;
+
+    // Whatever a killed run left in a staging folder is never installed.
+    for (const auto& base : settings.folders.getBases())
+        getStagingFolder (base).deleteRecursively();
+
+    if (! probeWebSite (log.get()))
+    {
+        writeLog (log.get(), "finish");
+        status = Status::finishedNoInternet;
+        return;
+    }
+
+    for (int index = 0; index < workList.size() && ! threadShouldExit(); ++index)
+    {
+        currentIndex = index;
+        const auto& item = workList.getReference (index);
+        writeLog (log.get(), "index: " + juce::String (index));
+
+        if (item.alreadyInstalled)
+        {
+            writeLog (log.get(), "already installed");
+            continue;
+        }
+
+        writeLog (log.get(), "installing " + item.name + " - " + describeUrlForLog (item.url));
+        const auto outcome = fetchAndInstall (item, index == workList.size() - 1, log.get());
+
+        if (outcome == Outcome::stopped)
+        {
+            writeLog (log.get(), "break");
+            break;
+        }
+        if (outcome == Outcome::failed && ! scheduleRetry (item, index))
+            missing = true;
+    }
+
+    fetching = false;
+    writeLog (log.get(), "finish");
+    status = missing ? Status::finishedWithMissing : Status::finished;
+}
+
+bool Downloader::scheduleRetry (const InstallItem& item, int& index)
+{
+    // Within one downloader an item gets one retry in all: a second failure, in this
+    // run or a later one, leaves it missing.
+    const auto key = makeFailedKey (item);
+    if (failedKeys.contains (key))
+        return false;
+    failedKeys.add (key);
+    --index;
+    return true;
+}
+
+bool Downloader::probeWebSite (juce::FileLogger* log)
+{
+    auto stream = std::make_unique<juce::WebInputStream> (juce::URL (settings.webSiteRoot), true);
+    stream->withConnectionTimeout (kConnectionTimeoutMs).withNumRedirectsToFollow (kMaximumRedirects);
+    auto* raw = stream.get();
+    setCurrentStream (std::move (stream));
+    // With curl a refused connection still "connects", with status 0.
+    const bool connected = ! threadShouldExit() && raw->connect (nullptr) && raw->getStatusCode() != 0;
+    setCurrentStream (nullptr);
+
+    writeLog (log, connected ? "good connection" : "bad connection");
+    return connected;
+}
+
+Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool isLast, juce::FileLogger* log)
+{
+    const auto base = settings.folders.resolve (item.dir);
+    const auto destination = settings.folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
+    if (base == juce::File() || destination == juce::File())
+    {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": no safe destination");
+        return Outcome::failed;
+    }
+    writeLog (log, "destPath: " + destination.getParentDirectory().getFullPathName());
+
+    if (! isArchiveUrlAllowed (item.url))
+    {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": the archive address is not secure");
+        return Outcome::failed;
+    }
+
+    const auto stagingRoot = getStagingFolder (base);
+    const auto staging = stagingRoot.getChildFile (juce::Uuid().toString());
+    if (! staging.createDirectory())
+    {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": no staging folder");
+        return Outcome::failed;
+    }
+
+    const auto archive = staging.getChildFile ("archive.zip");
+    const auto unpacked = staging.getChildFile ("unpacked");
+    auto outcome = fetchArchive (item, archive, log);
+
+    if (outcome == Outcome::installed)
+    {
+        if (isLast)
+            finishing = true;
+        outcome = unpackOwnEntry (item, archive, unpacked, log);
+    }
+
+    if (outcome == Outcome::installed)
+    {
+        if (moveIntoPlace (unpacked.getChildFile (item.getInstalledName()), destination, staging))
+        {
+            writeLog (log, "uncompressed");
+            copyToSecondFolder (item, destination, log);
+            writeLog (log, "recordDownload");
+            owner.recordInstalledItem (item);
+            if (item.name == "Launch")
+                launchRecorded = true;
+        }
+        else
+        {
+            writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": could not move it into place");
+            outcome = Outcome::failed;
+        }
+    }
+
+    staging.deleteRecursively();
+    stagingRoot.deleteFile(); // only goes when empty
+    return outcome;
+}
+
+Downloader::Outcome Downloader::fetchArchive (const InstallItem& item, const juce::File& archive, juce::FileLogger* log)
+{
+    bytesRead = 0;
+    totalLength = -1;
+    fetching = true;
+
+    auto finish = [this] (Outcome outcome) {
+        setCurrentStream (nullptr);
+        return outcome;
+    };
+
+    // Redirects are followed here, not by the transfer library, so that every address on
+    // the way must pass the same rules as the listed one.
+    auto address = item.url;
+    juce::WebInputStream* web = nullptr;
+    for (int hop = 0;; ++hop)
+    {
+        auto stream = std::make_unique<juce::WebInputStream> (juce::URL (address), false);
+        stream->withConnectionTimeout (kConnectionTimeoutMs).withNumRedirectsToFollow (0);
+        web = stream.get();
+        setCurrentStream (std::move (stream));
+
+        if (threadShouldExit())
+            return finish (Outcome::stopped);
+
+        if (! web->connect (nullptr) || web->getStatusCode() == 0)
+        {
+            if (threadShouldExit())
+                return finish (Outcome::stopped);
+            writeLog (log, "DOWNLOAD FAIL: no inputstream for " + item.name);
+            return finish (Outcome::failed);
+        }
+
+        const auto code = web->getStatusCode();
+        if (code < 300 || code > 399)
+            break;
+
+        const auto location = getHeader (web->getResponseHeaders(), "location");
+        if (hop >= kMaximumRedirects || location.isEmpty())
+        {
+            writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": too many redirects");
+            return finish (Outcome::failed);
+        }
+
+        address = resolveRedirect (address, location);
+        if (! isArchiveUrlAllowed (address))
+        {
+            writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": redirected to an address that is not secure");
+            return finish (Outcome::failed);
+        }
+    }
+
+    const auto statusCode = web->getStatusCode();
+    writeLog (log, "statusCode: " + juce::String (statusCode));
+    const auto headers = web->getResponseHeaders();
+    for (const auto& key : headers.getAllKeys())
+        if (! isPrivateHeader (key))
+            writeLog (log, key + " -> " + headers[key]);
+
+    const auto length = web->getTotalLength();
+    const auto listedBytes = (juce::int64) ((double) item.size / kSizeAllowance * kBytesPerMegabyte);
+    if (statusCode < 200 || statusCode > 299 || length < 0 || length > 2 * listedBytes + kLengthAllowanceBytes)
+    {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": status " + juce::String (statusCode) + ", length "
+                           + juce::String (length));
+        return finish (Outcome::failed);
+    }
+    totalLength = length;
+
+    juce::FileOutputStream out (archive);
+    if (out.failedToOpen())
+        return finish (Outcome::failed);
+
+    juce::HeapBlock<char> buffer (kChunkBytes);
+    juce::int64 received = 0;
+    while (received < length && ! threadShouldExit())
+    {
+        const auto wanted = (int) juce::jmin ((juce::int64) kChunkBytes, length - received);
+        const auto got = web->read (buffer, wanted);
+        if (got <= 0)
+            break;
+        if (! out.write (buffer, (size_t) got))
+            return finish (Outcome::failed);
+        received += got;
+        bytesRead = received;
+    }
+    out.flush();
+
+    if (threadShouldExit())
+    {
+        writeLog (log, "break 1");
+        return finish (Outcome::stopped);
+    }
+
+    // More bytes than announced count as a wrong length just as fewer do.
+    const bool overrun = received == length && web->read (buffer, 1) > 0;
+    if (received != length || overrun || out.getStatus().failed())
+    {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": streamSize is " + juce::String (length)
+                           + " download size is " + juce::String (received));
+        return finish (Outcome::failed);
+    }
+
+    writeLog (log, "streamSize: " + juce::String (length));
+    return finish (Outcome::installed);
+}
+
+Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const juce::File& archive,
+                                                const juce::File& unpacked, juce::FileLogger* log)
+{
+    juce::ZipFile zip (archive);
+    const auto ownName = item.getInstalledName();
+    const auto limit = kUnpackFactor * archive.getSize() + kUnpackAllowanceBytes;
+
+    // Every entry is checked before anything is written.
+    juce::int64 declared = 0;
+    bool hasOwnEntry = false;
+    juce::Array<int> ownEntries;
+    if (zip.getNumEntries() > kMaximumEntries)
+    {
+        writeLog (log, "Uncompress failed: too many entries");
+        return Outcome::failed;
+    }
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        if (! isSafeArchiveEntryName (entry->filename) || entry->isSymbolicLink)
+        {
+            writeLog (log, "Uncompress failed: unsafe entry " + entry->filename);
+            return Outcome::failed;
+        }
+        declared += juce::jmax ((juce::int64) 0, entry->uncompressedSize);
+
+        const auto topLevel = entry->filename.upToFirstOccurrenceOf ("/", false, false);
+        if (topLevel == ownName)
+        {
+            hasOwnEntry = true;
+            ownEntries.add (i);
+        }
+    }
+
+    if (declared > limit || ! hasOwnEntry)
+    {
+        writeLog (log, "Uncompress failed: " + juce::String (hasOwnEntry ? "too large" : "the item's entry is missing"));
+        return Outcome::failed;
+    }
+
+    writeLog (log, "uncompress");
+    juce::HeapBlock<char> buffer (kChunkBytes);
+    juce::int64 written = 0;
+    for (auto i : ownEntries)
+    {
+        if (threadShouldExit())
+            return Outcome::stopped;
+
+        const auto* entry = zip.getEntry (i);
+        const auto target = unpacked.getChildFile (entry->filename);
+        if (! target.isAChildOf (unpacked))
+            return Outcome::failed;
+
+        if (entry->filename.endsWithChar ('/'))
+        {
+            if (! target.createDirectory())
+                return Outcome::failed;
+            continue;
+        }
+
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+        if (in == nullptr || ! target.getParentDirectory().createDirectory())
+            return Outcome::failed;
+
+        juce::FileOutputStream out (target);
+        if (out.failedToOpen())
+            return Outcome::failed;
+
+        // The sizes in the archive's directory are not trusted: reading stops at the
+        // declared size, and an entry that holds more is refused.
+        juce::int64 entryBytes = 0;
+        for (;;)
+        {
+            const auto got = in->read (buffer, kChunkBytes);
+            if (got <= 0)
+                break;
+            entryBytes += got;
+            written += got;
+            if (entryBytes > entry->uncompressedSize || written > limit || ! out.write (buffer, (size_t) got))
+            {
+                writeLog (log, "Uncompress failed: " + entry->filename + " holds more than it declares");
+                return Outcome::failed;
+            }
+            if (threadShouldExit())
+                return Outcome::stopped;
+        }
+
+        if (entryBytes != entry->uncompressedSize)
+        {
+            writeLog (log, "Uncompress failed: " + entry->filename + " is damaged");
+            return Outcome::failed;
+        }
+    }
+    return Outcome::installed;
+}
+
+bool Downloader::moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging)
+{
+    if (! staged.exists() || ! destination.getParentDirectory().createDirectory())
+        return false;
+
+    const auto older = staging.getChildFile ("replaced");
+    const bool hadOlder = destination.exists();
+    if (hadOlder && ! destination.moveFileTo (older))
+        return false;
+
+    if (staged.moveFileTo (destination))
+        return true;
+
+    if (hadOlder)
+        older.moveFileTo (destination);
+    return false;
+}
+
+void Downloader::copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log)
+{
+    if (item.copyTo.isEmpty())
+        return;
+
+    const auto target = settings.folders.locateItem (item.copyTo, {}, {}, item.getInstalledName());
+    writeLog (log, "copyToPath: " + target.getFullPathName());
+    if (target == juce::File() || ! target.getParentDirectory().createDirectory())
+        return;
+
+    // The preset folder is normally read-only for users: a failed copy is not an error.
+    writeLog (log, "copy");
+    const bool copied = installed.isDirectory() ? installed.copyDirectoryTo (target) : installed.copyFileTo (target);
+    if (! copied)
+        writeLog (log, "copy failed");
+}

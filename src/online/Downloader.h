@@ -1,0 +1,141 @@
+#pragma once
+
+#include "online/InstallFolders.h"
+#include "online/PackList.h"
+
+#include <atomic>
+#include <juce_core/juce_core.h>
+#include <mutex>
+
+/** What a download thread needs of the pack row that owns it. */
+class DownloaderOwner
+{
+public:
+    virtual ~DownloaderOwner() = default;
+
+    /** An item is in place; record it. Called on the download thread. */
+    virtual void recordInstalledItem (const InstallItem& item) = 0;
+};
+
+/*  The "Download Thread" of one pack row: probes the web site, then fetches
+    every item of its work list that is not installed yet and installs it.
+
+    An archive streams in chunks into a staging folder directly inside its
+    install base and is installed only when everything about it checks out: a
+    2xx reply, a known length equal to the bytes read and at most twice the
+    listed size plus 1 MB, and ZIP entries that are all plain relative names
+    (no absolute name, "..", backslash or link) unpacking to at most 32 times
+    the archive plus 16 MB. Only the item's own top-level entry (name, or
+    name.ext) is unpacked, and it is renamed into place once complete,
+    replacing an older one the same way. A failed item gets one retry per
+    downloader; a second failure ends the run "finishedWithMissing". The
+    staging folder goes after each item, and a killed run's at the next start,
+    so nothing half-installed is ever in place or recorded.
+
+    Progress, status and the finishing flag are atomics the row polls;
+    `requestStop` cancels the current transfer, so a pause or quit acts
+    within a second and drops the partly read item.
+*/
+class Downloader : public juce::Thread
+{
+public:
+    enum class Status
+    {
+        running,
+        finished,
+        finishedWithMissing,
+        finishedNoInternet
+    };
+
+    struct Settings
+    {
+        InstallFolders folders;
+        /** Probed for connectivity before any item; also decides whether http archives are allowed. */
+        juce::String webSiteRoot;
+        /** The plain-text log of the run; none when null. */
+        juce::File logFile;
+    };
+
+    static constexpr int kConnectionTimeoutMs = 10000;
+    static constexpr int kMaximumRedirects = 5;
+
+    Downloader (DownloaderOwner& owner, Settings settings);
+    ~Downloader() override;
+
+    /** Replaces the work list; only while the thread is not running. */
+    void setWorkList (const juce::Array<InstallItem>& items);
+    const juce::Array<InstallItem>& getWorkList() const { return workList; }
+
+    /** Starts a run over the work list. */
+    void startDownload();
+
+    /** Asks the run to end now: the transfer in hand is cancelled and its item dropped. */
+    void requestStop();
+
+    Status getStatus() const { return status.load(); }
+
+    /** MB still to fetch: the current item's unread bytes plus the later items not installed;
+        -1 when no item is being fetched. */
+    float getRemainingMB() const;
+
+    /** The current item's name; empty before the first item. */
+    juce::String getCurrentItemName() const;
+
+    /** Set when the last item's archive has been read and is being installed. */
+    bool isFinishing() const { return finishing.load(); }
+
+    /** Set once an item named "Launch" has been installed and recorded. */
+    bool hasRecordedLaunchItem() const { return launchRecorded.load(); }
+
+    static juce::String getStatusText (Status status);
+
+    void run() override;
+
+private:
+    enum class Outcome
+    {
+        installed,
+        failed,
+        stopped
+    };
+
+    bool probeWebSite (juce::FileLogger* log);
+    Outcome fetchAndInstall (const InstallItem& item, bool isLast, juce::FileLogger* log);
+    Outcome fetchArchive (const InstallItem& item, const juce::File& archive, juce::FileLogger* log);
+    Outcome unpackOwnEntry (const InstallItem& item, const juce::File& archive, const juce::File& unpacked,
+                            juce::FileLogger* log);
+    bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
+    void copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log);
+    /** Steps `index` back for one more try of a failed item; false when it had its try. */
+    bool scheduleRetry (const InstallItem& item, int& index);
+    bool isArchiveUrlAllowed (const juce::String& url) const;
+    void setCurrentStream (std::unique_ptr<juce::WebInputStream> stream);
+
+    DownloaderOwner& owner;
+    const Settings settings;
+    juce::Array<InstallItem> workList;
+    juce::StringArray failedKeys;
+
+    std::atomic<Status> status { Status::finished };
+    std::atomic<int> currentIndex { -1 };
+    std::atomic<bool> fetching { false };
+    std::atomic<juce::int64> bytesRead { 0 };
+    std::atomic<juce::int64> totalLength { -1 };
+    std::atomic<bool> finishing { false };
+    std::atomic<bool> launchRecorded { false };
+
+    std::mutex streamLock;
+    std::unique_ptr<juce::WebInputStream> currentStream;
+
+    JUCE_DECLARE_NON_COPYABLE (Downloader)
+};
+
+/** An archive entry name that unpacks only below its folder: relative, no "..", no backslash,
+    no drive letter. */
+bool isSafeArchiveEntryName (const juce::String& name);
+
+/** The folder logs of the download manager go to: the desktop when it exists, else `fallback`. */
+juce::File getDownloadLogFolder (const juce::File& fallback);
+
+/** A URL for a log line: without its query or fragment. */
+juce::String describeUrlForLog (const juce::String& url);

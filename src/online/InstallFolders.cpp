@@ -1,0 +1,70 @@
+#include "online/InstallFolders.h"
+
+#include "platform/PlatformFolders.h"
+#include "shell/ShellState.h"
+
+InstallFolders InstallFolders::forProgram()
+{
+    InstallFolders folders;
+    folders.library = juce::File (gResourcesPath);
+    folders.documents = getDocumentsFolder();
+    folders.presets = getSystemDataFolder().getChildFile ("Zumelo").getChildFile ("Presets");
+    return folders;
+}
+
+juce::File InstallFolders::resolve (const juce::String& key) const
+{
+    if (key == "library")
+        return library;
+    if (key == "documents")
+        return documents;
+    if (key == "globalPresets" || key == "globalPresetsPC64")
+        return presets;
+    return {};
+}
+
+juce::File InstallFolders::resolveInside (const juce::String& key, const juce::String& relativePath) const
+{
+    const auto base = resolve (key);
+    if (base == juce::File() || relativePath.isEmpty())
+        return {};
+
+    // A link already on disk could lead a write or delete outside the base.
+    auto location = base;
+    for (const auto& part : juce::StringArray::fromTokens (relativePath, "/", {}))
+    {
+        if (part.isEmpty())
+            continue;
+        location = location.getChildFile (part);
+        if (location.isSymbolicLink())
+            return {};
+    }
+
+    if (location == base || ! location.isAChildOf (base))
+        return {};
+    return location;
+}
+
+juce::File InstallFolders::locateItem (const juce::String& key, const juce::String& path, const juce::String& makeDir,
+                                      const juce::String& installedName) const
+{
+    juce::StringArray parts;
+    for (const auto& part : { path, makeDir, installedName })
+        if (part.isNotEmpty())
+            parts.add (part);
+    return resolveInside (key, parts.joinIntoString ("/"));
+}
+
+juce::Array<juce::File> InstallFolders::getBases() const
+{
+    juce::Array<juce::File> bases;
+    for (const auto& base : { library, documents, presets })
+        if (base != juce::File())
+            bases.addIfNotAlreadyThere (base);
+    return bases;
+}
+
+juce::File getStagingFolder (const juce::File& base)
+{
+    return base.getChildFile (".vornix-download-staging");
+}

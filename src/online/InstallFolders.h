@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/*  The folders a pack installs into, by the key its install groups name:
+    "library" (the program's resources folder), "documents" (the user's
+    Documents folder) and the two preset keys, which both name the plug-in
+    preset folder the preset chooser reads. The table is given to the
+    downloader and the rows, so tests install into temporary folders.
+
+    Every location built from server text goes through `resolveInside`, which
+    answers a null File unless the result lies strictly inside its base.
+*/
+struct InstallFolders
+{
+    juce::File library, documents, presets;
+
+    /** The table of the running program: "library" is the shell's resources folder. */
+    static InstallFolders forProgram();
+
+    /** The folder of a key; a null File for an unknown key. */
+    juce::File resolve (const juce::String& key) const;
+
+    /** base/relative (relative parts joined by "/"), or a null File when the base is unknown,
+        the result is the base itself, or it is not inside the base. */
+    juce::File resolveInside (const juce::String& key, const juce::String& relativePath) const;
+
+    /** Where an item is installed: base/path/makeDir/installedName, checked as resolveInside. */
+    juce::File locateItem (const juce::String& key, const juce::String& path, const juce::String& makeDir,
+                           const juce::String& installedName) const;
+
+    /** Every distinct base folder of the table. */
+    juce::Array<juce::File> getBases() const;
+};
+
+/** The folder a running download unpacks into, directly inside an install base; the program
+    never lists it, and whatever a killed run left there is removed at the next download. */
+juce::File getStagingFolder (const juce::File& base);

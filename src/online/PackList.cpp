@@ -1,0 +1,106 @@
+#include "online/PackList.h"
+
+#include "users/UserFileXml.h"
+
+juce::String InstallItem::getInstalledName() const
+{
+    return fileExtension.isEmpty() ? name : name + "." + fileExtension;
+}
+
+bool isSafeInstallName (const juce::String& text)
+{
+    return isSafePathComponent (text) && ! text.startsWithChar ('.') && text.length() <= 255
+           && ! text.containsAnyOf ("*?\"<>|");
+}
+
+bool isSafeRelativePath (const juce::String& text)
+{
+    if (text.isEmpty())
+        return true;
+    for (const auto& component : juce::StringArray::fromTokens (text, "/", {}))
+        if (! isSafeInstallName (component))
+            return false;
+    return true;
+}
+
+bool isKnownInstallKey (const juce::String& key)
+{
+    return key == "library" || key == "documents" || key == "globalPresets" || key == "globalPresetsPC64";
+}
+
+bool isSafePack (const juce::XmlElement& pack)
+{
+    if (! isSafeInstallName (pack.getStringAttribute ("name")))
+        return false;
+
+    for (auto* group : pack.getChildIterator())
+    {
+        if (! isKnownInstallKey (group->getStringAttribute ("dir"))
+            || ! isSafeRelativePath (group->getStringAttribute ("path")))
+            return false;
+
+        for (auto* item : group->getChildIterator())
+        {
+            const auto makeDir = item->getStringAttribute ("makeDir");
+            const auto extension = item->getStringAttribute ("fileExtension");
+            const auto copyTo = item->getStringAttribute ("copyTo");
+            if (! isSafeInstallName (item->getStringAttribute ("name"))
+                || (makeDir.isNotEmpty() && ! isSafeInstallName (makeDir))
+                || (extension.isNotEmpty() && ! isSafeInstallName (extension))
+                || (copyTo.isNotEmpty() && ! isKnownInstallKey (copyTo)))
+                return false;
+        }
+    }
+    return true;
+}
+
+juce::Array<const juce::XmlElement*> getDownloadablePacks (const juce::XmlElement& listRoot)
+{
+    juce::Array<const juce::XmlElement*> packs;
+    for (auto* pack : listRoot.getChildIterator())
+        if (pack->getStringAttribute ("name") != kBuiltInPackName && isSafePack (*pack))
+            packs.add (pack);
+    return packs;
+}
+
+float getSizeAttribute (const juce::XmlElement& element)
+{
+    return (float) element.getDoubleAttribute ("size", 0.0);
+}
+
+float cutToTenth (float megabytes)
+{
+    return (float) (int) (megabytes * 10.0f) * 0.1f;
+}
+
+float getTotalSizeMB (const juce::XmlElement& pack)
+{
+    float total = 0.0f;
+    for (auto* group : pack.getChildIterator())
+        for (auto* item : group->getChildIterator())
+            total += getSizeAttribute (*item);
+    return cutToTenth (total * kSizeAllowance);
+}
+
+juce::Array<InstallItem> makeInstallItems (
+    const juce::XmlElement& pack,
+    const std::function<bool (const juce::String&, const juce::String&, const juce::String&)>& isRecorded)
+{
+    juce::Array<InstallItem> items;
+    for (auto* group : pack.getChildIterator())
+        for (auto* element : group->getChildIterator())
+        {
+            InstallItem item;
+            item.name = element->getStringAttribute ("name");
+            item.url = element->getStringAttribute ("url");
+            item.dir = group->getStringAttribute ("dir");
+            item.path = group->getStringAttribute ("path");
+            item.makeDir = element->getStringAttribute ("makeDir");
+            item.copyTo = element->getStringAttribute ("copyTo");
+            item.fileExtension = element->getStringAttribute ("fileExtension");
+            item.size = getSizeAttribute (*element) * kSizeAllowance;
+            item.alreadyInstalled = isRecorded (item.dir, item.path, item.name);
+            items.add (item);
+        }
+    return items;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/*  The lesson-pack list the web service sends: a root, one child per pack
+    ("name", "displayName", "version", "minimumVornixVersion", "description"),
+    install groups ("dir", "path") and install items ("name", "url", "size" in
+    MB, "makeDir", "copyTo", "fileExtension"). Levels are walked by child
+    position, never by element name.
+
+    Server text never chooses where we write or delete: a pack is usable only
+    when its name, every item's name, makeDir and fileExtension are single safe
+    path components, every group's path is relative with safe components, and
+    every dir (and copyTo) is one of the four install-folder keys.
+*/
+
+/** The built-in pack: it is never listed as a download and never announced. */
+constexpr const char* kBuiltInPackName = "Brimvale";
+
+/** Server sizes are multiplied by this wherever they are summed, recorded or compared. */
+constexpr float kSizeAllowance = 1.04f;
+
+/** Bytes per megabyte when sizes are compared with downloaded bytes. */
+constexpr double kBytesPerMegabyte = 1000000.0;
+
+/** One install item as the download thread works on it. */
+struct InstallItem
+{
+    juce::String name, url, dir, path, makeDir, copyTo, fileExtension;
+    /** Server size in MB times kSizeAllowance. */
+    float size = 0.0f;
+    bool alreadyInstalled = false;
+
+    /** The installed file or folder's name: name, or name + "." + fileExtension. */
+    juce::String getInstalledName() const;
+};
+
+/** A name from the server that can only name one visible entry directly inside a folder: a safe
+    path component that does not start with a dot (hidden entries and our staging folder). */
+bool isSafeInstallName (const juce::String& text);
+
+/** Empty, or components joined by "/" that are each safe path components. */
+bool isSafeRelativePath (const juce::String& text);
+
+/** One of "library", "documents", "globalPresets", "globalPresetsPC64". */
+bool isKnownInstallKey (const juce::String& key);
+
+/** Whether every name, path and key of a pack element is safe as described above. */
+bool isSafePack (const juce::XmlElement& pack);
+
+/** The packs of a list that get a row: safe, and not the built-in pack. */
+juce::Array<const juce::XmlElement*> getDownloadablePacks (const juce::XmlElement& listRoot);
+
+/** The element's "size" as a float, 0 when missing. */
+float getSizeAttribute (const juce::XmlElement& element);
+
+/** `megabytes` cut down to a multiple of 0.1, in single precision. */
+float cutToTenth (float megabytes);
+
+/** The sum of the pack's item sizes times kSizeAllowance, cut down to a tenth. */
+float getTotalSizeMB (const juce::XmlElement& pack);
+
+/** The work list of a pack: one InstallItem per item of every group, in order; `isRecorded`
+    answers the already-installed flag from (dir, path, name). */
+juce::Array<InstallItem> makeInstallItems (
+    const juce::XmlElement& pack,
+    const std::function<bool (const juce::String& dir, const juce::String& path, const juce::String& name)>& isRecorded);

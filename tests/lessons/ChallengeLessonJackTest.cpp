@@ -1,0 +1,123 @@
+#include "lessons/ChallengeScoring.h"
+#include "lessons/LessonTestSupport.h"
+#include "shell/ShellState.h"
+#include "users/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ChallengeLessonJack : public testing::Test
+{
+protected:
+    LessonShell shell;
+
+    ChallengeComponent& challenge() { return shell.challenge(); }
+
+    /** Answers the patch in hand and submits it; returns the stars the header shows. */
+    int submit (bool right)
+    {
+        right ? shell.answerWithHiddenPatch() : shell.answerWithResetPatch();
+        EXPECT_TRUE (shell.clickNextAndWait());
+        EXPECT_EQ (challenge().getNextMode(), ChallengeComponent::nextOrFinishMode);
+        EXPECT_TRUE (shell.top().areStarsShown());
+        return shell.top().getStarCount();
+    }
+};
+} // namespace
+
+// A three-patch challenge from START to the finish panel: right and wrong
+// answers earn the stars the grader's match gives, each check leaves the
+// record in the user file, the patch that earned nothing comes back once in
+// the retry pass, and the pass unlocks the next lesson.
+TEST_F (ChallengeLessonJack, RunsAThreePatchChallengeToAPass)
+{
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches));
+    ASSERT_TRUE (shell.launch (LessonPackFixture::threePatches));
+    auto* lesson = shell.lesson();
+    ASSERT_NE (lesson, nullptr);
+    EXPECT_EQ (lesson->getCurrentView(), LessonComponent::demonstrationView);
+    EXPECT_TRUE (saveScreenshot (shell.top(), "lesson_demonstration").existsAsFile());
+
+    ASSERT_TRUE (shell.showChallengeView());
+    EXPECT_EQ (shell.top().getStatusText(), "Challenge Loaded");
+    EXPECT_TRUE (shell.shell.script->alertTitles.isEmpty()) << shell.shell.script->alertTitles.joinIntoString ("|");
+
+    ASSERT_TRUE (shell.clickNextAndWait());
+    EXPECT_EQ (challenge().getNextMode(), ChallengeComponent::submitMode);
+    EXPECT_EQ (shell.top().getStatusText(), "PATCH 1 OF 3");
+    ASSERT_NE (challenge().getCover(), nullptr);
+    EXPECT_TRUE (challenge().getCover()->isVisible());
+    EXPECT_TRUE (challenge().getCover()->isHighlighted());
+    EXPECT_TRUE (saveScreenshot (shell.top(), "challenge_before_check").existsAsFile());
+
+    EXPECT_EQ (submit (true), 3);
+    EXPECT_FLOAT_EQ (challenge().getLastMatch(), 1.0f);
+    EXPECT_FALSE (challenge().getCover()->isVisible()) << "the user's own patch sounds after a check";
+    EXPECT_TRUE (saveScreenshot (shell.top(), "challenge_after_check").existsAsFile());
+
+    // After the check the hidden patch shows through a translucent plate.
+    LessonShell::click (challenge().findButton ("hiddenPatchButton"));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! challenge().isSwitchPending(); }));
+    EXPECT_TRUE (challenge().getCover()->isVisible());
+    EXPECT_FALSE (challenge().getCover()->isHighlighted());
+    EXPECT_NEAR (challenge().getCover()->getAlpha(), 0.5f, 0.01f) << "stored in eight bits";
+    EXPECT_FALSE (challenge().findButton ("resetButton")->isEnabled()) << "the hidden patch cannot be reset";
+
+    auto saved = shell.readLessonFromDisk (LessonPackFixture::threePatches);
+    ASSERT_NE (saved, nullptr);
+    auto* record = saved->getChildByName ("progress");
+    ASSERT_NE (record, nullptr) << "the check is saved at once";
+    EXPECT_EQ (record->getStringAttribute ("presetCount"), "1");
+    EXPECT_EQ (record->getChildByName ("scores")->getStringAttribute ("p0"), "3");
+
+    ASSERT_TRUE (shell.clickNextAndWait());
+    EXPECT_EQ (shell.top().getStatusText(), "PATCH 2 OF 3");
+    const int wrongStars = submit (false);
+    EXPECT_EQ (wrongStars, ChallengeScoring::starsForMatch (challenge().getLastMatch()));
+    EXPECT_EQ (wrongStars, 0) << "the reset patch matches none of the graded controls";
+    EXPECT_EQ (challenge().getRetryList(), juce::Array<int> ({ 1 }));
+
+    ASSERT_TRUE (shell.clickNextAndWait());
+    EXPECT_EQ (submit (true), 3);
+    EXPECT_TRUE (challenge().isRetrying()) << "the missed patch comes back";
+
+    ASSERT_TRUE (shell.clickNextAndWait());
+    EXPECT_EQ (shell.top().getStatusText(), "RETRY PATCH 2");
+    EXPECT_EQ (submit (false), 0);
+    EXPECT_FALSE (challenge().isRetrying()) << "once only";
+    EXPECT_TRUE (challenge().getRetryList().isEmpty());
+
+    saved = shell.readLessonFromDisk (LessonPackFixture::threePatches);
+    EXPECT_EQ (saved->getChildByName ("progress")->getStringAttribute ("presetCount"), "4");
+
+    ASSERT_TRUE (shell.clickNextAndWait());
+    ASSERT_TRUE (lesson->isFinished());
+    auto* finish = lesson->getFinishPanel();
+    EXPECT_EQ (finish->getStars(), 2) << "3, 0, 3 average 2";
+    EXPECT_TRUE (finish->hasPassed());
+    EXPECT_FALSE (g_lessonInProgress);
+    EXPECT_TRUE (saveScreenshot (shell.top(), "finish_passed").existsAsFile());
+
+    saved = shell.readLessonFromDisk (LessonPackFixture::threePatches);
+    EXPECT_EQ (saved->getChildByName ("progress"), nullptr) << "the finish removes the record";
+    EXPECT_EQ (saved->getStringAttribute ("finished"), "true");
+    EXPECT_EQ (saved->getIntAttribute ("score"), 2);
+    EXPECT_EQ (shell.readLessonFromDisk (LessonPackFixture::nextLesson)->getStringAttribute ("ul"), "true");
+
+    // Repeating starts a new run at once, from the first patch with nothing earned.
+    juce::Button* repeat = nullptr;
+    for (auto* child : finish->getChildren())
+        if (child->getName() == "tryAgainButton")
+            repeat = dynamic_cast<juce::Button*> (child);
+    ASSERT_NE (repeat, nullptr);
+    LessonShell::click (repeat);
+    EXPECT_FALSE (lesson->isFinished());
+    EXPECT_FALSE (finish->hasPassed());
+    EXPECT_TRUE (g_lessonInProgress);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return challenge().getNextMode() == ChallengeComponent::submitMode
+                                                 && challenge().isAcceptingInput(); }));
+    EXPECT_EQ (challenge().getCurrentPosition(), 0);
+    EXPECT_EQ (challenge().getBestStars(), juce::Array<float> ({ 0.0f, 0.0f, 0.0f }));
+    EXPECT_EQ (shell.top().getStatusText(), "PATCH 1 OF 3");
+}

@@ -1,0 +1,272 @@
+#include "lessons/LessonTestSupport.h"
+
+#include "lessons/ChallengeScoring.h"
+#include "shell/ShellState.h"
+#include "users/UserProfile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace
+{
+struct FixtureLesson
+{
+    const char* name;
+    const char* folder;
+    const char* type;
+    bool withDemonstration;
+};
+
+const FixtureLesson kLessons[] = {
+    { LessonPackFixture::threePatches, "three-patches", "challenge", true },
+    { LessonPackFixture::nextLesson, "next-lesson", "challenge", true },
+    { LessonPackFixture::missingParts, "missing-parts", "challenge", false },
+    { LessonPackFixture::corrupt, "corrupt", "challenge", false },
+    { LessonPackFixture::hostile, "hostile", "challenge", false },
+    { LessonPackFixture::task, "task", "task", true },
+    { LessonPackFixture::lastTask, "last-task", "task", true },
+};
+
+const std::pair<const char*, int> kClips[] = { { "clipA", 60 }, { "clipB", 64 }, { "clipC", 67 } };
+} // namespace
+
+LessonPackFixture::LessonPackFixture()
+{
+    levelPath = "Fixture Level " + juce::String ((int) getpid()) + "-"
+                + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+    const auto resources = getProgramResourcesFolder();
+    levelFolder = resources.getChildFile ("Challenges").getChildFile (kBuiltInLessonPackName).getChildFile (levelPath);
+    demonstrationFolder =
+        resources.getChildFile ("Demonstrations").getChildFile (kBuiltInLessonPackName).getChildFile (levelPath);
+
+    const auto source = getFixturesFolder().getChildFile ("lessons");
+    for (const auto& lesson : kLessons)
+    {
+        const auto folder = levelFolder.getChildFile (lesson.folder);
+        folder.createDirectory();
+        if (source.getChildFile (lesson.folder).isDirectory())
+            source.getChildFile (lesson.folder).copyDirectoryTo (folder);
+
+        const auto midi = folder.getChildFile ("Midi");
+        midi.createDirectory();
+        for (const auto& [clip, note] : kClips)
+            writeClip (midi.getChildFile (juce::String (clip) + ".mid"), note);
+        midi.getChildFile ("clipBad.mid").replaceWithText ("MThd but nothing more");
+
+        if (lesson.withDemonstration)
+        {
+            const auto video = demonstrationFolder.getChildFile (lesson.folder).getChildFile ("Demo.mp4");
+            video.getParentDirectory().createDirectory();
+            video.replaceWithText ("a demonstration stands here");
+        }
+    }
+}
+
+LessonPackFixture::~LessonPackFixture()
+{
+    levelFolder.deleteRecursively();
+    demonstrationFolder.deleteRecursively();
+}
+
+juce::File LessonPackFixture::getLessonFolder (const juce::String& lessonPath) const
+{
+    return levelFolder.getChildFile (lessonPath);
+}
+
+juce::File LessonPackFixture::getDemonstrationFile (const juce::String& lessonPath) const
+{
+    return demonstrationFolder.getChildFile (lessonPath).getChildFile ("Demo.mp4");
+}
+
+void LessonPackFixture::writeClip (const juce::File& file, int noteNumber)
+{
+    constexpr int ticksPerQuarter = 480;
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0);
+    for (int beat = 0; beat < 4; ++beat)
+    {
+        track.addEvent (juce::MidiMessage::noteOn (1, noteNumber, (juce::uint8) 100), beat * ticksPerQuarter);
+        track.addEvent (juce::MidiMessage::noteOff (1, noteNumber), beat * ticksPerQuarter + ticksPerQuarter * 3 / 4);
+    }
+    track.addEvent (juce::MidiMessage::endOfTrack(), 4 * ticksPerQuarter);
+    track.updateMatchedPairs();
+
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (ticksPerQuarter);
+    midi.addTrack (track);
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    midi.writeTo (stream, 0);
+}
+
+juce::File LessonPackFixture::writeUserFile (const juce::File& folder, const juce::String& currentLesson) const
+{
+    juce::XmlElement props ("props");
+    props.setAttribute ("username", "Ada");
+    props.setAttribute ("autoLaunchHelpVids", "false");
+    for (auto* flag : { "introVidWatched", "demoVidWatched", "chal1VidWatched", "chal2VidWatched", "finishVidWatched",
+                        "miscVidWatched", "quizVidWatched", "standaloneVidWatched" })
+        props.setAttribute (flag, "true");
+    props.setAttribute ("sidebarIsVisible", "false");
+    props.setAttribute ("isLoopEnabled", "false");
+    props.setAttribute ("autoPlayEnabled", "false");
+    props.setAttribute ("currentSection", kBuiltInLessonPackName);
+    props.setAttribute ("currentLevel", "Fixtures");
+    props.setAttribute ("currentLesson", currentLesson);
+
+    auto* section = props.createNewChildElement ("master")->createNewChildElement ("section");
+    section->setAttribute ("name", kBuiltInLessonPackName);
+    section->setAttribute ("totalLessons", (int) std::size (kLessons));
+    section->setAttribute ("lessonsPassed", 0);
+    auto* level = section->createNewChildElement ("level");
+    level->setAttribute ("name", "Fixtures");
+    level->setAttribute ("path", levelPath);
+    level->setAttribute ("id", 1);
+
+    int id = 1;
+    for (const auto& lesson : kLessons)
+    {
+        auto* element = level->createNewChildElement ("lesson");
+        element->setAttribute ("name", lesson.name);
+        element->setAttribute ("path", lesson.folder);
+        element->setAttribute ("type", lesson.type);
+        element->setAttribute ("id", id++);
+        element->setAttribute ("ul", juce::String (lesson.name) == nextLesson ? "false" : "true");
+        element->setAttribute ("finished", "false");
+        element->setAttribute ("score", 0);
+    }
+
+    props.createNewChildElement ("loadedPacks")->createNewChildElement ("pack")->setAttribute ("name", kBuiltInLessonPackName);
+
+    const auto file = folder.getChildFile ("Ada.syn");
+    props.writeTo (file);
+    return file;
+}
+
+//==============================================================================
+LessonShell::LessonShell() = default;
+
+bool LessonShell::start (const juce::String& currentLesson, const std::function<void (juce::XmlElement&)>& editUser,
+                         const juce::String& outputName)
+{
+    userFile = pack.writeUserFile (shell.home.getFolder(), currentLesson);
+    if (editUser)
+    {
+        auto xml = juce::parseXML (userFile);
+        editUser (*xml);
+        xml->writeTo (userFile);
+    }
+
+    shell.writeSettings (userFile, true, outputName);
+    shell.start();
+    if (! shell.waitForHome())
+        return false;
+
+    // The saved device opens on its own schedule; lessons need it.
+    if (! pumpMessagesUntil ([this] { return top().getAudioOutputDeviceName().isNotEmpty(); }, 10000))
+    {
+        ADD_FAILURE() << "no audio output device; alerts: " << shell.script->alertTitles.joinIntoString (" | ");
+        return false;
+    }
+
+    shell.script->alertTitles.clear();
+    return true;
+}
+
+bool LessonShell::launch (const juce::String& lessonName, int timeoutMs, int firstFileIndex)
+{
+    user().goToLesson (lessonName);
+    top().launchCurrentLesson();
+
+    if (firstFileIndex >= 0 && lesson() != nullptr)
+    {
+        unsigned int seed = 0;
+        while (ChallengeScoring::shuffledPlayOrder (3, seed)[0] != firstFileIndex)
+            ++seed;
+        lesson()->getChallenge().setShuffleSeedSource ([seed] { return seed; });
+    }
+
+    const bool shown = pumpMessagesUntil (
+        [this] { return gScreenShown && top().getCurrentModule() != nullptr && top().getCurrentModule()->isVisible(); },
+        timeoutMs);
+    if (! shown || top().getModuleKind() == Module::homeKind)
+        ADD_FAILURE() << "launch of " << lessonName << " ended on screen " << top().getModuleKind() << "; output \""
+                      << top().getAudioOutputDeviceName() << "\"; alerts: "
+                      << shell.script->alertTitles.joinIntoString (" | ");
+    return shown;
+}
+
+juce::XmlElement* LessonShell::findLessonElement (juce::XmlElement& props, const juce::String& lessonName)
+{
+    if (auto* master = props.getChildByName ("master"))
+        for (auto* section : master->getChildIterator())
+            for (auto* level : section->getChildIterator())
+                for (auto* lessonElement : level->getChildIterator())
+                    if (lessonElement->getStringAttribute ("name") == lessonName)
+                        return lessonElement;
+    return nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> LessonShell::readLessonFromDisk (const juce::String& lessonName)
+{
+    auto xml = juce::parseXML (userFile);
+    if (xml == nullptr)
+        return nullptr;
+
+    if (auto* element = findLessonElement (*xml, lessonName))
+        return std::make_unique<juce::XmlElement> (*element);
+    return nullptr;
+}
+
+bool LessonShell::playToTheEnd (bool right)
+{
+    for (int step = 0; step < 40 && ! lesson()->isFinished(); ++step)
+    {
+        if (challenge().getNextMode() == ChallengeComponent::submitMode)
+            right ? answerWithHiddenPatch() : answerWithResetPatch();
+        if (! clickNextAndWait())
+            return false;
+    }
+    return lesson()->isFinished();
+}
+
+void LessonShell::click (juce::Button* button)
+{
+    ASSERT_NE (button, nullptr);
+    button->triggerClick();
+    pumpMessagesFor (20);
+}
+
+bool LessonShell::showChallengeView()
+{
+    click (lesson()->findButton ("chalButton"));
+    return pumpMessagesUntil ([this] { return challenge().isShowing(); });
+}
+
+bool LessonShell::clickNextAndWait (int timeoutMs)
+{
+    auto& c = challenge();
+    const int modeBefore = c.getNextMode();
+    const int positionBefore = c.getCurrentPosition();
+    click (c.findButton ("nextButton"));
+    return pumpMessagesUntil (
+        [&] {
+            return c.isAcceptingInput() && ! c.isSwitchPending()
+                   && (c.getNextMode() != modeBefore || c.getCurrentPosition() != positionBefore
+                       || lesson()->isFinished());
+        },
+        timeoutMs);
+}
+
+void LessonShell::answerWithHiddenPatch()
+{
+    click (challenge().findButton ("myPatchButton"));
+    pumpMessagesUntil ([this] { return ! challenge().isSwitchPending(); });
+    challenge().getSynthHost().getPresetHandler()->loadPresetFromPath (challenge().getCurrentPatchFile());
+}
+
+void LessonShell::answerWithResetPatch()
+{
+    click (challenge().findButton ("myPatchButton"));
+    pumpMessagesUntil ([this] { return ! challenge().isSwitchPending(); });
+}

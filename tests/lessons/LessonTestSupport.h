@@ -1,0 +1,89 @@
+#pragma once
+
+#include "lessons/ChallengeComponent.h"
+#include "lessons/LessonComponent.h"
+#include "lessons/TaskComponent.h"
+#include "shell/ShellTestSupport.h"
+
+/*  The lesson packs of tests/fixtures/lessons laid into the test runner's
+    Resources for this process only (a level folder named after the process,
+    so parallel runs never share one), with their MIDI clips written by
+    juce::MidiFile (type 0 with a tempo) and dummy demonstration files; all of
+    it removed again at the end. Also writes the user file that lists them.
+*/
+class LessonPackFixture
+{
+public:
+    LessonPackFixture();
+    ~LessonPackFixture();
+
+    /** The level's folder name inside the built-in pack. */
+    juce::String getLevelPath() const { return levelPath; }
+    juce::File getLessonFolder (const juce::String& lessonPath) const;
+    juce::File getDemonstrationFile (const juce::String& lessonPath) const;
+
+    /** A user of the built-in pack whose level lists the fixture lessons, with every help video
+        seen and automatic help videos off; the current lesson is `currentLesson`. */
+    juce::File writeUserFile (const juce::File& folder, const juce::String& currentLesson) const;
+
+    static constexpr const char* threePatches = "Three Patches";
+    static constexpr const char* nextLesson = "Next Lesson";
+    static constexpr const char* missingParts = "Missing Parts";
+    static constexpr const char* corrupt = "Corrupt";
+    static constexpr const char* hostile = "Hostile";
+    static constexpr const char* task = "Task";
+    static constexpr const char* lastTask = "Last Task";
+
+    /** A two-second clip of quarter notes at 120 bpm, type 0 with its tempo. */
+    static void writeClip (const juce::File& file, int noteNumber);
+
+private:
+    juce::String levelPath;
+    juce::File levelFolder, demonstrationFolder;
+};
+
+/** A shell on the JACK server with the fixture pack and its user, ready to launch lessons. */
+class LessonShell
+{
+public:
+    LessonShell();
+
+    /** Starts the shell with the user file at `currentLesson` and waits for the home screen. */
+    bool start (const juce::String& currentLesson, const std::function<void (juce::XmlElement&)>& editUser = {},
+                const juce::String& outputName = {});
+
+    /** Makes `lessonName` current and launches it; true once its screen is shown. With a
+        `firstFileIndex`, the play order is shuffled with a seed that plays that file first. */
+    bool launch (const juce::String& lessonName, int timeoutMs = 20000, int firstFileIndex = -1);
+
+    TopComponent& top() { return shell.top(); }
+    LessonComponent* lesson() { return dynamic_cast<LessonComponent*> (top().getCurrentModule()); }
+    TaskComponent* task() { return dynamic_cast<TaskComponent*> (top().getCurrentModule()); }
+    ChallengeComponent& challenge() { return lesson()->getChallenge(); }
+    UserProfile& user() { return top().getUserProfile(); }
+
+    /** The current lesson's element as the user file on disk holds it now. */
+    std::unique_ptr<juce::XmlElement> readLessonFromDisk (const juce::String& lessonName);
+
+    /** Answers every remaining patch (right or wrong) until the finish panel shows. */
+    bool playToTheEnd (bool right);
+
+    /** The current lesson's element in the user document. */
+    static juce::XmlElement* findLessonElement (juce::XmlElement& props, const juce::String& lessonName);
+
+    /** Clicks a button the way a user's click ends (the listeners run at once). */
+    static void click (juce::Button* button);
+
+    /** Shows the challenge view and waits until it is shown. */
+    bool showChallengeView();
+    /** Clicks next and waits until the step it started has finished (input accepted again). */
+    bool clickNextAndWait (int timeoutMs = 10000);
+    /** Puts the hidden patch's own file on the panel as the user's patch (a perfect answer). */
+    void answerWithHiddenPatch();
+    /** Leaves the user's patch at the reset patch (a wrong answer). */
+    void answerWithResetPatch();
+
+    ShellFixture shell;
+    LessonPackFixture pack;
+    juce::File userFile;
+};

@@ -1,0 +1,230 @@
+#include "online/OnlineTestSupport.h"
+
+namespace
+{
+const char* kPackText =
+    "<item name=\"Demo\" displayName=\"Demo Pack\" version=\"2\" language=\"spanish\" description=\"d\">"
+    "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
+    "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"10\"/>"
+    "<installItem name=\"Lesson2\" url=\"https://x/2.zip\" size=\"2.5\"/>"
+    "</installGroup>"
+    "<installGroup dir=\"documents\">"
+    "<installItem name=\"Intro\" url=\"https://x/i.zip\" size=\"1\" makeDir=\"Videos\" fileExtension=\"mp4\"/>"
+    "</installGroup></item>";
+
+InstallItem itemOf (const juce::XmlElement& pack, int index)
+{
+    return makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; })[index];
+}
+} // namespace
+
+TEST (DownloadRecordTest, AMissingRecordIsCreatedAndAnUnreadableOneIsKeptAside)
+{
+    PackFixture fixture;
+    {
+        DownloadRecord record (fixture.getRecordFile());
+        EXPECT_TRUE (record.isFileUsable());
+    }
+    const auto text = fixture.getRecordFile().loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_TRUE (text.contains ("<downloads/>"));
+
+    fixture.getRecordFile().replaceWithText ("<downloads><item name=");
+    DownloadRecord record (fixture.getRecordFile());
+    EXPECT_EQ (juce::String ("<downloads><item name="),
+               fixture.folders.library.getChildFile ("localDownloadRecord.xml.unreadable").loadFileAsString());
+    EXPECT_TRUE (fixture.getRecordFile().loadFileAsString().contains ("<downloads/>"));
+}
+
+TEST (DownloadRecordTest, SizesFollowSinglePrecisionTenthSteps)
+{
+    struct Case
+    {
+        const char* items;
+        float total;
+    };
+    const Case cases[] = { { "<i size=\"10\"/><i size=\"2.5\"/>", 13.0f },
+                           { "<i size=\"45\"/>", 46.8f },
+                           { "<i size=\"2.3\"/><i size=\"4.2\"/>", 6.7f },
+                           { "<i size=\"0.057\"/>", 0.0f } };
+    for (const auto& testCase : cases)
+    {
+        const auto pack = juce::parseXML ("<p><g>" + juce::String (testCase.items) + "</g></p>");
+        EXPECT_FLOAT_EQ (testCase.total, getTotalSizeMB (*pack)) << testCase.items;
+    }
+}
+
+TEST (DownloadRecordTest, UnsafeServerNamesMakeThePackUnusable)
+{
+    const char* unsafe[] = {
+        "<p name=\"..\"><g dir=\"library\"/></p>",
+        "<p name=\"a/b\"><g dir=\"library\"/></p>",
+        "<p name=\"Demo\"><g dir=\"library\" path=\"../..\"/></p>",
+        "<p name=\"Demo\"><g dir=\"library\" path=\"/etc\"/></p>",
+        "<p name=\"Demo\"><g dir=\"system\"/></p>",
+        "<p name=\"Demo\"><g dir=\"library\"><i name=\"..\"/></g></p>",
+        "<p name=\"Demo\"><g dir=\"library\"><i name=\"a\" makeDir=\"x/y\"/></g></p>",
+        "<p name=\"Demo\"><g dir=\"library\"><i name=\"a\" fileExtension=\"x/../../y\"/></g></p>",
+        "<p name=\"Demo\"><g dir=\"library\"><i name=\"a\\b\"/></g></p>",
+        "<p name=\"Demo\"><g dir=\"library\"><i name=\".vornix-download-staging\"/></g></p>",
+        "<p name=\"Demo\"><g dir=\"library\"><i name=\"a\" copyTo=\"/tmp\"/></g></p>",
+    };
+    for (auto* text : unsafe)
+        EXPECT_FALSE (isSafePack (*juce::parseXML (text))) << text;
+
+    EXPECT_TRUE (isSafePack (*juce::parseXML (kPackText)));
+
+    const auto list = juce::parseXML ("<download><p name=\"Brimvale\"/><p name=\"..\"/>"
+                                      + juce::String (kPackText) + "</download>");
+    const auto packs = getDownloadablePacks (*list);
+    ASSERT_EQ (1, packs.size());
+    EXPECT_EQ (juce::String ("Demo"), packs[0]->getStringAttribute ("name"));
+}
+
+TEST (DownloadRecordTest, ReconciliationCopiesThePackRecordsWhatIsOnDiskAndForgetsWhatIsGone)
+{
+    PackFixture fixture;
+    const auto pack = juce::parseXML (kPackText);
+    fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1").createDirectory();
+    fixture.folders.documents.getChildFile ("Videos/Intro.mp4").create();
+
+    DownloadRecord record (fixture.getRecordFile());
+    record.copyPackToRecord (*pack);
+    record.recordInstalledItem ("Demo", itemOf (*pack, 1)); // recorded, but not on disk
+    record.checkInstalledState (*pack, fixture.folders);
+
+    DownloadRecord reloaded (fixture.getRecordFile());
+    const auto tree = reloaded.copyTree();
+    const auto* item = tree->getChildByName ("item");
+    ASSERT_NE (nullptr, item);
+    EXPECT_EQ (juce::String ("spanish"), item->getStringAttribute ("language"));
+    EXPECT_EQ (2, item->getNumChildElements());
+    EXPECT_TRUE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
+    EXPECT_TRUE (reloaded.isItemRecorded ("Demo", "documents", "", "Intro"));
+    EXPECT_FLOAT_EQ (11.4f, reloaded.getInstalledSizeMB ("Demo"));
+    EXPECT_NE (nullptr, tree->getChildByName ("NewPackTracker")->getChildByAttribute ("name", "Demo"));
+    EXPECT_EQ (1, reloaded.getRowState (*pack));
+}
+
+TEST (DownloadRecordTest, RowStatesFollowTheRecordAndAnItemWithoutInstalledItemsIsNotInstalled)
+{
+    PackFixture fixture;
+    const auto pack = juce::parseXML (kPackText);
+    DownloadRecord record (fixture.getRecordFile());
+    EXPECT_EQ (0, record.getRowState (*pack));
+
+    record.copyPackToRecord (*pack);
+    EXPECT_EQ (0, record.getRowState (*pack));
+
+    record.recordInstalledItem ("Demo", itemOf (*pack, 0));
+    EXPECT_EQ (1, record.getRowState (*pack));
+
+    record.recordInstalledItem ("Demo", itemOf (*pack, 1));
+    record.recordInstalledItem ("Demo", itemOf (*pack, 2));
+    EXPECT_EQ (2, record.getRowState (*pack));
+
+    pack->setAttribute ("version", 3);
+    EXPECT_EQ (3, record.getRowState (*pack));
+    record.setRecordedVersion (*pack);
+    EXPECT_EQ (2, record.getRowState (*pack));
+
+    // Only recorded items count: a fresh item of a newer pack shows "download", not "update".
+    record.removeItem ("Demo");
+    pack->setAttribute ("version", 4);
+    record.copyPackToRecord (*pack);
+    pack->setAttribute ("version", 5);
+    EXPECT_EQ (0, record.getRowState (*pack));
+}
+
+TEST (DownloadRecordTest, PruningAndRemovalDeleteExactlyWhatWasInstalled)
+{
+    PackFixture fixture;
+    const auto pack = juce::parseXML (kPackText);
+    DownloadRecord record (fixture.getRecordFile());
+    record.copyPackToRecord (*pack);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto item = itemOf (*pack, i);
+        fixture.folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName()).getChildFile ("f").create();
+        record.recordInstalledItem ("Demo", item);
+    }
+    // Someone else's files in the shared folders stay.
+    fixture.folders.library.getChildFile ("Challenges/Demo/UserNotes.txt").create();
+    fixture.folders.documents.getChildFile ("Videos/Other.mp4").create();
+
+    // Lesson2's archive moved: it is pruned before the update; Lesson1 is kept.
+    pack->getChildElement (0)->getChildElement (1)->setAttribute ("url", "https://x/2b.zip");
+    record.pruneStaleItems (*pack, fixture.folders);
+    EXPECT_TRUE (fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/f").existsAsFile());
+    EXPECT_FALSE (fixture.folders.library.getChildFile ("Challenges/Demo/Lesson2").exists());
+    EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
+
+    record.removePack ("Demo", fixture.folders);
+    EXPECT_FALSE (record.hasItem ("Demo"));
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Videos", "Documents/Videos/Other.mp4", "Outside", "Presets",
+                                    "Resources", "Resources/Challenges", "Resources/Challenges/Demo",
+                                    "Resources/Challenges/Demo/UserNotes.txt", "Resources/localDownloadRecord.xml" }),
+               fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+}
+
+TEST (DownloadRecordTest, ARecordedEntryNamingAPlaceOutsideItsBaseIsNeverDeleted)
+{
+    PackFixture fixture;
+    fixture.outside.getChildFile ("keep.txt").create();
+    fixture.getRecordFile().replaceWithText (
+        "<downloads><item name=\"Demo\"><installGroup dir=\"library\" path=\"../Outside\">"
+        "<installItem name=\"keep.txt\"/></installGroup><installGroup dir=\"library\" path=\"\">"
+        "<installItem name=\"..\"/></installGroup></item></downloads>");
+
+    DownloadRecord record (fixture.getRecordFile());
+    record.removePack ("Demo", fixture.folders);
+    EXPECT_TRUE (fixture.outside.getChildFile ("keep.txt").existsAsFile());
+    EXPECT_TRUE (fixture.folders.library.isDirectory());
+}
+
+TEST (DownloadRecordTest, ConcurrentRecordingFromTheDownloadThreadKeepsEveryItem)
+{
+    PackFixture fixture;
+    const auto pack = juce::parseXML (kPackText);
+    DownloadRecord record (fixture.getRecordFile());
+    record.copyPackToRecord (*pack);
+
+    std::atomic<bool> done { false };
+    std::thread writer ([&] {
+        for (int i = 0; i < 200; ++i)
+        {
+            auto item = itemOf (*pack, 0);
+            item.name = "Item" + juce::String (i);
+            record.recordInstalledItem ("Demo", item);
+        }
+        done = true;
+    });
+    while (! done)
+        record.getRowState (*pack), record.getInstalledSizeMB ("Demo");
+    writer.join();
+
+    DownloadRecord reloaded (fixture.getRecordFile());
+    EXPECT_EQ (200, reloaded.copyTree()->getChildByName ("item")->getChildElement (0)->getNumChildElements());
+}
+
+TEST (DownloadRecordTest, AnUpdateAddsTheGroupsTheRecordLacks)
+{
+    PackFixture fixture;
+    auto pack = juce::parseXML (kPackText);
+    DownloadRecord record (fixture.getRecordFile());
+    record.copyPackToRecord (*pack);
+
+    auto* presets = pack->createNewChildElement ("installGroup");
+    presets->setAttribute ("dir", "globalPresets");
+    presets->setAttribute ("path", "Demo");
+    auto* preset = presets->createNewChildElement ("installItem");
+    preset->setAttribute ("name", "Bass");
+    preset->setAttribute ("url", "https://x/p.zip");
+
+    record.copyPackToRecord (*pack);
+    record.recordInstalledItem ("Demo", itemOf (*pack, 3));
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "globalPresets", "Demo", "Bass"));
+    EXPECT_EQ (3, record.copyTree()->getChildByName ("item")->getNumChildElements());
+}

@@ -1,0 +1,67 @@
+#include "online/DownloadRowText.h"
+
+#include <gtest/gtest.h>
+
+TEST (DownloadRowTextTest, EachStateShowsItsButtonsBarAndLabels)
+{
+    struct Case
+    {
+        int state;
+        float total, installed;
+        const char *primary, *secondary, *barText;
+        double barValue;
+        const char *secondaryLabel, *nameSuffix;
+    };
+    const Case cases[] = {
+        { 0, 13.0f, 0.0f, "download", "", "13 mb", 0.0, "", "" },
+        { 1, 13.0f, 10.4f, "continue", "remove", "10 / 13 mb (PAUSED)", 10.4 / 13.0, "", "" },
+        { 1, 10.9f, 10.4f, "continue", "remove", "10 / 11 mb (PAUSED)", 10.4 / 11.4, "", "" },
+        { 2, 13.0f, 13.0f, "remove", "", "13 mb (INSTALLED)", 0.9999, "", "" },
+        { 3, 14.0f, 13.0f, "remove", "update", "13 mb", 13.0 / 14.0, "Update Available", " (INSTALLED)" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.state);
+        const auto display = describeRow (c.state, c.total, c.installed);
+        EXPECT_EQ (juce::String (c.primary), display.primaryKind);
+        EXPECT_EQ (juce::String (c.secondary), display.secondaryKind);
+        EXPECT_EQ (juce::String (c.barText), display.barText);
+        EXPECT_NEAR (c.barValue, display.barValue, 1.0e-4);
+        EXPECT_EQ (juce::String (c.secondaryLabel), display.secondaryLabel);
+        EXPECT_EQ (juce::String (c.nameSuffix), display.nameSuffix);
+    }
+}
+
+TEST (DownloadRowTextTest, RemainingTimeAndMegabytes)
+{
+    EXPECT_EQ (juce::String ("59 Sec"), formatRemainingTime (59));
+    EXPECT_EQ (juce::String ("2 Min"), formatRemainingTime (60));
+    EXPECT_EQ (juce::String ("3 Min"), formatRemainingTime (125));
+    EXPECT_EQ (juce::String ("12.0"), formatMegabytes (12.0f));
+    EXPECT_EQ (juce::String ("3.4"), formatMegabytes (3.4f));
+}
+
+TEST (DownloadRowTextTest, ProgressShowsDoneOfTotalWithTimeThenFinishing)
+{
+    // Nothing arrived yet: the bar keeps "PREPARING".
+    EXPECT_FALSE (describeProgress (12.0f, 12.0f, 0.0f, false, 1000).changed);
+
+    // 6 of 12 MB in 3 s: 3 s to go.
+    auto shown = describeProgress (12.0f, 6.0f, 0.0f, false, 3000);
+    EXPECT_EQ (juce::String ("6.0 / 12 mb (3 Sec)"), shown.barText);
+    EXPECT_NEAR (0.5, shown.barValue, 1.0e-6);
+
+    // Near the end of a 12.0 MB download.
+    shown = describeProgress (12.0f, 0.0f, 0.0f, false, 6000);
+    EXPECT_EQ (juce::String ("12.0 / 12 mb (0 Sec)"), shown.barText);
+
+    // Continued from a partly installed pack: counts from what was installed.
+    shown = describeProgress (3.0f, 1.0f, 10.4f, true, 2000);
+    EXPECT_EQ (juce::String ("12.0 / 13 mb (1 Sec)"), shown.barText);
+    EXPECT_NEAR (12.4 / 13.4, shown.barValue, 1.0e-4);
+
+    // More arrived than expected: finishing.
+    shown = describeProgress (1.0f, -0.5f, 0.0f, false, 2000);
+    EXPECT_EQ (juce::String ("FINISHING"), shown.barText);
+    EXPECT_DOUBLE_EQ (1.1, shown.barValue);
+}

@@ -1,0 +1,201 @@
+#include "online/DownloadWindow.h"
+#include "online/OnlineTestSupport.h"
+#include "shell/ModalDriver.h"
+#include "shell/ShellState.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+WebServiceZipEntry textEntry (const juce::String& name, const juce::String& text = "content")
+{
+    WebServiceZipEntry entry;
+    entry.name = name;
+    entry.text = text;
+    return entry;
+}
+
+WebServiceZipEntry bigEntry (const juce::String& name, juce::int64 size)
+{
+    WebServiceZipEntry entry;
+    entry.name = name;
+    entry.size = size;
+    entry.randomContent = true;
+    return entry;
+}
+
+class DownloadWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (LocalWebService::isAvailable());
+        environment.folders = fixture.folders;
+        environment.webSiteRoot = fixture.service.getRoot();
+        environment.recordFile = fixture.getRecordFile();
+        environment.logFolder = fixture.root;
+        environment.programVersion = 16600;
+        gPendingLessonPackName.clear();
+    }
+
+    void TearDown() override
+    {
+        content.reset();
+        gPendingLessonPackName.clear();
+    }
+
+    /** The fixture pack: a master file, a "Launch" lesson and a larger lesson, 0.3 MB listed. */
+    juce::String packList (int version, const juce::String& lessonUrl, const juce::String& extra = {}) const
+    {
+        const auto root = fixture.service.getRoot();
+        return "<download><item name=\"Brimvale\" displayName=\"Built in\"/>"
+               "<item name=\"Demo\" displayName=\"Demo Pack\" version=\"" + juce::String (version)
+               + "\" description=\"Twelve lessons on bass sounds, from the first sine to a full acid line.\">"
+                 "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
+                 "<installItem name=\"Master\" fileExtension=\"xml\" url=\"" + root + "Master.zip\" size=\"0.01\"/>"
+                 "<installItem name=\"Launch\" url=\"" + root + "Launch.zip\" size=\"0.01\"/>"
+                 "<installItem name=\"Lesson1\" url=\"" + root + lessonUrl + "\" size=\"0.3\"/>"
+               + extra + "</installGroup></item></download>";
+    }
+
+    void serveArchives (int lessonBytesPerSecond)
+    {
+        fixture.service.replyZip ("Master.zip", { textEntry ("Master.xml", "<master/>") });
+        fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") });
+        WebServiceFault fault;
+        fault.bytesPerSecond = lessonBytesPerSecond;
+        fixture.service.replyZip ("Lesson1.zip", { bigEntry ("Lesson1/Demo.wav", 300000), textEntry ("Lesson1/Index.xml") }, fault);
+    }
+
+    DownloadItemComponent& open (const juce::String& list, bool autoStart = false, const juce::String& pack = {})
+    {
+        content = std::make_unique<DownloadComponent> (list, autoStart, pack, environment);
+        content->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        content->setVisible (true);
+        return *content->getList().getRow (0);
+    }
+
+    bool waitForState (DownloadItemComponent& row, int state, int timeoutMs = 20000)
+    {
+        return pumpMessagesUntil ([&] { return ! row.isDownloadRunning() && row.getState() == state
+                                               && row.getPrimaryButton().isEnabled(); }, timeoutMs);
+    }
+
+    juce::File lessonFolder (const juce::String& name) const
+    {
+        return fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (name);
+    }
+
+    PackFixture fixture;
+    DownloadEnvironment environment;
+    std::unique_ptr<DownloadComponent> content;
+    ModalDriver driver;
+};
+} // namespace
+
+TEST_F (DownloadWindowTest, APackDownloadsPausesContinuesUpdatesAndIsRemoved)
+{
+    serveArchives (100000);
+    auto* row = &open (packList (1, "Lesson1.zip"));
+
+    // The built-in pack gets no row.
+    ASSERT_EQ (1, content->getList().getNumRows());
+    EXPECT_EQ (0, row->getState());
+    EXPECT_EQ (juce::String ("download"), row->getPrimaryButton().getButtonText());
+    saveScreenshot (*content, "download_window_not_installed");
+
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return row->getBarText().contains (" / "); }));
+    EXPECT_EQ (juce::String ("pause"), row->getPrimaryButton().getButtonText());
+    EXPECT_FALSE (content->getCloseButton().isEnabled());
+    EXPECT_TRUE (row->getBarText().endsWith (" Sec)")) << row->getBarText();
+    saveScreenshot (*content, "download_window_downloading");
+
+    // Pause during the large lesson: the small items are in, the lesson is dropped.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return row->getDownloader().getCurrentItemName() == "Lesson1"; }));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 1));
+    EXPECT_EQ (juce::String ("continue"), row->getPrimaryButton().getButtonText());
+    EXPECT_TRUE (row->getBarText().endsWith ("(PAUSED)")) << row->getBarText();
+    EXPECT_TRUE (content->getCloseButton().isEnabled());
+    EXPECT_FALSE (lessonFolder ("Lesson1").exists());
+    EXPECT_TRUE (lessonFolder ("Master.xml").existsAsFile());
+    EXPECT_EQ (juce::String ("Demo"), gPendingLessonPackName);
+    saveScreenshot (*content, "download_window_paused");
+
+    // Continue fetches only what is missing.
+    serveArchives (0);
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    EXPECT_TRUE (row->getBarText().endsWith ("(INSTALLED)"));
+    EXPECT_TRUE (lessonFolder ("Lesson1/Demo.wav").existsAsFile());
+    EXPECT_EQ (2, fixture.service.getRequests ("Master.zip").size() + fixture.service.getRequests ("Launch.zip").size());
+    saveScreenshot (*content, "download_window_installed");
+
+    // Version 2 moves Lesson1 to a new archive and adds Lesson2.
+    fixture.service.replyZip ("Lesson1b.zip", { textEntry ("Lesson1/Index.xml", "<v2/>") });
+    fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/Index.xml") });
+    const auto lesson2 = "<installItem name=\"Lesson2\" url=\"" + fixture.service.getRoot() + "Lesson2.zip\" size=\"0.01\"/>";
+    row = &open (packList (2, "Lesson1b.zip", lesson2));
+    EXPECT_EQ (3, row->getState());
+    EXPECT_TRUE (row->getNameText().endsWith ("(INSTALLED)"));
+    EXPECT_EQ (juce::String ("Update Available"), row->getSecondaryLabelText());
+    saveScreenshot (*content, "download_window_update_available");
+
+    row->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    EXPECT_FALSE (lessonFolder ("Lesson1/Demo.wav").exists());
+    EXPECT_EQ (juce::String ("<v2/>"), lessonFolder ("Lesson1/Index.xml").loadFileAsString());
+    EXPECT_TRUE (lessonFolder ("Lesson2/Index.xml").existsAsFile());
+    EXPECT_EQ (juce::String ("2"), DownloadRecord (fixture.getRecordFile()).copyTree()->getChildByName ("item")->getStringAttribute ("version"));
+
+    // Remove: every installed item goes, the pending switch to the pack too.
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 0));
+    EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).hasItem ("Demo"));
+    EXPECT_TRUE (gPendingLessonPackName.isEmpty());
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources", "Resources/Challenges",
+                                    "Resources/localDownloadRecord.xml", "VornixDownloaderLog.txt" }),
+               fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+    EXPECT_TRUE (driver.alertTitles.isEmpty()) << driver.alertTitles.joinIntoString (", ");
+}
+
+TEST_F (DownloadWindowTest, FailuresEndInTheirAlertAndLeaveTheRowUnchanged)
+{
+    // Too old a program: alert, no thread, nothing recorded.
+    auto list = packList (1, "Lesson1.zip").replace ("version=\"1\"", "version=\"1\" minimumVornixVersion=\"99999\"");
+    auto* row = &open (list);
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }));
+    EXPECT_FALSE (row->isDownloadRunning());
+    EXPECT_EQ (juce::StringArray ({ "Please update Vornix from the App Store" }), driver.alertTitles);
+    EXPECT_EQ (0, row->getState());
+
+    // Archives missing: one retry each, then the missing-items alert; nothing is installed.
+    row = &open (packList (1, "Lesson1.zip"));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 0));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 2; }));
+    EXPECT_EQ (juce::String ("One or more items in the download didn't make it"), driver.alertTitles[1]);
+    EXPECT_EQ (2, fixture.service.getRequests ("Lesson1.zip").size());
+
+    // No connection to the site.
+    environment.webSiteRoot = LocalWebService::getClosedPortRoot();
+    row = &open (packList (1, "Lesson1.zip"));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 3; }));
+    EXPECT_EQ (juce::String ("There appears to be a problem connecting to the internet"), driver.alertTitles[2]);
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources", "Resources/localDownloadRecord.xml",
+                                    "VornixDownloaderLog.txt" }),
+               fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+}
+
+TEST_F (DownloadWindowTest, AutoStartStartsTheNamedPackAndAnUnsafePackGetsNoRow)
+{
+    serveArchives (0);
+    const auto unsafe = "<item name=\"Evil\"><installGroup dir=\"library\" path=\"../..\"/></item>";
+    auto& row = open (packList (1, "Lesson1.zip").replace ("</download>", unsafe + juce::String ("</download>")), true, "Demo");
+    EXPECT_EQ (1, content->getList().getNumRows());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return row.isDownloadRunning(); }));
+    ASSERT_TRUE (waitForState (row, 2));
+    EXPECT_TRUE (lessonFolder ("Lesson1/Index.xml").existsAsFile());
+}

@@ -1,0 +1,326 @@
+#include "online/OnlineTestSupport.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+using Entries = juce::Array<WebServiceZipEntry>;
+
+WebServiceZipEntry textEntry (const juce::String& name, const juce::String& text = "content")
+{
+    WebServiceZipEntry entry;
+    entry.name = name;
+    entry.text = text;
+    return entry;
+}
+
+InstallItem makeItem (const juce::String& name, const juce::String& url, const juce::String& dir = "library",
+                      const juce::String& path = "Challenges/Demo", float sizeMB = 0.1f)
+{
+    InstallItem item;
+    item.name = name;
+    item.url = url;
+    item.dir = dir;
+    item.path = path;
+    item.size = sizeMB * kSizeAllowance;
+    return item;
+}
+
+class DownloaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (LocalWebService::isAvailable()) << "scripts/test starts the local web service";
+        pack = juce::parseXML ("<item name=\"Demo\" version=\"1\"><installGroup dir=\"library\" path=\"Challenges/Demo\"/>"
+                               "<installGroup dir=\"documents\" path=\"\"/></item>");
+        record.copyPackToRecord (*pack);
+    }
+
+    Downloader::Settings makeSettings (const juce::String& webRoot = {})
+    {
+        Downloader::Settings settings;
+        settings.folders = fixture.folders;
+        settings.webSiteRoot = webRoot.isEmpty() ? fixture.service.getRoot() : webRoot;
+        settings.logFile = fixture.root.getChildFile ("log.txt");
+        return settings;
+    }
+
+    juce::String url (const juce::String& path) const { return fixture.service.getRoot() + path; }
+
+    /** The installed files, relative to the fixture root, without the record and the log. */
+    juce::StringArray listInstalled() const
+    {
+        auto tree = fixture.listTree();
+        tree.removeString ("Resources/" + juce::String (DownloadRecord::kFileName));
+        tree.removeString ("log.txt");
+        return tree;
+    }
+
+    PackFixture fixture;
+    DownloadRecord record { fixture.getRecordFile() };
+    std::unique_ptr<juce::XmlElement> pack;
+    RecordingOwner owner { record, "Demo" };
+};
+} // namespace
+
+TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
+{
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "<challenge/>"),
+                                               textEntry ("Lesson1/Presets/One.vxp"),
+                                               textEntry ("__MACOSX/Lesson1/._Index.xml"),
+                                               textEntry ("Stray/file.txt") });
+    WebServiceFault twoRedirects;
+    twoRedirects.redirects = 2;
+    fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") }, twoRedirects);
+    fixture.service.replyZip ("Intro.zip", { textEntry ("Intro.mp4", "video") });
+
+    // An older copy of an item is replaced as a whole.
+    fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/Old.txt").create();
+
+    auto intro = makeItem ("Intro", url ("Intro.zip"), "documents", "");
+    intro.makeDir = "Vornix Videos";
+    intro.fileExtension = "mp4";
+
+    Downloader downloader (owner, makeSettings());
+    downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")), makeItem ("Launch", url ("Launch.zip")), intro });
+    ASSERT_TRUE (runToEnd (downloader));
+
+    EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
+    EXPECT_TRUE (downloader.hasRecordedLaunchItem());
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Vornix Videos", "Documents/Vornix Videos/Intro.mp4",
+                                    "Outside", "Presets", "Resources", "Resources/Challenges",
+                                    "Resources/Challenges/Demo", "Resources/Challenges/Demo/Launch",
+                                    "Resources/Challenges/Demo/Launch/Index.xml", "Resources/Challenges/Demo/Lesson1",
+                                    "Resources/Challenges/Demo/Lesson1/Index.xml",
+                                    "Resources/Challenges/Demo/Lesson1/Presets",
+                                    "Resources/Challenges/Demo/Lesson1/Presets/One.vxp" }),
+               listInstalled()) << listInstalled().joinIntoString (", ");
+
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "documents", "", "Intro"));
+    const auto tree = record.copyTree();
+    const auto* recordedIntro = tree->getChildByName ("item")->getChildElement (1)->getChildElement (0);
+    EXPECT_EQ (juce::String ("Vornix Videos"), recordedIntro->getStringAttribute ("makeDir"));
+    EXPECT_EQ (juce::String ("mp4"), recordedIntro->getStringAttribute ("fileExtension"));
+
+    // The site was probed with a POST before the archives were fetched.
+    const auto requests = fixture.service.getRequests();
+    ASSERT_EQ (6, requests.size());
+    EXPECT_EQ (juce::String ("POST"), requests[0].method);
+    EXPECT_TRUE (requests[0].path.isEmpty());
+}
+
+TEST_F (DownloaderTest, AFaultyReplyOrHostileArchiveInstallsNothingAndEndsWithMissing)
+{
+    const auto tlsRoot = fixture.service.getRoot (true);
+    WebServiceZipEntry link;
+    link.name = "Lesson1/Presets";
+    link.symlinkTarget = fixture.outside.getFullPathName();
+    WebServiceZipEntry bomb;
+    bomb.name = "Lesson1/huge.bin";
+    bomb.size = 80 * 1000 * 1000;
+
+    struct Case
+    {
+        const char* what;
+        std::function<juce::String()> serve; // returns the item's url
+    };
+    const Case cases[] = {
+        { "404 page", [&] { return url ("missing.zip"); } },
+        { "500 page", [&] { fixture.service.reply ("a.zip", "<html>oops</html>", 500); return url ("a.zip"); } },
+        { "error text", [&] { fixture.service.reply ("a.zip", "error"); return url ("a.zip"); } },
+        { "not a zip", [&] { fixture.service.reply ("a.zip", "<html>Welcome</html>"); return url ("a.zip"); } },
+        { "cut off", [&] {
+              WebServiceFault fault;
+              fault.cutAfter = 20;
+              fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml") }, fault);
+              return url ("a.zip"); } },
+        { "no length", [&] {
+              WebServiceFault fault;
+              fault.noLength = true;
+              fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml") }, fault);
+              return url ("a.zip"); } },
+        { "longer than announced", [&] {
+              WebServiceFault fault;
+              fault.announcedLength = 10;
+              fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml") }, fault);
+              return url ("a.zip"); } },
+        { "far larger than listed", [&] {
+              WebServiceZipEntry big;
+              big.name = "Lesson1/big.bin";
+              big.size = 1500000;
+              big.randomContent = true;
+              fixture.service.replyZip ("a.zip", { big });
+              return url ("a.zip"); } },
+        { "over five redirects", [&] {
+              WebServiceFault fault;
+              fault.redirects = 6;
+              fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml") }, fault);
+              return url ("a.zip"); } },
+        { "closed port", [&] { return LocalWebService::getClosedPortRoot() + "a.zip"; } },
+        { "self-signed certificate", [&] {
+              fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml") });
+              return tlsRoot + "a.zip"; } },
+        { "http to another host", [&] { return juce::String ("http://vornix.example/a.zip"); } },
+        { "parent entry", [&] {
+              fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml"), textEntry ("Lesson1/../../../../Outside/evil") });
+              return url ("a.zip"); } },
+        { "absolute entry", [&] {
+              fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml"),
+                                                   textEntry (fixture.outside.getChildFile ("evil").getFullPathName()) });
+              return url ("a.zip"); } },
+        { "backslash entry", [&] {
+              fixture.service.replyZip ("a.zip", { textEntry ("Lesson1\\..\\..\\evil") });
+              return url ("a.zip"); } },
+        { "link then a file through it", [&] {
+              fixture.service.replyZip ("a.zip", { link, textEntry ("Lesson1/Presets/evil") });
+              return url ("a.zip"); } },
+        { "bomb", [&] { fixture.service.replyZip ("a.zip", { bomb }); return url ("a.zip"); } },
+        { "item entry missing", [&] {
+              fixture.service.replyZip ("a.zip", { textEntry ("Other/Index.xml") });
+              return url ("a.zip"); } },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.what);
+        const auto itemUrl = testCase.serve();
+
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({ makeItem ("Lesson1", itemUrl) });
+        ASSERT_TRUE (runToEnd (downloader));
+
+        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled()) << listInstalled().joinIntoString (", ");
+        EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    }
+}
+
+TEST_F (DownloaderTest, AnItemThatFailsOnceIsFetchedAgainAndATwiceFailedOneOnlyOncePerDownloader)
+{
+    WebServiceFault failOnce;
+    failOnce.failOnce = true;
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml") }, failOnce);
+
+    Downloader downloader (owner, makeSettings());
+    downloader.setWorkList ({ makeItem ("Missing", url ("missing.zip")), makeItem ("Lesson1", url ("Lesson1.zip")) });
+    ASSERT_TRUE (runToEnd (downloader));
+
+    EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    EXPECT_EQ (2, fixture.service.getRequests ("missing.zip").size());
+    EXPECT_EQ (2, fixture.service.getRequests ("Lesson1.zip").size());
+
+    // A second run of the same downloader gives the failed item no retry.
+    downloader.setWorkList ({ makeItem ("Missing", url ("missing.zip")) });
+    ASSERT_TRUE (runToEnd (downloader));
+    EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+    EXPECT_EQ (3, fixture.service.getRequests ("missing.zip").size());
+}
+
+TEST_F (DownloaderTest, NoConnectionToTheSiteFetchesNothing)
+{
+    Downloader downloader (owner, makeSettings (LocalWebService::getClosedPortRoot()));
+    downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
+    ASSERT_TRUE (runToEnd (downloader));
+
+    EXPECT_EQ (Downloader::Status::finishedNoInternet, downloader.getStatus());
+    EXPECT_TRUE (fixture.service.getRequests().isEmpty());
+}
+
+TEST_F (DownloaderTest, AStopDuringATransferEndsWithinASecondAndLeavesNothingBehind)
+{
+    WebServiceZipEntry big;
+    big.name = "Lesson1/big.bin";
+    big.size = 400000;
+    big.randomContent = true;
+    WebServiceFault slow;
+    slow.bytesPerSecond = 50000;
+    fixture.service.replyZip ("Lesson1.zip", { big }, slow);
+
+    Downloader downloader (owner, makeSettings());
+    downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip"), "library", "Challenges/Demo", 0.4f) });
+    downloader.startDownload();
+    ASSERT_TRUE (pumpUntil ([&] { return downloader.getRemainingMB() > 0.0f && downloader.getRemainingMB() < 0.38f; }));
+
+    const auto stopAsked = juce::Time::getMillisecondCounter();
+    downloader.requestStop();
+    while (downloader.isThreadRunning() && juce::Time::getMillisecondCounter() - stopAsked < 3000)
+        juce::Thread::sleep (5);
+
+    EXPECT_LT (juce::Time::getMillisecondCounter() - stopAsked, 1000u);
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled()) << listInstalled().joinIntoString (", ");
+    EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+}
+
+TEST_F (DownloaderTest, AStalledTransferIsDroppedAfterTenSeconds)
+{
+    WebServiceFault stall;
+    stall.stallAfter = 50;
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", juce::String::repeatedString ("x", 5000)) }, stall);
+
+    Downloader downloader (owner, makeSettings());
+    downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
+    const auto start = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (runToEnd (downloader, 60000));
+
+    EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 40000u);
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled()) << listInstalled().joinIntoString (", ");
+}
+
+TEST_F (DownloaderTest, AProcessKilledMidItemLeavesNothingInPlaceAndTheNextRunCompletesIt)
+{
+    WebServiceZipEntry big;
+    big.name = "Lesson1/big.bin";
+    big.size = 300000;
+    big.randomContent = true;
+    WebServiceFault slow;
+    slow.bytesPerSecond = 60000;
+    fixture.service.replyZip ("Lesson1.zip", { big, textEntry ("Lesson1/Index.xml") }, slow);
+    const auto item = makeItem ("Lesson1", url ("Lesson1.zip"), "library", "Challenges/Demo", 0.3f);
+
+    const auto child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        DownloadRecord childRecord (fixture.getRecordFile());
+        RecordingOwner childOwner (childRecord, "Demo");
+        Downloader downloader (childOwner, makeSettings());
+        downloader.setWorkList ({ item });
+        runToEnd (downloader);
+        _exit (0);
+    }
+
+    // Kill it once part of the archive has arrived.
+    const auto staging = getStagingFolder (fixture.folders.library);
+    const bool partlyRead = pumpUntil ([&] {
+        for (const auto& entry : juce::RangedDirectoryIterator (staging, true, "archive.zip"))
+            if (entry.getFileSize() > 50000)
+                return true;
+        return false;
+    });
+    kill (child, SIGKILL);
+    int status = 0;
+    waitpid (child, &status, 0);
+    ASSERT_TRUE (partlyRead);
+
+    DownloadRecord reloaded (fixture.getRecordFile());
+    EXPECT_TRUE (reloaded.isFileUsable());
+    EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    EXPECT_FALSE (fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1").exists());
+
+    // "continue": a new run fetches it whole and clears what the killed run left.
+    fixture.service.replyZip ("Lesson1.zip", { big, textEntry ("Lesson1/Index.xml") });
+    RecordingOwner continuing (reloaded, "Demo");
+    Downloader downloader (continuing, makeSettings());
+    downloader.setWorkList ({ item });
+    ASSERT_TRUE (runToEnd (downloader));
+    EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
+    EXPECT_TRUE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    EXPECT_EQ (300000, fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/big.bin").getSize());
+    EXPECT_FALSE (staging.exists());
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "online/DownloadRecord.h"
+#include "online/Downloader.h"
+#include "support/LocalWebService.h"
+
+#include <gtest/gtest.h>
+
+/*  Install folders, a download record and a pack list in a temporary folder,
+    with archives served by the local web service.
+*/
+class PackFixture
+{
+public:
+    PackFixture()
+        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getChildFile ("vornix-online-" + juce::Uuid().toString()))
+    {
+        folders.library = root.getChildFile ("Resources");
+        folders.documents = root.getChildFile ("Documents");
+        folders.presets = root.getChildFile ("Presets");
+        for (const auto& folder : folders.getBases())
+            folder.createDirectory();
+        outside = root.getChildFile ("Outside");
+        outside.createDirectory();
+    }
+
+    ~PackFixture() { root.deleteRecursively(); }
+
+    juce::File getRecordFile() const { return folders.library.getChildFile (DownloadRecord::kFileName); }
+
+    /** A pack element: `groups` holds (dir, path, items) where items are XML text of install items. */
+    static std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+    {
+        return juce::parseXML (text);
+    }
+
+    /** Every file and folder under the fixture's root, relative to it, sorted. */
+    juce::StringArray listTree() const
+    {
+        juce::StringArray paths;
+        for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
+            paths.add (entry.getFile().getRelativePathFrom (root));
+        paths.sort (false);
+        return paths;
+    }
+
+    juce::File root;
+    juce::File outside;
+    InstallFolders folders;
+    LocalWebService service;
+};
+
+/** Records installed items into a DownloadRecord, as a pack row does. */
+class RecordingOwner : public DownloaderOwner
+{
+public:
+    RecordingOwner (DownloadRecord& recordToUse, const juce::String& pack) : record (recordToUse), packName (pack) {}
+
+    void recordInstalledItem (const InstallItem& item) override { record.recordInstalledItem (packName, item); }
+
+    DownloadRecord& record;
+    juce::String packName;
+};
+
+/** Waits (without a message loop) until `condition` holds, at most `timeoutMs`. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() - start > (juce::uint32) timeoutMs)
+            return false;
+        juce::Thread::sleep (5);
+    }
+    return true;
+}
+
+/** Runs the downloader to its end (at most `timeoutMs`). */
+inline bool runToEnd (Downloader& downloader, int timeoutMs = 30000)
+{
+    downloader.startDownload();
+    const auto start = juce::Time::getMillisecondCounter();
+    while (downloader.isThreadRunning() && juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs)
+        juce::Thread::sleep (10);
+    return ! downloader.isThreadRunning();
+}
