@@ -194,12 +194,14 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (surface.getPosition() - 0.6f) < 0.08f; }, 1000))
         << surface.getPosition();
     EXPECT_TRUE (player.isWatcherRunning());
+    pumpMessagesFor (500);
     player.getStartOverButton().triggerClick();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return surface.getPosition() < 0.1f; }, 1000)) << surface.getPosition();
     pumpMessagesFor (300);
     player.getPlayButton().triggerClick();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Stopped" && ! surface.isPlaying(); }, 2000));
-    EXPECT_LT (surface.getPosition(), 0.3f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Stopped" && ! surface.isPlaying(); }, 2000))
+        << top.getStatusText() << ", state " << surface.getState() << ", position " << surface.getPosition();
+    EXPECT_LT (surface.getPosition(), 0.3f) << "state " << surface.getState();
 
     // A speed other than 1.00 warns once and is remembered in the user file.
     player.getSpeedBox().setSelectedId (5, juce::sendNotificationSync);
