@@ -55,3 +55,12 @@ set_target_properties(VornixJuce PROPERTIES
     VISIBILITY_INLINES_HIDDEN TRUE
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
+
+# The program's client in the JACK graph is named after it, not after the framework. Only the
+# audio-devices module reads the name, so only its source gets the definition.
+get_target_property(VORNIX_AUDIO_DEVICE_SOURCES juce::juce_audio_devices INTERFACE_SOURCES)
+foreach(source ${VORNIX_AUDIO_DEVICE_SOURCES})
+    if(source MATCHES "juce_audio_devices\\.cpp$")
+        set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS JUCE_JACK_CLIENT_NAME="Vornix")
+    endif()
+endforeach()

@@ -7,7 +7,9 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/fonts/LiberationSans-Bold.ttf
     ${R}/fonts/DejaVuSans.ttf
     ${R}/fonts/DejaVuSans-Bold.ttf
-    ${R}/fonts/DSEG7Classic-Bold.ttf
+    ${R}/fonts/DSEG14Classic-Bold.ttf
+    # The Spanish interface.
+    ${R}/translations/spanish.txt
     # Lesson, challenge, finish and task screens.
     ${R}/images/lessons/lessons_challenge_down.png
     ${R}/images/lessons/lessons_challenge_normal.png
@@ -127,6 +129,18 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/dialogs/dialog_test_pressed.png
     ${R}/images/dialogs/dialog_user_background.png
     # Download window: background, list frame, row buttons and close key.
+    ${R}/images/online/about_background.png
+    ${R}/images/online/about_close.png
+    ${R}/images/online/about_close_pressed.png
+    ${R}/images/online/about_logo.png
+    ${R}/images/online/about_text_back.png
+    ${R}/images/online/about_text_frame.png
+    ${R}/images/online/feedback_background.png
+    ${R}/images/online/feedback_close.png
+    ${R}/images/online/feedback_close_pressed.png
+    ${R}/images/online/feedback_submit.png
+    ${R}/images/online/feedback_submit_pressed.png
+    ${R}/images/online/feedback_text_box.png
     ${R}/images/downloads/download_background.png
     ${R}/images/downloads/download_close.png
     ${R}/images/downloads/download_close_pressed.png

@@ -20,8 +20,8 @@ juce::Typeface::Ptr FontFaces::createTypeface (Face face)
             return juce::Typeface::createSystemTypefaceFor (VornixBinaryData::DejaVuSans_ttf,
                                                             (size_t) VornixBinaryData::DejaVuSans_ttfSize);
         case Face::sevenSegment:
-            return juce::Typeface::createSystemTypefaceFor (VornixBinaryData::DSEG7ClassicBold_ttf,
-                                                            (size_t) VornixBinaryData::DSEG7ClassicBold_ttfSize);
+            return juce::Typeface::createSystemTypefaceFor (VornixBinaryData::DSEG14ClassicBold_ttf,
+                                                            (size_t) VornixBinaryData::DSEG14ClassicBold_ttfSize);
     }
 
     return {};

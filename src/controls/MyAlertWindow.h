@@ -7,7 +7,8 @@ class MyAlertComponent;
 /*  The program's one modal alert. Built on the caller's stack, it shows itself
     and runs a modal loop inside its constructor; it returns once the user has
     clicked a button (the answer goes to *result: true for the yes button) or
-    pressed Escape (*result keeps the caller's preset value). Other message-thread
+    pressed Escape (*result keeps the caller's preset value). It opens centred
+    over the program's active window. Other message-thread
     work goes on during the loop, so a caller that may be deleted meanwhile
     guards itself with a Component::SafePointer.
 */
@@ -23,5 +24,8 @@ public:
     bool* result = nullptr;
 
 private:
+    /** The program window the alert opens over (null: the middle of the screen). */
+    juce::Component* findWindowToCentreOver() const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyAlertWindow)
 };

@@ -44,8 +44,12 @@ void MyComboBox::paint (juce::Graphics& g)
     if (backgroundTable != nullptr)
     {
         const int mark = (markState >= 0 && markState < 3) ? markState : 0;
-        g.drawImage (backgroundTable[mark],
-                     juce::Rectangle<float> (0.0f, (float) imageY, (float) getWidth(), (float) kBackgroundHeight),
+        // Drawn at the picture's own height (stretched across only): a chooser picture keeps
+        // its clear rows below the box, where the caption stands.
+        const auto& picture = backgroundTable[mark];
+        const auto height = picture.isValid() ? juce::jmin (picture.getHeight(), kBackgroundHeight) : kBackgroundHeight;
+        g.drawImage (picture,
+                     juce::Rectangle<float> (0.0f, (float) imageY, (float) getWidth(), (float) height),
                      juce::RectanglePlacement (placement | juce::RectanglePlacement::xMid | juce::RectanglePlacement::yTop));
     }
 

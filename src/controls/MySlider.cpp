@@ -98,7 +98,20 @@ bool MySlider::allowsPopup() const
 
 bool MySlider::isPopupShowing() const
 {
-    return popup != nullptr && popup->isOnDesktop() && popup->isVisible();
+    return popup != nullptr && popup->getParentComponent() != nullptr && popup->isVisible();
+}
+
+juce::Component* MySlider::findPopupLayer() const
+{
+    // The bubble lives inside the program's window, above everything in it: drawn by the
+    // window itself, it looks the same with or without a compositor.
+    auto* top = getTopLevelComponent();
+
+    if (auto* window = dynamic_cast<juce::ResizableWindow*> (top))
+        if (auto* content = window->getContentComponent())
+            return content;
+
+    return top != this ? top : nullptr;
 }
 
 void MySlider::showPopupIfAllowed()
@@ -106,8 +119,12 @@ void MySlider::showPopupIfAllowed()
     if (! allowsPopup() || ! isEnabled() || ! popupEnabled)
         return;
 
-    popup->addToDesktop (juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresMouseClicks);
-    popup->setVisible (true);
+    auto* layer = findPopupLayer();
+    if (layer == nullptr)
+        return;
+
+    layer->addAndMakeVisible (*popup);
+    popup->toFront (false);
     popup->updatePosition (getTextFromValue (getValue()));
 }
 
@@ -127,8 +144,8 @@ void MySlider::hidePopup()
 
     popup->setVisible (false);
 
-    if (popup->isOnDesktop())
-        popup->removeFromDesktop();
+    if (auto* layer = popup->getParentComponent())
+        layer->removeChildComponent (popup.get());
 }
 
 void MySlider::mouseDown (const juce::MouseEvent& event)
@@ -152,6 +169,20 @@ void MySlider::mouseUp (const juce::MouseEvent& event)
     hidePopup();
     juce::Desktop::getInstance().beginDragAutoRepeat (0);
     juce::Slider::mouseUp (event);
+}
+
+void MySlider::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    if (dragEnabled)
+        juce::Slider::mouseDoubleClick (event);
+}
+
+void MySlider::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (dragEnabled)
+        juce::Slider::mouseWheelMove (event, wheel);
+    else
+        juce::Component::mouseWheelMove (event, wheel);   // passes it on to the parent, as a slider that ignores it would
 }
 
 void MySlider::paint (juce::Graphics& g)

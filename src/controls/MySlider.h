@@ -13,8 +13,8 @@ class MySlider : public juce::Slider,
                  public juce::AsyncUpdater
 {
 public:
-    /*  The value bubble: a temporary, click-through desktop window, so the window
-        manager neither places nor focuses it. */
+    /*  The value bubble: a click-through child of the program's window, laid over
+        everything in it while the knob is held. */
     class PopupDisplayComponent : public juce::BubbleComponent
     {
     public:
@@ -44,6 +44,9 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    /** A frozen knob (dragging disabled) ignores the reset and the wheel as it ignores drags. */
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
     void stoppedDragging() override;
     void valueChanged() override;
@@ -102,6 +105,8 @@ protected:
 
 private:
     bool isWheel() const;
+    /** Where the bubble goes: the content of the slider's window, or the window itself. */
+    juce::Component* findPopupLayer() const;
     bool allowsPopup() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MySlider)

@@ -25,10 +25,10 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MySlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyTextEditor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OscMixSlider.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PassThruLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PBSlider.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PlayButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PWSlider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PassThruLabel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RhythmSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SemiSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthLookAndFeel.cpp

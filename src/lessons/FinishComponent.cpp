@@ -1,6 +1,6 @@
 #include "lessons/FinishComponent.h"
 
-#include "lessons/UnavailableFeature.h"
+#include "online/ScoreSharing.h"
 #include "shell/ShellImages.h"
 #include "shell/TopComponent.h"
 #include "users/UserProfile.h"
@@ -136,9 +136,9 @@ void FinishComponent::buttonClicked (juce::Button* button)
     }
 }
 
-void FinishComponent::shareScore (const juce::String&)
+void FinishComponent::shareScore (const juce::String& site)
 {
-    showUnavailableFeatureNotice (*owner, "Sharing your score");
+    ::shareScore (site == "facebook" ? ShareSite::facebook : ShareSite::twitter, stars, owner->getUserProfile());
 }
 
 void FinishComponent::paint (juce::Graphics& g)

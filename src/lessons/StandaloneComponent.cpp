@@ -114,6 +114,11 @@ void StandaloneComponent::setKeyboardFocusAllowed (bool allowed)
     host->setKeyboardWantsFocus (allowed);
 }
 
+void StandaloneComponent::focusKeyboard()
+{
+    host->focusKeyboardIfAllowed();
+}
+
 void StandaloneComponent::audioDeviceChanged()
 {
     host->resendAllParameters();
@@ -126,13 +131,16 @@ void StandaloneComponent::loadPreset()
         handler->browseAndLoadPreset();
 }
 
+void StandaloneComponent::loadChosenPreset (const juce::File& presetFile)
+{
+    if (auto* handler = host->getPresetHandler())
+        handler->loadPresetFile (presetFile);
+}
+
 bool StandaloneComponent::loadMidiFile (const juce::File& file)
 {
-    // The extension is compared exactly: ".MID" is refused like any other.
-    const auto name = file.getFileName();
-    const auto extension = name.containsChar ('.') ? name.fromLastOccurrenceOf (".", true, false) : juce::String();
-
-    if (extension != ".mid")
+    // ".mid" in any letter case: files from other systems often come as ".MID".
+    if (! file.hasFileExtension ("mid"))
     {
         ShellDialogs::Alert notice;
         notice.title = TRANS ("Invalid File Choice");
@@ -240,7 +248,7 @@ void StandaloneComponent::buttonClicked (juce::Button* button)
 
 void StandaloneComponent::paint (juce::Graphics&)
 {
-    host->focusKeyboardIfAllowed();
+    focusKeyboard();
 }
 
 void StandaloneComponent::resized()

@@ -3,6 +3,7 @@
 #include "controls/MyImageButton.h"
 #include "lessons/Module.h"
 #include "synthpanel/PresetBox.h"
+#include "synthpanel/PresetLoader.h"
 #include "synthpanel/SynthHostComponent.h"
 
 class TopComponent;
@@ -14,6 +15,7 @@ class TopComponent;
     synthesizer has been built on the loader thread. Message thread only.
 */
 class StandaloneComponent : public Module,
+                            public PresetLoader,
                             public juce::Button::Listener,
                             public juce::MultiTimer
 {
@@ -25,12 +27,14 @@ public:
 
     bool checkReady() override { return loaded; }
     void setKeyboardFocusAllowed (bool allowed) override;
+    void focusKeyboard() override;
     void audioDeviceChanged() override;
     void loadPreset() override;
+    void loadChosenPreset (const juce::File& presetFile) override;
 
     void loadStartPreset();
 
-    /** Loads a ".mid" file for the player; anything else is refused with an alert. */
+    /** Loads a ".mid" file (any letter case) for the player; anything else is refused with an alert. */
     bool loadMidiFile (const juce::File& file);
     bool isMidiFileLoaded() const { return midiFileLoaded; }
 

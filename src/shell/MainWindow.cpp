@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include "platform/KeyRepeat.h"
+
 #include "shell/ShellDialogs.h"
 #include "shell/ShellState.h"
 #include "shell/TopComponent.h"
@@ -74,6 +76,7 @@ MainWindow::MainWindow (std::unique_ptr<ShellDialogs> dialogs)
     // title bar of a window already on the desktop maps it, and it must stay hidden
     // until a user is open.
     setUsingNativeTitleBar (true);
+    enableDetectableKeyRepeat();   // a held computer key plays one note
 
     topComponent = std::make_unique<TopComponent> (this, std::move (dialogs));
     menuSpacer = std::make_unique<MenuSpacer>();
@@ -178,6 +181,14 @@ void MainWindow::confirmQuit()
     topComponent->getDialogs().quitApplication();
 }
 
+void MainWindow::activeWindowStatusChanged()
+{
+    juce::DocumentWindow::activeWindowStatusChanged();
+
+    if (isActiveWindow() && topComponent != nullptr)
+        topComponent->focusModuleKeyboard();
+}
+
 void MainWindow::closeButtonPressed()
 {
     confirmQuit();
@@ -185,46 +196,46 @@ void MainWindow::closeButtonPressed()
 
 juce::StringArray MainWindow::getMenuBarNames()
 {
-    return { "File", "Options", "Help " };
+    return { TRANS ("File"), TRANS ("Options"), TRANS ("Help ") };
 }
 
 juce::PopupMenu MainWindow::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
     juce::PopupMenu menu;
-    auto* manager = &commandManager;
+    auto* commands = &commandManager;
 
     switch (topLevelMenuIndex)
     {
         case 0:
-            menu.addCommandItem (manager, newUserCommand);
-            menu.addCommandItem (manager, loadUserCommand);
+            menu.addCommandItem (commands, newUserCommand);
+            menu.addCommandItem (commands, loadUserCommand);
             menu.addSeparator();
-            menu.addCommandItem (manager, exitCommand);
+            menu.addCommandItem (commands, exitCommand);
             break;
 
         case 1:
-            menu.addCommandItem (manager, audioSettingsCommand);
+            menu.addCommandItem (commands, audioSettingsCommand);
             menu.addSeparator();
-            menu.addCommandItem (manager, launchSynthCommand);
+            menu.addCommandItem (commands, launchSynthCommand);
             menu.addSeparator();
-            menu.addCommandItem (manager, downloadPacksCommand);
+            menu.addCommandItem (commands, downloadPacksCommand);
             menu.addSeparator();
-            menu.addCommandItem (manager, preferencesCommand);
+            menu.addCommandItem (commands, preferencesCommand);
             break;
 
         case 2:
         {
-            menu.addCommandItem (manager, sendFeedbackCommand);
-            menu.addCommandItem (manager, sendScoreCommand);
+            menu.addCommandItem (commands, sendFeedbackCommand);
+            menu.addCommandItem (commands, sendScoreCommand);
             menu.addSeparator();
 
             juce::PopupMenu videos;
             for (auto id : kHelpVideoCommands)
-                videos.addCommandItem (manager, id);
+                videos.addCommandItem (commands, id);
 
-            menu.addSubMenu ("Help Videos", videos);
+            menu.addSubMenu (TRANS ("Help Videos"), videos);
             menu.addSeparator();
-            menu.addCommandItem (manager, aboutCommand);
+            menu.addCommandItem (commands, aboutCommand);
             break;
         }
 
@@ -258,7 +269,7 @@ void MainWindow::getCommandInfo (juce::CommandID commandID, juce::ApplicationCom
     if (row == nullptr)
         return;
 
-    result.setInfo (row->name, row->description, row->category, 0);
+    result.setInfo (TRANS (row->name), TRANS (row->description), row->category, 0);
 
     const bool menuAndUser = menuEnabled && userCommandsEnabled;
     bool enabled = true;

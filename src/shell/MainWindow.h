@@ -71,6 +71,8 @@ public:
     juce::ApplicationCommandManager& getCommandManager()  { return commandManager; }
 
     void closeButtonPressed() override;
+    /** Back in front after a dialog, alert or video window: the screen's keyboard takes the keys. */
+    void activeWindowStatusChanged() override;
 
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;

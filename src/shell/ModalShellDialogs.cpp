@@ -1,7 +1,10 @@
 #include "shell/ModalShellDialogs.h"
 
 #include "controls/MyAlertWindow.h"
+#include "online/AboutWindow.h"
 #include "online/DownloadWindow.h"
+#include "online/FeedbackComponent.h"
+#include "shell/SettingsFile.h"
 #include "shell/AudioPrefsWindow.h"
 #include "shell/PrefsWindow.h"
 #include "shell/TopComponent.h"
@@ -17,7 +20,8 @@ bool ModalShellDialogs::showAlert (const Alert& alert)
 {
     bool answer = alert.presetYes;
     const bool twoButtons = alert.noWord.isNotEmpty();
-    MyAlertWindow window (twoButtons, alert.title, alert.yesWord, alert.message, &answer,
+    // The texts are shown in the interface language; the button words never are.
+    MyAlertWindow window (twoButtons, TRANS (alert.title), alert.yesWord, TRANS (alert.message), &answer,
                           twoButtons ? alert.noWord : juce::String ("stay"));
     return twoButtons ? answer : true;
 }
@@ -83,4 +87,20 @@ void ModalShellDialogs::quitApplication()
 void ModalShellDialogs::showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName)
 {
     DownloadWindow window (listText, autoStart, packName);
+}
+
+void ModalShellDialogs::showFeedbackForm (const juce::StringArray& crashReports)
+{
+    FeedbackWindow window (crashReports, getStoredEmail());
+    showFeedbackWindow (window);
+}
+
+void ModalShellDialogs::showScoreForm (const juce::StringArray& reportFiles, const juce::String& levelLesson, float score)
+{
+    FeedbackWindow window (reportFiles, getStoredEmail(), levelLesson, score);
+}
+
+void ModalShellDialogs::showAbout (const juce::String& text)
+{
+    AboutWindow window (text);
 }

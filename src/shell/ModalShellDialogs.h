@@ -17,5 +17,8 @@ public:
     void showAudioSettings (TopComponent& top) override;
     void showPreferences (TopComponent& top) override;
     void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) override;
+    void showFeedbackForm (const juce::StringArray& crashReports) override;
+    void showScoreForm (const juce::StringArray& reportFiles, const juce::String& levelLesson, float score) override;
+    void showAbout (const juce::String& text) override;
     void quitApplication() override;
 };

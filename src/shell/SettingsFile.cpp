@@ -232,6 +232,11 @@ void initialiseAudioDevices (juce::AudioDeviceManager& manager)
     saveSettingsFile();
 }
 
+juce::String getStoredEmail()
+{
+    return getRootAttribute ("email");
+}
+
 void setAnalyticsAllowed()
 {
     setRootAttribute (kAnalyticsOk, "true");

@@ -79,6 +79,9 @@ void saveAudioDeviceState (juce::AudioDeviceManager& manager);
     state when the manager reports one, and saves. */
 void initialiseAudioDevices (juce::AudioDeviceManager& manager);
 
+/** The settings' "email" attribute, unchanged; empty when none is stored. */
+juce::String getStoredEmail();
+
 void setAnalyticsAllowed();
 void setAnalyticsRefused();
 

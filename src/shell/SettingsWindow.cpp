@@ -11,6 +11,12 @@ SettingsWindow::SettingsWindow (const juce::String& title, SettingsDialogOwner& 
 {
 }
 
+bool SettingsWindow::escapeKeyPressed()
+{
+    closeButtonPressed();
+    return true;
+}
+
 void SettingsWindow::showModally (juce::Component& content, bool runModally)
 {
     setUsingNativeTitleBar (true);

@@ -11,6 +11,10 @@
 */
 class SettingsWindow : public juce::DialogWindow
 {
+public:
+    /** Escape acts as the close button, so a subclass's closing steps run for it too. */
+    bool escapeKeyPressed() override;
+
 protected:
     SettingsWindow (const juce::String& title, SettingsDialogOwner& owner);
 

@@ -50,6 +50,15 @@ public:
     /** The modal lesson-pack download window on a pack list; returns when it has been closed. */
     virtual void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) = 0;
 
+    /** The modal "Send Feedback" form with the crash reports it will attach. */
+    virtual void showFeedbackForm (const juce::StringArray& crashReports) = 0;
+
+    /** The modal "Send Score" form with the challenge's two report files, lesson path and score. */
+    virtual void showScoreForm (const juce::StringArray& reportFiles, const juce::String& levelLesson, float score) = 0;
+
+    /** The modal About window showing `text`. */
+    virtual void showAbout (const juce::String& text) = 0;
+
     /** Ends the program (posts the framework's quit message). */
     virtual void quitApplication() = 0;
 };

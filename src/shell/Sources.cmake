@@ -5,12 +5,14 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AudioPrefs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AudioPrefsWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceWatcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InterfaceLanguage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiAssignments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalShellDialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyAudioDeviceComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrefComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrefsWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramMidiAssignments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellImages.cpp

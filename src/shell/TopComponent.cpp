@@ -434,6 +434,12 @@ void TopComponent::setModuleKeyboardFocusAllowed (bool allowed)
         currentModule->setKeyboardFocusAllowed (allowed);
 }
 
+void TopComponent::focusModuleKeyboard()
+{
+    if (currentModule != nullptr && currentModule->isVisible())
+        currentModule->focusKeyboard();
+}
+
 void TopComponent::buttonClicked (juce::Button* button)
 {
     if (button != &ovButton)

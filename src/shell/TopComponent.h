@@ -9,6 +9,8 @@
 #include "online/OnlineConnector.h"
 #include "shell/SettingsDialogOwner.h"
 #include "shell/ShellDialogs.h"
+#include "synthpanel/LessonPackHost.h"
+#include "synthpanel/SynthHostOwner.h"
 #include "users/ProblemReportHost.h"
 
 #include <memory>
@@ -54,7 +56,9 @@ class TopComponent : public juce::Component,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
                      public SettingsDialogOwner,
-                     public OnlineConnectorListener
+                     public OnlineConnectorListener,
+                     public LessonPackHost,
+                     public SynthHostOwner
 {
 public:
     /** Readiness-polling timer ids by screen kind and the shell's other timers. */
@@ -103,6 +107,8 @@ public:
     void layoutCurrentModule();
     void deleteCurrentModule();
     void setModuleKeyboardFocusAllowed (bool allowed) override;
+    /** The current screen's on-screen keyboard takes the keyboard focus when it may. */
+    void focusModuleKeyboard();
 
     //==============================================================================
     // Screens
@@ -121,6 +127,18 @@ public:
     juce::String getAudioOutputDeviceName();
     juce::String getAudioDeviceTypeName();
     bool changeLessonPack (const juce::String& packName, bool showLoading);
+
+    // SynthHostOwner (every screen's synthesizer)
+    juce::StringArray getMidiInputNames() override;
+    void showTemporaryStatusText (const juce::String& text) override;
+    void restoreStandingStatus() override;
+    std::unique_ptr<MidiControllerAssignments> createMidiAssignments() override;
+
+    // LessonPackHost (the header's lesson-pack chooser; confirmLeaveModule, changeLessonPack
+    // and requestLessonPackInfo above serve it too)
+    juce::File getLessonPacksFolder() override;
+    juce::String getCurrentLessonPackName() override;
+    void showLessonPackNotice (const juce::String& title, const juce::String& message) override;
 
     void launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
                                      bool afterStartTimer = false, bool afterShowChallenge = false,
@@ -202,6 +220,17 @@ private:
             notice.title = title;
             notice.message = message;
             top.getDialogs().showAlert (notice);
+        }
+
+        bool askYesNo (const juce::String& title, const juce::String& message, const juce::String& yesWord,
+                       const juce::String& noWord) override
+        {
+            ShellDialogs::Alert question;
+            question.title = title;
+            question.message = message;
+            question.yesWord = yesWord;
+            question.noWord = noWord;
+            return top.getDialogs().showAlert (question);
         }
 
     private:

@@ -7,6 +7,8 @@
 #include "controls/SupportContact.h"
 #include "lessons/Module.h"
 #include "media/HelpVideoWindow.h"
+#include "online/AnalyticsSession.h"
+#include "online/CrashReports.h"
 #include "online/PackListRequest.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProcessMemory.h"
@@ -168,6 +170,13 @@ void TopComponent::handleAsyncUpdate()
 
         closeHelpVideoWindow();
         gHelpVideoClosed = false;
+
+        // Outside a lesson the video took the keyboard away; the screen gets it back.
+        if (currentModule != nullptr && ! g_lessonInProgress)
+        {
+            currentModule->setKeyboardFocusAllowed (true);
+            currentModule->focusKeyboard();
+        }
     }
 
     if (gHelpVideoNextLesson)
@@ -382,7 +391,7 @@ bool TopComponent::loadUserFile (bool fromMenu)
 void TopComponent::logShutdownIfUserLoaded()
 {
     if (userProfile->isLoaded() && userProfile->analyticsEnabled && isAnalyticsEnabled())
-        juce::Analytics::getInstance()->logEvent ("shutdown", {});
+        logShutdownEvent();
 }
 
 //==============================================================================
@@ -579,10 +588,7 @@ void TopComponent::showAboutText()
         }
     }
 
-    ShellDialogs::Alert about;
-    about.title = "About Vornix " + getVersionString();
-    about.message = text;
-    dialogs->showAlert (about);
+    dialogs->showAbout (text);
 }
 
 bool TopComponent::handleCommand (int commandId)
@@ -642,12 +648,23 @@ bool TopComponent::handleCommand (int commandId)
             break;
 
         case MainWindow::sendFeedbackCommand:
+        {
+            pauseLesson();
+            const auto reports = findUnsentCrashReports (getCrashReportsFolder());
+            const MenuOffWhileOpen menuOff (mainWindow);
+            dialogs->showFeedbackForm (reports);
+            break;
+        }
+
         case MainWindow::sendScoreCommand:
         {
             pauseLesson();
-            ShellDialogs::Alert notice;
-            notice.title = "Feedback cannot be sent from this version";
-            dialogs->showAlert (notice);
+            juce::String patchFile, submittedFile;
+            float score = 0.0f;
+            if (currentModule != nullptr)
+                currentModule->getScoreReport (patchFile, submittedFile, score);
+            const MenuOffWhileOpen menuOff (mainWindow);
+            dialogs->showScoreForm ({ patchFile, submittedFile }, userProfile->getCurrentLessonPath(), score);
             break;
         }
 

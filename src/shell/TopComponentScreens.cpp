@@ -12,6 +12,7 @@
 #include "lessons/SidebarComponent.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramMidiAssignments.h"
 #include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
@@ -194,7 +195,7 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
         if (kind == Module::homeKind)
         {
             setStatusText ("Hey " + userProfile->username, juce::dontSendNotification, false);
-            setGuideText ("Click the \"Start Lesson\" button to begin.");
+            setGuideText (TRANS ("Click the \"Start Lesson\" button to begin."));
             userProfile->goToFirstUnfinishedLesson();
             userProfile->updateLessonsPassed();
         }
@@ -283,6 +284,7 @@ void TopComponent::pollScreenReadiness (int timerID)
     currentModule->setVisible (true);
     gScreenShown = true;
     gScreenLoading = false;
+    currentModule->focusKeyboard();
 
     if (timerID == taskReadyTimer)
     {
@@ -442,6 +444,46 @@ bool TopComponent::isPackLoaded (const juce::String& packName)
                     return true;
 
     return false;
+}
+
+juce::StringArray TopComponent::getMidiInputNames()
+{
+    return gMidiInputNames;
+}
+
+void TopComponent::showTemporaryStatusText (const juce::String& text)
+{
+    setStarRowHidden (true);
+    setStatusText (text, juce::sendNotification, true);
+}
+
+void TopComponent::restoreStandingStatus()
+{
+    setStatusText (getStandingStatus(), juce::sendNotification, false);
+    setStarRowHidden (false);
+}
+
+std::unique_ptr<MidiControllerAssignments> TopComponent::createMidiAssignments()
+{
+    return std::make_unique<ProgramMidiAssignments>();
+}
+
+juce::File TopComponent::getLessonPacksFolder()
+{
+    return juce::File (gResourcesPath + "Challenges");
+}
+
+juce::String TopComponent::getCurrentLessonPackName()
+{
+    return userProfile->getCurrentLessonPack();
+}
+
+void TopComponent::showLessonPackNotice (const juce::String& title, const juce::String& message)
+{
+    ShellDialogs::Alert notice;
+    notice.title = title;
+    notice.message = message;
+    dialogs->showAlert (notice);
 }
 
 bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoading)

@@ -37,6 +37,17 @@ UserComponent::UserComponent (bool* autoLaunchOut, juce::String* userNameOut)
 
     addAndMakeVisible (form);
     setSize (kWidth, kHeight);
+
+    // The buttons and the help-video box never hold the keyboard focus, so Return always
+    // reaches the name field or this component and accepts the form (a focused button
+    // would take Return as its own click).
+    for (juce::Component* child : { static_cast<juce::Component*> (&enterButton), static_cast<juce::Component*> (&cancelButton),
+                                    static_cast<juce::Component*> (&form.getAutoHelpButton()) })
+    {
+        child->setWantsKeyboardFocus (false);
+        child->setMouseClickGrabsKeyboardFocus (false);
+    }
+    setWantsKeyboardFocus (true);
 }
 
 UserComponent::~UserComponent()
@@ -66,6 +77,15 @@ void UserComponent::buttonClicked (juce::Button* button)
     {
         closeWindow (false);
     }
+}
+
+bool UserComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::returnKey)
+        return false;
+
+    buttonClicked (&enterButton);
+    return true;
 }
 
 void UserComponent::paint (juce::Graphics& g)

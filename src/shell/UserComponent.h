@@ -25,6 +25,8 @@ public:
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    /** Return accepts the form wherever the focus is (the name field accepts on its own). */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     AddUserComponent& getForm()     { return form; }
     juce::Button& getEnterButton()  { return enterButton; }

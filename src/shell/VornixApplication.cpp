@@ -1,12 +1,16 @@
 #include "shell/VornixApplication.h"
 
+#include "shell/InterfaceLanguage.h"
 #include "shell/SettingsFile.h"
+
+#include <juce_analytics/juce_analytics.h>
 
 const juce::String VornixApplication::getApplicationName()    { return "Vornix"; }
 const juce::String VornixApplication::getApplicationVersion() { return getVersionString(); }
 
 void VornixApplication::initialise (const juce::String&)
 {
+    installInterfaceLanguage (getDesktopLocale());
     mainWindow.reset();
     mainWindow = std::make_unique<MainWindow>();
 }
@@ -14,6 +18,10 @@ void VornixApplication::initialise (const juce::String&)
 void VornixApplication::shutdown()
 {
     mainWindow.reset();
+
+    // After the window, so the last events (the user's "shutdown") are queued:
+    // the destination sends them or saves them for the next run.
+    juce::Analytics::deleteInstance();
 }
 
 void VornixApplication::systemRequestedQuit()

@@ -1,10 +1,8 @@
 #include "synthpanel/LessonPackBox.h"
 
+#include "controls/ControlImages.h"
 #include "controls/SupportContact.h"
-#include "shell/ShellImages.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
-#include "users/UserProfile.h"
+#include "synthpanel/LessonPackHost.h"
 
 namespace
 {
@@ -14,17 +12,17 @@ const juce::Colour kBoxColour { 0xff252525 };
 const juce::Colour kLabelColour { 0xffd8d8d8 };
 } // namespace
 
-LessonPackBox::LessonPackBox (const juce::String& name, TopComponent* top)
+LessonPackBox::LessonPackBox (const juce::String& name, LessonPackHost* hostToUse)
     : juce::ComboBox (name),
       packLabel ("lessonPackLabel", {}, this),
-      topComponent (top)
+      host (hostToUse)
 {
     refreshPackList();
 
     packLabel.setText (packNames[0].toUpperCase(), juce::dontSendNotification);
     addAndMakeVisible (packLabel);
 
-    arrowImage = loadShellImage ("shell_chooser_arrow_png");
+    arrowImage = ControlImages::load ("shell_chooser_arrow.png");
 
     packLabel.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
     packLabel.setColour (juce::Label::textColourId, kLabelColour);
@@ -37,15 +35,12 @@ LessonPackBox::~LessonPackBox() = default;
 
 void LessonPackBox::showNotice (const juce::String& title, const juce::String& message)
 {
-    ShellDialogs::Alert notice;
-    notice.title = title;
-    notice.message = message;
-    topComponent->getDialogs().showAlert (notice);
+    host->showLessonPackNotice (title, message);
 }
 
 void LessonPackBox::refreshPackList()
 {
-    const juce::File packFolder (gResourcesPath + "Challenges");
+    const auto packFolder = host->getLessonPacksFolder();
     const auto folders = packFolder.findChildFiles (juce::File::findDirectories, false, "*");
 
     if (! folders.isEmpty())
@@ -69,7 +64,7 @@ void LessonPackBox::refreshAndCheckCurrentPack()
     packNames.clear();
     refreshPackList();
 
-    const auto current = topComponent->getUserProfile().getCurrentLessonPack();
+    const auto current = host->getCurrentLessonPackName();
     if (packNames.contains (current))
         return;
 
@@ -83,18 +78,18 @@ void LessonPackBox::setLabelText (const juce::String& text)
 
 void LessonPackBox::selectLessonPack (const juce::String& name, bool showLoading)
 {
-    // Only an installed pack folder's own name is accepted, never a path.
-    const bool installed = packNames.contains (name) && name != kDownloadEntry && isSafeLessonPackName (name);
+    // Only an installed pack folder's own name is offered; the host refuses anything else.
+    const bool installed = packNames.contains (name) && name != kDownloadEntry;
 
     if (installed)
     {
-        if (topComponent->changeLessonPack (name, showLoading))
+        if (host->changeLessonPack (name, showLoading))
         {
             setLabelText (TRANS (name).toUpperCase());
             return;
         }
 
-        if (topComponent->changeLessonPack (kBuiltInPack, false))
+        if (host->changeLessonPack (kBuiltInPack, false))
             setLabelText (TRANS (kBuiltInPack).toUpperCase());
         return;
     }
@@ -102,7 +97,7 @@ void LessonPackBox::selectLessonPack (const juce::String& name, bool showLoading
     showNotice (name + " " + TRANS ("has not been downloaded yet"),
                 TRANS ("Go to Options -> Download Lesson Packs to download now"));
 
-    if (topComponent->changeLessonPack (kBuiltInPack, showLoading))
+    if (host->changeLessonPack (kBuiltInPack, showLoading))
         setLabelText (TRANS (kBuiltInPack).toUpperCase());
 }
 
@@ -135,11 +130,11 @@ void LessonPackBox::handleMenuChoice (int itemId)
 
     if (chosen == kDownloadEntry)
     {
-        topComponent->requestLessonPackInfo (false, {});
+        host->requestLessonPackInfo (false, {});
         return;
     }
 
-    if (topComponent->confirmLeaveModule ("Are you sure you want to change Lesson Packs?", false, true))
+    if (host->confirmLeaveModule ("Are you sure you want to change Lesson Packs?", false, true))
         selectLessonPack (chosen, true);
 }
 

@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class TopComponent;
+class LessonPackHost;
 
 /*  The lesson-pack chooser in the header: shows the current pack's name in
     capitals beside a small up/down arrow; a click opens a menu of every
@@ -20,7 +20,7 @@ class LessonPackBox : public juce::ComboBox,
 public:
     static constexpr int kSpacerItemId = 99;
 
-    LessonPackBox (const juce::String& name, TopComponent* top);
+    LessonPackBox (const juce::String& name, LessonPackHost* host);
     ~LessonPackBox() override;
 
     /** Appends the installed packs to the list (callers empty it first). */
@@ -54,7 +54,7 @@ private:
     juce::Image arrowImage;
     CustomBoxLabel packLabel;
     juce::StringArray packNames;
-    TopComponent* topComponent;
+    LessonPackHost* host;
     juce::Component menuSpacer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LessonPackBox)

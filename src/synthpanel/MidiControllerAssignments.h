@@ -28,3 +28,17 @@ public:
     virtual void removeAssignment (int parameterIndex) = 0;
     virtual void startLearn (int parameterIndex) = 0;
 };
+
+/*  No controller bound and no learn: the map of a panel that plays no MIDI controllers
+    (a panel that only shows or writes presets). */
+class NoMidiAssignments : public MidiControllerAssignments
+{
+public:
+    void loadAssignments() override {}
+    int getParameterForController (int) const override { return -1; }
+    int getLearnParameter() const override { return -1; }
+    void completeLearn (int, int) override {}
+    bool isParameterAssigned (int) const override { return false; }
+    void removeAssignment (int) override {}
+    void startLearn (int) override {}
+};

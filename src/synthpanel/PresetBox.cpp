@@ -1,10 +1,9 @@
 #include "synthpanel/PresetBox.h"
 
-#include "lessons/StandaloneComponent.h"
+#include "controls/ControlImages.h"
 #include "platform/PlatformFolders.h"
-#include "shell/ShellImages.h"
 #include "synthpanel/PresetHandler.h"
-#include "synthpanel/SynthHostComponent.h"
+#include "synthpanel/PresetLoader.h"
 
 namespace
 {
@@ -12,7 +11,8 @@ const juce::Colour kLabelColour { 0xff868686 };
 
 juce::File getFactoryPresetFolder()
 {
-    return getSystemDataFolder().getChildFile ("Zumelo").getChildFile ("Presets");
+    // The factory library ships beside the program with the other resources.
+    return getProgramResourcesFolder().getChildFile ("Presets");
 }
 
 int countPresets (const juce::XmlElement& node)
@@ -21,6 +21,16 @@ int countPresets (const juce::XmlElement& node)
     for (auto* child : node.getChildIterator())
         count += child->hasTagName ("preset") ? 1 : countPresets (*child);
     return count;
+}
+
+/** The folder's children of one kind in name order, letter case ignored (as the desktop lists them). */
+juce::Array<juce::File> findSortedChildren (const juce::File& folder, int whatToFind)
+{
+    auto children = folder.findChildFiles (whatToFind, false, "*");
+    std::sort (children.begin(), children.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFullPathName().toUpperCase() < b.getFullPathName().toUpperCase();
+    });
+    return children;
 }
 
 bool isSkippedFileName (const juce::String& name)
@@ -45,7 +55,7 @@ PresetBox::PresetBox (const juce::String& name, const juce::Image* backgroundIma
     presetLabel->setColour (juce::Label::textColourId, kLabelColour);
     presetLabel->setMouseClickGrabsKeyboardFocus (false);
 
-    arrowImage = loadShellImage ("shell_chooser_arrow_png");
+    arrowImage = ControlImages::load ("shell_chooser_arrow.png");
     initialise();
 }
 
@@ -92,13 +102,7 @@ void PresetBox::scanRootFolder (const juce::File& folder, juce::XmlElement* node
 
 void PresetBox::addPresetFiles (const juce::File& folder, juce::XmlElement* node)
 {
-    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*");
-
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().toUpperCase() < b.getFullPathName().toUpperCase();
-    });
-
-    for (const auto& file : files)
+    for (const auto& file : findSortedChildren (folder, juce::File::findFiles | juce::File::ignoreHiddenFiles))
     {
         if (isSkippedFileName (file.getFileName()))
             continue;
@@ -112,7 +116,7 @@ void PresetBox::addPresetFiles (const juce::File& folder, juce::XmlElement* node
 
 void PresetBox::scanFolder (const juce::File& folder, juce::XmlElement* parent)
 {
-    for (const auto& subfolder : folder.findChildFiles (juce::File::findDirectories, false, "*"))
+    for (const auto& subfolder : findSortedChildren (folder, juce::File::findDirectories))
     {
         auto* dir = new juce::XmlElement ("dir");
         dir->setAttribute ("name", subfolder.getFileName());
@@ -158,6 +162,14 @@ void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
 {
     const int count = presetList.size();
     PresetEntry result;
+
+    // Nothing to step to: the current preset and its name stay as they are.
+    if (count == 0)
+    {
+        path = {};
+        name = {};
+        return;
+    }
 
     if (currentPresetPath.isEmpty())
     {
@@ -254,9 +266,8 @@ void PresetBox::handleMenuChoice (int itemId)
     currentPresetName = entry.name;
     setLabelText (currentPresetName);
 
-    if (auto* screen = findParentComponentOfClass<StandaloneComponent>())
-        if (auto* handler = screen->getSynthHost().getPresetHandler())
-            handler->loadPresetFile (juce::File (currentPresetPath));
+    if (auto* loader = findParentComponentOfClass<PresetLoader>())
+        loader->loadChosenPreset (juce::File (currentPresetPath));
 }
 
 void PresetBox::showPopup()

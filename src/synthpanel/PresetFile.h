@@ -32,6 +32,21 @@ public:
 
     /** Makes every value finite and in its catalogue range, whole and 0/1 for the switches,
         and a menu item the panel offers for the selectors (the catalogue default otherwise).
+        Exactly one button of each radio group is on (mono/legato/poly, LFO mono/poly): the
+        first one set, or the group's start-up choice (mono, LFO mono) when none is.
         Entry 5 (osc1Semi, no control) is set to 0. */
     static void sanitise (PresetValues& values);
+
+    /** A knob's value moved to the nearest step of its grid, within its range. */
+    static float snapToGrid (int index, float value);
+
+    /** The text a preset stores for a knob's value: the value on its grid, as the shortest
+        decimal that reads back to the same float ("-2", not "-1.999998807907104"). */
+    static juce::String formatSliderValue (int index, double value);
+
+    /** The shortest decimal text that reads back to exactly this float. */
+    static juce::String shortestText (float value);
+
+    /** The decimal a float stands for (0.05f -> 0.05). */
+    static double toDecimal (float value) { return shortestText (value).getDoubleValue(); }
 };

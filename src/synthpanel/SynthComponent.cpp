@@ -17,7 +17,6 @@
 #include "controls/SynthLookAndFeel.h"
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetFile.h"
-#include "synthpanel/ProgramMidiAssignments.h"
 #include "synthpanel/SynthPanelLayout.h"
 
 #include <cmath>
@@ -74,8 +73,8 @@ float toleranceOf (const FixedSlider& slider)
 //==============================================================================
 SynthComponent::SynthComponent (SynthOwner* ownerToUse, MidiControllerAssignments* midiMapToUse)
     : owner (ownerToUse),
-      programMidiMap (midiMapToUse == nullptr ? std::make_unique<ProgramMidiAssignments>() : nullptr),
-      midiMap (midiMapToUse != nullptr ? midiMapToUse : programMidiMap.get())
+      ownMidiMap (midiMapToUse == nullptr ? std::make_unique<NoMidiAssignments>() : nullptr),
+      midiMap (midiMapToUse != nullptr ? midiMapToUse : ownMidiMap.get())
 {
     setName ("SynthComponent");
     midiMap->loadAssignments();
@@ -374,7 +373,10 @@ void SynthComponent::applySliderRanges()
     for (auto* slider : sliders)
     {
         const auto& range = kParameterRanges[(size_t) slider->parameterIndex];
-        slider->setRange (range.minimum, range.maximum, range.interval);
+        // The decimal steps the catalogue means (0.05, not the float nearest it), so that the
+        // knob's own snapping lands on values a preset stores exactly.
+        slider->setRange (PresetFile::toDecimal (range.minimum), PresetFile::toDecimal (range.maximum),
+                          PresetFile::toDecimal (range.interval));
         slider->setDoubleClickReturnValue (true, range.defaultValue, juce::ModifierKeys::altModifier);
     }
 }
@@ -999,7 +1001,7 @@ std::unique_ptr<juce::XmlElement> SynthComponent::createPresetXml() const
     auto element = std::make_unique<juce::XmlElement> (PresetFile::kRootName);
 
     for (auto* slider : sliders)
-        element->setAttribute (slider->getName(), slider->getValue());
+        element->setAttribute (slider->getName(), PresetFile::formatSliderValue (slider->parameterIndex, slider->getValue()));
 
     for (auto* box : comboBoxes)
         element->setAttribute (box->getName(), box->getSelectedId());
@@ -1014,7 +1016,7 @@ void SynthComponent::writeValuesToXml (juce::XmlElement& element) const
 {
     for (auto* slider : sliders)
         if (slider->lockState != 2)
-            element.setAttribute (slider->getName(), slider->getValue());
+            element.setAttribute (slider->getName(), PresetFile::formatSliderValue (slider->parameterIndex, slider->getValue()));
 
     for (auto* box : comboBoxes)
         if (box->lockState != 2)

@@ -40,7 +40,8 @@ class SynthComponent : public juce::Component,
                        public MidiLearnHandler
 {
 public:
-    /** Without a map of its own (null) the panel uses the program's controller map and settings. */
+    /** `midiMap` (not owned) binds MIDI controllers to the controls; without one (null) no
+        controller is bound and MIDI learn does nothing (the synth host passes the program's). */
     explicit SynthComponent (SynthOwner* owner, MidiControllerAssignments* midiMap = nullptr);
     ~SynthComponent() override;
 
@@ -139,7 +140,7 @@ private:
     float valueForControl (int lockState, int parameterIndex, const float* values) const;
 
     SynthOwner* owner;
-    std::unique_ptr<MidiControllerAssignments> programMidiMap;
+    std::unique_ptr<MidiControllerAssignments> ownMidiMap;
     MidiControllerAssignments* midiMap;
     juce::Font titleFont;
 

@@ -3,8 +3,6 @@
 #include "controls/MyKeyboardComponent.h"
 #include "controls/FixedSlider.h"
 #include "engine/SynthParameters.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
 
 namespace
 {
@@ -39,7 +37,7 @@ void SynthAudioSourceLoader::run()
 }
 
 //==============================================================================
-SynthHostComponent::SynthHostComponent (TopComponent* ownerToUse, bool skipInputs)
+SynthHostComponent::SynthHostComponent (SynthHostOwner* ownerToUse, bool skipInputs)
     : owner (ownerToUse),
       deviceManager (ownerToUse->getDeviceManager()),
       mixer (ownerToUse->getMixer()),
@@ -87,7 +85,10 @@ void SynthHostComponent::createSynthComponent()
         return;
 
     presetHandler.reset();
-    panel = std::make_unique<SynthComponent> (source.get());
+    panel.reset();
+    if (midiAssignments == nullptr)
+        midiAssignments = owner->createMidiAssignments();
+    panel = std::make_unique<SynthComponent> (source.get(), midiAssignments.get());
     addAndMakeVisible (*panel);
     presetHandler = std::make_unique<PresetHandler> (panel.get(), source.get());
     resized();
@@ -112,7 +113,7 @@ void SynthHostComponent::openMidiInputs()
         return;
 
     const auto available = juce::MidiInput::getAvailableDevices();
-    for (const auto& name : gMidiInputNames)
+    for (const auto& name : owner->getMidiInputNames())
     {
         juce::String identifier;
         for (const auto& device : available)
@@ -209,8 +210,9 @@ void SynthHostComponent::focusKeyboardIfAllowed()
 
 void SynthHostComponent::wheelMoved (const juce::String& wheelName, int value)
 {
+    // The engine has already moved: the on-screen wheel only follows, without sending the value back.
     if (controllerStrip != nullptr)
-        controllerStrip->setWheelValue (wheelName, (float) value);
+        controllerStrip->setWheelValueAsync (wheelName, (float) value);
 }
 
 void SynthHostComponent::midiControllerMoved (int controllerNumber, int, int value)
@@ -228,26 +230,24 @@ void SynthHostComponent::setKeyboardVelocityColours (bool on)
 
 void SynthHostComponent::showTemporaryStatus (const juce::String& text)
 {
-    owner->setStarRowHidden (true);
-    owner->setStatusText (text, juce::sendNotification, true);
+    owner->showTemporaryStatusText (text);
 }
 
 void SynthHostComponent::restoreStatus()
 {
-    owner->setStatusText (owner->getStandingStatus(), juce::sendNotification, false);
-    owner->setStarRowHidden (false);
+    owner->restoreStandingStatus();
 }
 
 void SynthHostComponent::pitchWheelMoved (int value)
 {
-    if (auto* s = getSynthAudioSource())
-        s->wheelMoved ("pbSlider", value);
+    if (auto* synth = getSynth())
+        synth->pitchWheelMovedForAllVoices (value);
 }
 
 void SynthHostComponent::modWheelMoved (int value)
 {
-    if (auto* s = getSynthAudioSource())
-        s->wheelMoved ("mwSlider", value);
+    if (auto* synth = getSynth())
+        synth->modWheelMoved (value);
 }
 
 void SynthHostComponent::paint (juce::Graphics&)

@@ -6,12 +6,12 @@
 #include "engine/SynthSourceHost.h"
 #include "synthpanel/PresetHandler.h"
 #include "synthpanel/SynthComponent.h"
+#include "synthpanel/SynthHostOwner.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <atomic>
 
-class TopComponent;
 class SynthHostComponent;
 
 /*  Builds a screen's synthesizer audio source on its own thread, because the
@@ -47,7 +47,7 @@ public:
     /** Sample rate the loader builds at when no audio device is open. */
     static constexpr double kFallbackSampleRate = 48000.0;
 
-    SynthHostComponent (TopComponent* owner, bool skipMidiInputs);
+    SynthHostComponent (SynthHostOwner* owner, bool skipMidiInputs);
     ~SynthHostComponent() override;
 
     bool isSourceReady() const noexcept { return sourceReady.load (std::memory_order_acquire); }
@@ -91,7 +91,8 @@ public:
 private:
     friend class SynthAudioSourceLoader;
 
-    TopComponent* owner;
+    SynthHostOwner* owner;
+    std::unique_ptr<MidiControllerAssignments> midiAssignments;
     std::unique_ptr<SynthComponent> panel;
     juce::MidiKeyboardState keyboardState;
     std::unique_ptr<ControllerComponent> controllerStrip;

@@ -180,7 +180,7 @@ const std::vector<SynthPanelLayout::Label>& SynthPanelLayout::getFreeLabels()
         { "chorusLabel", "CHORUS", { 428, 257, 60, 12 } },
         { "phaserLabel", "PHASER", { 370, 257, 60, 12 } },
         { "delayLabel", "DELAY", { 510, 257, 50, 12 } },
-        { "reverbLabel", "REVERB", { 584, 257, 60, 12 } },
+        { "reverbLabel", "REVERB", { 585, 257, 54, 12 } },   // inside its section (583..641)
         { "oscMix1Label", "1", { 141, 45, 15, 8 } },
         { "oscMix2Label", "2", { 191, 45, 15, 8 } },
     };

@@ -10,4 +10,6 @@ class AlertProblemReportHost final : public ProblemReportHost
 {
 public:
     void reportProblem (const juce::String& title, const juce::String& message) override;
+    bool askYesNo (const juce::String& title, const juce::String& message, const juce::String& yesWord,
+                   const juce::String& noWord) override;
 };

@@ -1,6 +1,7 @@
 #include "users/UserProfile.h"
 
 #include "controls/SupportContact.h"
+#include "online/AnalyticsSession.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"
@@ -102,6 +103,16 @@ void UserProfile::reportProblem (const juce::String& title, const juce::String& 
 
     AlertProblemReportHost alert;
     alert.reportProblem (title, message);
+}
+
+bool UserProfile::askYesNo (const juce::String& title, const juce::String& message, const juce::String& yesWord,
+                            const juce::String& noWord)
+{
+    if (problemHost != nullptr)
+        return problemHost->askYesNo (title, message, yesWord, noWord);
+
+    AlertProblemReportHost alert;
+    return alert.askYesNo (title, message, yesWord, noWord);
 }
 
 void UserProfile::replaceDocument (std::unique_ptr<juce::XmlElement> newProps, const juce::File& file)
@@ -290,9 +301,24 @@ bool UserProfile::load()
 
 void UserProfile::initialiseAnalytics()
 {
-    // The consent question and the start-up event arrive with the online
-    // services; until then nothing is collected for any user.
     analyticsEnabled = false;
+    if (gSettingsXml == nullptr)
+        return;
+
+    if (gSettingsXml->getStringAttribute ("analyticsOK").isEmpty())
+    {
+        const bool allowed = askYesNo ("Can we collect usage information?",
+                                       "We'd like to keep track of how you use Vornix in order to make the best "
+                                       "possible experience for our users",
+                                       "yes", "no");
+        allowed ? setAnalyticsAllowed() : setAnalyticsRefused();
+        saveSettingsFile();
+    }
+
+    readAnalyticsPermission();
+    analyticsEnabled = isAnalyticsEnabled();
+    if (analyticsEnabled)
+        logAnalyticsStartup (getStoredEmail(), username);
 }
 
 //==============================================================================

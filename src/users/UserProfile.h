@@ -163,7 +163,8 @@ public:
     /** Runs the migration steps not yet recorded in the file. */
     void applyLessonUpdates();
 
-    /** Analytics start-up for the user just loaded or created. */
+    /** Analytics start-up for the user just loaded or created: asks for consent once (the answer
+        is kept in the settings), then, when allowed, identifies the user and logs "startup". */
     void initialiseAnalytics();
 
     //==============================================================================
@@ -180,6 +181,8 @@ private:
     void restoreLoadedUserDetails();
     bool cursorsPointIntoDocument() const;
     void reportProblem (const juce::String& title, const juce::String& message);
+    bool askYesNo (const juce::String& title, const juce::String& message, const juce::String& yesWord,
+                   const juce::String& noWord);
     void setPropsFlag (const juce::String& name, bool value, bool saveNow);
     juce::String getStoredPackName() const;
 

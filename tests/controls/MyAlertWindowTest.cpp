@@ -166,3 +166,19 @@ TEST (MyAlertComponent, EveryWordHasItsPictures)
     EXPECT_TRUE (alert.background.getPixelAt (0, 0).isOpaque());
     EXPECT_TRUE (alert.background.getPixelAt (300, 100).isOpaque());
 }
+
+// An alert opens over the program's window, wherever that window stands, not in the
+// middle of the screen.
+TEST (MyAlertWindow, CentresOverTheProgramsWindow)
+{
+    juce::DocumentWindow main ("Main", juce::Colours::black, 0, true);
+    main.setBounds (60, 80, 700, 560);
+    main.setVisible (true);
+    pumpMessagesFor (100);
+
+    const auto seen = showAlert (false, "Over the window", "close", {}, nullptr, "stay", Answer::yes);
+    ASSERT_TRUE (seen.shown);
+    const auto mainCentre = main.getScreenBounds().getCentre();
+    EXPECT_LE (std::abs (seen.windowBounds.getCentreX() - mainCentre.x), 2) << seen.windowBounds.toString();
+    EXPECT_LE (std::abs (seen.windowBounds.getCentreY() - mainCentre.y), 2) << seen.windowBounds.toString();
+}

@@ -102,15 +102,6 @@ TEST_F (ControllerStripTest, LessonFeaturesShowTheWheels)
 
 namespace
 {
-/** Presses keys on the X display the test runs on, as a person at the computer keyboard would. */
-bool typeOnDisplay (const juce::StringArray& xdotoolArguments)
-{
-    juce::ChildProcess xdotool;
-    juce::StringArray command ("xdotool");
-    command.addArray (xdotoolArguments);
-    return xdotool.start (command, 0) && xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
-}
-
 /** Records the notes the keyboard state starts. */
 class NoteRecorder : public juce::MidiKeyboardStateListener
 {

@@ -75,9 +75,26 @@ TEST (MySlider, BubbleShowsValueTextWhileHeldAndFollowsTheDrag)
     press (knob, centre);
     ASSERT_TRUE (knob.isPopupShowing());
     EXPECT_EQ (knob.popup->text, "0.25");
-    EXPECT_TRUE (knob.popup->getPeer() != nullptr);
-    EXPECT_TRUE ((knob.popup->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0);
-    EXPECT_TRUE ((knob.popup->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIgnoresMouseClicks) != 0);
+    EXPECT_FALSE (knob.popup->isOnDesktop()) << "drawn inside the program's window, not as a window of its own";
+    EXPECT_EQ (knob.popup->getPeer(), knob.getPeer());
+    bool clicksSelf = true, clicksChildren = true;
+    knob.popup->getInterceptsMouseClicks (clicksSelf, clicksChildren);
+    EXPECT_FALSE (clicksSelf);
+    {
+        // The window's own picture shows the bubble, as the desktop shows it with or without a compositor.
+        auto* layer = knob.popup->getParentComponent();
+        const auto withBubble = layer->createComponentSnapshot (layer->getLocalBounds());
+        knob.popup->setVisible (false);
+        const auto without = layer->createComponentSnapshot (layer->getLocalBounds());
+        knob.popup->setVisible (true);
+        const auto bubble = layer->getLocalArea (knob.popup.get(), knob.popup->getLocalBounds());
+        int changed = 0;
+        for (int y = bubble.getY(); y < bubble.getBottom(); ++y)
+            for (int x = bubble.getX(); x < bubble.getRight(); ++x)
+                changed += withBubble.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_GT (changed, bubble.getWidth() * bubble.getHeight() / 3) << "the window draws the bubble";
+        saveScreenshot (*layer, "slider-value-bubble");
+    }
 
     drag (knob, centre, centre.translated (0.0f, -50.0f));
     EXPECT_NEAR (knob.getValue(), 0.75, 1e-6);
@@ -85,7 +102,7 @@ TEST (MySlider, BubbleShowsValueTextWhileHeldAndFollowsTheDrag)
 
     release (knob, centre, centre.translated (0.0f, -50.0f));
     EXPECT_FALSE (knob.isPopupShowing());
-    EXPECT_FALSE (knob.popup->isOnDesktop());
+    EXPECT_EQ (knob.popup->getParentComponent(), nullptr);
 }
 
 TEST (MySlider, WheelsAndTheResponseKnobShowNoBubble)

@@ -30,10 +30,14 @@ void typeAndPressReturn (FavoriteWindow& window, const juce::String& name)
     box.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 }
 
+/** The values the panel's controls show (the standalone's record of the user's values is
+    not kept up to date by preset loads, so the controls are what was saved and loaded). */
 PresetValues currentValues (SynthHostComponent& host)
 {
     PresetValues values {};
-    host.getSynthComponent()->getCurrentValues (values.data());
+    const auto shown = host.getSynthComponent()->createPresetXml();
+    for (int i = 0; i < kParameterCount; ++i)
+        values[(size_t) i] = (float) shown->getDoubleAttribute (kParameterIds[(size_t) i]);
     return values;
 }
 

@@ -1,6 +1,7 @@
 #include "lessons/LessonTestSupport.h"
 
 #include "lessons/ChallengeScoring.h"
+#include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
 #include "users/UserProfile.h"
 
@@ -162,11 +163,19 @@ bool LessonShell::start (const juce::String& currentLesson, const std::function<
     if (! shell.waitForHome())
         return false;
 
-    // The saved device opens on its own schedule; lessons need it.
-    if (! pumpMessagesUntil ([this] { return top().getAudioOutputDeviceName().isNotEmpty(); }, 10000))
+    // Lessons need the saved device. The shared JACK server now and then refuses a new client for
+    // a moment (while other processes' clients close); the saved state is then opened again.
+    for (int attempt = 0; top().getAudioOutputDeviceName().isEmpty(); ++attempt)
     {
-        ADD_FAILURE() << "no audio output device; alerts: " << shell.script->alertTitles.joinIntoString (" | ");
-        return false;
+        if (attempt == 20)
+        {
+            ADD_FAILURE() << "no audio output device; alerts: " << shell.script->alertTitles.joinIntoString (" | ");
+            return false;
+        }
+
+        std::printf ("the JACK device did not open; trying again\n");
+        pumpMessagesFor (500);
+        initialiseAudioDevices (top().getDeviceManager());
     }
 
     shell.script->alertTitles.clear();

@@ -143,7 +143,15 @@ TEST (AudioPrefsWindowOnJack, NoOutputThenTheDeviceAgainAndClosingSavesIt)
     EXPECT_TRUE (open.panel().getTestButton().isEnabled());
     EXPECT_TRUE (open.panel().getSampleRateBox()->isVisible());
 
-    // Escape closes like the close button: the state is saved and the window hidden.
+    // Escape closes like the close button: the state is saved and the window hidden. The
+    // stored state is taken out of the file first, so only the close itself can put it back.
+    {
+        auto settings = juce::parseXML (getDefaultSettingsFile());
+        ASSERT_NE (settings, nullptr);
+        settings->deleteAllChildElementsWithTagName ("DEVICESETUP");
+        ASSERT_TRUE (settings->writeTo (getDefaultSettingsFile()));
+        ASSERT_EQ (open.savedDeviceState(), nullptr);
+    }
     open.window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (open.window->isVisible());
 

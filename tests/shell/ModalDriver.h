@@ -37,6 +37,17 @@ public:
         });
     }
 
+    /** Acts on the next modal component of type T once `action` answers true (polled every tick). */
+    template <typename T>
+    void until (std::function<bool (T&)> action)
+    {
+        steps.push_back ([action] (juce::Component& modal)
+        {
+            auto* typed = dynamic_cast<T*> (&modal);
+            return typed != nullptr && action (*typed);
+        });
+    }
+
     /** Answers the next alert with its yes (true) or no button. */
     void answerAlert (bool yes)
     {

@@ -132,7 +132,7 @@ TEST (PrefsWindowOnJack, ChoicesAreStoredAndSurviveARestart)
         pumpMessagesFor (50);
         EXPECT_EQ (juce::parseXML (getDefaultSettingsFile())->getStringAttribute ("analyticsOK"), "false");
         EXPECT_FALSE (gAnalyticsEnabled);
-        EXPECT_EQ (events, juce::StringArray ({ "stopAnalytics", "shutdown" }));
+        EXPECT_EQ (events, juce::StringArray ({ "startup", "startAnalytics", "stopAnalytics", "shutdown" }));
         juce::Analytics::getInstance()->getDestinations().clear();
 
         window->closeButtonPressed();

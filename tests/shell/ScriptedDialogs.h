@@ -28,6 +28,8 @@ public:
         std::deque<juce::File> savedFiles;
         std::deque<juce::File> openedFiles;
         std::function<void (TopComponent&)> onAudioSettings;
+        /** Runs while an alert is asked, e.g. to put a real window in front as the program's alert would. */
+        std::function<void()> whileAlertShows;
         /** Stands in for the download window: gets the list text, the auto-start flag and the pack. */
         std::function<void (const juce::String&, bool, const juce::String&)> onDownloadWindow;
 
@@ -40,6 +42,12 @@ public:
         int quitRequests = 0;
         int downloadWindows = 0;
         int newUserForms = 0;
+
+        juce::Array<juce::StringArray> feedbackForms;
+        juce::Array<juce::StringArray> scoreForms;
+        juce::StringArray scoreLessons;
+        juce::Array<float> scores;
+        juce::StringArray aboutTexts;
     };
 
     explicit ScriptedDialogs (std::shared_ptr<Script> scriptToUse) : script (std::move (scriptToUse)) {}
@@ -48,6 +56,9 @@ public:
     {
         script->alertTitles.add (alert.title);
         script->alertMessages.add (alert.message);
+
+        if (script->whileAlertShows)
+            script->whileAlertShows();
 
         if (alert.noWord.isEmpty())
             return true;
@@ -110,6 +121,17 @@ public:
     }
 
     void showPreferences (TopComponent&) override { ++script->preferencesShown; }
+
+    void showFeedbackForm (const juce::StringArray& crashReports) override { script->feedbackForms.add (crashReports); }
+
+    void showScoreForm (const juce::StringArray& reportFiles, const juce::String& levelLesson, float score) override
+    {
+        script->scoreForms.add (reportFiles);
+        script->scoreLessons.add (levelLesson);
+        script->scores.add (score);
+    }
+
+    void showAbout (const juce::String& text) override { script->aboutTexts.add (text); }
 
     void quitApplication() override { ++script->quitRequests; }
 

@@ -1,6 +1,8 @@
 #include "shell/ShellTestSupport.h"
 
 #include "lessons/Module.h"
+#include "lessons/StandaloneComponent.h"
+#include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
 
@@ -89,6 +91,8 @@ void ShellFixture::writeSettings (const juce::File& lastUser, bool withDeviceSta
 {
     juce::XmlElement users ("users");
     users.setAttribute ("lastUser", lastUser.getFullPathName());
+    // Consent answered, so loading the user asks nothing.
+    users.setAttribute ("analyticsOK", "false");
     if (withDeviceState)
         if (auto state = makeJackDeviceState (outputName))
             users.addChildElement (state.release());
@@ -108,5 +112,22 @@ bool ShellFixture::waitForHome (int timeoutMs)
         [this] { return top().getModuleKind() == Module::homeKind && gScreenShown && top().getCurrentModule() != nullptr
                         && top().getCurrentModule()->isVisible(); },
         timeoutMs);
+}
+
+
+StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& recorder)
+{
+    const auto userFile = shell.writeUserFile ("Ada");
+    shell.writeSettings (userFile, true, recorder.getClientName());
+    shell.start();
+    if (! shell.waitForHome())
+        return nullptr;
+
+    auto& top = shell.top();
+    shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false);
+    if (! pumpMessagesUntil ([&] { return top.getModuleKind() == 5 && gScreenShown; }, 20000))
+        return nullptr;
+
+    return dynamic_cast<StandaloneComponent*> (top.getCurrentModule());
 }
 

@@ -44,4 +44,10 @@ public:
     std::unique_ptr<MainWindow> window;
 };
 
+class StandaloneComponent;
+
+/** Starts the shell with a returning user whose output is `recorder`, opens the standalone
+    synthesizer from the menu and waits until it is shown; nullptr when that failed. */
+StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& recorder);
+
 /** Saves a snapshot of `component` as build/tests/screenshots/<name>.png and returns the file. */

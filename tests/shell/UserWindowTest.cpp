@@ -105,3 +105,32 @@ TEST (UserWindow, CancelAndTheCloseButtonLeaveTheCallersValuesAlone)
         EXPECT_FALSE (outcome.autoLaunch) << useCloseButton;
     }
 }
+
+// Return accepts the form wherever the focus is: after a click on the help-video box, on a
+// button, or with nothing in the form focused.
+TEST (UserWindow, ReturnAcceptsWhereverTheFocusIs)
+{
+    for (int place = 0; place < 3; ++place)
+    {
+        ModalDriver driver;
+        driver.then<UserWindow> ([place] (UserWindow& w)
+        {
+            auto& content = w.getUserComponent();
+            type (w, "Grace Hopper");
+            juce::Component* focus = place == 0 ? static_cast<juce::Component*> (&content.getForm().getAutoHelpButton())
+                                   : place == 1 ? static_cast<juce::Component*> (&content.getCancelButton())
+                                                : static_cast<juce::Component*> (&content);
+            focus->setWantsKeyboardFocus (focus->getWantsKeyboardFocus() || place == 2);
+            focus->grabKeyboardFocus();
+            w.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+
+            if (w.isVisible())
+                w.closeButtonPressed();   // not accepted: close it so the test goes on
+        });
+
+        const auto outcome = runWindow (driver);
+        EXPECT_TRUE (outcome.confirmed) << "focus place " << place;
+        EXPECT_EQ (outcome.name, "Grace Hopper") << "focus place " << place;
+        EXPECT_TRUE (outcome.autoLaunch) << "Return does not toggle the box, focus place " << place;
+    }
+}

@@ -34,6 +34,23 @@ JackRecorder::~JackRecorder()
     }
 }
 
+juce::StringArray JackRecorder::getConnectedPorts() const
+{
+    juce::StringArray names;
+    if (ports[0] == nullptr)
+        return names;
+
+    if (const char** connections = jack_port_get_all_connections (static_cast<jack_client_t*> (client),
+                                                                  static_cast<jack_port_t*> (ports[0])))
+    {
+        for (auto** name = connections; *name != nullptr; ++name)
+            names.add (*name);
+        jack_free (connections);
+    }
+
+    return names;
+}
+
 void JackRecorder::restart()
 {
     recording.store (false);

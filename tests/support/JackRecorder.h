@@ -33,6 +33,9 @@ public:
     const float* getData() const { return samples.data(); }
     double getSampleRate() const { return sampleRate; }
 
+    /** The full names ("client:port") of the ports that play into the first input. */
+    juce::StringArray getConnectedPorts() const;
+
 private:
     static int process (unsigned int frames, void* arg);
 

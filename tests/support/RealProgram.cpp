@@ -13,7 +13,6 @@ namespace
 constexpr int kOtherInstanceWaitMs = 10000;
 }
 
-/** Whether a program can be given a private /var/tmp (needs the right to mount). */
 bool canIsolateInstanceLock()
 {
     static const bool possible = []
@@ -28,7 +27,19 @@ bool canIsolateInstanceLock()
     return possible;
 }
 
-RealProgram::RealProgram (const juce::File& homeFolder) : home (homeFolder)
+bool waitUntilNoOtherInstanceRuns()
+{
+    // The lock the framework takes for a program that allows one instance.
+    juce::InterProcessLock probe ("juceAppLock_Vornix");
+    const bool free = probe.enter (kOtherInstanceWaitMs);
+
+    if (free)
+        probe.exit();
+
+    return free;
+}
+
+RealProgram::RealProgram (const juce::File& homeFolder, const juce::StringPairArray& environment) : home (homeFolder)
 {
     std::vector<std::string> variables;
 
@@ -36,11 +47,14 @@ RealProgram::RealProgram (const juce::File& homeFolder) : home (homeFolder)
     {
         const std::string text (*variable);
 
-        if (text.rfind ("HOME=", 0) != 0 && text.rfind ("XDG_", 0) != 0)
+        const auto name = text.substr (0, text.find ('='));
+        if (text.rfind ("HOME=", 0) != 0 && text.rfind ("XDG_", 0) != 0 && ! environment.containsKey (name))
             variables.push_back (text);
     }
 
     variables.push_back ("HOME=" + home.getFullPathName().toStdString());
+    for (const auto& name : environment.getAllKeys())
+        variables.push_back ((name + "=" + environment[name]).toStdString());
 
     std::vector<char*> envp;
     for (auto& text : variables)
@@ -95,6 +109,18 @@ bool RealProgram::hasVisibleWindow() const
         && search.readAllProcessOutput().trim().isNotEmpty();
 }
 
+bool RealProgram::waitForWindow (int timeoutMs) const
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (isRunning() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (hasVisibleWindow())
+            return true;
+        juce::Thread::sleep (50);
+    }
+    return false;
+}
+
 bool RealProgram::hasVisibleWindowNamed (const juce::String& title) const
 {
     juce::ChildProcess search;
@@ -124,18 +150,4 @@ int RealProgram::waitForExit (int timeoutMs)
     }
 
     return -1;
-}
-
-/** Waits until no program of ours runs on the machine (another developer's or test's
-    instance would make ours hand over to it and quit); false when one keeps running. */
-bool waitUntilNoOtherInstanceRuns()
-{
-    // The lock the framework takes for a program that allows one instance.
-    juce::InterProcessLock probe ("juceAppLock_Vornix");
-    const bool free = probe.enter (kOtherInstanceWaitMs);
-
-    if (free)
-        probe.exit();
-
-    return free;
 }

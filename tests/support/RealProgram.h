@@ -1,24 +1,28 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
-
 #include <sys/types.h>
 
-/*  The real program run as a process of its own with HOME pointed at a folder
-    of the test's, its output written to program.log there; killed when
-    destroyed. The program allows one instance per machine; where the system
-    allows it each run gets a private lock folder, otherwise callers wait for
-    any other instance to end first.
+/*  The real program run as a process of its own, for tests that must see what
+    the shipped binary does: HOME points at a test's folder, extra environment
+    variables (a locale, say) can be given, output goes to "program.log" in that
+    home, and the process is killed when the object goes. The program allows one
+    instance per machine; where the system allows it, each run gets a private
+    /var/tmp so the framework's lock there is not shared with another Vornix.
 */
 class RealProgram
 {
 public:
-    explicit RealProgram (const juce::File& homeFolder);
+    explicit RealProgram (const juce::File& homeFolder, const juce::StringPairArray& environment = {});
     ~RealProgram();
 
     bool isRunning() const;
     bool hasVisibleWindow() const;
-    /** Whether a visible window of the program has exactly this title. */
+
+    /** Polls until the program shows a window; false when it ended or `timeoutMs` passed. */
+    bool waitForWindow (int timeoutMs) const;
+
+    /** Whether a visible window (of any program) has exactly this title. */
     bool hasVisibleWindowNamed (const juce::String& title) const;
 
     /** Sends Ctrl+C's signal, which the framework turns into a normal quit. */

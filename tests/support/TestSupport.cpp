@@ -98,3 +98,11 @@ juce::File getFixturesFolder()
 {
     return juce::File (VORNIX_TEST_FIXTURES_FOLDER);
 }
+
+bool typeOnDisplay (const juce::StringArray& xdotoolArguments)
+{
+    juce::ChildProcess xdotool;
+    juce::StringArray command ("xdotool");
+    command.addArray (xdotoolArguments);
+    return xdotool.start (command, 0) && xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+}

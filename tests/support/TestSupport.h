@@ -39,3 +39,10 @@ juce::Image captureDisplay();
 
 /** A folder of test fixtures under tests/fixtures. */
 juce::File getFixturesFolder();
+
+/** Turns the X server's key repeat on with this delay and rate; false without a display. */
+bool turnDisplayKeyRepeatOn (int delayMs, int ratePerSecond);
+
+/** Runs xdotool with these arguments on the test's X display, as a person at the mouse and
+    keyboard would act; true when it ran and succeeded. */
+bool typeOnDisplay (const juce::StringArray& xdotoolArguments);

@@ -75,6 +75,17 @@ TEST_F (PresetBoxTest, RootFilesComeFirstSortedWithoutCaseThenFolders)
     EXPECT_TRUE (local.getChildFile ("Favorites").isDirectory());
 }
 
+// Folders come in name order too, whatever order the file system lists them in.
+TEST_F (PresetBoxTest, FoldersAreSortedWithoutCase)
+{
+    for (const auto* path : { "pluck/p.syn", "Bass/b.syn", "Pad/a.syn", "keys/k.syn", "Effects/e.syn" })
+        touch (global, path);
+    auto box = makeBox();
+
+    EXPECT_EQ (names (*box), juce::StringArray ({ "b", "e", "k", "a", "p" }));
+    EXPECT_TRUE (describe (box->buildMenu()).startsWith ("[Bass 1:b] [Effects 2:e] [keys 3:k] [Pad 4:a] [pluck 5:p]"));
+}
+
 TEST_F (PresetBoxTest, SkipsOnlyExactBookkeepingNamesAndHiddenFiles)
 {
     touch (local, "VERSION.TXT");
@@ -160,9 +171,23 @@ TEST_F (PresetBoxTest, NoPresetsGiveAnEmptyMenuAndEmptySteps)
     auto box = makeBox();
     EXPECT_EQ (box->getPresetList().size(), 0);
 
-    juce::String path, name;
-    box->getNextPresetPath (path, name);
-    EXPECT_TRUE (path.isEmpty());
-    EXPECT_TRUE (name.isEmpty());
+    // A preset loaded from elsewhere keeps its name: with nothing to step to, a step changes nothing.
+    box->setLabelText ("My Patch");
+    box->setCurrentPresetName ("My Patch");
+    box->setCurrentPresetPath ("/somewhere/My Patch.syn");
+
+    for (int step : { 1, -1 })
+    {
+        juce::String path, name;
+        if (step > 0)
+            box->getNextPresetPath (path, name);
+        else
+            box->getPreviousPresetPath (path, name);
+
+        EXPECT_TRUE (path.isEmpty());
+        EXPECT_TRUE (name.isEmpty());
+        EXPECT_EQ (box->getLabelText(), "My Patch");
+        EXPECT_EQ (box->getCurrentPresetPath(), "/somewhere/My Patch.syn");
+    }
 }
 } // namespace

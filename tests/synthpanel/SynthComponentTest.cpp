@@ -1,3 +1,4 @@
+#include "shell/ProgramMidiAssignments.h"
 #include "synthpanel/SynthComponent.h"
 
 #include "controls/ComboImageBox.h"
@@ -500,12 +501,13 @@ protected:
     ScopedTemporaryHome home;
     SettingsHolder settings { getDefaultSettingsFile() };
     RecordingSynthOwner owner;
+    ProgramMidiAssignments programMap;   // what the shell gives every synth host's panel
 };
 } // namespace
 
 TEST_F (SynthComponentProgramMapTest, LearningAControllerBindsStoresAndMovesTheControl)
 {
-    SynthComponent panel (&owner);
+    SynthComponent panel (&owner, &programMap);
     panel.startMidiLearn (P::cutoff);
     panel.handleMidiController (74, 127);
 
@@ -532,6 +534,48 @@ TEST_F (SynthComponentProgramMapTest, LearningAControllerBindsStoresAndMovesTheC
     panel.handleMidiController (20, 64);
     pumpMessagesFor (50);
     gMidiControllerMap.clear();
-    SynthComponent nextPanel (&owner);
+    SynthComponent nextPanel (&owner, &programMap);
     EXPECT_EQ (gMidiControllerMap.getParameter (20), (int) P::noise);
+}
+
+using SynthComponentRealInputTest = SynthComponentTest;
+
+// In the hidden-patch view a frozen knob ignores a double click, an Alt-click and the mouse
+// wheel: none of them may change the hidden patch's sound.
+TEST_F (SynthComponentRealInputTest, FrozenKnobIgnoresEveryGestureThatWouldChangeIt)
+{
+    auto* cutoff = panel.findSliderForParameter (P::cutoff);
+    panel.targetValues[P::cutoff] = 0.25f;
+    cutoff->setValue (0.25, juce::dontSendNotification);
+    panel.showHiddenPatchSliders();
+    owner.changes.clear();
+
+    panel.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    panel.setTopLeftPosition (50, 50);
+    panel.setVisible (true);
+    panel.toFront (false);
+    pumpMessagesFor (200);
+    const auto window = juce::String ((juce::pointer_sized_int) panel.getWindowHandle());
+    const auto centre = cutoff->getBounds().getCentre();
+    const auto x = juce::String (centre.x), y = juce::String (centre.y);
+
+    const std::vector<juce::StringArray> gestures {
+        { "mousemove", "--window", window, x, y, "click", "--repeat", "2", "--delay", "60", "1" },
+        { "mousemove", "--window", window, x, y, "keydown", "alt", "click", "1", "keyup", "alt" },
+        { "mousemove", "--window", window, x, y, "click", "--repeat", "3", "4" },
+    };
+
+    for (const auto& gesture : gestures)
+    {
+        ASSERT_TRUE (typeOnDisplay (gesture));
+        pumpMessagesFor (200);
+        EXPECT_FLOAT_EQ ((float) cutoff->getValue(), 0.25f) << gesture.joinIntoString (" ");
+        EXPECT_EQ (lastChangeOf (P::cutoff), nullptr) << "the engine heard nothing: " << gesture.joinIntoString (" ");
+    }
+
+    // Back in the user's view the same double click resets the knob as usual.
+    panel.showUserPatchSliders();
+    ASSERT_TRUE (typeOnDisplay (gestures[0]));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return lastChangeOf (P::cutoff) != nullptr; }, 2000));
+    panel.removeFromDesktop();
 }

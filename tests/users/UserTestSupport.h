@@ -14,7 +14,15 @@ class RecordingProblemReportHost final : public ProblemReportHost
 public:
     void reportProblem (const juce::String& title, const juce::String&) override  { titles.add (title); }
 
+    bool askYesNo (const juce::String& title, const juce::String&, const juce::String&, const juce::String&) override
+    {
+        questions.add (title);
+        return answerYes;
+    }
+
     juce::StringArray titles;
+    juce::StringArray questions;
+    bool answerYes = false;
 };
 
 /** Counts what the profile asked of the table of contents. */
@@ -39,6 +47,8 @@ protected:
     {
         settings = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
         ensureSettingsDocument();
+        // Answered, so loading a user asks nothing; the consent tests remove it.
+        gSettingsXml->setAttribute ("analyticsOK", "false");
         profile = makeProfile();
     }
 

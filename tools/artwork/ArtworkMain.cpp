@@ -7,6 +7,7 @@ void addControlsArtwork (ArtworkCatalogue&);
 void addPanelArtwork (ArtworkCatalogue&);
 void addDialogsArtwork (ArtworkCatalogue&);
 void addDownloadsArtwork (ArtworkCatalogue&);
+void addOnlineArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
 void addMediaArtwork (ArtworkCatalogue&);
 void addLessonsArtwork (ArtworkCatalogue&);
@@ -27,6 +28,7 @@ int main (int argc, char** argv)
     addPanelArtwork (catalogue);
     addDialogsArtwork (catalogue);
     addDownloadsArtwork (catalogue);
+    addOnlineArtwork (catalogue);
     addShellArtwork (catalogue);
     addMediaArtwork (catalogue);
     addLessonsArtwork (catalogue);

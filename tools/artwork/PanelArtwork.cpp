@@ -5,6 +5,9 @@ using namespace ArtworkStyle;
 
 namespace
 {
+    /** Rows of a chooser picture that the box itself takes; the rest are transparent. */
+    constexpr float kBoxFaceHeight = 18.0f;
+
     using R = juce::Rectangle<float>;
 
     /** A knob cap: knurled black skirt under a brushed-aluminium top, which carries
@@ -75,9 +78,12 @@ namespace
         }
     }
 
-    /** A light display box for a chooser; marks frame it in green or red. */
-    void drawBox (juce::Graphics& g, R bounds, int mark)
+    /** A light display box for a chooser; marks frame it in green or red. The box fills the
+        picture's top rows only: the rows below stay clear, since the panel puts the
+        chooser's caption there. */
+    void drawBox (juce::Graphics& g, R picture, int mark)
     {
+        const auto bounds = picture.withHeight (kBoxFaceHeight);
         const auto frame = mark == 0 ? Palette::bezel : markColour (mark);
         g.setColour (frame);
         g.fillRoundedRectangle (bounds, 3.0f);
@@ -196,13 +202,14 @@ namespace
         g.setColour (juce::Colour (0xff1c1c1c));
         g.fillRoundedRectangle (92, 8, 546, bounds.getHeight() - 10, 3);
 
-        // Slots the two wheels turn in.
+        // Slots the two wheels turn in; they end above the wheels' captions ("PB", "MW"),
+        // which stand on the light plate below them.
         for (float x : { 24.0f, 54.0f })
         {
             g.setColour (juce::Colour (0xff262626));
-            g.fillRoundedRectangle (x, 8, 21, 52, 3);
+            g.fillRoundedRectangle (x, 8, 21, 50, 3);
             g.setColour (juce::Colours::white.withAlpha (0.35f));
-            g.drawRoundedRectangle (x - 0.5f, 7.5f, 22, 53, 3, 1.0f);
+            g.drawRoundedRectangle (x - 0.5f, 7.5f, 22, 51, 3, 1.0f);
         }
     }
 

@@ -1,4 +1,4 @@
-#include "synthpanel/ProgramMidiAssignments.h"
+#include "shell/ProgramMidiAssignments.h"
 
 #include "engine/MidiControllerMap.h"
 #include "shell/MidiAssignments.h"

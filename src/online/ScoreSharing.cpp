@@ -1,0 +1,23 @@
+#include "online/ScoreSharing.h"
+
+#include "online/MachineIdentity.h"
+#include "online/ServiceAddresses.h"
+#include "shell/SettingsFile.h"
+#include "users/UserProfile.h"
+
+juce::URL makeShareUrl (ShareSite site, int stars, const juce::String& lessonName, const juce::String& identifier)
+{
+    return getServiceAddresses()
+        .getWebSiteUrl ("scripts/share/share.php")
+        .withParameter ("site", site == ShareSite::facebook ? "facebook" : "twitter")
+        .withParameter ("score", juce::String (stars))
+        .withParameter ("lessonName", lessonName)
+        .withParameter ("language", "english")
+        .withParameter ("identifier", identifier);
+}
+
+void shareScore (ShareSite site, int stars, const UserProfile& profile, BrowserLauncher& launcher)
+{
+    const auto identifier = makeShareIdentifier (getStoredEmail(), profile.username, getMachineMacAddresses());
+    launcher.openInBrowser (makeShareUrl (site, stars, profile.getCurrentLesson(), identifier));
+}
