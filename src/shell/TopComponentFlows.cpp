@@ -407,7 +407,7 @@ void TopComponent::playHelpVideo (const juce::String& videoName, const juce::Str
             currentModule->setKeyboardFocusAllowed (false);
     }
 
-    openHelpVideoWindow (gResourcesPath + "Help Videos" + gPathSeparator + videoName + ".mp4", "Help Video", false);
+    openHelpVideoWindow (gResourcesPath + "Help Videos" + gPathSeparator + videoName + ".mp4", TRANS ("Help Video"), false);
 
     if (videoName != "DemoEnd" && videoName != "DemoEndFromButton")
         userProfile->setVideoWatched (watchedFlag);
