@@ -88,17 +88,25 @@ struct Heard
     double peakDb = -200.0;
 };
 
-/** What the recorder heard between `from` and `to` seconds after the sound began. */
-Heard hear (const JackRecorder& recorder, int soundStart, double from, double to)
+/** What the recorder heard between `from` and `to` seconds after `anchor` (negative: before it). */
+Heard hear (const JackRecorder& recorder, int anchor, double from, double to)
 {
     const auto rate = recorder.getSampleRate();
-    const int begin = soundStart + (int) (from * rate);
-    const int end = juce::jmin (recorder.getLength(), soundStart + (int) (to * rate));
+    const int begin = juce::jmax (0, anchor + (int) (from * rate));
+    const int end = juce::jmin (recorder.getLength(), anchor + (int) (to * rate));
     if (end <= begin)
         return {};
 
     return { strongestOf (recorder.getData() + begin, end - begin, rate, { 220.0, 330.0, 440.0, 660.0, 880.0, 1320.0 }),
              juce::Decibels::gainToDecibels ((double) getPeak (recorder.getData() + begin, end - begin), -200.0) };
+}
+
+int findSoundEnd (const JackRecorder& recorder)
+{
+    for (int i = recorder.getLength(); --i >= 0;)
+        if (std::abs (recorder.getData()[i]) > 0.05f)
+            return i;
+    return -1;
 }
 
 int findSoundStart (const JackRecorder& recorder)
@@ -171,8 +179,10 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     const int start = findSoundStart (recorder);
     ASSERT_GE (start, 0) << "the video was heard on the synthesizer's JACK device";
     const auto expectedDb = juce::Decibels::gainToDecibels (decodedPeak * kVolumeGain);
-    const auto first = hear (recorder, start, 0.3, 2.0);
-    const auto second = hear (recorder, start, 2.9, 3.8);
+    // The first tone just after the sound begins, the second just before the player paused it
+    // (measured from both ends, as the sound output may start a moment after the picture).
+    const auto first = hear (recorder, start, 0.2, 1.0);
+    const auto second = hear (recorder, findSoundEnd (recorder), -0.9, -0.1);
     EXPECT_EQ (first.frequency, 440.0);
     EXPECT_EQ (second.frequency, 660.0);
     // The library's JACK output itself hands on 2.1 dB less than it decodes (measured at volume
