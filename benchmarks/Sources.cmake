@@ -3,6 +3,8 @@ target_sources(VornixBenchmarks PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LessonProgressBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParameterBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VoiceBenchmarks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WorkloadBenchmarks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ComparisonWorkloads.cpp
 )
 
 # The patch grader is display-free: its core (and the panel's knob table that feeds it) builds into the benchmarks.

@@ -14,6 +14,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardNoteTracker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LetterButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiLearnMenu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ModalDialogFrame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyAlertComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyAlertWindow.cpp

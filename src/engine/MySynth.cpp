@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -89,8 +90,18 @@ void MySynth::createVoices (int count, double voiceSampleRate)
     voiceListSize = juce::jlimit (1, kMaximumVoiceCount, count);
 }
 
+void MySynth::setRandomSeed (std::uint32_t seed) noexcept
+{
+    const juce::ScopedLock sl (lock);
+    globalLfo.setSeed (seed);
+
+    for (int i = 0; i < kMaximumVoiceCount; ++i)
+        if (auto* voice = voicePool[(size_t) i])
+            voice->setRandomSeed (seed + 7919u * (std::uint32_t) (i + 1));
+}
+
 //==============================================================================
-float MySynth::convertToEngineValue (float v, int index)
+float MySynth::toEngineUnits (float v, int index, double tempo)
 {
     switch (index)
     {
@@ -109,18 +120,7 @@ float MySynth::convertToEngineValue (float v, int index)
             return 0.75f * (float) std::pow (10.0, v / 20.0);
 
         case SynthParameter::lfoRate:
-        {
-            const float cyclesPerBeat = kLfoCyclesPerBeat[toTableItem (v)];
-            double tempo = 120.0;
-
-            if (owner != nullptr)
-            {
-                owner->setLfoRateMultiplier (cyclesPerBeat);
-                tempo = owner->getTempo();
-            }
-
-            return (float) (cyclesPerBeat * tempo / 60.0);
-        }
+            return (float) (kLfoCyclesPerBeat[toTableItem (v)] * tempo / 60.0);
 
         case SynthParameter::unisonVoice:
             return 2.0f * v;
@@ -132,18 +132,7 @@ float MySynth::convertToEngineValue (float v, int index)
             return 0.5f * v;
 
         case SynthParameter::delayTime:
-        {
-            const float beats = kDelayBeats[toTableItem (v)];
-            double tempo = 120.0;
-
-            if (owner != nullptr)
-            {
-                owner->setDelayBeats (v);
-                tempo = owner->getTempo();
-            }
-
-            return (float) (beats * 60.0 / tempo);
-        }
+            return (float) (kDelayBeats[toTableItem (v)] * 60.0 / tempo);
 
         case SynthParameter::delaySpread:
             return v / 1000.0f;
@@ -153,18 +142,58 @@ float MySynth::convertToEngineValue (float v, int index)
     }
 }
 
+float MySynth::convertToEngineValue (float v, int index)
+{
+    double tempo = 120.0;
+
+    if (owner != nullptr && (index == SynthParameter::lfoRate || index == SynthParameter::delayTime))
+    {
+        if (index == SynthParameter::lfoRate)
+            owner->setLfoRateMultiplier (kLfoCyclesPerBeat[toTableItem (v)]);
+        else
+            owner->setDelayBeats (v);
+
+        tempo = owner->getTempo();
+    }
+
+    return toEngineUnits (v, index, tempo);
+}
+
+float MySynth::clampToEngineRange (int index, float value)
+{
+    const auto& range = kParameterRanges[(size_t) index];
+    float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
+
+    for (float panelValue : { range.minimum, range.maximum })
+    {
+        for (double tempo : { kLowestTempo, kHighestTempo })
+        {
+            const float engineValue = toEngineUnits (panelValue, index, tempo);
+            lowest = std::min (lowest, engineValue);
+            highest = std::max (highest, engineValue);
+        }
+    }
+
+    if (! std::isfinite (value))
+        return std::isinf (value) && value > 0.0f ? highest : lowest;
+
+    return juce::jlimit (lowest, highest, value);
+}
+
 void MySynth::setParameter (float uiValue, int index)
 {
     if (index < 0 || index >= kParameterCount)
         return;
 
-    parameterSlots[(size_t) index].queue (convertToEngineValue (uiValue, index));
+    // Whoever calls, the engine only ever sees finite values inside the catalogue's range.
+    const float value = clampToParameterRange (index, uiValue);
+    parameterSlots[(size_t) index].queue (convertToEngineValue (value, index));
 }
 
 void MySynth::queueEngineValue (float value, int index)
 {
     if (index >= 0 && index < kParameterCount)
-        parameterSlots[(size_t) index].queue (value);
+        parameterSlots[(size_t) index].queue (clampToEngineRange (index, value));
 }
 
 void MySynth::applyPresetValues (const float* values)
@@ -513,6 +542,9 @@ void MySynth::setVoiceCount()
     const int wanted = juce::jlimit (1, kMaximumVoiceCount, (int) parameterSlots[SynthParameter::voiceCount].value);
     const juce::ScopedLock sl (lock);
 
+    // A new count takes over from one still being reached: voices still fading simply end.
+    retiringVoices = 0;
+
     if (voiceListSize < wanted)
     {
         while (voiceListSize < wanted)
@@ -528,24 +560,35 @@ void MySynth::setVoiceCount()
     }
     else if (voiceListSize > wanted)
     {
-        int sounding = countActiveVoices();
-
-        for (int k = voiceListSize - 1; k >= wanted; --k)
-        {
+        // Idle voices go first, from the end of the list.
+        for (int k = voiceListSize; --k >= 0 && voiceListSize > wanted;)
             if (! voiceList[(size_t) k]->isActive())
-            {
                 parkVoice (k);
-            }
-            else if (sounding > wanted)
-            {
-                parkVoice (k);
-                --sounding;
-            }
-        }
+
+        // Sounding voices beyond the count fade out instead of stopping dead (a click); they
+        // leave the list once silent (renderSubBlock).
+        retiringVoices = voiceListSize - wanted;
+
+        for (int k = wanted; k < voiceListSize; ++k)
+            voiceList[(size_t) k]->quickReleaseEnvelope();
     }
 
     for (int v = 0; v < voiceListSize; ++v)
         voiceList[(size_t) v]->getVoiceLfo().resetPhase();
+}
+
+void MySynth::parkSilentRetiringVoices() noexcept
+{
+    for (int k = voiceListSize; --k >= voiceListSize - retiringVoices && k >= 0;)
+    {
+        auto* voice = voiceList[(size_t) k];
+
+        if (! voice->isActive() || voice->getAmpEnvelope().getLastValue() < SynthVoice::kSilenceLevel)
+        {
+            parkVoice (k);
+            --retiringVoices;
+        }
+    }
 }
 
 void MySynth::parkVoice (int listIndex) noexcept
@@ -635,6 +678,50 @@ void MySynth::renderNextBlock (juce::AudioBuffer<float>& output, const juce::Mid
     }
 }
 
+void MySynth::renderVoiceBlocks (int n) noexcept
+{
+    // Each voice renders its block in three steps; between the first and the last, the filters
+    // of two voices run together where they can (their recursions then overlap). A voice's
+    // steps touch nothing another voice reads in the same block, so the sound is the same as
+    // rendering the voices one after another.
+    bool sounding[kMaximumVoiceCount] {};
+
+    for (int v = voiceListSize; --v >= 0;)
+    {
+        std::fill (voiceBuffers[v], voiceBuffers[v] + 2 * kSubBlockSamples, 0.0f);
+        sounding[v] = voiceList[(size_t) v]->renderSource (voiceBuffers[v], n);
+    }
+
+    int waiting = -1; // a sounding voice whose filters wait for a partner
+
+    for (int v = voiceListSize; --v >= 0;)
+    {
+        if (! sounding[v])
+            continue;
+
+        auto* voice = voiceList[(size_t) v];
+
+        if (waiting >= 0 && voiceList[(size_t) waiting]->canFilterWith (*voice))
+        {
+            voiceList[(size_t) waiting]->filterSourceWith (*voice, voiceBuffers[waiting], voiceBuffers[v], n);
+            waiting = -1;
+            continue;
+        }
+
+        if (waiting >= 0)
+            voiceList[(size_t) waiting]->filterSource (voiceBuffers[waiting], n);
+
+        waiting = v;
+    }
+
+    if (waiting >= 0)
+        voiceList[(size_t) waiting]->filterSource (voiceBuffers[waiting], n);
+
+    for (int v = voiceListSize; --v >= 0;)
+        if (sounding[v])
+            voiceList[(size_t) v]->finishBlock (voiceBuffers[v], n);
+}
+
 void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int outputStart, int n) noexcept
 {
     float* mixLeft = mix;
@@ -647,28 +734,39 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int outputStart,
     else
         globalLfo.advancePhase (n);
 
+    renderVoiceBlocks (n);
+
     for (int v = voiceListSize; --v >= 0;)
     {
         auto* voice = voiceList[(size_t) v];
-        std::fill (scratch, scratch + 2 * kSubBlockSamples, 0.0f);
-        voice->renderBlock (scratch, n);
-
+        const float* scratch = voiceBuffers[v];
         const bool panByVoiceLfo = panMode == 1 && voice->isActive();
         const float* voiceLfo = voice->getVoiceLfoBuffer();
         const float* left = scratch;
         const float* right = voice->getOutputChannels() > 1 ? scratch + kSubBlockSamples : scratch;
 
-        for (int i = 0; i < n; ++i)
+        if (panByVoiceLfo)
         {
-            float leftGain = kCentrePanGain, rightGain = kCentrePanGain;
-
-            if (panByVoiceLfo)
+            for (int i = 0; i < n; ++i)
+            {
+                float leftGain = kCentrePanGain, rightGain = kCentrePanGain;
                 setPanGains (voiceLfo[i], leftGain, rightGain);
-
-            mixLeft[i] += leftGain * left[i];
-            mixRight[i] += rightGain * right[i];
+                mixLeft[i] += leftGain * left[i];
+                mixRight[i] += rightGain * right[i];
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                mixLeft[i] += kCentrePanGain * left[i];
+                mixRight[i] += kCentrePanGain * right[i];
+            }
         }
     }
+
+    if (retiringVoices > 0)
+        parkSilentRetiringVoices();
 
     if (distortionOn)
         DistortionEffect::process (mixLeft, mixRight, n, distortionAmount, countActiveVoices());
@@ -694,6 +792,20 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int outputStart,
     const int channelCount = juce::jmin (2, output.getNumChannels());
     float* outLeft = channelCount > 0 ? output.getWritePointer (0, outputStart) : nullptr;
     float* outRight = channelCount > 1 ? output.getWritePointer (1, outputStart) : nullptr;
+
+    if (! masterRampActive && panMode != 0 && outLeft != nullptr && outRight != nullptr)
+    {
+        // Nothing moves: the same products with the gains read once.
+        const float volume = master.value, panLeft = globalPanLeft, panRight = globalPanRight;
+
+        for (int i = 0; i < n; ++i)
+        {
+            outRight[i] += (float) ((double) (mixRight[i] * panRight * volume) * kOutputGain);
+            outLeft[i] += (float) ((double) (mixLeft[i] * panLeft * volume) * kOutputGain);
+        }
+
+        return;
+    }
 
     for (int i = 0; i < n; ++i)
     {
@@ -786,12 +898,15 @@ void MySynth::noteOn (int midiChannel, int midiNoteNumber, float velocity)
 
 SynthVoice* MySynth::findVoiceForNote (juce::SynthesiserSound* sound, int, int) noexcept
 {
-    if (voiceListSize == 0)
+    // Voices fading out after the count was lowered take no new notes.
+    const int usable = voiceListSize - retiringVoices;
+
+    if (usable <= 0)
         return nullptr;
 
     if (voiceMode == 2)
     {
-        for (int v = voiceListSize; --v >= 0;)
+        for (int v = usable; --v >= 0;)
         {
             auto* voice = voiceList[(size_t) v];
 
@@ -804,7 +919,7 @@ SynthVoice* MySynth::findVoiceForNote (juce::SynthesiserSound* sound, int, int) 
 
         SynthVoice* oldest = nullptr;
 
-        for (int v = voiceListSize; --v >= 0;)
+        for (int v = usable; --v >= 0;)
         {
             auto* voice = voiceList[(size_t) v];
 
@@ -818,7 +933,7 @@ SynthVoice* MySynth::findVoiceForNote (juce::SynthesiserSound* sound, int, int) 
         return oldest;
     }
 
-    auto* last = voiceList[(size_t) voiceListSize - 1];
+    auto* last = voiceList[(size_t) usable - 1];
 
     if (last->getNote() >= 0 && (voiceMode == 0 || heldKeyCount <= 1))
         last->startQuickRelease();

@@ -37,6 +37,9 @@ public:
     static constexpr double kOutputGain = 0.57;
     static constexpr float kCentrePanGain = 0.70710677f;
     static constexpr float kModWheelThreshold = 0.0001f;
+    /** The tempo range of clips (beats per minute): tempo-synced values stay within it. */
+    static constexpr double kLowestTempo = 20.0;
+    static constexpr double kHighestTempo = 400.0;
 
     MySynth (SynthOwner* owner, WavetableBank* wavetables);
     ~MySynth() override;
@@ -65,11 +68,21 @@ public:
     /** The global LFO restarts at its start phase at the next block, whatever lfoSync says. */
     void requestGlobalLfoRestart() noexcept { globalLfoRestartRequested.store (true); }
 
+    /** Before rendering starts: the noise and sample-and-hold sequences of every voice and of the
+        global LFO restart from `seed`, so a render can be repeated sample for sample (tests). The
+        program itself keeps the clock seeds the generators start with. */
+    void setRandomSeed (std::uint32_t seed) noexcept;
+
     /** Any thread: whether any voice sounds. */
     bool isAnyVoiceActive() const noexcept;
 
     /** Converts a panel value into engine units (message thread: asks the owner for the tempo). */
     float convertToEngineValue (float uiValue, int index);
+    /** A panel value in engine units at a given tempo, with no side effects. */
+    static float toEngineUnits (float panelValue, int index, double tempo);
+    /** Makes an engine value finite and brings it into the range the panel's values convert to
+        (NaN becomes the lowest value). */
+    static float clampToEngineRange (int index, float engineValue);
 
     // Audio thread ------------------------------------------------------------------------
     /** Renders numSamples into channels 0 and 1 of `output` from startSample, handling the MIDI. */
@@ -126,6 +139,8 @@ private:
     static std::vector<float> makeLfoTables();
     void serveRequests() noexcept;
     void renderSubBlock (juce::AudioBuffer<float>& output, int outputStart, int n) noexcept;
+    /** Every voice in the list renders n samples into its buffer in voiceBuffers. */
+    void renderVoiceBlocks (int n) noexcept;
     void updateLfoMode() noexcept;
     void setPanGains (float pan, float& left, float& right) const noexcept;
     void updateGlobalPan() noexcept;
@@ -141,6 +156,7 @@ private:
     void removeReleasedKey() noexcept;
     void removeHeldKeyEverywhere (int note) noexcept;
     void parkVoice (int listIndex) noexcept;
+    void parkSilentRetiringVoices() noexcept;
     bool isChannelSustained (int midiChannel) const noexcept;
 
     SynthOwner* owner = nullptr;
@@ -201,9 +217,11 @@ private:
     std::array<SynthVoice*, kMaximumVoiceCount> voicePool {};
     std::array<SynthVoice*, kMaximumVoiceCount> voiceList {};
     int voiceListSize = 0;
+    /** The last this many voices of the list sound beyond a lowered count and are fading out. */
+    int retiringVoices = 0;
 
     float mix[2 * kSubBlockSamples] = {};
-    float scratch[2 * kSubBlockSamples] = {};
+    float voiceBuffers[kMaximumVoiceCount][2 * kSubBlockSamples] = {};
 
     std::atomic<bool> quickReleaseRequested { false };
     std::atomic<bool> heldKeyResetRequested { false };

@@ -31,35 +31,72 @@ void NoiseSource::setPanGains (float a, float b) noexcept
     gains[3] = a;
 }
 
+bool NoiseSource::isSilent() const noexcept
+{
+    return ! levelRamping && level <= kSilentLevel;
+}
+
 void NoiseSource::render (float* buffer, int n) noexcept
 {
+    if (isSilent())
+        return;
+
     for (int g = 0; g < generators; ++g)
     {
-        for (int i = 0; i < n; ++i)
+        if (levelRamping)
+            renderRamping (buffer, n, g);
+        else if (stereo)
+            renderSteady (buffer, n, [this, g] (int c, float x) { return gains[2 * g + c] * x; });
+        else
+            renderSteady (buffer, n, [] (int, float x) { return (float) ((double) x * 0.70710678); });
+    }
+}
+
+float NoiseSource::nextValue() noexcept
+{
+    // The generator's top value would land a hair above 1.
+    return std::min (1.0f, (float) (random.next() - 16383) / 16383.0f);
+}
+
+template <typename Pan>
+void NoiseSource::renderSteady (float* buffer, int n, Pan pan) noexcept
+{
+    const float gain = level;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = nextValue() * gain;
+
+        for (int c = 0; c < generators; ++c)
+            buffer[c * kMaxBlock + i] += pan (c, x);
+    }
+}
+
+void NoiseSource::renderRamping (float* buffer, int n, int g) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        float x = nextValue();
+
+        if (levelRamping)
         {
-            // The generator's top value would land a hair above 1.
-            float x = std::min (1.0f, (float) (random.next() - 16383) / 16383.0f);
+            level += levelRamp.rampStep;
 
-            if (levelRamping)
+            if (--levelRamp.rampRemaining <= 0)
             {
-                level += levelRamp.rampStep;
-
-                if (--levelRamp.rampRemaining <= 0)
-                {
-                    level = levelRamp.target;
-                    levelRamping = false;
-                }
+                level = levelRamp.target;
+                levelRamping = false;
             }
+        }
 
-            x *= level;
+        x *= level;
 
-            for (int c = 0; c < generators; ++c)
-            {
-                if (stereo)
-                    buffer[c * kMaxBlock + i] += gains[2 * g + c] * x;
-                else
-                    buffer[c * kMaxBlock + i] += (float) ((double) x * 0.70710678);
-            }
+        for (int c = 0; c < generators; ++c)
+        {
+            if (stereo)
+                buffer[c * kMaxBlock + i] += gains[2 * g + c] * x;
+            else
+                buffer[c * kMaxBlock + i] += (float) ((double) x * 0.70710678);
         }
     }
 }

@@ -11,6 +11,8 @@ class NoiseSource
 {
 public:
     static constexpr int kMaxBlock = 64;
+    /** The level of the panel's lowest setting (-82 dB): the noise is off there and costs nothing. */
+    static constexpr float kSilentLevel = 0.75f * 7.943282e-5f * 1.001f;
 
     NoiseSource() noexcept;
 
@@ -28,10 +30,19 @@ public:
     void setSeed (unsigned int seed) noexcept { random.setSeed (seed); }
 
     float getLevel() const noexcept  { return level; }
+    /** At the lowest level and not ramping: render adds nothing. */
+    bool isSilent() const noexcept;
     int getGenerators() const noexcept { return generators; }
     bool isStereo() const noexcept   { return stereo; }
 
 private:
+    float nextValue() noexcept;
+    /** One generator's n samples at a level that stays; `pan` gives channel c's share of x. */
+    template <typename Pan>
+    void renderSteady (float* buffer, int n, Pan pan) noexcept;
+    /** One generator's n samples while the level ramps. */
+    void renderRamping (float* buffer, int n, int g) noexcept;
+
     bool levelRamping = false;
     bool stereo = false;
     float level = 0.0f;

@@ -11,6 +11,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SynthAudioSource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthParameters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WavetableBank.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OscillatorLanes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthOscillator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NoiseSource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthEnvelope.cpp

@@ -7,6 +7,7 @@
 #include "engine/WavetableBank.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -20,6 +21,36 @@ namespace
     int packController (int controllerNumber, int parameterIndex, int value) noexcept
     {
         return (parameterIndex << 16) | (controllerNumber << 8) | (value & 0xff);
+    }
+
+    /** Bytes of one channel message in a MIDI buffer: position, size and up to three data bytes. */
+    constexpr int kChannelEventBytes = (int) (sizeof (juce::int32) + sizeof (juce::uint16)) + 3;
+
+    /** Adds a channel message at a position no earlier than any event in the buffer, in constant
+        time: MidiBuffer::addEvent searches its insertion point from the start, which makes a block
+        of many simultaneous events quadratic. Other messages, and earlier positions, take the
+        framework's sorted insertion. */
+    void addEventInOrder (juce::MidiBuffer& buffer, const juce::MidiMessage& message, int position, int lastPosition)
+    {
+        const auto* raw = message.getRawData();
+        const int size = message.getRawDataSize();
+
+        if (position < lastPosition || size < 1 || size > 3 || raw[0] < 0x80 || raw[0] >= 0xf0
+            || size != juce::MidiMessage::getMessageLengthFromFirstByte (raw[0]))
+        {
+            buffer.addEvent (message, position);
+            return;
+        }
+
+        const auto time = (juce::int32) position;
+        const auto length = (juce::uint16) size;
+        auto& bytes = buffer.data;
+        const int start = bytes.size();
+        bytes.insertMultiple (start, 0, (int) (sizeof time + sizeof length) + size);
+        auto* d = bytes.getRawDataPointer() + start;
+        std::memcpy (d, &time, sizeof time);
+        std::memcpy (d + sizeof time, &length, sizeof length);
+        std::memcpy (d + sizeof time + sizeof length, raw, (size_t) size);
     }
 }
 
@@ -86,7 +117,9 @@ void SynthAudioSource::computeLoopLength (double lastTimestamp, double clipTempo
     else
         loopBeats = juce::jmax (32.0, (double) beats);
 
-    loopLength = juce::jmax (1, (int) (loopBeats / clipTempo * 60.0 * rate));
+    // Clips are bounded at load; the clamp keeps a rate change from overflowing the length anyway.
+    const double samples = loopBeats / clipTempo * 60.0 * rate;
+    loopLength = juce::jlimit (1, std::numeric_limits<int>::max(), std::isfinite (samples) ? (int) juce::jmin (samples, 2147483647.0) : 1);
     beatLength = juce::jmax (1, (int) ((float) loopLength / (float) loopBeats));
 }
 
@@ -205,9 +238,16 @@ void SynthAudioSource::playEvents (int n) noexcept
 {
     bool endedInThisBlock = false;
     bool wrappedInThisBlock = false;
+    int taken = 0;
+    int lastPosition = blockMidi.getLastEventTime();
 
     while (playing.load() && nextEventSample - playPosition < n)
     {
+        // A burst of events takes at most its share of a block; the rest follow in the next
+        // blocks. This bounds the block's work and keeps the buffer within its storage.
+        if (taken == kMaximumClipEventsPerBlock || blockMidi.data.size() + kChannelEventBytes > kMidiBufferBytes)
+            break;
+
         if (eventCount == 0)
         {
             // An empty clip plays nothing: it ends at once, or only its clicks loop.
@@ -227,7 +267,10 @@ void SynthAudioSource::playEvents (int n) noexcept
         if (offset >= n)
             continue;
 
-        blockMidi.addEvent (message, juce::jmax (0, offset));
+        const int position = juce::jmax (0, offset);
+        addEventInOrder (blockMidi, message, position, lastPosition);
+        lastPosition = juce::jmax (lastPosition, position);
+        ++taken;
 
         if (++nextEventIndex < eventCount)
             continue;
@@ -297,13 +340,25 @@ void SynthAudioSource::serviceAudioThreadEvents()
         host->midiControllerMoved ((controller >> 8) & 0xff, controller >> 16, controller & 0xff);
 }
 
-void SynthAudioSource::loadMidiSequence (const juce::MidiFile& file)
+bool SynthAudioSource::loadMidiSequence (const juce::MidiFile& file)
 {
     if (playing.load())
         togglePlayback (true, true);
 
     if (file.getNumTracks() == 0)
-        return;
+        return false;
+
+    // A clip too long for the player's sample counters is refused like a missing one; an empty
+    // clip takes its place, so playing it (if a caller starts it anyway) plays nothing.
+    const double clipEnd = file.getTrack (0)->getEndTime();
+
+    if (! std::isfinite (clipEnd) || clipEnd > kMaximumClipSeconds)
+    {
+        sequenceLoaded.store (false);
+        delete retiredSequence.exchange (nullptr);
+        delete pendingSequence.exchange (new PlayerSequence());
+        return false;
+    }
 
     double secondsPerQuarterNote = 0.0;
     double earliestTempoTime = std::numeric_limits<double>::max();
@@ -339,6 +394,7 @@ void SynthAudioSource::loadMidiSequence (const juce::MidiFile& file)
     tempo.store (clipTempo);
     delete retiredSequence.exchange (nullptr);
     delete pendingSequence.exchange (next.release());
+    return true;
 }
 
 void SynthAudioSource::togglePlayback (bool updateButtons, bool setButtonsPlaying)

@@ -32,13 +32,18 @@ class SynthAudioSource : public juce::AudioSource,
 public:
     static constexpr int kInitialVoiceCount = 4;
     static constexpr double kDefaultTempo = 120.0;
-    static constexpr double kMinimumTempo = 20.0;
-    static constexpr double kMaximumTempo = 400.0;
+    static constexpr double kMinimumTempo = MySynth::kLowestTempo;
+    static constexpr double kMaximumTempo = MySynth::kHighestTempo;
     static constexpr int kClickNote = 74;
     static constexpr int kClickVelocity = 127;
     static constexpr double kMaximumClickSeconds = 10.0;
     static constexpr int kServiceIntervalMs = 10;
     static constexpr int kMidiBufferBytes = 64 * 1024;
+    /** Clip events handed to the engine in one block at most; later ones wait for the next block. */
+    static constexpr int kMaximumClipEventsPerBlock = 256;
+    /** The longest clip taken: an hour keeps every sample count of the player within its range
+        at any sample rate up to 384 kHz. */
+    static constexpr double kMaximumClipSeconds = 3600.0;
 
     /** Builds the wavetables (slow: run it on a worker thread), the engine with four voices in
         use, its sound, the metronome and its click. The host and keyboard state are not owned. */
@@ -52,8 +57,10 @@ public:
 
     // Message thread ----------------------------------------------------------------------
     /** Takes track 0 of a file whose timestamps are in seconds, and its tempo (120 bpm when the
-        file has none). Stops playback first. A file without tracks changes nothing else. */
-    void loadMidiSequence (const juce::MidiFile& file);
+        file has none). Stops playback first. A file without tracks changes nothing else. A clip
+        longer than kMaximumClipSeconds is refused as if missing (sequenceLoaded becomes false).
+        False when no clip was taken. */
+    bool loadMidiSequence (const juce::MidiFile& file);
     /** Starts or stops the clip (nothing while sequenceLoaded is false). */
     void togglePlayback (bool updateButtons, bool setButtonsPlaying);
     /** Releases every key held on the on-screen keyboard. */

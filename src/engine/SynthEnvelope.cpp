@@ -283,8 +283,37 @@ void SynthEnvelope::quickRelease() noexcept
 
 bool SynthEnvelope::render (float* out, int n) noexcept
 {
+    if (stage == sustainStage && ! sustainRamping && n > 0)
+    {
+        // Holding: every value is the sustain level.
+        std::fill (out, out + n, (float) sustain);
+        lastValue = sustain;
+        started = true;
+        return ! finished;
+    }
+
     for (int i = 0; i < n; ++i)
     {
+        if (stage == decayStage && ! sustainRamping && remaining > 2)
+        {
+            // The middle of a decay: the same steps without the stage switch.
+            const int run = std::min (n - i, remaining - 2);
+            double value = 0.0;
+
+            for (int k = 0; k < run; ++k)
+            {
+                state *= decayFactor;
+                value = (state - decayCurve) * decayScale + sustain;
+                out[i + k] = (float) value;
+            }
+
+            remaining -= run;
+            lastValue = value;
+            started = true;
+            i += run - 1;
+            continue;
+        }
+
         if (sustainRamping)
         {
             sustain += (double) sustainRamp.rampStep;

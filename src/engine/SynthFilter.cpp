@@ -1,8 +1,26 @@
 #include "engine/SynthFilter.h"
+#include "engine/FastMath.h"
 #include "engine/SynthParameters.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+namespace
+{
+/*  b^e for the cutoff curve (0 < b < 1): the engine's short series stay within about 1e-12 of
+    the exact value, so once the result is rounded to single precision it equals the library's
+    pow in all but rare last-bit cases, at a fraction of the cost of the call that would
+    otherwise run for every sample and filter while the cutoff is modulated. */
+double powerOf (double b, double e) noexcept
+{
+    return b > 0.0 ? FastMath::exp2 (e * FastMath::log2 (b)) : 0.0;
+}
+}
 
 SynthFilter::SynthFilter() noexcept
 {
@@ -26,10 +44,18 @@ void SynthFilter::setInputs (const float* envelope, const float* globalLfo, cons
     voiceLfoInput = voiceLfo;
 }
 
+float SynthFilter::getControlValue() const noexcept
+{
+    return envOffset + cutoff + lfoGlobalValue + lfoVoiceValue + velocityCutoffOffset + wheelCutoffOffset;
+}
+
 void SynthFilter::updateCoefficient() noexcept
 {
-    const float c = envOffset + cutoff + lfoGlobalValue + lfoVoiceValue + velocityCutoffOffset + wheelCutoffOffset;
+    g = coefficientFor (getControlValue());
+}
 
+float SynthFilter::coefficientFor (float c) const noexcept
+{
     float b;
     if (c > kMaximumControl)
         b = kMaximumControl;
@@ -44,7 +70,7 @@ void SynthFilter::updateCoefficient() noexcept
     else
         e = 4.75;
 
-    float coefficient = (float) ((double) (float) std::pow ((double) b, e) * rateFactor);
+    float coefficient = (float) ((double) (float) powerOf ((double) b, e) * rateFactor);
 
     if (keyTrackingOn)
         coefficient *= keyFactor;
@@ -58,7 +84,7 @@ void SynthFilter::updateCoefficient() noexcept
         default:         break;
     }
 
-    g = std::max (coefficient, kMinimumCoefficient);
+    return std::max (coefficient, kMinimumCoefficient);
 }
 
 void SynthFilter::updateResonance() noexcept
@@ -86,100 +112,220 @@ bool SynthFilter::computeDirty (bool includeEnvelope) const noexcept
         || velocityEnvOffset != 0.0f;
 }
 
-void SynthFilter::process (float* buffer, int n) noexcept
+void SynthFilter::takeInputsAt (int i) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    if (envConnected && envelopeInput != nullptr)
+        envOffset = envelopeInput[i] * effectiveEnvAmount;
+
+    if (lfoGlobalOn && globalLfoInput != nullptr)
+        lfoGlobalValue = globalLfoInput[i];
+    if (lfoVoiceOn && voiceLfoInput != nullptr)
+        lfoVoiceValue = voiceLfoInput[i];
+}
+
+SynthFilter::ControlStep SynthFilter::stepControls (int i) noexcept
+{
+    if (cutoffRamping)
     {
-        if (cutoffRamping)
+        cutoff += cutoffRamp.rampStep;
+
+        if (--cutoffRamp.rampRemaining <= 0)
         {
-            cutoff += cutoffRamp.rampStep;
-
-            if (--cutoffRamp.rampRemaining <= 0)
-            {
-                cutoff = cutoffRamp.target;
-                cutoffRamping = false;
-                rampEnded = true;
-            }
-
-            updateEffectiveEnvAmount();
+            cutoff = cutoffRamp.target;
+            cutoffRamping = false;
+            rampEnded = true;
         }
 
-        if (envAmountRamping)
+        updateEffectiveEnvAmount();
+    }
+
+    if (envAmountRamping)
+    {
+        envAmount += envAmountRamp.rampStep;
+
+        if (--envAmountRamp.rampRemaining <= 0)
         {
-            envAmount += envAmountRamp.rampStep;
-
-            if (--envAmountRamp.rampRemaining <= 0)
-            {
-                envAmount = envAmountRamp.target;
-                envAmountRamping = false;
-                rampEnded = true;
-            }
-
-            updateEffectiveEnvAmount();
+            envAmount = envAmountRamp.target;
+            envAmountRamping = false;
+            rampEnded = true;
         }
 
-        if (wheelCutoffRamping)
+        updateEffectiveEnvAmount();
+    }
+
+    if (wheelCutoffRamping)
+    {
+        wheelCutoffOffset += wheelRampStep;
+
+        if (--wheelRampRemaining <= 0)
         {
-            wheelCutoffOffset += wheelRampStep;
-
-            if (--wheelRampRemaining <= 0)
-            {
-                wheelCutoffRamping = false;
-                rampEnded = true;
-            }
-        }
-
-        if (wheelResonanceRamping)
-        {
-            wheelResonanceOffset += wheelRampStep;
-            updateResonance();
-
-            if (--wheelRampRemaining <= 0)
-                wheelResonanceRamping = false;
-        }
-
-        if (envConnected && envelopeInput != nullptr)
-            envOffset = envelopeInput[i] * effectiveEnvAmount;
-
-        if (lfoGlobalOn && globalLfoInput != nullptr)
-            lfoGlobalValue = globalLfoInput[i];
-        if (lfoVoiceOn && voiceLfoInput != nullptr)
-            lfoVoiceValue = voiceLfoInput[i];
-
-        if (dirty)
-        {
-            updateCoefficient();
-
-            if (rampEnded)
-            {
-                dirty = computeDirty (true);
-                rampEnded = false;
-            }
-        }
-
-        for (int channel = 0; channel < channels; ++channel)
-        {
-            float& sampleRef = buffer[channel * kMaxBlock + i];
-            const float x = (float) ((double) sampleRef * 0.1);
-            float l = low[channel], h = high[channel], b = band[channel];
-
-            for (int pass = 0; pass < 2; ++pass)
-            {
-                const float clipped = b - b * b * b * g;
-                l = g * clipped + l;
-                h = x * inputGain - l - damping * clipped;
-                b = g * h + clipped;
-            }
-
-            low[channel] = l;
-            high[channel] = h;
-            band[channel] = b;
-
-            const float output = type == highPass ? h : (type == bandPass ? b : l);
-            sampleRef = (float) ((double) output * 10.0);
+            wheelCutoffRamping = false;
+            rampEnded = true;
         }
     }
 
+    if (wheelResonanceRamping)
+    {
+        wheelResonanceOffset += wheelRampStep;
+        updateResonance();
+
+        if (--wheelRampRemaining <= 0)
+            wheelResonanceRamping = false;
+    }
+
+    takeInputsAt (i);
+
+    if (! dirty)
+        return ControlStep::steady;
+
+    if (! rampEnded)
+        return ControlStep::moving;
+
+    dirty = computeDirty (true);
+    rampEnded = false;
+    return ControlStep::rampEnd;
+}
+
+namespace
+{
+/** One channel through the two passes per sample; Type picks the output. */
+template <int Type>
+void filterChannel (float* samples, int n, const float* coefficients, float damping, float inputGain,
+                    float& low, float& high, float& band) noexcept
+{
+    float l = low, h = high, b = band;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float g = coefficients[i];
+        const float x = (float) ((double) samples[i] * 0.1);
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const float clipped = b - b * b * b * g;
+            l = g * clipped + l;
+            h = x * inputGain - l - damping * clipped;
+            b = g * h + clipped;
+        }
+
+        const float output = Type == SynthFilter::highPass ? h : (Type == SynthFilter::bandPass ? b : l);
+        samples[i] = (float) ((double) output * 10.0);
+    }
+
+    low = l;
+    high = h;
+    band = b;
+}
+
+#if defined(__SSE2__)
+/** Both channels side by side in two SIMD lanes: the same single-precision steps as filterChannel,
+    lane by lane, so the result is identical. */
+template <int Type>
+void filterChannelPair (float* left, float* right, int n, const float* coefficients, float damping, float inputGain,
+                        float* low, float* high, float* band) noexcept
+{
+    const auto pair = [] (float a, float b) { return _mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b)); };
+
+    __m128 l = pair (low[0], low[1]), h = pair (high[0], high[1]), b = pair (band[0], band[1]);
+    const __m128 d = _mm_set1_ps (damping), gainIn = _mm_set1_ps (inputGain), ten = _mm_set1_ps (10.0f);
+    const __m128d tenth = _mm_set1_pd (0.1);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128 g = _mm_set1_ps (coefficients[i]);
+        const __m128 x = _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (pair (left[i], right[i])), tenth));
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const __m128 clipped = _mm_sub_ps (b, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (b, b), b), g));
+            l = _mm_add_ps (_mm_mul_ps (g, clipped), l);
+            h = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (x, gainIn), l), _mm_mul_ps (d, clipped));
+            b = _mm_add_ps (_mm_mul_ps (g, h), clipped);
+        }
+
+        // output x 10 in double precision and rounded back equals the single-precision product.
+        const __m128 y = _mm_mul_ps (Type == SynthFilter::highPass ? h : (Type == SynthFilter::bandPass ? b : l), ten);
+        _mm_store_ss (left + i, y);
+        _mm_store_ss (right + i, _mm_shuffle_ps (y, y, 1));
+    }
+
+    float lanes[4];
+    _mm_storeu_ps (lanes, l);
+    low[0] = lanes[0];
+    low[1] = lanes[1];
+    _mm_storeu_ps (lanes, h);
+    high[0] = lanes[0];
+    high[1] = lanes[1];
+    _mm_storeu_ps (lanes, b);
+    band[0] = lanes[0];
+    band[1] = lanes[1];
+}
+#endif
+}
+
+void SynthFilter::filterBlock (float* buffer, int n, const float* coefficients) noexcept
+{
+#if defined(__SSE2__)
+    if (channels == 2)
+    {
+        float* right = buffer + kMaxBlock;
+
+        switch (type)
+        {
+            case highPass: filterChannelPair<highPass> (buffer, right, n, coefficients, damping, inputGain, low, high, band); break;
+            case bandPass: filterChannelPair<bandPass> (buffer, right, n, coefficients, damping, inputGain, low, high, band); break;
+            default:       filterChannelPair<lowPass> (buffer, right, n, coefficients, damping, inputGain, low, high, band); break;
+        }
+
+        return;
+    }
+#endif
+
+    for (int channel = 0; channel < channels; ++channel)
+        filterSamples (buffer + channel * kMaxBlock, n, coefficients, channel);
+}
+
+void SynthFilter::process (float* buffer, int n) noexcept
+{
+    n = std::clamp (n, 0, kMaxBlock);
+
+    if (wheelResonanceRamping)
+    {
+        // The resonance moves every sample: the damping and input gain with it.
+        for (int i = 0; i < n; ++i)
+        {
+            if (stepControls (i) != ControlStep::steady)
+                updateCoefficient();
+
+            float coefficient[1] = { g };
+
+            for (int channel = 0; channel < channels; ++channel)
+                filterSamples (buffer + channel * kMaxBlock + i, 1, coefficient, channel);
+        }
+    }
+    else
+    {
+        float coefficients[kMaxBlock];
+        prepareCoefficients (coefficients, n);
+        filterBlock (buffer, n, coefficients);
+    }
+
+    finishBlock (n);
+}
+
+void SynthFilter::prepareCoefficients (float* coefficients, int n) noexcept
+{
+    const bool controlsMove = dirty || cutoffRamping || envAmountRamping || wheelCutoffRamping || envConnected
+                              || lfoGlobalOn || lfoVoiceOn;
+
+    if (controlsMove)
+        computeCoefficients (coefficients, n);
+    else
+        std::fill (coefficients, coefficients + n, g);
+}
+
+void SynthFilter::finishBlock (int n) noexcept
+{
     // Decaying states would otherwise sink into denormals during silence; a state
     // that is no longer finite would keep the voice silent for good.
     for (int c = 0; c < 2; ++c)
@@ -198,6 +344,322 @@ void SynthFilter::process (float* buffer, int n) noexcept
             frozenEnvValue = envelopeInput[n - 1];
 
         dirty = computeDirty (false);
+    }
+}
+
+#if defined(__SSE2__)
+/*  Each stage's recursion is one long chain of dependent steps; two stages in series are two
+    such chains. Run side by side in SIMD lanes, the second stage one sample behind the first (it
+    takes the first's output of the sample before), they overlap: lanes 0..c-1 carry the first
+    stage's channels, lanes c..2c-1 the second's. Two voices' stages run in one loop, so their
+    chains overlap too. Every lane takes the same single-precision steps as filterChannel, so the
+    result is identical.
+*/
+struct SynthFilter::SeriesLanes
+{
+    SynthFilter* first;
+    SynthFilter* second;
+    float* buffer;
+    const float* firstCoefficients;
+    const float* secondCoefficients;
+    bool stereo;
+    __m128 l, h, b, damping, inputGain, onlyFirst, onlySecond;
+    float firstLeft = 0.0f, firstRight = 0.0f; // the first stage's output of the sample before
+
+    void begin()
+    {
+        const auto pack = [this] (float a1, float a2, float b1, float b2)
+        {
+            return stereo ? _mm_setr_ps (a1, a2, b1, b2) : _mm_setr_ps (a1, b1, 0.0f, 0.0f);
+        };
+
+        stereo = first->channels == 2;
+        l = pack (first->low[0], first->low[1], second->low[0], second->low[1]);
+        h = pack (first->high[0], first->high[1], second->high[0], second->high[1]);
+        b = pack (first->band[0], first->band[1], second->band[0], second->band[1]);
+        damping = pack (first->damping, first->damping, second->damping, second->damping);
+        inputGain = pack (first->inputGain, first->inputGain, second->inputGain, second->inputGain);
+        onlyFirst = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (-1, -1, 0, 0) : _mm_setr_epi32 (-1, 0, 0, 0));
+        onlySecond = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (0, 0, -1, -1) : _mm_setr_epi32 (0, -1, 0, 0));
+    }
+
+    /** Step j of 0 .. n: the first stage takes sample j (while j < n), the second sample j - 1
+        (from j = 1). At the edges (j = 0, j = n) one stage has nothing to do and its lanes keep
+        their state. */
+    template <bool Edge>
+    [[gnu::always_inline]] void step (int j, int n)
+    {
+        float* right = buffer + kMaxBlock;
+        const bool firstWorks = ! Edge || j < n, secondWorks = ! Edge || j > 0;
+        const float g1 = firstWorks ? firstCoefficients[j] : 0.0f;
+        const float g2 = secondWorks ? secondCoefficients[j - 1] : 0.0f;
+        const float in1Left = firstWorks ? buffer[j] : 0.0f;
+        const float in1Right = firstWorks && stereo ? right[j] : 0.0f;
+
+        const __m128 g = stereo ? _mm_setr_ps (g1, g1, g2, g2) : _mm_setr_ps (g1, g2, 0.0f, 0.0f);
+        const __m128 input = stereo ? _mm_setr_ps (in1Left, in1Right, firstLeft, firstRight)
+                                    : _mm_setr_ps (in1Left, firstLeft, 0.0f, 0.0f);
+        const __m128d tenth = _mm_set1_pd (0.1);
+        const __m128 x = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (input), tenth)),
+                                        _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (input, input)), tenth)));
+
+        __m128 nl = l, nh = h, nb = b;
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const __m128 clipped = _mm_sub_ps (nb, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (nb, nb), nb), g));
+            nl = _mm_add_ps (_mm_mul_ps (g, clipped), nl);
+            nh = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (x, inputGain), nl), _mm_mul_ps (damping, clipped));
+            nb = _mm_add_ps (_mm_mul_ps (g, nh), clipped);
+        }
+
+        if constexpr (Edge)
+        {
+            const __m128 worked = firstWorks ? onlyFirst : onlySecond;
+            l = _mm_or_ps (_mm_and_ps (worked, nl), _mm_andnot_ps (worked, l));
+            h = _mm_or_ps (_mm_and_ps (worked, nh), _mm_andnot_ps (worked, h));
+            b = _mm_or_ps (_mm_and_ps (worked, nb), _mm_andnot_ps (worked, b));
+        }
+        else
+        {
+            l = nl;
+            h = nh;
+            b = nb;
+        }
+
+        // output x 10 in double precision and rounded back equals the single-precision product.
+        alignas (16) float output[4];
+        _mm_store_ps (output, _mm_mul_ps (nl, _mm_set1_ps (10.0f)));
+
+        if (secondWorks)
+        {
+            buffer[j - 1] = stereo ? output[2] : output[1];
+
+            if (stereo)
+                right[j - 1] = output[3];
+        }
+
+        firstLeft = output[0];
+        firstRight = stereo ? output[1] : 0.0f;
+    }
+
+    void end()
+    {
+        alignas (16) float lanes[4];
+
+        for (auto [vector, firstState, secondState] : { std::tuple { l, first->low, second->low },
+                                                        std::tuple { h, first->high, second->high },
+                                                        std::tuple { b, first->band, second->band } })
+        {
+            _mm_store_ps (lanes, vector);
+            firstState[0] = lanes[0];
+            secondState[0] = stereo ? lanes[2] : lanes[1];
+
+            if (stereo)
+            {
+                firstState[1] = lanes[1];
+                secondState[1] = lanes[3];
+            }
+        }
+    }
+};
+
+template <int Count>
+void SynthFilter::runSeries (SeriesLanes* series, int n) noexcept
+{
+    for (int s = 0; s < Count; ++s)
+        series[s].begin();
+
+    for (int s = 0; s < Count; ++s)
+        series[s].template step<true> (0, n);
+
+    for (int j = 1; j < n; ++j)
+        for (int s = 0; s < Count; ++s)
+            series[s].template step<false> (j, n);
+
+    for (int s = 0; s < Count; ++s)
+        series[s].template step<true> (n, n);
+
+    for (int s = 0; s < Count; ++s)
+        series[s].end();
+}
+#endif
+
+bool SynthFilter::canRunInSeries (const SynthFilter& first, const SynthFilter& second) noexcept
+{
+#if defined(__SSE2__)
+    const auto outputsLow = [] (const SynthFilter& f) { return f.type == lowPass || f.type == lowPassAlt; };
+    return ! first.wheelResonanceRamping && ! second.wheelResonanceRamping && first.channels == second.channels
+           && outputsLow (first) && outputsLow (second);
+#else
+    return false;
+#endif
+}
+
+bool SynthFilter::canRunTogether (const SynthFilter& firstA, const SynthFilter& secondA, const SynthFilter& firstB,
+                                  const SynthFilter& secondB) noexcept
+{
+    return canRunInSeries (firstA, secondA) && canRunInSeries (firstB, secondB) && firstA.channels == firstB.channels;
+}
+
+void SynthFilter::processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept
+{
+    n = std::clamp (n, 0, kMaxBlock);
+
+#if defined(__SSE2__)
+    if (n >= 2 && canRunInSeries (first, second))
+    {
+        float firstCoefficients[kMaxBlock], secondCoefficients[kMaxBlock];
+        first.prepareCoefficients (firstCoefficients, n);
+        second.prepareCoefficients (secondCoefficients, n);
+        SeriesLanes series[1] = { { &first, &second, buffer, firstCoefficients, secondCoefficients } };
+        runSeries<1> (series, n);
+        first.finishBlock (n);
+        second.finishBlock (n);
+        return;
+    }
+#endif
+
+    first.process (buffer, n);
+    second.process (buffer, n);
+}
+
+void SynthFilter::processTwoInSeries (SynthFilter& firstA, SynthFilter& secondA, float* bufferA, SynthFilter& firstB,
+                                      SynthFilter& secondB, float* bufferB, int n) noexcept
+{
+    n = std::clamp (n, 0, kMaxBlock);
+
+#if defined(__SSE2__)
+    if (n >= 2 && canRunTogether (firstA, secondA, firstB, secondB))
+    {
+        float coefficients[4][kMaxBlock];
+        SeriesLanes series[2] = { { &firstA, &secondA, bufferA, coefficients[0], coefficients[1] },
+                                  { &firstB, &secondB, bufferB, coefficients[2], coefficients[3] } };
+        int k = 0;
+
+        for (auto& s : series)
+        {
+            s.first->prepareCoefficients (coefficients[k++], n);
+            s.second->prepareCoefficients (coefficients[k++], n);
+        }
+
+        runSeries<2> (series, n);
+
+        for (auto* f : { &firstA, &secondA, &firstB, &secondB })
+            f->finishBlock (n);
+
+        return;
+    }
+#endif
+
+    processInSeries (firstA, secondA, bufferA, n);
+    processInSeries (firstB, secondB, bufferB, n);
+}
+
+void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
+{
+    // The coefficient moves while something modulates the cutoff: the samples that would
+    // compute it form the start of the block (a ramp ending is the only way out of that within
+    // a block). Along that run it is computed exactly at the run's ends, every
+    // kCoefficientInterval samples, at a ramp's last step and on both sides of every jump of
+    // the control value (a sample-and-hold step, an instant attack), and interpolated linearly
+    // in between.
+    float controls[kMaxBlock];
+    bool exact[kMaxBlock];
+    int run = 0;
+
+    if (dirty && ! (cutoffRamping || envAmountRamping || wheelCutoffRamping))
+    {
+        // Only the envelope and the LFOs move: every sample follows them.
+        run = fillControls (controls, n);
+
+        for (int i = 0; i < n; ++i)
+            exact[i] = i % kCoefficientInterval == 0;
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto step = stepControls (i);
+
+            if (step == ControlStep::steady)
+                break;
+
+            controls[i] = getControlValue();
+            exact[i] = step == ControlStep::rampEnd || i % kCoefficientInterval == 0;
+            run = i + 1;
+        }
+
+        // Once the coefficient stays, nothing ramps any more: only the inputs' last values count.
+        if (run + 1 < n)
+            takeInputsAt (n - 1);
+    }
+
+    for (int i = 1; i < run; ++i)
+        if (std::abs (controls[i] - controls[i - 1]) > kControlJump)
+            exact[i] = exact[i - 1] = true;
+
+    if (run > 0)
+    {
+        exact[run - 1] = true;
+        int previous = -1;
+        float previousValue = g;
+
+        for (int i = 0; i < run; ++i)
+        {
+            if (! exact[i])
+                continue;
+
+            const float value = coefficientFor (controls[i]);
+            const float step = (value - previousValue) / (float) (i - previous);
+
+            for (int k = previous + 1; k < i; ++k)
+                coefficients[k] = previousValue + step * (float) (k - previous);
+
+            coefficients[i] = value;
+            previous = i;
+            previousValue = value;
+        }
+
+        g = previousValue;
+    }
+
+    std::fill (coefficients + run, coefficients + n, g);
+}
+
+int SynthFilter::fillControls (float* controls, int n) noexcept
+{
+    // The sum in the order getControlValue forms it, with the inputs that do not move read once.
+    const bool followEnvelope = envConnected && envelopeInput != nullptr;
+    const bool followGlobal = lfoGlobalOn && globalLfoInput != nullptr;
+    const bool followVoice = lfoVoiceOn && voiceLfoInput != nullptr;
+    const float envelopeScale = effectiveEnvAmount;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float env = followEnvelope ? envelopeInput[i] * envelopeScale : envOffset;
+        const float global = followGlobal ? globalLfoInput[i] : lfoGlobalValue;
+        const float voice = followVoice ? voiceLfoInput[i] : lfoVoiceValue;
+        controls[i] = env + cutoff + global + voice + velocityCutoffOffset + wheelCutoffOffset;
+    }
+
+    if (n > 0)
+        takeInputsAt (n - 1);
+
+    return n;
+}
+
+void SynthFilter::filterSamples (float* samples, int n, const float* coefficients, int channel) noexcept
+{
+    auto& l = low[channel];
+    auto& h = high[channel];
+    auto& b = band[channel];
+
+    switch (type)
+    {
+        case highPass: filterChannel<highPass> (samples, n, coefficients, damping, inputGain, l, h, b); break;
+        case bandPass: filterChannel<bandPass> (samples, n, coefficients, damping, inputGain, l, h, b); break;
+        default:       filterChannel<lowPass> (samples, n, coefficients, damping, inputGain, l, h, b); break;
     }
 }
 

@@ -20,6 +20,11 @@ public:
     static constexpr float kMaximumResonance = 0.954f;
     static constexpr int kRampSamplesForWheel = 1000;
     static constexpr float kStateFloor = 1.0e-20f;
+    /** Under modulation the coefficient is computed every this many samples and interpolated
+        linearly in between; a control value moving by more than kControlJump in one sample is
+        computed exactly on both sides of the jump. */
+    static constexpr int kCoefficientInterval = 4;
+    static constexpr float kControlJump = 0.0005f;
 
     enum Type
     {
@@ -37,6 +42,15 @@ public:
 
     /** Filters n samples in place on `channels` channels laid out 64 floats apart. */
     void process (float* buffer, int n) noexcept;
+    /** first.process, then second.process, on the same buffer: the same result, with the two
+        stages overlapping where they can. */
+    static void processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept;
+    /** processInSeries on two pairs of stages (two voices) in one pass; the same result. */
+    static void processTwoInSeries (SynthFilter& firstA, SynthFilter& secondA, float* bufferA, SynthFilter& firstB,
+                                    SynthFilter& secondB, float* bufferB, int n) noexcept;
+    /** Whether processTwoInSeries runs the two pairs together (otherwise one after the other). */
+    static bool canRunTogether (const SynthFilter& firstA, const SynthFilter& secondA, const SynthFilter& firstB,
+                                const SynthFilter& secondB) noexcept;
 
     /** filterType (18), key (19), cutoff (20, may ramp), res (21), the held sustain
         value (24), fEnvAmt (26, may ramp). */
@@ -77,6 +91,35 @@ public:
     bool isEnvelopeConnected() const noexcept  { return envConnected; }
 
 private:
+    enum class ControlStep
+    {
+        steady,  // the coefficient stays
+        moving,  // the coefficient follows the control value
+        rampEnd  // it does so for the last time: a ramp has ended
+    };
+
+    /** Ramps, envelope and LFO inputs for block position i; says whether the coefficient moves. */
+    ControlStep stepControls (int i) noexcept;
+    /** The control values of a block in which only the envelope and LFO inputs move; returns n. */
+    int fillControls (float* controls, int n) noexcept;
+    /** The envelope offset and the LFO values at block position i. */
+    void takeInputsAt (int i) noexcept;
+    /** The coefficients of a block whose cutoff is modulated (see the interval below). */
+    void computeCoefficients (float* coefficients, int n) noexcept;
+    float getControlValue() const noexcept;
+    float coefficientFor (float controlValue) const noexcept;
+    /** The block's coefficients: computed while the cutoff moves, the present one otherwise. */
+    void prepareCoefficients (float* coefficients, int n) noexcept;
+    /** The end of a block: denormal and non-finite states cleared, an ended envelope held. */
+    void finishBlock (int n) noexcept;
+    static bool canRunInSeries (const SynthFilter& first, const SynthFilter& second) noexcept;
+    struct SeriesLanes;
+    template <int Count>
+    static void runSeries (SeriesLanes* series, int n) noexcept;
+    /** n samples of every channel, sample i with coefficients[i]. */
+    void filterBlock (float* buffer, int n, const float* coefficients) noexcept;
+    /** n samples of one channel, sample i with coefficients[i]. */
+    void filterSamples (float* samples, int n, const float* coefficients, int channel) noexcept;
     void updateEffectiveEnvAmount() noexcept;
     bool computeDirty (bool includeEnvelope) const noexcept;
 

@@ -140,6 +140,24 @@ void SynthLfo::render (float* out, int n) noexcept
     const int tableIndex = std::clamp (wave, 0, kTableCount - 1);
     const float* table = tables + tableIndex * kTableLength;
 
+    if (! amountRamping && modRampRemaining <= 0)
+    {
+        // Nothing ramps: the same steps without the ramp checks.
+        const float scale = effectiveAmount;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const int k = (int) phase;
+            const float u = phase - (float) k;
+            out[i] = (table[k] + (table[k + 1] - table[k]) * u) * scale;
+
+            if (advanceOneSample())
+                nextHeldValue = drawHeldValue();
+        }
+
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         stepAmountRamp();

@@ -1,4 +1,5 @@
 #include "engine/SynthOscillator.h"
+#include "engine/FastMath.h"
 #include "engine/SynthParameters.h"
 #include "engine/WavetableBank.h"
 
@@ -61,7 +62,8 @@ void SynthOscillator::setPitch() noexcept
         p = 0.0f;
 
     pitch = p;
-    const float whole = std::trunc (p);
+    // std::trunc without the library call: every float this large is whole already.
+    const float whole = std::abs (p) < 8388608.0f ? (float) (int) p : p;
     keyIndex = (int) std::clamp (whole, -1.0f, 1000.0f);
     keyFraction = p - whole;
     crossfade = keyFraction > 0.0f;
@@ -74,7 +76,7 @@ void SynthOscillator::setPitch() noexcept
     tableOffset = kTableLength * keyIndex;
     nextTableOffset = tableOffset + kTableLength;
 
-    const auto frequency = (float) (8.1757989156 * std::exp (((double) p + 21.0) * 0.057762265));
+    const auto frequency = (float) (8.1757989156 * FastMath::exp2 (((double) p + 21.0) * (0.057762265 * 1.4426950408889634)));
     increment = frequency * incrementFactor;
 
     if (increment > kMaximumIncrement)
@@ -84,58 +86,48 @@ void SynthOscillator::setPitch() noexcept
     }
 }
 
+SynthOscillator::WaveReader SynthOscillator::getReader() const noexcept
+{
+    WaveReader r;
+    r.base = table;
+
+    if (table != nullptr)
+    {
+        r.table = table + tableOffset;
+        r.next = table + nextTableOffset;
+    }
+
+    if (secondTable != nullptr)
+    {
+        r.reversed = secondTable + tableOffset;
+        r.reversedNext = secondTable + nextTableOffset;
+    }
+
+    r.pulsePosition = pulsePosition;
+    r.keyFraction = keyFraction;
+    r.crossfade = crossfade;
+    return r;
+}
+
 float SynthOscillator::readWave (float atPhase) const noexcept
 {
-    const int i = (int) atPhase;
-    const float u = atPhase - (float) i;
+    const auto r = getReader();
 
     switch (wave)
     {
         case sawWave:
         case triangleWave:
-        {
-            const float* t = table + tableOffset;
-            const float v = t[i] + (t[i + 1] - t[i]) * u;
-
-            if (! crossfade)
-                return v;
-
-            const float* n = table + nextTableOffset;
-            const float w = n[i] + (n[i + 1] - n[i]) * u;
-            return w * keyFraction + (1.0f - keyFraction) * v;
-        }
-
+            return readWaveWithFade<sawWave> (r, atPhase);
         case sineWave:
-            return table[i] + (table[i + 1] - table[i]) * u;
-
+            return readWaveAs<sineWave, false> (r, atPhase);
         case pulseWave:
-        {
-            int i2 = (int) (pulsePosition + (float) i);
-
-            if (i2 >= kTableSize) // at exactly 1024 too: index 1025 does not exist
-                i2 -= kTableSize;
-
-            const float* s = table + tableOffset;
-            const float* r = secondTable + tableOffset;
-            const float a = s[i] + r[i2];
-            const float v = a + ((s[i + 1] + r[i2 + 1]) - a) * u;
-
-            if (! crossfade)
-                return v;
-
-            const float* sn = table + nextTableOffset;
-            const float* rn = secondTable + nextTableOffset;
-            const float an = sn[i] + rn[i2];
-            const float w = an + ((sn[i + 1] + rn[i2 + 1]) - an) * u;
-            return w * keyFraction + (1.0f - keyFraction) * v;
-        }
-
+            return readWaveWithFade<pulseWave> (r, atPhase);
         default:
             return 0.0f;
     }
 }
 
-void SynthOscillator::render (float* accumulator, int i) noexcept
+inline void SynthOscillator::stepControls (int i) noexcept
 {
     if (glideActive)
     {
@@ -205,6 +197,20 @@ void SynthOscillator::render (float* accumulator, int i) noexcept
         pulseOffset = pulsePosition = std::clamp (kTableEnd * pulseWidth, 0.0f, kTableEnd);
     }
 
+    if (levelRamping)
+    {
+        level += levelRamp.rampStep;
+
+        if (--levelRamp.rampRemaining <= 0)
+        {
+            level = levelRamp.target;
+            levelRamping = false;
+        }
+    }
+}
+
+inline float SynthOscillator::produceSample() noexcept
+{
     sample = readWave (phase);
 
     if (fmStep)
@@ -231,20 +237,13 @@ void SynthOscillator::render (float* accumulator, int i) noexcept
         applyRing();
 
     lastOutput = sample;
+    return level * sample;
+}
 
-    if (levelRamping)
-    {
-        level += levelRamp.rampStep;
-
-        if (--levelRamp.rampRemaining <= 0)
-        {
-            level = levelRamp.target;
-            levelRamping = false;
-        }
-    }
-
-    sample = level * sample;
-    *accumulator += sample;
+void SynthOscillator::render (float* accumulator, int i) noexcept
+{
+    stepControls (i);
+    *accumulator += produceSample();
 }
 
 void SynthOscillator::advancePhase() noexcept
@@ -260,6 +259,311 @@ void SynthOscillator::advancePhase() noexcept
     {
         wrapped = false;
     }
+}
+
+void SynthOscillator::skipSamples (int n) noexcept
+{
+    if (n <= 0)
+        return;
+
+    phase = wrapPhase (phase + (float) n * increment);
+    wrapped = false;
+}
+
+bool SynthOscillator::hasSteadyControls() const noexcept
+{
+    return ! (glideActive || bendGliding || pitchDirty || modEnvFmOn || lfoPulseGlobalOn || lfoPulseVoiceOn
+              || pulseRamping || levelRamping);
+}
+
+template <int Wave, bool Crossfade>
+void SynthOscillator::renderSteady (float* out, int n) noexcept
+{
+    float p = phase;
+    const float step = increment;
+    const float gain = level;
+    float last = lastOutput;
+    bool didWrap = wrapped;
+    const auto reader = getReader();
+
+    for (int i = 0; i < n; ++i)
+    {
+        last = readWaveAs<Wave, Crossfade> (reader, p);
+        p += step;
+        didWrap = p >= kTableEnd || p < 0.0f;
+
+        if (didWrap)
+            p = wrapPhase (p);
+
+        out[i] += gain * last;
+    }
+
+    phase = p;
+    lastOutput = sample = last;
+    wrapped = didWrap;
+}
+
+template <int Wave>
+void SynthOscillator::renderModulated (float* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        stepControls (i);
+        sample = readWaveWithFade<Wave> (getReader(), phase);
+        phase += increment;
+        wrapped = phase >= kTableEnd || phase < 0.0f;
+
+        if (wrapped)
+            phase = wrapPhase (phase);
+
+        lastOutput = sample;
+        out[i] += level * sample;
+    }
+}
+
+void SynthOscillator::renderAlone (float* out, int n) noexcept
+{
+    if (! hasSteadyControls())
+    {
+        switch (wave)
+        {
+            case sawWave:
+            case triangleWave: renderModulated<sawWave> (out, n); break;
+            case sineWave:     renderModulated<sineWave> (out, n); break;
+            case pulseWave:    renderModulated<pulseWave> (out, n); break;
+            default:
+                for (int i = 0; i < n; ++i)
+                    render (out + i, i);
+                break;
+        }
+
+        return;
+    }
+
+    switch (wave)
+    {
+        case sawWave:
+        case triangleWave:
+            if (crossfade)
+                renderSteady<sawWave, true> (out, n);
+            else
+                renderSteady<sawWave, false> (out, n);
+            break;
+        case sineWave:
+            renderSteady<sineWave, false> (out, n);
+            break;
+        case pulseWave:
+            if (crossfade)
+                renderSteady<pulseWave, true> (out, n);
+            else
+                renderSteady<pulseWave, false> (out, n);
+            break;
+        default:
+            // No wave chosen yet: silent, but the phase still runs.
+            for (int i = 0; i < n; ++i)
+                advancePhase();
+            break;
+    }
+}
+
+
+template <int Wave1, int Wave2, bool Modulated>
+void SynthOscillator::renderCoupled (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
+{
+    // The same steps as render() on both oscillators, with the moving state kept in locals and,
+    // when no control moves, everything else read once. Under modulation each oscillator steps
+    // its controls just before its own sample, as render() does.
+    float p1 = osc1.phase, p2 = osc2.phase;
+    float last1 = osc1.lastOutput, last2 = osc2.lastOutput;
+    float sample2 = osc2.sample;
+    bool wrapped1 = osc1.wrapped, wrapped2 = osc2.wrapped;
+    float fadePhase = osc2.syncOldPhase;
+    int fadeCount = osc2.syncFadeCount;
+
+    float increment1 = osc1.increment, increment2 = osc2.increment;
+    float level1 = osc1.level, level2 = osc2.level;
+    const float fmFactor = osc1.incrementFactor;
+    float fmDepth = osc1.modEnvFmDepth + osc1.fmDepth;
+    const bool fm = osc1.fmStep, sync = osc1.syncResetStep, fade = osc2.syncFadeStep, ring = osc2.ringStep;
+    auto reader1 = osc1.getReader(), reader2 = osc2.getReader();
+
+    for (int i = 0; i < n; ++i)
+    {
+        // Oscillator 1.
+        if constexpr (Modulated)
+        {
+            osc1.phase = p1; // a pitch out of range silences the oscillator and zeroes its phase
+            osc1.stepControls (i);
+            p1 = osc1.phase;
+            increment1 = osc1.increment;
+            level1 = osc1.level;
+            reader1 = osc1.getReader();
+            fmDepth = osc1.modEnvFmDepth + osc1.fmDepth;
+        }
+
+        const float s1 = readWaveWithFade<Wave1> (reader1, p1);
+
+        if (fm)
+            p1 += last2 * fmFactor * fmDepth;
+
+        p1 += increment1;
+
+        if (sync && wrapped1 && increment1 > 0.0f)
+        {
+            fadePhase = p2;
+            fadeCount = kSyncFadeSamples;
+            p2 = wrapPhase (increment2 * (p1 / increment1));
+            wrapped1 = false;
+        }
+
+        wrapped1 = p1 >= kTableEnd || p1 < 0.0f;
+
+        if (wrapped1)
+            p1 = wrapPhase (p1);
+
+        last1 = s1;
+        float x = 0.0f;
+        x += level1 * s1;
+
+        // Oscillator 2.
+        if constexpr (Modulated)
+        {
+            osc2.phase = p2;
+            osc2.stepControls (i);
+            p2 = osc2.phase;
+            increment2 = osc2.increment;
+            level2 = osc2.level;
+            reader2 = osc2.getReader();
+        }
+
+        sample2 = readWaveWithFade<Wave2> (reader2, p2);
+        p2 += increment2;
+
+        if (fade && fadeCount > 0)
+        {
+            const float c = (float) fadeCount / (float) kSyncFadeSamples;
+            const float old = readWaveWithFade<Wave2> (reader2, fadePhase);
+            sample2 = (1.0f - c) * sample2 + c * old;
+            fadePhase = wrapPhase (fadePhase + increment2);
+            --fadeCount;
+        }
+
+        wrapped2 = p2 >= kTableEnd || p2 < 0.0f;
+
+        if (wrapped2)
+            p2 = wrapPhase (p2);
+
+        if (ring)
+            sample2 = last1 * sample2;
+
+        last2 = sample2;
+        x += level2 * sample2;
+        out[i] = x;
+    }
+
+    osc1.phase = p1;
+    osc1.wrapped = wrapped1;
+    osc1.lastOutput = osc1.sample = last1;
+    osc2.phase = p2;
+    osc2.wrapped = wrapped2;
+    osc2.lastOutput = osc2.sample = last2;
+    osc2.syncOldPhase = fadePhase;
+    osc2.syncFadeCount = fadeCount;
+}
+
+template <bool Modulated>
+bool SynthOscillator::renderCoupledWaves (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
+{
+    const auto family = [] (int wave)
+    {
+        return wave == triangleWave ? (int) sawWave : wave;
+    };
+
+    switch (family (osc1.wave) * 8 + family (osc2.wave))
+    {
+        case sawWave * 8 + sawWave:     renderCoupled<sawWave, sawWave, Modulated> (osc1, osc2, out, n); return true;
+        case sawWave * 8 + pulseWave:   renderCoupled<sawWave, pulseWave, Modulated> (osc1, osc2, out, n); return true;
+        case sawWave * 8 + sineWave:    renderCoupled<sawWave, sineWave, Modulated> (osc1, osc2, out, n); return true;
+        case pulseWave * 8 + sawWave:   renderCoupled<pulseWave, sawWave, Modulated> (osc1, osc2, out, n); return true;
+        case pulseWave * 8 + pulseWave: renderCoupled<pulseWave, pulseWave, Modulated> (osc1, osc2, out, n); return true;
+        case pulseWave * 8 + sineWave:  renderCoupled<pulseWave, sineWave, Modulated> (osc1, osc2, out, n); return true;
+        case sineWave * 8 + sawWave:    renderCoupled<sineWave, sawWave, Modulated> (osc1, osc2, out, n); return true;
+        case sineWave * 8 + pulseWave:  renderCoupled<sineWave, pulseWave, Modulated> (osc1, osc2, out, n); return true;
+        case sineWave * 8 + sineWave:   renderCoupled<sineWave, sineWave, Modulated> (osc1, osc2, out, n); return true;
+        default:                        return false;
+    }
+}
+
+bool SynthOscillator::renderCoupledPair (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept
+{
+    // Only oscillator 1 modulates by FM and resets by sync; only oscillator 2 fades and rings.
+    if (osc1.ringStep || osc1.syncFadeStep || osc2.fmStep || osc2.syncResetStep)
+        return false;
+
+    if (osc1.hasSteadyControls() && osc2.hasSteadyControls())
+        return renderCoupledWaves<false> (osc1, osc2, out, n);
+
+    return renderCoupledWaves<true> (osc1, osc2, out, n);
+}
+
+void SynthOscillator::renderCoupledPerSample (SynthOscillator& osc1, SynthOscillator& osc2, const CopyPlan& plan,
+                                              float* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        float x = 0.0f;
+
+        if (plan.osc1On)
+        {
+            if (plan.renderOsc1)
+                osc1.render (&x, i);
+            else
+                osc1.advancePhase();
+        }
+
+        if (plan.osc2On)
+        {
+            if (plan.renderOsc2)
+                osc2.render (&x, i);
+            else
+                osc2.advancePhase();
+        }
+
+        out[i] = x;
+    }
+}
+
+void SynthOscillator::renderCopy (SynthOscillator& osc1, SynthOscillator& osc2, SynthOscillator& sub,
+                                  const CopyPlan& plan, float* out, int n) noexcept
+{
+    std::fill (out, out + n, 0.0f);
+
+    if (osc1.isCoupled() || osc2.isCoupled())
+    {
+        // FM, sync and ring tie the two oscillators together sample by sample.
+        const bool bothFormed = plan.osc1On && plan.renderOsc1 && plan.osc2On && plan.renderOsc2;
+
+        if (! (bothFormed && renderCoupledPair (osc1, osc2, out, n)))
+            renderCoupledPerSample (osc1, osc2, plan, out, n);
+    }
+    else
+    {
+        for (auto* osc : { &osc1, &osc2 })
+        {
+            const bool on = osc == &osc1 ? plan.osc1On : plan.osc2On;
+            const bool heard = osc == &osc1 ? plan.renderOsc1 : plan.renderOsc2;
+
+            if (on && heard)
+                osc->renderAlone (out, n);
+            else if (on)
+                osc->skipSamples (n);
+        }
+    }
+
+    if (plan.subSounding)
+        sub.renderAlone (out, n);
+    else
+        sub.skipSamples (n);
 }
 
 void SynthOscillator::applyFm() noexcept

@@ -45,6 +45,36 @@ public:
     /** The voice's modulation-envelope, global LFO and voice LFO buffers. */
     void setInputs (const float* modEnvelope, const float* globalLfo, const float* voiceLfo) noexcept;
 
+    /** What a unison copy's three oscillators do in a block: whether oscillators 1 and 2 are
+        on, whether each is formed (heard, or needed by its partner) or only moves its phase,
+        and whether the sub is heard. */
+    struct CopyPlan
+    {
+        bool osc1On = true, renderOsc1 = true;
+        bool osc2On = false, renderOsc2 = false;
+        bool subSounding = false;
+    };
+
+    /** What reading the wave needs, gathered once per block (or per sample while the
+        pitch moves). */
+    struct WaveReader
+    {
+        const float* base = nullptr;
+        const float* table = nullptr;
+        const float* next = nullptr;
+        const float* reversed = nullptr;
+        const float* reversedNext = nullptr;
+        float pulsePosition = 0.0f;
+        float keyFraction = 0.0f;
+        bool crossfade = false;
+    };
+
+    /** Renders one unison copy for n samples: out[i] = oscillator 1 + oscillator 2 + sub, each
+        times its level. Oscillators that neither couple nor change their controls during the
+        block run in a loop of their own with their wave chosen once. */
+    static void renderCopy (SynthOscillator& osc1, SynthOscillator& osc2, SynthOscillator& sub,
+                            const CopyPlan& plan, float* out, int n) noexcept;
+
     /** Forms the sample at block position i, adds it (times the level) to *accumulator. */
     void render (float* accumulator, int i) noexcept;
     /** Only moves the phase on by one sample (an oscillator that is on but not heard). */
@@ -88,7 +118,38 @@ public:
     int getKind() const noexcept           { return kind; }
 
 private:
+    friend class OscillatorLanes;
+
+    WaveReader getReader() const noexcept;
     float readWave (float atPhase) const noexcept;
+    template <int Wave, bool Crossfade>
+    static float readWaveAs (const WaveReader& reader, float atPhase) noexcept;
+    template <int Wave>
+    static float readWaveWithFade (const WaveReader& reader, float atPhase) noexcept;
+    /** Glide, bend, modulation inputs, pitch, pulse position and level for block position i. */
+    void stepControls (int i) noexcept;
+    /** The audio step: forms the sample, moves the phase, couples; returns level x sample. */
+    float produceSample() noexcept;
+    /** Nothing but the phase moves during a block: no glide, bend, modulation or ramp. */
+    bool hasSteadyControls() const noexcept;
+    bool isCoupled() const noexcept { return fmStep || ringStep || syncResetStep || syncFadeStep; }
+    /** Adds n samples of an oscillator that does not couple with its partner. */
+    void renderAlone (float* out, int n) noexcept;
+    template <int Wave, bool Crossfade>
+    void renderSteady (float* out, int n) noexcept;
+    /** Oscillators 1 and 2 coupled, both heard; false when the pair couples in a way only the
+        general per-sample path follows. */
+    static bool renderCoupledPair (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
+    template <bool Modulated>
+    static bool renderCoupledWaves (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
+    template <int Wave1, int Wave2, bool Modulated>
+    static void renderCoupled (SynthOscillator& osc1, SynthOscillator& osc2, float* out, int n) noexcept;
+    static void renderCoupledPerSample (SynthOscillator& osc1, SynthOscillator& osc2, const CopyPlan& plan,
+                                        float* out, int n) noexcept;
+    template <int Wave>
+    void renderModulated (float* out, int n) noexcept;
+    /** Moves the phase on by n samples in one step (an oscillator nobody hears). */
+    void skipSamples (int n) noexcept;
     void updateCouplingSteps() noexcept;
     void applyFm() noexcept;
     void applySyncReset() noexcept;
@@ -165,3 +226,65 @@ private:
     const float* globalLfoInput = nullptr;
     const float* voiceLfoInput = nullptr;
 };
+
+//==============================================================================
+// Reading a wave: inline, as every oscillator loop reads through them once or twice per sample.
+template <int Wave, bool Crossfade>
+inline float SynthOscillator::readWaveAs (const WaveReader& r, float atPhase) noexcept
+{
+    const int i = (int) atPhase;
+    const float u = atPhase - (float) i;
+
+    if constexpr (Wave == SynthOscillator::sineWave)
+    {
+        const float* t = r.base;
+        return t[i] + (t[i + 1] - t[i]) * u;
+    }
+    else if constexpr (Wave == SynthOscillator::pulseWave)
+    {
+        int i2 = (int) (r.pulsePosition + (float) i);
+
+        if (i2 >= SynthOscillator::kTableSize) // at exactly 1024 too: index 1025 does not exist
+            i2 -= SynthOscillator::kTableSize;
+
+        const float* s = r.table;
+        const float* q = r.reversed;
+        const float a = s[i] + q[i2];
+        const float v = a + ((s[i + 1] + q[i2 + 1]) - a) * u;
+
+        if constexpr (! Crossfade)
+        {
+            return v;
+        }
+        else
+        {
+            const float* sn = r.next;
+            const float* qn = r.reversedNext;
+            const float an = sn[i] + qn[i2];
+            const float w = an + ((sn[i + 1] + qn[i2 + 1]) - an) * u;
+            return w * r.keyFraction + (1.0f - r.keyFraction) * v;
+        }
+    }
+    else // saw and triangle: one table set
+    {
+        const float* t = r.table;
+        const float v = t[i] + (t[i + 1] - t[i]) * u;
+
+        if constexpr (! Crossfade)
+        {
+            return v;
+        }
+        else
+        {
+            const float* nt = r.next;
+            const float w = nt[i] + (nt[i + 1] - nt[i]) * u;
+            return w * r.keyFraction + (1.0f - r.keyFraction) * v;
+        }
+    }
+}
+
+template <int Wave>
+inline float SynthOscillator::readWaveWithFade (const WaveReader& r, float atPhase) noexcept
+{
+    return r.crossfade ? readWaveAs<Wave, true> (r, atPhase) : readWaveAs<Wave, false> (r, atPhase);
+}

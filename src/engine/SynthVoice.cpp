@@ -1,4 +1,5 @@
 #include "engine/SynthVoice.h"
+#include "engine/OscillatorLanes.h"
 #include "engine/SynthParameters.h"
 #include "engine/SynthSound.h"
 #include "engine/WavetableBank.h"
@@ -954,6 +955,12 @@ void SynthVoice::quickReleaseEnvelope()
     ampEnvelope.quickRelease();
 }
 
+void SynthVoice::setRandomSeed (std::uint32_t seed) noexcept
+{
+    noise.setSeed (seed);
+    voiceLfo.setSeed (seed ^ 0x5bd1e995u);
+}
+
 void SynthVoice::endNote()
 {
     if (portamentoOn)
@@ -986,7 +993,31 @@ void SynthVoice::startPendingNote()
 }
 
 //==============================================================================
+void SynthVoice::addCopySample (float* left, float* right, int copy, int i, float x) noexcept
+{
+    if (outputChannels == 1)
+    {
+        left[i] += (float) ((double) x * kMonoCopyGain);
+    }
+    else
+    {
+        left[i] += copyPanLeft[copy] * x;
+        right[i] += copyPanRight[copy] * x;
+    }
+}
+
 void SynthVoice::renderBlock (float* buffer, int n)
+{
+    n = std::clamp (n, 0, kMaxBlock);
+
+    if (! renderSource (buffer, n))
+        return;
+
+    filterSource (buffer, n);
+    finishBlock (buffer, n);
+}
+
+bool SynthVoice::renderSource (float* buffer, int n)
 {
     n = std::clamp (n, 0, kMaxBlock);
     const bool voiceLfoRuns = lfoMode == 1 && lfoConnected;
@@ -995,7 +1026,7 @@ void SynthVoice::renderBlock (float* buffer, int n)
     {
         if (voiceLfoRuns)
             voiceLfo.advancePhase (n);
-        return;
+        return false;
     }
 
     std::fill (buffer, buffer + 2 * kMaxBlock, 0.0f);
@@ -1014,60 +1045,82 @@ void SynthVoice::renderBlock (float* buffer, int n)
     float* left = buffer;
     float* right = buffer + kMaxBlock;
 
+    SynthOscillator::CopyPlan plan;
+    plan.osc1On = osc1On;
+    plan.renderOsc1 = osc1Sounding || syncOn || ringOn;
+    plan.osc2On = osc2On;
+    plan.renderOsc2 = osc2Sounding || fmOn || modEnvFm;
+    plan.subSounding = subSounding;
+
+    // Four alike copies run side by side when they can; the copies' sums then sit interleaved.
+    float laneOutput[OscillatorLanes::kLanes * kMaxBlock];
+    bool inLanes = false;
+
+    if (unisonCopies == OscillatorLanes::kLanes)
+    {
+        SynthOscillator* osc1s[OscillatorLanes::kLanes];
+        SynthOscillator* osc2s[OscillatorLanes::kLanes];
+        SynthOscillator* subs[OscillatorLanes::kLanes];
+
+        for (int copy = 0; copy < OscillatorLanes::kLanes; ++copy)
+        {
+            osc1s[copy] = &osc (copy, SynthOscillator::oscillator1);
+            osc2s[copy] = &osc (copy, SynthOscillator::oscillator2);
+            subs[copy] = &osc (copy, SynthOscillator::subOscillator);
+        }
+
+        inLanes = OscillatorLanes::render (osc1s, osc2s, subs, plan, laneOutput, n);
+    }
+
     for (int copy = 0; copy < unisonCopies; ++copy)
     {
-        auto& osc1 = osc (copy, SynthOscillator::oscillator1);
-        auto& osc2 = osc (copy, SynthOscillator::oscillator2);
-        auto& sub = osc (copy, SynthOscillator::subOscillator);
-        const bool renderOsc1 = osc1Sounding || syncOn || ringOn;
-        const bool renderOsc2 = osc2Sounding || fmOn || modEnvFm;
+        float copyOutput[kMaxBlock];
 
-        for (int i = 0; i < n; ++i)
+        if (inLanes)
         {
-            float x = 0.0f;
+            for (int i = 0; i < n; ++i)
+                copyOutput[i] = laneOutput[OscillatorLanes::kLanes * i + copy];
+        }
+        else
+        {
+            SynthOscillator::renderCopy (osc (copy, SynthOscillator::oscillator1), osc (copy, SynthOscillator::oscillator2),
+                                         osc (copy, SynthOscillator::subOscillator), plan, copyOutput, n);
+        }
 
-            if (osc1On)
+        if (spreadRamping)
+        {
+            // The spread ramp moves on once per copy and sample, as it always has.
+            for (int i = 0; i < n; ++i)
             {
-                if (renderOsc1)
-                    osc1.render (&x, i);
-                else
-                    osc1.advancePhase();
-            }
-
-            if (osc2On)
-            {
-                if (renderOsc2)
-                    osc2.render (&x, i);
-                else
-                    osc2.advancePhase();
-            }
-
-            if (subSounding)
-                sub.render (&x, i);
-            else
-                sub.advancePhase();
-
-            if (spreadRamping)
-            {
-                unisonSpread += spreadRamp.rampStep;
-
-                if (--spreadRamp.rampRemaining <= 0)
+                if (spreadRamping)
                 {
-                    unisonSpread = spreadRamp.target;
-                    spreadRamping = false;
+                    unisonSpread += spreadRamp.rampStep;
+
+                    if (--spreadRamp.rampRemaining <= 0)
+                    {
+                        unisonSpread = spreadRamp.target;
+                        spreadRamping = false;
+                    }
+
+                    updatePan();
                 }
 
-                updatePan();
+                addCopySample (left, right, copy, i, copyOutput[i]);
             }
+        }
+        else if (outputChannels == 1)
+        {
+            for (int i = 0; i < n; ++i)
+                left[i] += (float) ((double) copyOutput[i] * kMonoCopyGain);
+        }
+        else
+        {
+            const float panLeft = copyPanLeft[copy], panRight = copyPanRight[copy];
 
-            if (outputChannels == 1)
+            for (int i = 0; i < n; ++i)
             {
-                left[i] += (float) ((double) x * kMonoCopyGain);
-            }
-            else
-            {
-                left[i] += copyPanLeft[copy] * x;
-                right[i] += copyPanRight[copy] * x;
+                left[i] += panLeft * copyOutput[i];
+                right[i] += panRight * copyOutput[i];
             }
         }
     }
@@ -1086,7 +1139,7 @@ void SynthVoice::renderBlock (float* buffer, int n)
 
     noise.render (buffer, n);
 
-    bool filterEnvEnded = false;
+    filterEnvEnded = false;
 
     if (filterEnvRunning && ! filterEnvelope.render (filterEnvBuffer, n))
     {
@@ -1097,10 +1150,31 @@ void SynthVoice::renderBlock (float* buffer, int n)
             filter.endEnvelope();
     }
 
-    filters[0].process (buffer, n);
+    return true;
+}
 
+void SynthVoice::filterSource (float* buffer, int n)
+{
     if (filterStages == 2)
-        filters[1].process (buffer, n);
+        SynthFilter::processInSeries (filters[0], filters[1], buffer, n);
+    else
+        filters[0].process (buffer, n);
+}
+
+bool SynthVoice::canFilterWith (const SynthVoice& other) const noexcept
+{
+    return filterStages == 2 && other.filterStages == 2
+        && SynthFilter::canRunTogether (filters[0], filters[1], other.filters[0], other.filters[1]);
+}
+
+void SynthVoice::filterSourceWith (SynthVoice& other, float* buffer, float* otherBuffer, int n)
+{
+    SynthFilter::processTwoInSeries (filters[0], filters[1], buffer, other.filters[0], other.filters[1], otherBuffer, n);
+}
+
+void SynthVoice::finishBlock (float* buffer, int n)
+{
+    n = std::clamp (n, 0, kMaxBlock);
 
     // A filter reconnected to the envelope later (an envelope-amount change) must
     // read the level it holds, not this block's decay.
@@ -1109,20 +1183,41 @@ void SynthVoice::renderBlock (float* buffer, int n)
 
     ampEnvelope.render (ampEnvBuffer, n);
 
+    if (! (velocityToVolume || globalLfoToVolume || voiceLfoToVolume))
+    {
+        for (int channel = 0; channel < outputChannels; ++channel)
+            for (int i = 0; i < n; ++i)
+                buffer[channel * kMaxBlock + i] *= ampEnvBuffer[i];
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            float gain = ampEnvBuffer[i];
+
+            if (velocityToVolume)
+                gain *= velocityGain;
+            if (globalLfoToVolume)
+                gain *= std::max (0.0f, globalLfoBuffer[i] + 1.0f);
+            if (voiceLfoToVolume)
+                gain *= std::max (0.0f, voiceLfoBuffer[i] + 1.0f);
+
+            for (int channel = 0; channel < outputChannels; ++channel)
+                buffer[channel * kMaxBlock + i] *= gain;
+        }
+    }
+
+    // A held note with nothing waiting changes nothing here; otherwise the amplifier's values
+    // decide, sample by sample, when the note ends, the waiting note starts or a stop is served.
+    if (isActive() && (quickReleasePending || ! isKeyDown() || pendingStopCount > 1))
+        followAmplifier (n);
+}
+
+void SynthVoice::followAmplifier (int n)
+{
     for (int i = 0; i < n; ++i)
     {
         const float envelope = ampEnvBuffer[i];
-        float gain = envelope;
-
-        if (velocityToVolume)
-            gain *= velocityGain;
-        if (globalLfoToVolume)
-            gain *= std::max (0.0f, globalLfoBuffer[i] + 1.0f);
-        if (voiceLfoToVolume)
-            gain *= std::max (0.0f, voiceLfoBuffer[i] + 1.0f);
-
-        for (int channel = 0; channel < outputChannels; ++channel)
-            buffer[channel * kMaxBlock + i] *= gain;
 
         if (! isActive())
             continue;

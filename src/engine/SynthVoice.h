@@ -56,6 +56,18 @@ public:
     void stopVoiceNote (bool allowTailOff, bool keep);
     /** n <= 64 samples into buffer[0..63] (channel 0) and buffer[64..127] (channel 1). */
     void renderBlock (float* buffer, int n);
+
+    // renderBlock in its three steps, so that the engine can filter two voices together.
+    /** Oscillators, noise and the envelopes the filter reads; false (and nothing else to do) when idle. */
+    bool renderSource (float* buffer, int n);
+    /** The filter stages on what renderSource left in the buffer. */
+    void filterSource (float* buffer, int n);
+    /** Whether this voice's filter stages and another's can run side by side (filterSourceWith). */
+    bool canFilterWith (const SynthVoice& other) const noexcept;
+    /** filterSource on this voice and another in one pass; the same result. */
+    void filterSourceWith (SynthVoice& other, float* buffer, float* otherBuffer, int n);
+    /** Amplifier, gain and the note's bookkeeping. */
+    void finishBlock (float* buffer, int n);
     /** Acts on parameters 0..55; ramps follow the slot's `ramping` while the voice sounds. */
     void setParameter (const ParameterSlot::Snapshot& slot);
     void setParameter (const ParameterSlot& slot) { setParameter (slot.snapshot()); }
@@ -63,6 +75,8 @@ public:
     void startQuickRelease();
     /** Only the amplifier's 700-sample fade, without holding back a next note (patch changes). */
     void quickReleaseEnvelope();
+    /** Restarts the noise and sample-and-hold sequences from `seed` (repeatable renders in tests). */
+    void setRandomSeed (std::uint32_t seed) noexcept;
 
     // Routing.
     void applyModWheel();
@@ -122,6 +136,9 @@ private:
     void endNote();
     void startPendingNote();
     void setFilterChannels (int count, bool clearStates);
+    void addCopySample (float* left, float* right, int copy, int i, float x) noexcept;
+    /** Ends the note, starts the waiting one or serves a waiting stop where the amplifier says so. */
+    void followAmplifier (int n);
 
     std::array<std::unique_ptr<SynthOscillator>, kCopies * 3> oscillators;
     NoiseSource noise;
@@ -179,6 +196,7 @@ private:
     ParameterSlot::Snapshot spreadRamp;
     float copyPanLeft[kCopies] {}, copyPanRight[kCopies] {};
     int filterStages = 2;
+    bool filterEnvEnded = false; // in the block being rendered
     int outputChannels = 1;
     bool quickReleasePending = false;
     PendingStart pendingStart;

@@ -2,13 +2,8 @@
 
 #include "shell/ShellDialogs.h"
 
-namespace
-{
-const juce::Colour kWindowBackground { 0xffd3d3d3 };
-} // namespace
-
 FavoriteWindow::FavoriteWindow (bool* resultFlag, SynthHostComponent& host, ShellDialogs& dialogs)
-    : juce::DialogWindow (TRANS ("Favorite"), kWindowBackground, true, true),
+    : ModalDialogFrame (TRANS ("Favorite")),
       result (resultFlag),
       content (host, dialogs, resultFlag)
 {
@@ -23,13 +18,7 @@ FavoriteWindow::~FavoriteWindow()
 
 void FavoriteWindow::show()
 {
-    setContentNonOwned (&content, true);
-    centreWithSize (getWidth(), getHeight());
-    setResizable (false, false);
-    setVisible (true);
-    enterModalState (true);
-    toFront (true);
-    runModalLoop();
+    showModally (content, true);
 }
 
 void FavoriteWindow::closeButtonPressed()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ModalDialogFrame.h"
 #include "lessons/FavoriteComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -8,7 +9,7 @@
     with only its close button (which saves nothing), fixed 450 x 145, centred.
     `show` returns once the dialog is hidden again.
 */
-class FavoriteWindow : public juce::DialogWindow
+class FavoriteWindow : public ModalDialogFrame
 {
 public:
     FavoriteWindow (bool* result, SynthHostComponent& host, ShellDialogs& dialogs);

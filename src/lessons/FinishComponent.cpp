@@ -1,5 +1,6 @@
 #include "lessons/FinishComponent.h"
 
+#include "lessons/ScreenLabel.h"
 #include "online/ScoreSharing.h"
 #include "shell/ShellImages.h"
 #include "shell/TopComponent.h"
@@ -14,14 +15,6 @@ constexpr int kPanelY = 107;
 constexpr int kStarRowX = 351;
 constexpr int kStarsX = 349;
 constexpr int kStarsY = 142;
-
-void styleLabel (juce::Label& label, float height, juce::Justification justification)
-{
-    label.setFont (juce::Font ("Arial", height, juce::Font::plain));
-    label.setJustificationType (justification);
-    label.setEditable (false, false, false);
-    label.setColour (juce::Label::textColourId, kTextColour);
-}
 } // namespace
 
 FinishComponent::FinishComponent (TopComponent* ownerToUse) : owner (ownerToUse)
@@ -44,15 +37,15 @@ FinishComponent::FinishComponent (TopComponent* ownerToUse) : owner (ownerToUse)
     shareBImage = loadShellImage ("lessons_share_b_normal_png");
     shareBDownImage = loadShellImage ("lessons_share_b_down_png");
 
-    styleLabel (finalScoreLabel, 16.0f, juce::Justification::centredRight);
+    styleScreenLabel (finalScoreLabel, 16.0f, juce::Justification::centredRight, kTextColour);
     finalScoreLabel.setText (TRANS ("FINAL SCORE") + ": ", juce::dontSendNotification);
     addAndMakeVisible (finalScoreLabel);
 
-    styleLabel (commentLabel, 12.0f, juce::Justification::centredTop);
+    styleScreenLabel (commentLabel, 12.0f, juce::Justification::centredTop, kTextColour);
     commentLabel.setText (TRANS ("CONGRATS! YOU CAN NOW MOVE ON TO THE NEXT LESSON!"), juce::dontSendNotification);
     addAndMakeVisible (commentLabel);
 
-    styleLabel (shareLabel, 12.0f, juce::Justification::centredTop);
+    styleScreenLabel (shareLabel, 12.0f, juce::Justification::centredTop, kTextColour);
     shareLabel.setText (TRANS ("SHARE YOUR SUCCESS!").toUpperCase(), juce::dontSendNotification);
     addChildComponent (shareLabel);
 

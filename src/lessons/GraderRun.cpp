@@ -1,4 +1,5 @@
 #include "lessons/GraderRun.h"
+#include "lessons/GraderValues.h"
 
 #include <cmath>
 #include <vector>
@@ -7,6 +8,7 @@ namespace
 {
 using P = SynthParameter;
 using G = PatchGrader;
+using namespace graderValues;
 
 // How much each parameter counts before the rules adjust it, in parameter order.
 constexpr std::array<float, kParameterCount> kParameterWeights {
@@ -83,9 +85,6 @@ constexpr std::array<int, 4> kJoiningSections { G::lfoSec, G::mEnvSec, G::mwSec,
 
 constexpr float kScaledLevelThreshold = 1.0e-6f;
 constexpr float kShapingEffectiveFloor = 3.0f;
-constexpr float kCutoffMaximum = 0.96f;
-
-int whole (float v) { return (int) v; }
 } // namespace
 
 float GraderRun::baseWeight (int p) { return kParameterWeights[(size_t) p]; }

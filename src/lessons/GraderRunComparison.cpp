@@ -1,4 +1,5 @@
 #include "lessons/GraderRun.h"
+#include "lessons/GraderValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +15,7 @@ namespace
 {
 using P = SynthParameter;
 using G = PatchGrader;
-
-int whole (float v) { return (int) v; }
-
-float rangeMinimum (int p) { return kParameterRanges[(size_t) p].minimum; }
-float rangeMaximum (int p) { return kParameterRanges[(size_t) p].maximum; }
-float rangeSpan (int p) { return std::abs (rangeMaximum (p) - rangeMinimum (p)); }
+using namespace graderValues;
 
 bool isOctaveOrFifth (int semitones)
 {
@@ -32,7 +28,6 @@ bool isOctaveOrFifth (int semitones)
 
 constexpr float kMaximumDetuneCents = 60.0f;
 constexpr float kSemitoneRange = 36.0f;
-constexpr float kCutoffMaximum = 0.96f;
 constexpr float kPulseWidthSquare = 0.49f;
 constexpr float kPulseWidthThin = 0.13f;
 constexpr float kDistortedWaveShare = 0.25f;

@@ -1,4 +1,5 @@
 #include "lessons/GraderRun.h"
+#include "lessons/GraderValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +16,8 @@ namespace
 {
 using P = SynthParameter;
 using G = PatchGrader;
+using namespace graderValues;
 
-int whole (float v) { return (int) v; }
-
-float rangeMinimum (int p) { return kParameterRanges[(size_t) p].minimum; }
-float rangeMaximum (int p) { return kParameterRanges[(size_t) p].maximum; }
-float rangeSpan (int p) { return rangeMaximum (p) - rangeMinimum (p); }
-
-constexpr float kCutoffMaximum = 0.96f;
 constexpr float kEnvelopeTimeMaximum = 10000.0f;
 constexpr float kFmMaximum = 1700.0f;
 constexpr float kPitchOsc2LfoSpan = 14.0f;

@@ -1,5 +1,6 @@
 #include "lessons/HomeComponent.h"
 
+#include "lessons/ScreenLabel.h"
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
 #include "shell/TopComponent.h"
@@ -15,10 +16,7 @@ constexpr int kMinimumVisibleFill = 5;
 void styleLabel (juce::Label& label, const char* name, float height, juce::Colour colour)
 {
     label.setName (name);
-    label.setFont (juce::Font ("Arial", height, juce::Font::plain));
-    label.setJustificationType (juce::Justification::centred);
-    label.setEditable (false, false, false);
-    label.setColour (juce::Label::textColourId, colour);
+    styleScreenLabel (label, height, juce::Justification::centred, colour);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "lessons/ChallengeDefinition.h"
 #include "lessons/LeaveWithError.h"
+#include "lessons/ScreenLabel.h"
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
 #include "shell/TopComponent.h"
@@ -41,10 +42,7 @@ LessonComponent::LessonComponent (TopComponent* ownerToUse) : owner (ownerToUse)
     addChildComponent (noVidLabel);
 
     lessonLabel.setText (owner->getUserProfile().getCurrentLesson().toUpperCase(), juce::dontSendNotification);
-    lessonLabel.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
-    lessonLabel.setJustificationType (juce::Justification::centredLeft);
-    lessonLabel.setColour (juce::Label::textColourId, kTextColour);
-    lessonLabel.setEditable (false, false, false);
+    styleScreenLabel (lessonLabel, 14.0f, juce::Justification::centredLeft, kTextColour);
     addAndMakeVisible (lessonLabel);
 
     MyImageButton::assignImages (chalButton, chalImage, chalDownImage);

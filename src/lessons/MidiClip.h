@@ -5,6 +5,11 @@
 /** A clip larger than this is no lesson clip (a real one is a few kilobytes). */
 constexpr juce::int64 kMaximumMidiClipBytes = 1024 * 1024;
 
-/** Reads a lesson's MIDI clip and converts its time stamps to seconds. False, leaving `clip`
-    unusable, when the file is missing, too large, does not read or has no events on track 0. */
+/** Reads a MIDI file chosen by the user or named by a lesson and converts its time stamps to
+    seconds. Only a regular file of at most kMaximumMidiClipBytes is read, so a pipe or a device
+    given a ".mid" name never blocks the message thread. False when it cannot be read. */
+bool readMidiFile (const juce::File& file, juce::MidiFile& midi);
+
+/** readMidiFile for a lesson's clip, which must also have events on track 0. False, leaving
+    `clip` unusable, when the file is missing, too large, does not read or has no such events. */
 bool readMidiClip (const juce::File& file, juce::MidiFile& clip);

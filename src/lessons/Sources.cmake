@@ -23,6 +23,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/QuizFinishComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizProgress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseSoundPlayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SidebarComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SidebarLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StandaloneComponent.cpp

@@ -1,5 +1,7 @@
 #include "lessons/StandaloneComponent.h"
 
+#include "lessons/MidiClip.h"
+
 #include "controls/MyKeyboardComponent.h"
 #include "platform/PlatformFolders.h"
 #include "shell/ShellImages.h"
@@ -149,13 +151,9 @@ bool StandaloneComponent::loadMidiFile (const juce::File& file)
         return false;
     }
 
-    juce::FileInputStream stream (file);
     juce::MidiFile midiFile;
-    if (stream.openedOk() && midiFile.readFrom (stream))
-    {
-        midiFile.convertTimestampTicksToSeconds();
+    if (readMidiFile (file, midiFile))
         host->loadMidiSequence (midiFile);
-    }
 
     if (auto* source = host->getSynthAudioSource())
         source->sequenceLoaded.store (true);

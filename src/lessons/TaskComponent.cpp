@@ -2,6 +2,7 @@
 
 #include "lessons/LeaveWithError.h"
 #include "lessons/LessonComponent.h"
+#include "lessons/ScreenLabel.h"
 
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
@@ -11,14 +12,6 @@
 namespace
 {
 const juce::Colour kTextColour = juce::Colour::fromRGB (216, 216, 216);
-
-void styleLabel (juce::Label& label, float height)
-{
-    label.setFont (juce::Font ("Arial", height, juce::Font::plain));
-    label.setJustificationType (juce::Justification::centredLeft);
-    label.setColour (juce::Label::textColourId, kTextColour);
-    label.setEditable (false, false, false);
-}
 } // namespace
 
 TaskComponent::TaskComponent (TopComponent* ownerToUse) : owner (ownerToUse)
@@ -29,11 +22,11 @@ TaskComponent::TaskComponent (TopComponent* ownerToUse) : owner (ownerToUse)
     nextDownImage = loadShellImage ("lessons_next_small_down_png");
 
     auto& user = owner->getUserProfile();
-    styleLabel (lessonLabel, 14.0f);
+    styleScreenLabel (lessonLabel, 14.0f, juce::Justification::centredLeft, kTextColour);
     lessonLabel.setText (user.getCurrentLesson().toUpperCase(), juce::dontSendNotification);
     addAndMakeVisible (lessonLabel);
 
-    styleLabel (nextLessonLabel, 10.0f);
+    styleScreenLabel (nextLessonLabel, 10.0f, juce::Justification::centredLeft, kTextColour);
     nextLessonLabel.setText (TRANS ("Next Lesson").toUpperCase(), juce::dontSendNotification);
     addChildComponent (nextLessonLabel);
 

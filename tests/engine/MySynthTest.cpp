@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -92,8 +93,8 @@ TEST_F (MySynthTest, MasterVolumeAndFixedOutputGain)
 {
     render (64);
     EXPECT_NEAR (synth().getMasterGain(), 0.35481f, 1.0e-5f) << "-2 dB less 7 dB";
-    set (SynthParameter::mainVol, 7.0f);
-    EXPECT_FLOAT_EQ (synth().getMasterGain(), 1.0f);
+    set (SynthParameter::mainVol, 6.0f);
+    EXPECT_FLOAT_EQ (synth().getMasterGain(), 0.8912509f) << "the top of the range, 6 dB less 7 dB";
     EXPECT_FLOAT_EQ (synth().getGlobalPanLeft(), 0.70710677f);
 }
 
@@ -241,26 +242,88 @@ TEST_F (MySynthTest, AllNotesOffAndStrayNoteOffsResetTheKeyCount)
     EXPECT_EQ (synth().getHeldKeyCount(), 0);
 }
 
-TEST_F (MySynthTest, LoweringTheVoiceCountKeepsSoundingVoices)
+TEST_F (MySynthTest, LoweringTheVoiceCountFadesSurplusNotesInsteadOfCuttingThem)
 {
+    set (SynthParameter::osc1Wave, 5.0f); // sine: any step in the output is a click
     set (SynthParameter::voiceCount, 6.0f);
     EXPECT_EQ (synth().getVoiceListSize(), 6);
 
     play (60);
     play (64);
-    set (SynthParameter::voiceCount, 1.0f);
-    // Idle voices go from the end; sounding ones only while more sound than asked for.
+    auto output = render (4800);
+    const auto largestStep = [] (const std::vector<float>& x, size_t from)
+    {
+        float step = 0.0f;
+        for (size_t i = std::max<size_t> (from, 1); i < x.size(); ++i)
+            step = std::max (step, std::abs (x[i] - x[i - 1]));
+        return step;
+    };
+    const float steadyStep = largestStep (output, 0);
+    ASSERT_GT (steadyStep, 0.0f);
+
+    // Idle voices go first; of the two sounding ones, the one beyond the count fades out.
+    synth().setParameter (1.0f, SynthParameter::voiceCount);
+    const size_t changeAt = output.size();
+    const auto afterChange = render (64);
+    output.insert (output.end(), afterChange.begin(), afterChange.end());
     EXPECT_EQ (synth().getVoiceListSize(), 2);
+    EXPECT_EQ (countActive(), 2);
+
+    const auto fade = render (1000);
+    output.insert (output.end(), fade.begin(), fade.end());
+    EXPECT_LT (largestStep (output, changeAt - 1), 1.2f * steadyStep);
+    EXPECT_EQ (synth().getVoiceListSize(), 1);
     EXPECT_EQ (countActive(), 1);
+
+    // A voice that fades out takes no new note; raising the count again brings voices back.
+    set (SynthParameter::voiceCount, 3.0f);
+    EXPECT_EQ (synth().getVoiceListSize(), 3);
 
     release (60);
     release (64);
     render (4800);
     set (SynthParameter::voiceCount, 1.0f);
     EXPECT_EQ (synth().getVoiceListSize(), 1);
+}
 
-    set (SynthParameter::voiceCount, 3.0f);
-    EXPECT_EQ (synth().getVoiceListSize(), 3);
+TEST_F (MySynthTest, ValuesOutsideTheCatalogueAreMadeFiniteAndClampedForEveryCaller)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    struct Case { int index; float panelValue; float expectedTarget; };
+    const Case cases[] = {
+        { SynthParameter::reverbMix, 5.0f, 1.0f },
+        { SynthParameter::cutoff, -inf, 0.0f },
+        { SynthParameter::fm, inf, 1700.0f },
+        { SynthParameter::res, nan, 0.0f },
+        { SynthParameter::mainVol, nan, (float) std::pow (10.0, (-82.0 - 7.0) / 20.0) },
+        { SynthParameter::delaySpread, 1.0e9f, 0.1f },
+    };
+
+    for (const auto& c : cases)
+    {
+        rig.source->setParameter (c.index, c.panelValue); // the owner's entry, as the panel calls it
+        EXPECT_NEAR (synth().getSlot (c.index).getTarget(), c.expectedTarget, 1.0e-6f) << kParameterIds[(size_t) c.index];
+    }
+
+    // A whole patch, including the values it hands over unconverted.
+    auto patch = makeTestPatch();
+    patch[SynthParameter::voiceCount] = nan;
+    patch[SynthParameter::poly] = inf;
+    patch[SynthParameter::osc1Fine] = -1.0e30f;
+    rig.source->applyPresetValues (patch);
+    EXPECT_EQ (synth().getSlot (SynthParameter::voiceCount).getTarget(), 1.0f);
+    EXPECT_EQ (synth().getSlot (SynthParameter::poly).getTarget(), 1.0f);
+    EXPECT_NEAR (synth().getSlot (SynthParameter::osc1Fine).getTarget(), -0.3f, 1.0e-6f);
+
+    // A NaN main volume used to turn every sample into NaN.
+    rig.source->setParameter (SynthParameter::mainVol, nan);
+    play (60);
+    const auto out = render (2048);
+
+    for (float sample : out)
+        ASSERT_TRUE (std::isfinite (sample));
 }
 
 TEST_F (MySynthTest, PitchWheelBendsEveryVoiceWhateverItsChannel)

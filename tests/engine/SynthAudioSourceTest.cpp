@@ -234,20 +234,74 @@ TEST (SynthAudioSource, ClipTempoAndOddFiles)
     EXPECT_EQ (getPeak (rig.left.data(), (int) rig.left.size()), 0.0f);
 }
 
+TEST (SynthAudioSource, ABurstOfSimultaneousClipEventsIsSpreadOverBlocks)
+{
+    // 2,000 different notes struck at one instant once took a 16 ms block for a 10.7 ms period.
+    SourceRig rig;
+    juce::MidiMessageSequence track;
+    constexpr int kNotes = 2000;
+
+    for (int i = 0; i < kNotes; ++i)
+        track.addEvent (juce::MidiMessage::noteOn (1 + i / 125, i % 125, (juce::uint8) 100), 0.0);
+
+    track.addEvent (juce::MidiMessage::allNotesOff (1), 2.0);
+    juce::MidiFile file;
+    file.addTrack (track);
+
+    ASSERT_TRUE (rig.source->loadMidiSequence (file));
+    rig.source->togglePlayback (false, false);
+    const auto& synth = rig.source->getSynth();
+
+    rig.renderBlock (512);
+    EXPECT_EQ (synth.getHeldKeyCount(), SynthAudioSource::kMaximumClipEventsPerBlock);
+
+    // The rest follow, none lost.
+    const int blocksNeeded = kNotes / SynthAudioSource::kMaximumClipEventsPerBlock + 1;
+    rig.render (512 * blocksNeeded);
+    EXPECT_EQ (synth.getHeldKeyCount(), kNotes);
+    EXPECT_TRUE (rig.source->playing.load());
+}
+
+TEST (SynthAudioSource, AClipTooLongForThePlayerIsRefusedLikeAMissingOne)
+{
+    SourceRig rig;
+
+    EXPECT_TRUE (rig.source->loadMidiSequence (makeClip ({ { 60, 0.0, 1.0 } }, 120.0)));
+    rig.renderBlock (64);
+    const int shortLoop = rig.source->getLoopLengthSamples();
+
+    // Two hours at 120 bpm: its length in samples would not fit the loop length.
+    EXPECT_FALSE (rig.source->loadMidiSequence (makeClip ({ { 60, 0.0, 14400.0 } }, 120.0)));
+    EXPECT_FALSE (rig.source->sequenceLoaded.load());
+
+    rig.renderBlock (64);
+    EXPECT_GE (rig.source->getLoopLengthSamples(), 1);
+    EXPECT_LE (rig.source->getLoopLengthSamples(), shortLoop);
+
+    rig.source->togglePlayback (false, false);
+    EXPECT_FALSE (rig.source->playing.load()) << "a refused clip cannot be started";
+
+    // A caller that starts it anyway plays nothing.
+    rig.source->sequenceLoaded.store (true);
+    rig.source->togglePlayback (false, false);
+    rig.render (4800);
+    EXPECT_LT (getPeak (rig.left.data() + rig.left.size() - 4800, 4800), 1.0e-6f);
+}
+
 TEST (SynthAudioSource, PresetVoiceModesAndCountArriveRaw)
 {
     SourceRig rig;
     auto patch = makeTestPatch (3);
     patch[SynthParameter::mono] = 1.0f;
     patch[SynthParameter::poly] = 0.0f;
-    patch[SynthParameter::mainVol] = 7.0f;
+    patch[SynthParameter::mainVol] = 6.0f;
     rig.source->applyPresetValues (patch);
 
     const auto& synth = rig.source->getSynth();
     EXPECT_EQ (synth.getSlot (SynthParameter::mono).getTarget(), 1.0f);
     EXPECT_EQ (synth.getSlot (SynthParameter::poly).getTarget(), 0.0f);
     EXPECT_EQ (synth.getSlot (SynthParameter::voiceCount).getTarget(), 3.0f);
-    EXPECT_FLOAT_EQ (synth.getSlot (SynthParameter::mainVol).getTarget(), 1.0f) << "other values are converted";
+    EXPECT_FLOAT_EQ (synth.getSlot (SynthParameter::mainVol).getTarget(), 0.8912509f) << "other values are converted";
 
     rig.render (64);
     EXPECT_EQ (synth.getVoiceMode(), 0);

@@ -100,9 +100,10 @@ TEST_F (ChallengeAudioJack, TheResponseFollowsTheResponseVolume)
         pumpMessagesFor (300);
         auto& responses = shell.challenge().getResponsePlayer();
 
+        // Recording from before the click captures the whole response, however soon it starts.
+        recorder.restart();
         LessonShell::click (shell.challenge().findButton ("nextButton"));
         ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.challenge().getNextMode() == ChallengeComponent::nextOrFinishMode; }));
-        recorder.restart();
         ASSERT_TRUE (responses.isPlaying());
         ASSERT_TRUE (pumpMessagesUntil ([&] { return ! responses.isPlaying(); }));
         pumpMessagesFor (100);

@@ -1,5 +1,4 @@
 #include "lessons/LessonTestSupport.h"
-#include "lessons/LessonsTestSupport.h"
 
 #include "engine/SynthParameters.h"
 #include "lessons/FavoriteWindow.h"
@@ -15,14 +14,6 @@
 
 namespace
 {
-/** The standalone synthesizer of the fixture user, whose host stands for a challenge's. */
-StandaloneComponent* openStandalone (LessonsShell& shell)
-{
-    shell.top().launchModule (Module::standaloneKind, true);
-    pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::standaloneKind && gScreenShown; }, 20000);
-    return dynamic_cast<StandaloneComponent*> (shell.top().getCurrentModule());
-}
-
 void typeAndPressReturn (FavoriteWindow& window, const juce::String& name)
 {
     auto& box = window.getFavoriteComponent().getNameTextBox();
@@ -46,6 +37,23 @@ float resetValue (SynthHostComponent& host, int index)
     const auto reset = PresetFile::read (juce::File (host.getPresetHandler()->getResetFile()));
     return reset != nullptr ? (float) reset->getDoubleAttribute (kParameterIds[(size_t) index]) : -1.0f;
 }
+
+/** The fixture user's standalone synthesizer open in the real shell; its host stands for a challenge's. */
+class FavoriteStandaloneOnJack : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (shell.start());
+        shell.top().launchModule (Module::standaloneKind, true);
+        pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::standaloneKind && gScreenShown; }, 20000);
+        standalone = dynamic_cast<StandaloneComponent*> (shell.top().getCurrentModule());
+        ASSERT_NE (standalone, nullptr);
+    }
+
+    LessonsShell shell;
+    StandaloneComponent* standalone = nullptr;
+};
 } // namespace
 
 TEST (FavoriteName, OnlyPlainShortNamesInsideTheFolderAreUsable)
@@ -61,12 +69,8 @@ TEST (FavoriteName, OnlyPlainShortNamesInsideTheFolderAreUsable)
     EXPECT_TRUE (FavoriteComponent::isUsableFileName (juce::String::repeatedString ("x", 100)));
 }
 
-TEST (FavoriteOnJack, ASavedFavoriteIsListedByTheStandaloneChooserAndLoadsTheSameValues)
+TEST_F (FavoriteStandaloneOnJack, ASavedFavoriteIsListedByTheStandaloneChooserAndLoadsTheSameValues)
 {
-    LessonsShell shell;
-    ASSERT_TRUE (shell.start());
-    auto* standalone = openStandalone (shell);
-    ASSERT_NE (standalone, nullptr);
     auto& host = standalone->getSynthHost();
     auto& dialogs = shell.top().getDialogs();
     const auto favorites = FavoriteComponent::getFavoritesFolder();
@@ -136,12 +140,8 @@ TEST (FavoriteOnJack, ASavedFavoriteIsListedByTheStandaloneChooserAndLoadsTheSam
     EXPECT_EQ (saved.loadFileAsString(), firstWrite);
 }
 
-TEST (FavoriteOnJack, HostileNamesAndAnUnwritableFolderAreRefusedWithoutConfirmation)
+TEST_F (FavoriteStandaloneOnJack, HostileNamesAndAnUnwritableFolderAreRefusedWithoutConfirmation)
 {
-    LessonsShell shell;
-    ASSERT_TRUE (shell.start());
-    auto* standalone = openStandalone (shell);
-    ASSERT_NE (standalone, nullptr);
     auto& host = standalone->getSynthHost();
     auto& dialogs = shell.top().getDialogs();
     const auto favorites = FavoriteComponent::getFavoritesFolder();
@@ -176,12 +176,8 @@ TEST (FavoriteOnJack, HostileNamesAndAnUnwritableFolderAreRefusedWithoutConfirma
     EXPECT_FALSE (favorites.getParentDirectory().getParentDirectory().getChildFile ("escape").exists());
 }
 
-TEST (FavoriteOnJack, WithoutAReadableResetPatchHiddenControlsTakeTheDefaults)
+TEST_F (FavoriteStandaloneOnJack, WithoutAReadableResetPatchHiddenControlsTakeTheDefaults)
 {
-    LessonsShell shell;
-    ASSERT_TRUE (shell.start());
-    auto* standalone = openStandalone (shell);
-    ASSERT_NE (standalone, nullptr);
     auto& host = standalone->getSynthHost();
     auto* hidden = host.getSynthComponent()->findSliderForParameter (SynthParameter::cutoff);
     ASSERT_NE (hidden, nullptr);

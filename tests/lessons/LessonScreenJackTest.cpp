@@ -19,7 +19,7 @@ protected:
     /** A record as a challenge leaves it after its second of three patches. */
     static void addRecord (juce::XmlElement& props, const juce::String& record)
     {
-        auto* lesson = LessonShell::findLessonElement (props, LessonPackFixture::threePatches);
+        auto* lesson = findLessonElement (props, LessonPackFixture::threePatches);
         lesson->addChildElement (juce::parseXML (record).release());
     }
 };

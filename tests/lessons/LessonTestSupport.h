@@ -2,8 +2,15 @@
 
 #include "lessons/ChallengeComponent.h"
 #include "lessons/LessonComponent.h"
+#include "lessons/OVTreeLessonComp.h"
+#include "lessons/OVTreeLevelComp.h"
+#include "lessons/QuizComponent.h"
+#include "lessons/SidebarComponent.h"
 #include "lessons/TaskComponent.h"
 #include "shell/ShellTestSupport.h"
+
+/** The element of the lesson named `lessonName` in a user document, or nullptr. */
+juce::XmlElement* findLessonElement (juce::XmlElement& props, const juce::String& lessonName);
 
 /*  The lesson packs of tests/fixtures/lessons laid into the test runner's
     Resources for this process only (a level folder named after the process,
@@ -68,9 +75,6 @@ public:
     /** Answers every remaining patch (right or wrong) until the finish panel shows. */
     bool playToTheEnd (bool right);
 
-    /** The current lesson's element in the user document. */
-    static juce::XmlElement* findLessonElement (juce::XmlElement& props, const juce::String& lessonName);
-
     /** Clicks a button the way a user's click ends (the listeners run at once). */
     static void click (juce::Button* button);
 
@@ -86,4 +90,50 @@ public:
     ShellFixture shell;
     LessonPackFixture pack;
     juce::File userFile;
+};
+
+/*  A returning user from a fixture user file on the home screen of the real
+    shell (JACK dummy server, virtual display), with a Resources folder of its
+    own in the temporary home: its "Audio" holds copies of the shipped sounds,
+    its "Challenges" whatever the test writes there (where LessonShell lays
+    its pack into the program's own Resources).
+*/
+class LessonsShell
+{
+public:
+    LessonsShell();
+    ~LessonsShell();
+
+    /** Copies tests/fixtures/lessons/<userFixture> into the home, starts the shell and waits for home. */
+    bool start (const juce::String& userFixture = "sidebar-user.syn", const juce::String& outputName = {});
+
+    TopComponent& top() { return shell.top(); }
+    SidebarComponent& sidebar() { return *shell.top().getSidebar(); }
+
+    OVTreeViewItem* levelItem (const juce::String& levelName);
+    OVTreeViewItem* lessonItem (const juce::String& levelName, const juce::String& lessonName);
+    /** The row component of an item, once the tree has laid it out (levels are opened first). */
+    OVTreeLevelComp* levelRow (const juce::String& levelName);
+    OVTreeLessonComp* lessonRow (const juce::String& levelName, const juce::String& lessonName);
+
+    /** The folder of the fixture user's quiz lesson "Wave Quiz". */
+    juce::File getQuizFolder() const;
+
+    /** Writes the quiz lesson: Index.xml with `definition`, the presets "Saw.xml", "Square.xml" and
+        "Sine Soft.xml" (the reset patch with that oscillator wave) and the phrases "Midi.mid" and
+        "Midi a.mid" to "Midi d.mid" (one long A3). */
+    void writeQuizPack (const juce::String& definition);
+
+    /** Launches "Wave Quiz" with its row's launch button and waits until the quiz shows. */
+    QuizComponent* launchQuizFromSidebar();
+
+    /** The user file as it is on disk now. */
+    std::unique_ptr<juce::XmlElement> readUserFile() const;
+
+    ShellFixture shell;
+    juce::File userFile;
+    juce::File resources;
+
+private:
+    juce::Component* rowComponent (OVTreeViewItem* item);
 };

@@ -1,4 +1,4 @@
-#include "lessons/LessonsTestSupport.h"
+#include "lessons/LessonTestSupport.h"
 
 #include "engine/EngineTestSupport.h"
 #include "engine/VoiceTestSupport.h"
@@ -89,14 +89,14 @@ bool pressKeys (juce::Component& window, const juce::String& keys)
 int lessonScoreOnDisk (LessonsShell& shell, const juce::String& lesson, const char* attribute)
 {
     auto props = shell.readUserFile();
-    auto* element = props != nullptr ? LessonsShell::findLesson (*props, lesson) : nullptr;
+    auto* element = props != nullptr ? findLessonElement (*props, lesson) : nullptr;
     return element != nullptr ? element->getIntAttribute (attribute, -1) : -2;
 }
 
 juce::String attributeOnDisk (LessonsShell& shell, const juce::String& lesson, const char* attribute)
 {
     auto props = shell.readUserFile();
-    auto* element = props != nullptr ? LessonsShell::findLesson (*props, lesson) : nullptr;
+    auto* element = props != nullptr ? findLessonElement (*props, lesson) : nullptr;
     return element != nullptr ? element->getStringAttribute (attribute, "(none)") : "(missing)";
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "lessons/LessonsTestSupport.h"
+#include "lessons/LessonTestSupport.h"
 
 #include "lessons/Module.h"
 #include "shell/ShellState.h"
@@ -50,7 +50,7 @@ bool chooseFirstMenuItem()
 juce::String ulOnDisk (LessonsShell& shell, const juce::String& lesson)
 {
     auto props = shell.readUserFile();
-    auto* element = props != nullptr ? LessonsShell::findLesson (*props, lesson) : nullptr;
+    auto* element = props != nullptr ? findLessonElement (*props, lesson) : nullptr;
     return element != nullptr ? element->getStringAttribute ("ul", "(none)") : "(missing)";
 }
 } // namespace
@@ -307,7 +307,7 @@ TEST (SidebarOnJack, LoadingAnotherUserShowsThatUsersOutline)
 
     auto other = juce::parseXML (shell.userFile);
     ASSERT_NE (other, nullptr);
-    auto* firstLesson = LessonsShell::findLesson (*other, "Saw Waves");
+    auto* firstLesson = findLessonElement (*other, "Saw Waves");
     firstLesson->setAttribute ("name", "Pulse Width");
     other->setAttribute ("currentLesson", "Pulse Width");
     const auto otherFile = shell.shell.home.getFolder().getChildFile ("Grace.syn");

@@ -8,7 +8,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LessonTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeProgressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FavoriteTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LessonsTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizExamplesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizProgressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizTest.cpp

@@ -6,23 +6,6 @@
 
 namespace
 {
-WebServiceZipEntry textEntry (const juce::String& name, const juce::String& text = "content")
-{
-    WebServiceZipEntry entry;
-    entry.name = name;
-    entry.text = text;
-    return entry;
-}
-
-WebServiceZipEntry bigEntry (const juce::String& name, juce::int64 size)
-{
-    WebServiceZipEntry entry;
-    entry.name = name;
-    entry.size = size;
-    entry.randomContent = true;
-    return entry;
-}
-
 class DownloadWindowTest : public ::testing::Test
 {
 protected:
@@ -63,7 +46,7 @@ protected:
         fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") });
         WebServiceFault fault;
         fault.bytesPerSecond = lessonBytesPerSecond;
-        fixture.service.replyZip ("Lesson1.zip", { bigEntry ("Lesson1/Demo.wav", 300000), textEntry ("Lesson1/Index.xml") }, fault);
+        fixture.service.replyZip ("Lesson1.zip", { randomEntry ("Lesson1/Demo.wav", 300000), textEntry ("Lesson1/Index.xml") }, fault);
     }
 
     DownloadItemComponent& open (const juce::String& list, bool autoStart = false, const juce::String& pack = {})

@@ -8,14 +8,6 @@ namespace
 {
 using Entries = juce::Array<WebServiceZipEntry>;
 
-WebServiceZipEntry textEntry (const juce::String& name, const juce::String& text = "content")
-{
-    WebServiceZipEntry entry;
-    entry.name = name;
-    entry.text = text;
-    return entry;
-}
-
 InstallItem makeItem (const juce::String& name, const juce::String& url, const juce::String& dir = "library",
                       const juce::String& path = "Challenges/Demo", float sizeMB = 0.1f)
 {
@@ -149,11 +141,7 @@ TEST_F (DownloaderTest, AFaultyReplyOrHostileArchiveInstallsNothingAndEndsWithMi
               fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml") }, fault);
               return url ("a.zip"); } },
         { "far larger than listed", [&] {
-              WebServiceZipEntry big;
-              big.name = "Lesson1/big.bin";
-              big.size = 1500000;
-              big.randomContent = true;
-              fixture.service.replyZip ("a.zip", { big });
+              fixture.service.replyZip ("a.zip", { randomEntry ("Lesson1/big.bin", 1500000) });
               return url ("a.zip"); } },
         { "over five redirects", [&] {
               WebServiceFault fault;
@@ -233,10 +221,7 @@ TEST_F (DownloaderTest, NoConnectionToTheSiteFetchesNothing)
 
 TEST_F (DownloaderTest, AStopDuringATransferEndsWithinASecondAndLeavesNothingBehind)
 {
-    WebServiceZipEntry big;
-    big.name = "Lesson1/big.bin";
-    big.size = 400000;
-    big.randomContent = true;
+    const auto big = randomEntry ("Lesson1/big.bin", 400000);
     WebServiceFault slow;
     slow.bytesPerSecond = 50000;
     fixture.service.replyZip ("Lesson1.zip", { big }, slow);
@@ -274,10 +259,7 @@ TEST_F (DownloaderTest, AStalledTransferIsDroppedAfterTenSeconds)
 
 TEST_F (DownloaderTest, AProcessKilledMidItemLeavesNothingInPlaceAndTheNextRunCompletesIt)
 {
-    WebServiceZipEntry big;
-    big.name = "Lesson1/big.bin";
-    big.size = 300000;
-    big.randomContent = true;
+    const auto big = randomEntry ("Lesson1/big.bin", 300000);
     WebServiceFault slow;
     slow.bytesPerSecond = 60000;
     fixture.service.replyZip ("Lesson1.zip", { big, textEntry ("Lesson1/Index.xml") }, slow);

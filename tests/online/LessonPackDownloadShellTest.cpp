@@ -16,14 +16,6 @@ const char* kMaster = "<master name=\"Demo\" minimumVornixVersion=\"16600\"><lev
                       "<lesson name=\"Demo One\" path=\"01 Demo\" id=\"500\" type=\"challenge\" ul=\"true\" "
                       "finished=\"false\" trueLessonPack=\"Demo\"/></level></master>";
 
-WebServiceZipEntry textEntry (const juce::String& name, const juce::String& text = "content")
-{
-    WebServiceZipEntry entry;
-    entry.name = name;
-    entry.text = text;
-    return entry;
-}
-
 /** Plays the user at the real download window: downloads the first pack, then closes; or,
     with `quitWhileDownloading`, ends the window's modal loop as a quit request does. */
 class DownloadWindowUser : private juce::Timer
@@ -189,10 +181,7 @@ TEST_F (LessonPackDownloadShellOnJack, QuittingDuringADownloadClosesTheWindowWit
 {
     service.reply ("scripts/app/infoRetriever.php", packList ("2"));
     service.replyZip ("Master.zip", { textEntry ("Master.xml", kMaster) });
-    WebServiceZipEntry big;
-    big.name = "Launch/big.bin";
-    big.size = 2000000;
-    big.randomContent = true;
+    const auto big = randomEntry ("Launch/big.bin", 2000000);
     WebServiceFault slow;
     slow.bytesPerSecond = 100000;
     service.replyZip ("Launch.zip", { big }, slow);

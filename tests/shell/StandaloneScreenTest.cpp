@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace
 {
@@ -223,6 +224,13 @@ TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
     EXPECT_FALSE (screen->loadMidiFile (shell.home.getFolder().getChildFile ("riff.txt")));
     EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "Invalid File Choice" }));
     EXPECT_FALSE (screen->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey))) << "nothing loaded yet";
+
+    // A named pipe chosen as a MIDI file has no writer: choosing it must not block the program.
+    const auto pipe = shell.home.getFolder().getChildFile ("pipe.mid");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto pipeStart = juce::Time::getMillisecondCounterHiRes();
+    screen->loadMidiFile (pipe);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - pipeStart, 1000.0);
 
     screen->getPresetBox().handleMenuChoice (loudId);
     ASSERT_TRUE (screen->loadMidiFile (midiFile));

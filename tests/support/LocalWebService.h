@@ -33,6 +33,25 @@ struct WebServiceZipEntry
     juce::String symlinkTarget;
 };
 
+/** A text file of the archive. */
+inline WebServiceZipEntry textEntry (const juce::String& name, const juce::String& text = "content")
+{
+    WebServiceZipEntry entry;
+    entry.name = name;
+    entry.text = text;
+    return entry;
+}
+
+/** A file of `size` random bytes, which no compression shrinks. */
+inline WebServiceZipEntry randomEntry (const juce::String& name, juce::int64 size)
+{
+    WebServiceZipEntry entry;
+    entry.name = name;
+    entry.size = size;
+    entry.randomContent = true;
+    return entry;
+}
+
 class LocalWebService
 {
 public:

@@ -1,0 +1,25 @@
+#include "controls/ModalDialogFrame.h"
+
+namespace
+{
+const juce::Colour kWindowBackground { 0xffd3d3d3 };
+} // namespace
+
+ModalDialogFrame::ModalDialogFrame (const juce::String& title)
+    : juce::DialogWindow (title, kWindowBackground, true, true)
+{
+}
+
+void ModalDialogFrame::showModally (juce::Component& content, bool runModally)
+{
+    setUsingNativeTitleBar (true);
+    setContentNonOwned (&content, true);
+    centreWithSize (getWidth(), getHeight());
+    setResizable (false, false);
+    setVisible (true);
+    enterModalState (true);
+    toFront (true);
+
+    if (runModally)
+        runModalLoop();
+}
