@@ -218,6 +218,16 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/letter_stop_pressed.png
     ${R}/images/list_inner.png
     ${R}/images/list_outer.png
+    ${R}/images/media_control_bar.png
+    ${R}/images/media_exit.png
+    ${R}/images/media_exit_down.png
+    ${R}/images/media_full_screen.png
+    ${R}/images/media_full_screen_down.png
+    ${R}/images/media_leave_full_screen.png
+    ${R}/images/media_leave_full_screen_down.png
+    ${R}/images/media_next_lesson.png
+    ${R}/images/media_next_lesson_down.png
+    ${R}/images/media_speed_box.png
     ${R}/images/play.png
     ${R}/images/play_pressed.png
     ${R}/images/scroll_thumb_bottom.png

@@ -1,7 +1,10 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BrowserLauncher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyRepeat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NativeChildWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NativeWindowStacking.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformFolders.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProcessMemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SafeFileWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlReader.cpp
 )

@@ -3,6 +3,9 @@
 #include "controls/FontFaces.h"
 #include "lessons/Module.h"
 #include "lessons/SidebarComponent.h"
+#include "media/HelpVideoComponent.h"
+#include "media/HelpVideoWindow.h"
+#include "platform/NativeWindowStacking.h"
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
 #include "shell/MainWindow.h"
@@ -135,6 +138,8 @@ TopComponent::~TopComponent()
         stopTimer (id);
     onlineConnector.reset();
 
+    // Videos and their watchers stop before anything they draw into or report to goes.
+    helpVideoWindow.reset();
     sidebar.reset();
     currentModule.reset();
 
@@ -155,7 +160,6 @@ TopComponent::~TopComponent()
 void TopComponent::initialisePaths()
 {
     gPathSeparator = juce::File::getSeparatorString();
-    helpVideoWindowOpen = false;
     gResourcesPath = getProgramResourcesFolder().getFullPathName() + gPathSeparator;
     headerOffset = kHeaderOffset;
     contentHeight = kContentHeight;
@@ -349,6 +353,14 @@ void TopComponent::layoutMainWindow()
             mainWindow->addToDesktop();
 
         mainWindow->setVisible (true);
+
+        // A help video opened during the start-up stays in front of the window shown after it.
+        if (helpVideoWindow != nullptr && helpVideoWindow->isVisible())
+        {
+            helpVideoWindow->toFront (true);
+            if (auto* peer = helpVideoWindow->getPeer())
+                raiseNativeWindow (peer->getNativeHandle());
+        }
     }
 
     resized();
@@ -492,6 +504,9 @@ void TopComponent::audioSettingsChanged()
 
     if (currentModule != nullptr)
         currentModule->audioDeviceChanged();
+
+    if (helpVideoWindow != nullptr)
+        helpVideoWindow->getPlayer().routeAudioToSynthDevice();
 }
 
 void TopComponent::saveAudioDeviceState()

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/SynthLookAndFeel.h"
+#include "media/VlcLibrary.h"
 #include "online/OnlineConnector.h"
 #include "shell/SettingsDialogOwner.h"
 #include "shell/ShellDialogs.h"
@@ -19,6 +20,7 @@ class Module;
 class UserProfile;
 class SettingsHolder;
 class LessonPackBox;
+class HelpVideoWindow;
 class SidebarComponent;
 class TopComponent;
 
@@ -146,6 +148,7 @@ public:
                         bool afterStartFinishing);
     void openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson);
     void closeHelpVideoWindow();
+    HelpVideoWindow* getHelpVideoWindow() const { return helpVideoWindow.get(); }
 
     //==============================================================================
     // Users, start-up and commands
@@ -234,6 +237,9 @@ private:
         TopComponent& top;
     };
 
+    /** Keeps the video library's one instance from the first video to the end of the program,
+        rather than making it again for every help video. */
+    juce::SharedResourcePointer<VlcLibrary> videoLibrary;
     juce::Label statusLabel, guideLabel;
     juce::AudioDeviceManager deviceManager;
     juce::AudioSourcePlayer player;
@@ -256,6 +262,7 @@ private:
     juce::ImageButton ovButton { "ovButton" };
     juce::Font statusFont;
     std::unique_ptr<LessonPackBox> lessonPackBox;
+    std::unique_ptr<HelpVideoWindow> helpVideoWindow;
 
     juce::Image screenFrameImage, statusBackgroundImage, statusOverlayImage, starRowImage, starImage,
         guideBarImage, sidebarOpenImage, sidebarOpenDownImage, sidebarCloseImage, sidebarCloseDownImage;
@@ -264,7 +271,6 @@ private:
     bool afterHelpShowChallenge = false;
     bool afterHelpStartChecking = false;
     bool afterHelpStartFinishing = false;
-    bool helpVideoWindowOpen = false;
     bool starsShown = false;
     bool layoutReady = false;
 

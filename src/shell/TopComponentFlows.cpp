@@ -6,10 +6,12 @@
 
 #include "controls/SupportContact.h"
 #include "lessons/Module.h"
+#include "media/HelpVideoWindow.h"
 #include "online/AnalyticsSession.h"
 #include "online/CrashReports.h"
 #include "online/PackListRequest.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProcessMemory.h"
 #include "platform/XmlReader.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
@@ -405,7 +407,7 @@ void TopComponent::playHelpVideo (const juce::String& videoName, const juce::Str
             currentModule->setKeyboardFocusAllowed (false);
     }
 
-    openHelpVideoWindow (gResourcesPath + "Help Videos" + gPathSeparator + videoName + ".mp4", "Help Video", false);
+    openHelpVideoWindow (gResourcesPath + "Help Videos" + gPathSeparator + videoName + ".mp4", TRANS ("Help Video"), false);
 
     if (videoName != "DemoEnd" && videoName != "DemoEndFromButton")
         userProfile->setVideoWatched (watchedFlag);
@@ -418,35 +420,36 @@ void TopComponent::playHelpVideo (const juce::String& videoName, const juce::Str
     afterHelpStartFinishing = afterStartFinishing;
 }
 
-void TopComponent::openHelpVideoWindow (const juce::String& videoPath, const juce::String&, bool)
+void TopComponent::openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson)
 {
     if (getAudioOutputDeviceName().isEmpty())
     {
         ShellDialogs::Alert notice;
-        notice.title = "You have no audio output device selected!";
-        notice.message = "You must enable an audio output device\nbefore you launch a help video";
+        notice.title = TRANS ("You have no audio output device selected!");
+        notice.message = TRANS ("You must enable an audio output device\nbefore you launch a help video");
         dialogs->showAlert (notice);
         dialogs->showAudioSettings (*this);
     }
 
-    helpVideoWindowOpen = true;
-
-    // This build has no video player: a video that cannot be shown closes its
-    // window at once, so whatever waits for the close goes on.
-    if (! juce::File (videoPath).existsAsFile() || getAudioOutputDeviceName().isEmpty())
+    // Still no device: no video, but whatever waits for the window's close goes on.
+    if (getAudioOutputDeviceName().isEmpty())
     {
-        ShellDialogs::Alert notice;
-        notice.title = "Video is missing";
-        dialogs->showAlert (notice);
+        gHelpVideoClosed = true;
+        triggerAsyncUpdate();
+        return;
     }
 
-    gHelpVideoClosed = true;
-    triggerAsyncUpdate();
+    if (helpVideoWindow == nullptr)
+        helpVideoWindow = std::make_unique<HelpVideoWindow> (this, title, offerNextLesson);
+
+    helpVideoWindow->playHelpVideo (videoPath, getAudioOutputDeviceName());
 }
 
 void TopComponent::closeHelpVideoWindow()
 {
-    helpVideoWindowOpen = false;
+    // Deleting the window stops its player and watcher first.
+    helpVideoWindow.reset();
+    releaseFreedMemory();
 
     if (mainWindow != nullptr)
     {

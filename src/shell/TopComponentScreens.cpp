@@ -228,7 +228,7 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
 
             if (allowHelpVideo && userProfile->isVideoWatched ("introVidWatched")
                 && ! userProfile->isVideoWatched ("miscVidWatched") && previousModuleKind != Module::standaloneKind
-                && ! helpVideoWindowOpen)
+                && helpVideoWindow == nullptr)
                 launchHelpVideoIfAutomatic ("Details", "miscVidWatched");
 
             if (gLessonStartedFromHome && sidebar != nullptr)

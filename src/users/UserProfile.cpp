@@ -366,6 +366,8 @@ bool UserProfile::isVideoSpeedWarningShown() const
     return props != nullptr && props->getStringAttribute ("videoSpeedWarning") == "true";
 }
 
+void UserProfile::setVideoSpeedWarningShown() { setPropsFlag ("videoSpeedWarning", true, true); }
+
 void UserProfile::setPropsFlag (const juce::String& name, bool value, bool saveNow)
 {
     if (props == nullptr)

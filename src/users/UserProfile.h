@@ -85,6 +85,8 @@ public:
     juce::String getCurrentLessonPack() const;
     juce::String getCurrentLesson() const;
     bool isVideoSpeedWarningShown() const;
+    /** Records that the demonstration-speed warning was shown, and saves the user file. */
+    void setVideoSpeedWarningShown();
 
     void setAutoPlayEnabled (bool enabled);
     void setTryAgainEnabled (bool enabled);

@@ -1,5 +1,5 @@
 #include "lessons/LessonTestSupport.h"
-#include "media/MissingVideoPlayer.h"
+#include "media/MyVideoComponent.h"
 #include "shell/ShellState.h"
 #include "support/JackRecorder.h"
 #include "users/UserProfile.h"
@@ -228,10 +228,10 @@ TEST_F (LessonScreenJack, TaskScreenPlaysItsDemonstrationAndMovesOn)
 
     auto* task = shell.task();
     ASSERT_NE (task, nullptr);
-    auto* player = dynamic_cast<MissingVideoPlayer*> (&task->getDemonstrationPlayer());
+    auto* player = dynamic_cast<MyVideoComponent*> (&task->getDemonstrationPlayer());
     ASSERT_NE (player, nullptr);
     EXPECT_TRUE (player->isVisible());
-    EXPECT_TRUE (player->getLoadedPath().endsWith ("Demo.mp4"));
+    EXPECT_TRUE (player->getSurface().getMediaPath().endsWith ("Demo.mp4"));
     EXPECT_EQ (shell.readLessonFromDisk (LessonPackFixture::task)->getStringAttribute ("finished"), "true");
     EXPECT_TRUE (task->findButton ("nextLessonButton")->isVisible());
     EXPECT_TRUE (saveScreenshot (shell.top(), "task").existsAsFile());

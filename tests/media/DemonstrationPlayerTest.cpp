@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-// Until video playback is built in, the factory gives the stand-in, which
-// loads only files that exist and says so where the video would play.
+// Without a shell the factory gives the stand-in, which loads only files that
+// exist and says so where the video would play.
 TEST (DemonstrationPlayer, StandInLoadsOnlyExistingFilesAndSaysTheVideoIsMissing)
 {
     auto player = createDemonstrationPlayer (nullptr, 1);

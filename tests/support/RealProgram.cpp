@@ -90,7 +90,7 @@ RealProgram::RealProgram (const juce::File& homeFolder, const juce::StringPairAr
 
 RealProgram::~RealProgram()
 {
-    if (pid > 0)
+    if (pid > 0 && ! reaped)
     {
         ::kill (pid, SIGKILL);
         ::waitpid (pid, nullptr, 0);
@@ -99,7 +99,7 @@ RealProgram::~RealProgram()
 
 bool RealProgram::isRunning() const
 {
-    return pid > 0 && ::waitpid (pid, nullptr, WNOHANG) == 0;
+    return pid > 0 && ! reaped && ::waitpid (pid, nullptr, WNOHANG) == 0;
 }
 
 bool RealProgram::hasVisibleWindow() const
@@ -119,4 +119,35 @@ bool RealProgram::waitForWindow (int timeoutMs) const
         juce::Thread::sleep (50);
     }
     return false;
+}
+
+bool RealProgram::hasVisibleWindowNamed (const juce::String& title) const
+{
+    juce::ChildProcess search;
+    return search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" })
+        && search.readAllProcessOutput().trim().isNotEmpty();
+}
+
+void RealProgram::interrupt()
+{
+    if (pid > 0 && ! reaped)
+        ::kill (pid, SIGINT);
+}
+
+int RealProgram::waitForExit (int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (pid > 0 && ! reaped && juce::Time::getMillisecondCounter() < deadline)
+    {
+        int status = 0;
+        if (::waitpid (pid, &status, WNOHANG) == pid)
+        {
+            reaped = true;
+            return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        }
+        juce::Thread::sleep (20);
+    }
+
+    return -1;
 }

@@ -22,12 +22,21 @@ public:
     /** Polls until the program shows a window; false when it ended or `timeoutMs` passed. */
     bool waitForWindow (int timeoutMs) const;
 
+    /** Whether a visible window (of any program) has exactly this title. */
+    bool hasVisibleWindowNamed (const juce::String& title) const;
+
+    /** Sends Ctrl+C's signal, which the framework turns into a normal quit. */
+    void interrupt();
+    /** Waits for the program to end; its exit code, or -1 when it did not end normally in time. */
+    int waitForExit (int timeoutMs);
+
     juce::File getLog() const { return home.getChildFile ("program.log"); }
 
     pid_t pid = -1;
 
 private:
     juce::File home;
+    bool reaped = false;
 };
 
 /** Whether a program can be given a private /var/tmp (needs the right to mount). */

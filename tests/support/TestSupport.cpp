@@ -59,21 +59,39 @@ void pumpMessagesFor (int milliseconds)
 
 juce::File saveScreenshot (juce::Component& component, const juce::String& name)
 {
+    return saveScreenshot (component.createComponentSnapshot (component.getLocalBounds()), name);
+}
+
+juce::File saveScreenshot (const juce::Image& image, const juce::String& name)
+{
     const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                             .getParentDirectory()
                             .getChildFile ("screenshots");
     const auto file = folder.getChildFile (name + ".png");
 
-    if (! folder.createDirectory() || (file.exists() && ! file.deleteFile()))
+    if (! image.isValid() || ! folder.createDirectory() || (file.exists() && ! file.deleteFile()))
         return {};
 
-    const auto image = component.createComponentSnapshot (component.getLocalBounds());
     juce::FileOutputStream stream (file);
 
     if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, stream))
         return {};
 
     return file;
+}
+
+juce::Image captureDisplay()
+{
+    const auto file = juce::File::createTempFile (".png");
+    juce::ChildProcess import;
+
+    if (! import.start (juce::StringArray { "import", "-silent", "-window", "root", file.getFullPathName() })
+        || ! import.waitForProcessToFinish (10000) || import.getExitCode() != 0)
+        return {};
+
+    auto image = juce::ImageFileFormat::loadFrom (file);
+    file.deleteFile();
+    return image;
 }
 
 juce::File getFixturesFolder()

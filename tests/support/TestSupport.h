@@ -30,6 +30,13 @@ void pumpMessagesFor (int milliseconds);
     test runner, for a person to look at; returns the file, or a null File when writing failed. */
 juce::File saveScreenshot (juce::Component& component, const juce::String& name);
 
+/** The same for a picture already taken (for example of the whole display). */
+juce::File saveScreenshot (const juce::Image& image, const juce::String& name);
+
+/** The whole X display as the X server shows it (ImageMagick's import), native child windows
+    included, which a component snapshot cannot see; an invalid image when it fails. */
+juce::Image captureDisplay();
+
 /** A folder of test fixtures under tests/fixtures. */
 juce::File getFixturesFolder();
 

@@ -9,6 +9,7 @@ void addDialogsArtwork (ArtworkCatalogue&);
 void addDownloadsArtwork (ArtworkCatalogue&);
 void addOnlineArtwork (ArtworkCatalogue&);
 void addShellArtwork (ArtworkCatalogue&);
+void addMediaArtwork (ArtworkCatalogue&);
 void addLessonsArtwork (ArtworkCatalogue&);
 void addQuizSidebarArtwork (ArtworkCatalogue&);
 
@@ -29,6 +30,7 @@ int main (int argc, char** argv)
     addDownloadsArtwork (catalogue);
     addOnlineArtwork (catalogue);
     addShellArtwork (catalogue);
+    addMediaArtwork (catalogue);
     addLessonsArtwork (catalogue);
     addQuizSidebarArtwork (catalogue);
 

@@ -1,0 +1,451 @@
+#include "media/HelpVideoComponent.h"
+
+#include "controls/ControlImages.h"
+#include "controls/SupportContact.h"
+#include "media/HelpVideoWindow.h"
+#include "media/MediaEvents.h"
+#include "media/VideoWatch.h"
+#include "shell/ShellState.h"
+#include "shell/TopComponent.h"
+#include "users/UserProfile.h"
+
+namespace
+{
+    constexpr int kFirstWakeDelayMs = 300;
+    constexpr int kSettleMs = 500;
+    constexpr int kWakeIntervalMs = 1000;
+    constexpr int kWatcherStopTimeoutMs = 5000;
+    constexpr float kWatchedToPosition = 0.999f;
+    constexpr float kLastSliderPosition = 0.999f;
+    constexpr float kEndButtonPosition = 0.99f;
+    const juce::Colour kCaptionColour (0xffd8d8d8);
+}
+
+//==============================================================================
+TimeUpdater::TimeUpdater (VLCComponent& surfaceToWatch, HelpVideoComponent& owner)
+    : juce::Thread ("Time Updater"), surface (surfaceToWatch), player (owner)
+{
+}
+
+TimeUpdater::~TimeUpdater()
+{
+    signalThreadShouldExit();
+    notify();
+    stopThread (kWatcherStopTimeoutMs);
+}
+
+void TimeUpdater::run()
+{
+    if (player.watchState == HelpVideoComponent::startOnWake)
+    {
+        wait (kFirstWakeDelayMs);
+        player.wake();
+    }
+
+    if (VideoWatch::waitForLength (*this, surface) <= 0)
+        return;
+
+    player.lengthKnown = true;
+    player.wake();
+    wait (kSettleMs);
+
+    bool keepWatching = true;
+
+    while (keepWatching && ! threadShouldExit())
+    {
+        wait (kWakeIntervalMs);
+        player.wake();
+        // A file the library stopped early (cut short, unreadable) never reaches its end.
+        keepWatching = kWatchedToPosition > surface.getPosition() && ! surface.hasStoppedForGood();
+    }
+}
+
+//==============================================================================
+HelpVideoComponent::HelpVideoComponent (HelpVideoWindow& owner, TopComponent* topComponent, bool nextLessonOffered,
+                                        const juce::String& windowTitle)
+    : window (owner), shell (topComponent), offerNextLesson (nextLessonOffered), title (windowTitle)
+{
+    fullImage = ControlImages::load ("media_full_screen.png");
+    fullDownImage = ControlImages::load ("media_full_screen_down.png");
+    leaveFullImage = ControlImages::load ("media_leave_full_screen.png");
+    leaveFullDownImage = ControlImages::load ("media_leave_full_screen_down.png");
+    exitImage = ControlImages::load ("media_exit.png");
+    exitDownImage = ControlImages::load ("media_exit_down.png");
+    nextImage = ControlImages::load ("media_next_lesson.png");
+    nextDownImage = ControlImages::load ("media_next_lesson_down.png");
+    controlBarImage = ControlImages::load ("media_control_bar.png");
+
+    playButton.addShortcut (juce::KeyPress (juce::KeyPress::spaceKey));
+    addAndMakeVisible (playButton);
+    playButton.addListener (this);
+
+    helpTimeSlider.setSliderStyle (juce::Slider::LinearHorizontal);
+    helpTimeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    addAndMakeVisible (helpTimeSlider);
+    helpTimeSlider.addListener (this);
+
+    addAndMakeVisible (videoSpeed);
+    videoSpeed.addListener (this);
+    addAndMakeVisible (videoSpeed.caption);
+
+    setFullScreenImages (true);
+    addAndMakeVisible (fullButton);
+    fullButton.addListener (this);
+
+    startOverButton.setName ("startOverButton");
+    startOverButton.setWantsKeyboardFocus (false);
+    addAndMakeVisible (startOverButton);
+    startOverButton.addListener (this);
+
+    MyImageButton::assignImages (exitButton, exitImage, exitDownImage);
+    addAndMakeVisible (exitButton);
+    exitButton.addListener (this);
+
+    nextLessonLabel.setText (TRANS ("NEXT LESSON").toUpperCase(), juce::dontSendNotification);
+    nextLessonLabel.setFont (juce::Font ("Arial", 10.0f, juce::Font::plain));
+    nextLessonLabel.setJustificationType (juce::Justification::centredLeft);
+    nextLessonLabel.setColour (juce::Label::textColourId, kCaptionColour);
+    addChildComponent (nextLessonLabel);
+
+    MyImageButton::assignImages (nextLessonButton, nextImage, nextDownImage);
+    nextLessonButton.setMouseClickGrabsKeyboardFocus (false);
+    nextLessonButton.setWantsKeyboardFocus (false);
+    addChildComponent (nextLessonButton);
+    nextLessonButton.addListener (this);
+
+    if (offerNextLesson && ! shell->getUserProfile().isLastLessonOfSection (title))
+    {
+        nextLessonButton.setVisible (true);
+        nextLessonLabel.setVisible (true);
+    }
+
+    videoSurface.setComponentID ("vid");
+    addAndMakeVisible (videoSurface);
+
+    videoSurface.setSize (kWidth, kHeight - kControlBarHeight);
+    setSize (kWidth, kHeight);
+    setWantsKeyboardFocus (true);
+}
+
+HelpVideoComponent::~HelpVideoComponent()
+{
+    if (videoSurface.isPlaying())
+        videoSurface.pause();
+
+    videoSurface.stop();
+    timeUpdater.signalThreadShouldExit();
+    timeUpdater.notify();
+    timeUpdater.stopThread (kWatcherStopTimeoutMs);
+    cancelPendingUpdate();
+}
+
+//==============================================================================
+void HelpVideoComponent::startHelpVideo (const juce::String& path, const juce::String& deviceName)
+{
+    if (videoOpened)
+        videoSurface.stop();
+
+    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path)
+                                                        : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    videoPath = path.isNotEmpty() ? file.getFullPathName() : juce::String();
+    outputDeviceName = deviceName;
+
+    if (videoPath.isNotEmpty() && file.existsAsFile())
+    {
+        videoName = file.getFileNameWithoutExtension();
+
+        juce::StringPairArray eventProperties;
+        eventProperties.set ("videoName", videoName);
+        MediaEvents::addLengthAndPosition (eventProperties, videoSurface, "currentPosition");
+        MediaEvents::log ("helpVideoStart", eventProperties);
+
+        openVideoFile();
+        return;
+    }
+
+    ShellDialogs::Alert notice;
+    notice.title = TRANS ("Video is missing");
+    notice.message = TRANS ("Please contact ") + getSupportEmailAddress();
+    shell->getDialogs().showAlert (notice);
+    window.closeButtonPressed();
+}
+
+void HelpVideoComponent::openVideoFile()
+{
+    videoSurface.loadMedia (videoPath);
+    videoSurface.setAudioOutputDevice (shell->getAudioDeviceTypeName(), outputDeviceName);
+    helpTimeSlider.setRange (0.0, 1.0, 0.001);
+    helpTimeSlider.setValue (0.0, juce::dontSendNotification);
+    videoOpened = true;
+    endReported = false;
+    resized();
+
+    // One watcher per opened file: the previous one may be about to end on the old file's end.
+    timeUpdater.signalThreadShouldExit();
+    timeUpdater.notify();
+    timeUpdater.stopThread (kWatcherStopTimeoutMs);
+    watchState = startOnWake;
+    timeUpdater.startThread();
+}
+
+void HelpVideoComponent::routeAudioToSynthDevice()
+{
+    outputDeviceName = shell->getAudioOutputDeviceName();
+    videoSurface.setAudioOutputDevice (shell->getAudioDeviceTypeName(), outputDeviceName);
+}
+
+void HelpVideoComponent::logExit()
+{
+    juce::StringPairArray eventProperties;
+    eventProperties.set ("videoName", videoName);
+    MediaEvents::addLengthAndPosition (eventProperties, videoSurface, "currentPosition");
+    MediaEvents::log ("helpVideoExit", eventProperties);
+}
+
+void HelpVideoComponent::logButtonEvent (const juce::String& name)
+{
+    juce::StringPairArray eventProperties;
+    eventProperties.set ("videoName", title != "Help Video" ? title : videoName);
+    MediaEvents::addLengthAndPosition (eventProperties, videoSurface, "currentPosition");
+    MediaEvents::log (name, eventProperties);
+}
+
+//==============================================================================
+void HelpVideoComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+
+    if (controlBarImage.isValid())
+        g.drawImage (controlBarImage, juce::Rectangle<float> (0.0f, (float) (getHeight() - controlBarImage.getHeight()),
+                                                              (float) getWidth(), (float) controlBarImage.getHeight()),
+                     juce::RectanglePlacement::stretchToFit);
+}
+
+void HelpVideoComponent::resized()
+{
+    videoArea = { 0, 0, getWidth(), getHeight() - kControlBarHeight };
+
+    if (videoOpened)
+        videoSurface.setBoundsToFitVideo (videoArea, videoPlacement);
+
+    helpTimeSlider.setBounds (videoArea.getX(), videoArea.getBottom() + 15, videoArea.getWidth(), 11);
+    const auto sliderBottom = helpTimeSlider.getBottom();
+    const auto sliderWidth = helpTimeSlider.getWidth();
+
+    playButton.setBounds ((int) (sliderWidth * 0.5 - PlayButton::kWidth * 0.5), sliderBottom + 5,
+                          PlayButton::kWidth, PlayButton::kHeight);
+    fullButton.setBounds (playButton.getRight() + 10, sliderBottom + 11, 57, 32);
+    startOverButton.setBounds (playButton.getX() - 10 - 40, sliderBottom + 11, 40, 32);
+    exitButton.setBounds ((int) (helpTimeSlider.getX() + sliderWidth - 57 * 1.1), sliderBottom + 11, 57, 32);
+
+    if (offerNextLesson)
+    {
+        nextLessonButton.setBounds ((int) (fullButton.getX() + (exitButton.getX() - fullButton.getX()) * 0.33),
+                                    exitButton.getY(), 57, 32);
+        nextLessonLabel.setBounds (nextLessonButton.getRight(), nextLessonButton.getY(), 114, 28);
+    }
+
+    videoSpeed.setBounds (10, sliderBottom + 8, 50, 25);
+    videoSpeed.caption.setBounds (10, sliderBottom + 38, 50, 10);
+}
+
+bool HelpVideoComponent::keyPressed (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && fullScreen
+        && ! (modifiers.isShiftDown() || modifiers.isCtrlDown() || modifiers.isAltDown()))
+    {
+        fullButton.triggerClick();
+        return true;
+    }
+
+    return false;
+}
+
+//==============================================================================
+bool HelpVideoComponent::isAtEnd()
+{
+    return (videoSurface.getPosition() > kEndButtonPosition || videoSurface.hasStoppedForGood())
+        && videoSurface.isMediaLoaded() && videoSurface.getLength() > 0;
+}
+
+void HelpVideoComponent::buttonClicked (juce::Button* button)
+{
+    const bool atEnd = isAtEnd();
+
+    if (button == &playButton)
+    {
+        const bool wasPlaying = videoSurface.isPlayingOrStarting();
+        logButtonEvent (atEnd ? "helpVideoRestart" : (wasPlaying ? "helpVideoStop" : "helpVideoPlay"));
+
+        if (atEnd)
+        {
+            seekAndWatch();
+            return;
+        }
+
+        if (wasPlaying)
+        {
+            playRequested = false;
+            videoSurface.pause();
+            playButton.updatePlayImage (true);
+        }
+        else
+        {
+            playRequested = true;
+            videoSurface.play();
+            playButton.updatePlayImage (false);
+        }
+
+        playButton.repaint();
+        timeUpdater.notify();
+    }
+    else if (button == &fullButton)
+    {
+        if (fullScreen)
+            exitFullScreen();
+        else
+            enterFullScreen();
+    }
+    else if (button == &startOverButton)
+    {
+        logButtonEvent ("helpVideoRestart");
+        helpTimeSlider.setValue (0.0, juce::sendNotificationAsync);
+        seekAndWatch();
+    }
+    else if (button == &exitButton)
+    {
+        logButtonEvent ("helpVideoExit");
+        if (fullScreen)
+            exitFullScreen();
+        window.closeButtonPressed();
+    }
+    else if (button == &nextLessonButton)
+    {
+        logButtonEvent ("helpVideoNextLesson");
+        if (fullScreen)
+            exitFullScreen();
+        logExit();
+        window.setVisible (false);
+        gHelpVideoNextLesson = true;
+        shell->triggerAsyncUpdate();
+    }
+}
+
+void HelpVideoComponent::restartWatcher()
+{
+    if (! timeUpdater.isThreadRunning())
+    {
+        watchState = watching;
+        timeUpdater.startThread();
+    }
+}
+
+void HelpVideoComponent::seekAndWatch()
+{
+    videoSurface.setPosition (0.0f);
+    endReported = false;
+    restartWatcher();
+}
+
+void HelpVideoComponent::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider != &helpTimeSlider)
+        return;
+
+    videoSurface.seekWithinLength ((float) helpTimeSlider.getValue());
+    endReported = false;
+    restartWatcher();
+}
+
+void HelpVideoComponent::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &videoSpeed)
+        videoSurface.setRate (videoSpeed.getSelectedRate());
+}
+
+//==============================================================================
+void HelpVideoComponent::handleAsyncUpdate()
+{
+    if (lengthKnown)
+        resized();
+
+    if (watchState == startOnWake)
+    {
+        playButton.triggerClick();
+        playButton.playing = false;
+        watchState = watching;
+    }
+    else
+    {
+        helpTimeSlider.setValue (juce::jmin (kLastSliderPosition, videoSurface.getPosition()), juce::dontSendNotification);
+        const bool playing = videoSurface.isPlaying();
+
+        if (playing && playRequested)
+            playButton.updatePlayImage (false);
+        else if (! playing && ! playRequested)
+            playButton.updatePlayImage (true);
+    }
+
+    const bool reachedEnd = videoOpened && (videoSurface.getPosition() >= 1.0f || videoSurface.hasStoppedForGood());
+
+    if (reachedEnd && ! endReported)
+    {
+        endReported = true;
+        playRequested = false;
+
+        juce::StringPairArray eventProperties;
+        eventProperties.set ("videoName", videoName);
+        MediaEvents::log ("helpVideoStop", eventProperties);
+        playButton.updatePlayImage (true);
+    }
+}
+
+//==============================================================================
+void HelpVideoComponent::setFullScreenImages (bool showEnter)
+{
+    if (showEnter)
+        MyImageButton::assignImages (fullButton, fullImage, fullDownImage);
+    else
+        MyImageButton::assignImages (fullButton, leaveFullImage, leaveFullDownImage);
+}
+
+void HelpVideoComponent::enterFullScreen()
+{
+    setVisible (false);
+    videoSurface.setVisible (false);
+    fullScreen = true;
+    setFullScreenImages (false);
+
+    // The picture window moves from the help window to the player's own; it is never destroyed
+    // while the video library draws into it.
+    videoSurface.parkPictureWindow();
+    window.exitModalState (0);
+    window.clearContentComponent();
+
+    addToDesktop (0);
+    juce::Desktop::getInstance().setKioskModeComponent (this, false);
+    setVisible (true);
+    videoSurface.setVisible (true);
+    videoSurface.toFront (false);
+    grabKeyboardFocus();
+}
+
+void HelpVideoComponent::exitFullScreen()
+{
+    setVisible (false);
+    videoSurface.setVisible (false);
+
+    juce::Desktop::getInstance().setKioskModeComponent (nullptr, false);
+    // The player's own native window goes now, and the picture window must not go with it.
+    videoSurface.parkPictureWindow();
+    removeFromDesktop();
+    window.setContentNonOwned (this, true);
+    fullScreen = false;
+    setFullScreenImages (true);
+
+    setVisible (true);
+    videoSurface.setVisible (true);
+    resized();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class TopComponent;
+class HelpVideoComponent;
+
+/*  The separate window of help videos and of lessons shown as a video: holds
+    the player, keeps its proportions, and on closing raises the shell's
+    "closed" hand-back flag and wakes the shell, which then deletes the window.
+*/
+class HelpVideoWindow : public juce::DocumentWindow
+{
+public:
+    HelpVideoWindow (TopComponent* shell, const juce::String& title, bool offerNextLesson);
+    /** The player (and its video) goes before the window it draws into. */
+    ~HelpVideoWindow() override;
+
+    void playHelpVideo (const juce::String& path, const juce::String& outputDeviceName);
+    void closeButtonPressed() override;
+
+    HelpVideoComponent& getPlayer() { return *content; }
+
+private:
+    TopComponent* shell;
+    juce::ComponentBoundsConstrainer constrainer;
+    std::unique_ptr<HelpVideoComponent> content;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HelpVideoWindow)
+};

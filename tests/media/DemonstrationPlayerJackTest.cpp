@@ -1,0 +1,245 @@
+#include "media/MediaTestSupport.h"
+#include "shell/ShellTestSupport.h"
+
+#include "engine/EngineTestSupport.h"
+#include "media/MyVideoComponent.h"
+#include "media/VlcLibrary.h"
+#include "users/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+constexpr double kVolumeGain = 3.375;    // libvlc's volume 150 (1.5 cubed)
+
+/** The frequency among `candidates` with the most energy (Goertzel), robust to the splices of
+    time stretching that fool a period estimate. */
+double strongestOf (const float* signal, int length, double sampleRate, std::initializer_list<double> candidates)
+{
+    double best = 0.0, bestPower = -1.0;
+    for (auto frequency : candidates)
+    {
+        const double coefficient = 2.0 * std::cos (juce::MathConstants<double>::twoPi * frequency / sampleRate);
+        double s1 = 0.0, s2 = 0.0;
+        for (int i = 0; i < length; ++i)
+        {
+            const double s0 = signal[i] + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+        if (power > bestPower)
+        {
+            bestPower = power;
+            best = frequency;
+        }
+    }
+    return best;
+}
+
+/** The countdown's peak as the video library decodes it, written by its file output, which
+    applies no volume: the reference for what the player should make of it. */
+double decodedFixturePeak()
+{
+    juce::SharedResourcePointer<VlcLibrary> library;
+    const auto wav = juce::File::createTempFile (".wav");
+    library->setExtraArguments ({ "--aout=afile", "--audiofile-file=" + wav.getFullPathName(),
+                                  "--audiofile-format=float32", "--no-video" });
+    {
+        VLCComponent surface;
+        surface.loadMedia (MediaTest::fixture ("countdown-5s.mp4").getFullPathName());
+        surface.play();
+        pumpMessagesUntil ([&] { return surface.hasStoppedForGood(); }, 10000);
+    }
+    library->setExtraArguments ({});
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (wav.createInputStream().release(), true));
+    double peak = 0.0;
+    if (reader != nullptr)
+    {
+        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+        peak = buffer.getMagnitude (0, 0, buffer.getNumSamples());
+    }
+    wav.deleteFile();
+    return peak;
+}
+
+/** A lesson screen's place in the main window, holding the demonstration player. */
+struct DemonstrationHost
+{
+    explicit DemonstrationHost (TopComponent& top)
+        : created (createDemonstrationPlayer (&top, 0)), player (dynamic_cast<MyVideoComponent&> (*created))
+    {
+        top.addAndMakeVisible (player);
+        player.setBounds (8, 45, TopComponent::kScreenWidth, TopComponent::kScreenHeight);
+    }
+
+    std::unique_ptr<DemonstrationPlayer> created;
+    MyVideoComponent& player;
+};
+
+struct Heard
+{
+    double frequency = 0.0;
+    double peakDb = -200.0;
+};
+
+/** What the recorder heard between `from` and `to` seconds after `anchor` (negative: before it). */
+Heard hear (const JackRecorder& recorder, int anchor, double from, double to)
+{
+    const auto rate = recorder.getSampleRate();
+    const int begin = juce::jmax (0, anchor + (int) (from * rate));
+    const int end = juce::jmin (recorder.getLength(), anchor + (int) (to * rate));
+    if (end <= begin)
+        return {};
+
+    return { strongestOf (recorder.getData() + begin, end - begin, rate, { 220.0, 330.0, 440.0, 660.0, 880.0, 1320.0 }),
+             juce::Decibels::gainToDecibels ((double) getPeak (recorder.getData() + begin, end - begin), -200.0) };
+}
+
+int findSoundEnd (const JackRecorder& recorder)
+{
+    for (int i = recorder.getLength(); --i >= 0;)
+        if (std::abs (recorder.getData()[i]) > 0.05f)
+            return i;
+    return -1;
+}
+
+int findSoundStart (const JackRecorder& recorder)
+{
+    for (int i = 0; i < recorder.getLength(); ++i)
+        if (std::abs (recorder.getData()[i]) > 0.05f)
+            return i;
+    return -1;
+}
+} // namespace
+
+TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthesizersDevice)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    ShellFixture shell;
+    JackRecorder recorder (12 * 48000, 2);
+    ASSERT_TRUE (recorder.isReady());
+    shell.writeSettings (shell.writeUserFile ("Ada"), true, recorder.getClientName());
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+    auto& top = shell.top();
+    const auto decodedPeak = decodedFixturePeak();
+    ASSERT_GT (decodedPeak, 0.1);
+
+    DemonstrationHost host (top);
+    auto& player = host.player;
+    auto& surface = player.getSurface();
+
+    recorder.restart();
+    const auto opened = juce::Time::getMillisecondCounterHiRes();
+    player.loadVideoIfExists (MediaTest::fixture ("countdown-5s.mp4").getFullPathName(), true);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Playing"; }, 5000))
+        << top.getStatusText();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return surface.isPlaying(); }, 3000));
+    std::printf ("demonstration open to playing: %.0f ms\n", juce::Time::getMillisecondCounterHiRes() - opened);
+
+    // The picture fills the surface's rectangle, in the main window, and nothing beside it.
+    pumpMessagesFor (800);
+    auto screen = captureDisplay();
+    ASSERT_TRUE (screen.isValid());
+    saveScreenshot (screen, "media_demonstration_playing");
+    const auto pictureArea = surface.getPictureScreenBounds();
+    EXPECT_EQ (pictureArea, surface.getScreenBounds());
+    EXPECT_EQ (pictureArea.getWidth(), MyVideoComponent::kVideoWidth);
+    EXPECT_GT (MediaTest::videoShare (screen, pictureArea.reduced (4)), 0.8);
+    EXPECT_LT (MediaTest::videoShare (screen, player.getPlayButton().getScreenBounds().withX (pictureArea.getX() + 20)), 0.2);
+
+    // The picture follows the window when the window manager moves it.
+    auto* peer = shell.window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto before = shell.window->getScreenPosition();
+    ASSERT_TRUE (MediaTest::moveWindow (peer->getNativeHandle(), before.x + 60, before.y + 40));
+    pumpMessagesUntil ([&] { return shell.window->getScreenPosition() != before; }, 2000);
+    pumpMessagesFor (300);
+    screen = captureDisplay();
+    saveScreenshot (screen, "media_demonstration_moved");
+    EXPECT_NE (surface.getScreenBounds(), pictureArea);
+    EXPECT_GT (MediaTest::videoShare (screen, surface.getScreenBounds().reduced (4)), 0.8);
+
+    // The end is reported about a second before the end of the file.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "End Of Demonstration"; }, 8000))
+        << top.getStatusText();
+    recorder.stop();
+    EXPECT_FALSE (surface.isPlaying());
+    EXPECT_EQ (player.watchState.load(), (int) MyVideoComponent::ended);
+
+    // 440 Hz, then 660 Hz, at the file's level raised by the player's volume.
+    const int start = findSoundStart (recorder);
+    ASSERT_GE (start, 0) << "the video was heard on the synthesizer's JACK device";
+    const auto expectedDb = juce::Decibels::gainToDecibels (decodedPeak * kVolumeGain);
+    // The first tone just after the sound begins, the second just before the player paused it
+    // (measured from both ends, as the sound output may start a moment after the picture).
+    const auto first = hear (recorder, start, 0.2, 1.0);
+    const auto second = hear (recorder, findSoundEnd (recorder), -0.9, -0.1);
+    EXPECT_EQ (first.frequency, 440.0);
+    EXPECT_EQ (second.frequency, 660.0);
+    // The library's JACK output itself hands on 2.1 dB less than it decodes (measured at volume
+    // 100: -14.1 dBFS for this -12 dBFS file); volume 150 adds exactly 10.6 dB on top of that.
+    constexpr double kJackOutputLossDb = 2.1;
+    EXPECT_NEAR (first.peakDb, expectedDb - kJackOutputLossDb, 1.0);
+    EXPECT_NEAR (second.peakDb, expectedDb - kJackOutputLossDb, 1.0);
+
+    // Play after the end rewinds, paused at the start; the next click plays from there.
+    player.getPlayButton().triggerClick();
+    pumpMessagesFor (300);
+    EXPECT_FALSE (surface.isPlaying());
+    EXPECT_LT (surface.getPosition(), 0.05f);
+
+    // Play, the slider, "<<" and stop, each as the user clicks them.
+    player.getPlayButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Playing" && surface.isPlaying(); }, 3000));
+    player.getTimeSlider().setValue (0.6, juce::sendNotificationSync);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (surface.getPosition() - 0.6f) < 0.08f; }, 1000))
+        << surface.getPosition();
+    EXPECT_TRUE (player.isWatcherRunning());
+    pumpMessagesFor (500);
+    player.getStartOverButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return surface.getPosition() < 0.1f; }, 1000)) << surface.getPosition();
+    pumpMessagesFor (300);
+    player.getPlayButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Stopped" && ! surface.isPlaying(); }, 2000))
+        << top.getStatusText() << ", state " << surface.getState() << ", position " << surface.getPosition();
+    EXPECT_LT (surface.getPosition(), 0.3f) << "state " << surface.getState();
+
+    // A speed other than 1.00 warns once and is remembered in the user file.
+    player.getSpeedBox().setSelectedId (5, juce::sendNotificationSync);
+    EXPECT_EQ (shell.script->alertTitles.size(), 1);
+    EXPECT_TRUE (top.getUserProfile().isVideoSpeedWarningShown());
+    EXPECT_TRUE (top.getUserProfile().getFile().loadFileAsString().contains ("videoSpeedWarning=\"true\""));
+
+    recorder.restart();
+    const auto replayed = juce::Time::getMillisecondCounterHiRes();
+    player.getPlayButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Playing"; }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "End Of Demonstration"; }, 8000));
+    const auto fastSeconds = (juce::Time::getMillisecondCounterHiRes() - replayed) / 1000.0;
+    recorder.stop();
+    std::printf ("at 2.00 the countdown ended after %.2f s\n", fastSeconds);
+    EXPECT_LT (fastSeconds, 3.0) << "about (5 - 1) / 2 seconds";
+    EXPECT_FLOAT_EQ (surface.getRate(), 2.0f);
+
+    // Same pitch at twice the speed: the two tones, not an octave up, over the whole replay.
+    const int fastStart = findSoundStart (recorder);
+    ASSERT_GE (fastStart, 0);
+    const auto* fast = recorder.getData() + fastStart;
+    const int fastLength = recorder.getLength() - fastStart;
+    EXPECT_EQ (strongestOf (fast, fastLength, recorder.getSampleRate(), { 440.0, 880.0, 1320.0 }), 440.0);
+    EXPECT_EQ (strongestOf (fast, fastLength, recorder.getSampleRate(), { 660.0, 880.0, 1320.0 }), 660.0);
+
+    // Later choices apply without a second warning.
+    player.getSpeedBox().setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (shell.script->alertTitles.size(), 1);
+    EXPECT_FLOAT_EQ (surface.getRate(), 1.25f);
+}

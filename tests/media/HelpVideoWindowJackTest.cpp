@@ -1,0 +1,317 @@
+#include "media/MediaTestSupport.h"
+#include "shell/ShellTestSupport.h"
+
+#include "media/HelpVideoComponent.h"
+#include "media/HelpVideoWindow.h"
+#include "shell/ShellState.h"
+#include "users/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+/** A shell on the JACK server with the help videos taken from a folder of the test's own. */
+class HelpVideoShell
+{
+public:
+    HelpVideoShell() : recorder (4 * 48000, 2) {}
+
+    bool start()
+    {
+        if (! recorder.isReady())
+            return false;
+        shell.writeSettings (shell.writeUserFile ("Ada"), true, recorder.getClientName());
+        shell.start();
+        if (! shell.waitForHome())
+            return false;
+
+        savedResources = gResourcesPath;
+        const auto resources = shell.home.getFolder().getChildFile ("Resources");
+        resources.getChildFile ("Help Videos").createDirectory();
+        MediaTest::fixture ("countdown-5s.mp4").copyFileTo (resources.getChildFile ("Help Videos").getChildFile ("Intro.mp4"));
+        gResourcesPath = resources.getFullPathName() + gPathSeparator;
+        return true;
+    }
+
+    ~HelpVideoShell()
+    {
+        if (savedResources.isNotEmpty())
+            gResourcesPath = savedResources;
+    }
+
+    TopComponent& top() { return shell.top(); }
+    HelpVideoWindow* window() { return top().getHelpVideoWindow(); }
+
+    bool waitUntilPlaying()
+    {
+        return pumpMessagesUntil ([this] { return window() != nullptr && window()->getPlayer().getSurface().isPlaying(); }, 5000);
+    }
+
+    bool waitUntilClosed (int timeoutMs)
+    {
+        return pumpMessagesUntil ([this] { return window() == nullptr; }, timeoutMs);
+    }
+
+    ShellFixture shell;
+    JackRecorder recorder;
+    juce::String savedResources;
+};
+
+bool jackAvailable() { return std::getenv ("JACK_DEFAULT_SERVER") != nullptr; }
+} // namespace
+
+TEST (HelpVideoWindowOnJack, HelpMenuPlaysGoesFullScreenAndBackAndExitHandsBack)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+
+    ASSERT_TRUE (shell.shell.window->getCommandManager().invokeDirectly (MainWindow::introVideoCommand, false));
+    ASSERT_NE (shell.window(), nullptr);
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    auto& player = shell.window()->getPlayer();
+    auto& surface = player.getSurface();
+    EXPECT_EQ (player.getVideoName(), "Intro");
+    EXPECT_FALSE (shell.shell.window->isCommandEnabled (MainWindow::introVideoCommand));
+
+    // The countdown (644 x 454) fills the area's height, centred.
+    pumpMessagesFor (1200);
+    const auto area = juce::Rectangle<int> (0, 0, HelpVideoComponent::kWidth,
+                                            HelpVideoComponent::kHeight - HelpVideoComponent::kControlBarHeight);
+    EXPECT_EQ (surface.getBounds(), juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                                        .appliedTo (juce::Rectangle<int> (644, 454), area));
+    auto screen = captureDisplay();
+    saveScreenshot (screen, "media_help_window");
+    EXPECT_GT (MediaTest::videoShare (screen, surface.getPictureScreenBounds().reduced (4)), 0.8);
+
+    // Full screen: the player becomes the display's window, the picture grows with it.
+    player.getFullButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return player.isFullScreen() && player.isOnDesktop(); }, 2000));
+    pumpMessagesFor (800);
+    const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    EXPECT_EQ (player.getScreenBounds(), display);
+    screen = captureDisplay();
+    saveScreenshot (screen, "media_help_full_screen");
+    EXPECT_GT (surface.getPictureScreenBounds().getWidth(), HelpVideoComponent::kWidth);
+    EXPECT_GT (MediaTest::videoShare (screen, surface.getPictureScreenBounds().reduced (8)), 0.8);
+    EXPECT_TRUE (surface.isPlaying()) << "the video goes on while it moves";
+
+    // Escape brings it back into its window.
+    EXPECT_FALSE (player.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_TRUE (player.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! player.isFullScreen(); }, 2000));
+    EXPECT_EQ (shell.window()->getContentComponent(), &player);
+    pumpMessagesFor (600);
+    screen = captureDisplay();
+    saveScreenshot (screen, "media_help_back_in_window");
+    EXPECT_GT (MediaTest::videoShare (screen, surface.getPictureScreenBounds().reduced (4)), 0.8)
+        << "showing " << surface.isShowing() << ", picture shown " << surface.getPictureWindow().isVisible()
+        << ", on the window's native window " << (surface.getPictureWindow().getParentHandle() == shell.window()->getPeer()->getNativeHandle());
+
+    // Exit: the window closes and the shell's commands come back.
+    player.getExitButton().triggerClick();
+    ASSERT_TRUE (shell.waitUntilClosed (2000));
+    EXPECT_FALSE (gHelpVideoClosed);
+    EXPECT_TRUE (shell.shell.window->isCommandEnabled (MainWindow::introVideoCommand));
+}
+
+TEST (HelpVideoWindowOnJack, SwitchesVideosFitsWideOnesAndClosesOnMissingOrBrokenFiles)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+    auto& top = shell.top();
+
+    top.openHelpVideoWindow (MediaTest::fixture ("countdown-5s.mp4").getFullPathName(), "Help Video", false);
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    auto* window = shell.window();
+
+    // A second request reuses the window and plays the new video, fitted to the area's width.
+    top.openHelpVideoWindow (MediaTest::fixture ("wide-3s.mp4").getFullPathName(), "Help Video", false);
+    EXPECT_EQ (shell.window(), window);
+    auto& player = window->getPlayer();
+    EXPECT_EQ (player.getVideoName(), "wide-3s");
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    pumpMessagesFor (1200);
+    EXPECT_EQ (player.getSurface().getBounds(), juce::Rectangle<int> (0, 28, 912, 513));
+
+    // The end leaves the play picture and a play click starts again.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! player.getSurface().isPlaying(); }, 5000));
+    pumpMessagesFor (1200);
+    player.getPlayButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return player.getSurface().isPlaying(); }, 3000)) << "replay after the end";
+
+    // Cut-short and unreadable files hang nothing and close at once.
+    for (auto* name : { "truncated.mp4", "not-a-video.mp4" })
+    {
+        SCOPED_TRACE (name);
+        top.openHelpVideoWindow (MediaTest::fixture (name).getFullPathName(), "Help Video", false);
+        pumpMessagesFor (juce::String (name) == "truncated.mp4" ? 3000 : 1500);
+        ASSERT_NE (shell.window(), nullptr);
+        const auto closing = juce::Time::getMillisecondCounterHiRes();
+        shell.window()->closeButtonPressed();
+        ASSERT_TRUE (shell.waitUntilClosed (1000));
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - closing, 1000.0);
+    }
+
+    // A missing file says so and closes the window as if the user had.
+    const int alertsBefore = shell.shell.script->alertTitles.size();
+    top.openHelpVideoWindow (shell.shell.home.getFolder().getChildFile ("absent.mp4").getFullPathName(), "Help Video", false);
+    ASSERT_EQ (shell.shell.script->alertTitles.size(), alertsBefore + 1);
+    EXPECT_EQ (shell.shell.script->alertTitles[alertsBefore], "Video is missing");
+    EXPECT_TRUE (shell.shell.script->alertMessages[alertsBefore].contains ("@"));
+    EXPECT_TRUE (shell.waitUntilClosed (1000));
+}
+
+namespace
+{
+int readStatusField (const char* field)
+{
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith (field))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getIntValue();
+    return -1;
+}
+} // namespace
+
+TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsOrMemoryBehind)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+    auto& top = shell.top();
+    const auto video = MediaTest::fixture ("countdown-5s.mp4").getFullPathName();
+
+    auto openPlayClose = [&] {
+        top.openHelpVideoWindow (video, "Help Video", false);
+        pumpMessagesUntil ([&] { return shell.window() != nullptr && shell.window()->getPlayer().getSurface().isPlaying(); }, 3000);
+        ASSERT_NE (shell.window(), nullptr);
+        shell.window()->closeButtonPressed();
+        ASSERT_TRUE (shell.waitUntilClosed (1000));
+    };
+
+    openPlayClose();    // the first use loads the library's plugins
+    pumpMessagesFor (300);
+    const int threadsBefore = readStatusField ("Threads:");
+    const int residentKbBefore = readStatusField ("VmRSS:");
+
+    for (int i = 0; i < 20; ++i)
+        openPlayClose();
+
+    pumpMessagesFor (300);
+    const int residentKbAfterVideos = readStatusField ("VmRSS:");
+    std::printf ("after 20 help videos: resident %d -> %d KB\n", residentKbBefore, residentKbAfterVideos);
+
+    // Device changes while a video plays: the sound moves between the recorder and the server's own ports.
+    top.openHelpVideoWindow (video, "Help Video", false);
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    auto& devices = top.getDeviceManager();
+    for (int i = 0; i < 20; ++i)
+    {
+        auto setup = devices.getAudioDeviceSetup();
+        setup.outputDeviceName = (i % 2 == 0) ? "system" : shell.recorder.getClientName();
+        ASSERT_TRUE (devices.setAudioDeviceSetup (setup, true).isEmpty());
+        top.audioSettingsChanged();
+        EXPECT_EQ (shell.window()->getPlayer().getSurface().getSoundRoute().instanceArguments[0],
+                   "--jack-connect-regex=^" + setup.outputDeviceName + ":");
+        pumpMessagesFor (50);
+    }
+    shell.window()->closeButtonPressed();
+    ASSERT_TRUE (shell.waitUntilClosed (1000));
+    pumpMessagesFor (500);
+
+    const int threadsAfter = readStatusField ("Threads:");
+    const int residentKbAfter = readStatusField ("VmRSS:");
+    std::printf ("after 20 help videos and 20 device changes: threads %d -> %d, resident %d -> %d KB\n",
+                 threadsBefore, threadsAfter, residentKbBefore, residentKbAfter);
+    EXPECT_LE (threadsAfter, threadsBefore);
+    EXPECT_LT (residentKbAfter - residentKbBefore, 20 * 1024);
+}
+
+TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+    auto& top = shell.top();
+    auto& profile = top.getUserProfile();
+
+    // "Saw Waves" becomes a task shown in the help-video player, with its lesson folder and video.
+    profile.goToLesson ("Saw Waves");
+    ASSERT_NE (gCurrentLessonElement, nullptr);
+    gCurrentLessonElement->setAttribute ("type", "task");
+    gCurrentLessonElement->setAttribute ("useHelpVideoPlayer", "true");
+    const auto indexFile = top.getCurrentLessonIndexFile();
+    ASSERT_TRUE (indexFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (indexFile.replaceWithText ("<task/>"));
+    const auto video = top.getDemonstrationVideo (false);
+    ASSERT_TRUE (video.getParentDirectory().createDirectory());
+    ASSERT_TRUE (MediaTest::fixture ("countdown-5s.mp4").copyFileTo (video));
+
+    top.launchCurrentLesson();
+    ASSERT_NE (shell.window(), nullptr);
+    EXPECT_EQ (shell.window()->getName(), "Saw Waves");
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    auto& player = shell.window()->getPlayer();
+    EXPECT_TRUE (player.getNextLessonButton().isVisible());
+    pumpMessagesFor (500);
+    saveScreenshot (captureDisplay(), "media_help_next_lesson");
+
+    player.getNextLessonButton().triggerClick();
+    ASSERT_TRUE (shell.waitUntilClosed (2000));
+    EXPECT_FALSE (gHelpVideoNextLesson);
+    EXPECT_EQ (profile.getCurrentLesson(), "Square Waves") << "moved on to the next lesson";
+
+    // The last lesson of its section offers no next lesson.
+    top.openHelpVideoWindow (video.getFullPathName(), "Square Waves", true);
+    ASSERT_NE (shell.window(), nullptr);
+    EXPECT_FALSE (shell.window()->getPlayer().getNextLessonButton().isVisible());
+    shell.window()->closeButtonPressed();
+    EXPECT_TRUE (shell.waitUntilClosed (1000));
+}
+
+namespace
+{
+int countThreadsNamed (const juce::String& name)
+{
+    int count = 0;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == name.substring (0, 15))
+            ++count;
+    return count;
+}
+} // namespace
+
+TEST (HelpVideoWindowOnJack, QuitWhilePlayingStopsPlayerAndWatcherFirst)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+    shell.top().openHelpVideoWindow (MediaTest::fixture ("countdown-5s.mp4").getFullPathName(), "Help Video", false);
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    pumpMessagesFor (1200);
+    EXPECT_EQ (countThreadsNamed ("Time Updater"), 1);
+
+    // What the application's shutdown does: the main window goes, with everything it owns.
+    const auto quitting = juce::Time::getMillisecondCounterHiRes();
+    shell.shell.window.reset();
+    const auto quitMs = juce::Time::getMillisecondCounterHiRes() - quitting;
+    std::printf ("quit while a help video plays: %.0f ms\n", quitMs);
+    EXPECT_LT (quitMs, 1000.0);
+    EXPECT_EQ (countThreadsNamed ("Time Updater"), 0);
+    pumpMessagesFor (200);
+}

@@ -1,0 +1,38 @@
+#include "media/MediaTestSupport.h"
+
+#include "support/TestSupport.h"
+
+juce::File MediaTest::fixture (const juce::String& name)
+{
+    return getFixturesFolder().getChildFile ("media").getChildFile (name);
+}
+
+double MediaTest::videoShare (const juce::Image& screen, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (screen.getBounds());
+    if (area.isEmpty())
+        return 0.0;
+
+    int coloured = 0, counted = 0;
+    for (int y = area.getY(); y < area.getBottom(); y += 4)
+    {
+        for (int x = area.getX(); x < area.getRight(); x += 4)
+        {
+            const auto pixel = screen.getPixelAt (x, y);
+            ++counted;
+            // The countdown's colours are saturated; its digits are white.
+            if ((pixel.getSaturation() > 0.35f && pixel.getBrightness() > 0.25f) || pixel.getBrightness() > 0.9f)
+                ++coloured;
+        }
+    }
+
+    return counted > 0 ? (double) coloured / counted : 0.0;
+}
+
+bool MediaTest::moveWindow (void* nativeHandle, int x, int y)
+{
+    juce::ChildProcess xdotool;
+    const auto id = juce::String ((juce::int64) (juce::pointer_sized_uint) nativeHandle);
+    return xdotool.start (juce::StringArray { "xdotool", "windowmove", "--sync", id, juce::String (x), juce::String (y) })
+        && xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+}
