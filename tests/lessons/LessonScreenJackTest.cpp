@@ -1,4 +1,5 @@
 #include "lessons/LessonTestSupport.h"
+#include "media/HelpVideoWindow.h"
 #include "media/MyVideoComponent.h"
 #include "shell/ShellState.h"
 #include "support/JackRecorder.h"
@@ -259,7 +260,18 @@ TEST_F (LessonScreenJack, FirstTimeHelpVideosComeBeforeTheirSteps)
             props.setAttribute (flag, "false");
     }));
     // A help video marks itself watched when it is launched (the course's help videos exist,
-    // so no "Video is missing" alert stands in for them).
+    // so no "Video is missing" alert stands in for them). The user closes each one a moment
+    // after it opens; the step it held back runs then.
+    struct HelpVideoCloser : juce::Timer
+    {
+        explicit HelpVideoCloser (TopComponent& t) : top (t) { startTimer (300); }
+        void timerCallback() override
+        {
+            if (auto* window = top.getHelpVideoWindow())
+                window->closeButtonPressed();
+        }
+        TopComponent& top;
+    } closer (shell.top());
     const auto videosShown = [this] {
         int count = 0;
         for (auto* flag : { "demoVidWatched", "chal1VidWatched", "chal2VidWatched", "finishVidWatched" })

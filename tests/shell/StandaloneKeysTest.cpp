@@ -1,6 +1,7 @@
 #include "shell/ShellTestSupport.h"
 
 #include "lessons/StandaloneComponent.h"
+#include "media/HelpVideoWindow.h"
 #include "platform/KeyRepeat.h"
 #include "shell/MainWindow.h"
 #include "synthpanel/PanelTestSupport.h"
@@ -69,19 +70,17 @@ protected:
 };
 
 // Nobody clicks the on-screen keyboard: the computer keyboard plays as soon as the screen
-// shows, and again after a help video (here its "Video is missing" stand-in) has closed.
+// shows, and again after the user has closed a help video's window.
 TEST_F (StandaloneKeysOnJack, ComputerKeysPlayAtOnceAndAfterAHelpVideo)
 {
     EXPECT_EQ (type ("a"), std::vector<int> { 72 }) << "base octave 6, without a click first";
 
-    // The stand-in alert is a real window that takes the focus while it shows.
-    shell.script->whileAlertShows = []
-    {
-        AlertResponder responder;
-        bool answer = false;
-        MyAlertWindow alert (false, "Video is missing", "close", {}, &answer, "stay");
-    };
+    auto& top = shell.top();
     ASSERT_TRUE (shell.window->getCommandManager().invokeDirectly (MainWindow::standaloneVideoCommand, false));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getHelpVideoWindow() != nullptr; }, 2000));
+    pumpMessagesFor (500);
+    top.getHelpVideoWindow()->closeButtonPressed();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getHelpVideoWindow() == nullptr; }, 2000));
     pumpMessagesFor (300);
     EXPECT_EQ (type ("a"), std::vector<int> { 72 }) << "after the help video closed";
 }
