@@ -1,0 +1,301 @@
+#include "media/MediaTestSupport.h"
+#include "online/DownloadRecord.h"
+#include "online/ServiceAddresses.h"
+#include "shell/ShellTestSupport.h"
+#include "support/LocalWebService.h"
+#include "support/RealProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+/*  The shipped program, driven with real X input under the display, JACK server and
+    local web service scripts/test starts: the Options menu's "Download Lesson Packs..."
+    opens the download window on the service's list, a pack of ours downloads into the
+    program's own Resources folder, and after the window closes the shell switches to it;
+    quitting during a download ends the program normally and at once.
+*/
+namespace
+{
+constexpr int kWindowTimeoutMs = 20000;
+const juce::String kPack{"RealInputDemo"};
+const juce::String kPackListPath{"scripts/app/infoRetriever.php"};
+
+// An add-on pack: its lesson joins the first level of the user's course.
+const char* kMaster = "<master name=\"RealInputDemo\" trueLessonPack=\"Brimvale\" minimumVornixVersion=\"16600\">"
+                      "<level id=\"1\"><lesson name=\"Demo One\" path=\"01 Demo\" id=\"5\" type=\"challenge\" "
+                      "ul=\"true\" finished=\"false\" trueLessonPack=\"RealInputDemo\"/></level></master>";
+
+bool runXdotool (const juce::StringArray& arguments, juce::String* output = nullptr)
+{
+    juce::ChildProcess xdotool;
+    juce::StringArray command{"xdotool"};
+    command.addArray (arguments);
+    if (!xdotool.start (command))
+        return false;
+    const auto text = xdotool.readAllProcessOutput();
+    if (output != nullptr)
+        *output = text.trim();
+    return xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+}
+
+/** The visible window of `program` titled `title`, polled for up to `timeoutMs`; empty when none. */
+juce::String waitForWindowTitled (const RealProgram& program, const juce::String& title, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (program.isRunning() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        juce::String ids;
+        if (runXdotool (
+                {"search", "--all", "--onlyvisible", "--pid", juce::String (program.pid), "--name", "^" + title + "$"},
+                &ids) &&
+            ids.isNotEmpty())
+            return juce::StringArray::fromLines (ids)[0];
+        juce::Thread::sleep (50);
+    }
+    return {};
+}
+
+int countVisibleWindows (const RealProgram& program)
+{
+    juce::String ids;
+    runXdotool ({"search", "--onlyvisible", "--pid", juce::String (program.pid)}, &ids);
+    return juce::StringArray::fromLines (ids).size();
+}
+
+/** A real mouse click at a point of an X window. */
+bool clickAt (const juce::String& window, int x, int y)
+{
+    return runXdotool ({"mousemove", "--window", window, juce::String (x), juce::String (y)}) &&
+           runXdotool ({"click", "1"});
+}
+
+/** The size of an X window; (0, 0) when unknown. */
+juce::Point<int> getWindowSize (const juce::String& window)
+{
+    juce::String geometry;
+    if (!runXdotool ({"getwindowgeometry", "--shell", window}, &geometry))
+        return {};
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines (geometry))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    return {values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue()};
+}
+
+/** Real key presses, to whichever window has the keyboard. */
+bool pressKeys (const juce::StringArray& keys)
+{
+    juce::StringArray arguments{"key", "--delay", "120"};
+    arguments.addArray (keys);
+    return runXdotool (arguments);
+}
+
+// Where things are in the windows (window coordinates; no window manager runs under Xvfb).
+const juce::Point<int> kOptionsMenu{62, 10};
+const juce::Point<int> kFirstRowPrimaryButton{904, 109};
+const juce::Point<int> kCloseButton{941, 625};
+const juce::Point<int> kSidebarButton{30, 47};
+
+/** Keeps the program's own Resources folder as it was: the test pack and the record go again. */
+struct ResourcesRestorer
+{
+    ResourcesRestorer()
+        : resources (juce::File (VORNIX_PROGRAM_PATH).getSiblingFile ("Resources")),
+          record (resources.getChildFile (DownloadRecord::kFileName))
+    {
+        hadRecord = record.existsAsFile();
+        if (hadRecord)
+            record.loadFileAsData (savedRecord);
+        removePack();
+    }
+
+    ~ResourcesRestorer()
+    {
+        removePack();
+        if (hadRecord)
+            record.replaceWithData (savedRecord.getData(), savedRecord.getSize());
+        else
+            record.deleteFile();
+    }
+
+    void removePack() const
+    {
+        resources.getChildFile ("Challenges").getChildFile (kPack).deleteRecursively();
+        resources.getChildFile ("Demonstrations").getChildFile (kPack).deleteRecursively();
+    }
+
+    juce::File resources, record;
+    bool hadRecord = false;
+    juce::MemoryBlock savedRecord;
+};
+
+class LessonPackDownloadRealInput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr || !LocalWebService::isAvailable())
+            GTEST_SKIP() << "needs the JACK server, display and web service that scripts/test starts";
+        if (!canIsolateInstanceLock() && !waitUntilNoOtherInstanceRuns())
+            GTEST_SKIP() << "another Vornix kept running on this machine";
+
+        userFile = files.writeUserFile ("Ada");
+        files.writeSettings (userFile, true);
+        auto settings = juce::parseXML (files.getSettingsFile());
+        ASSERT_NE (settings, nullptr);
+        settings->setAttribute (ServiceAddresses::kWebSiteRootAttribute, service.getRoot());
+        ASSERT_TRUE (settings->writeTo (files.getSettingsFile()));
+    }
+
+    juce::String packList (const juce::String& launchSize) const
+    {
+        const auto root = service.getRoot();
+        return "<download><item name=\"" + kPack +
+               "\" displayName=\"Real Input Demo\" version=\"1\" "
+               "description=\"A pack of the tests.\"><installGroup dir=\"library\" path=\"Challenges/" +
+               kPack +
+               "\">"
+               "<installItem name=\"Master\" fileExtension=\"xml\" url=\"" +
+               root +
+               "Master.zip\" size=\"0.01\"/>"
+               "<installItem name=\"Launch\" url=\"" +
+               root + "Launch.zip\" size=\"" + launchSize +
+               "\"/>"
+               "</installGroup><installGroup dir=\"library\" path=\"Demonstrations/" +
+               kPack +
+               "\">"
+               "<installItem name=\"Launch\" fileExtension=\"mp4\" url=\"" +
+               root +
+               "Video.zip\" size=\"0.1\"/>"
+               "</installGroup></item></download>";
+    }
+
+    /** Serves the pack's archives: its master file, its first lesson and its launch video. */
+    void servePack (const WebServiceFault& lessonFault = {}, juce::int64 lessonBytes = 0)
+    {
+        service.replyZip ("Master.zip", {textEntry ("Master.xml", kMaster)});
+        if (lessonBytes > 0)
+            service.replyZip ("Launch.zip", {randomEntry ("Launch/big.bin", lessonBytes)}, lessonFault);
+        else
+            service.replyZip ("Launch.zip", {textEntry ("Launch/Index.xml")}, lessonFault);
+
+        juce::ZipFile::Builder builder;
+        builder.addFile (MediaTest::fixture ("countdown-5s.mp4"), 0, "Launch.mp4");
+        juce::MemoryOutputStream zip;
+        builder.writeToStream (zip, nullptr);
+        service.replyData ("Video.zip", zip.getMemoryBlock());
+    }
+
+    /** Waits for the program's window and its start-up check of the pack list, then
+        chooses Options > "Download Lesson Packs..." with the mouse and the keys. */
+    juce::String openDownloadWindowFromTheMenu (RealProgram& program)
+    {
+        const auto main = waitForWindowTitled (program, "Vornix", kWindowTimeoutMs);
+        if (main.isEmpty() ||
+            !pumpMessagesUntil ([&] { return service.getRequests (kPackListPath).size() == 1; }, 10000))
+            return {};
+        juce::Thread::sleep (500);
+        if (!onMenuRequest())
+            return {};
+
+        if (!clickAt (main, kOptionsMenu.x, kOptionsMenu.y) ||
+            !pumpMessagesUntil ([&] { return countVisibleWindows (program) == 2; }, 5000) // the menu
+            || !pressKeys ({"Down", "Down", "Down", "Return"}))
+            return {};
+        return main;
+    }
+
+    std::function<bool()> onMenuRequest = [] { return true; };
+    ShellFixture files;
+    juce::File userFile;
+    LocalWebService service;
+    ResourcesRestorer restorer;
+};
+} // namespace
+
+TEST_F (LessonPackDownloadRealInput, TheMenuDownloadsAPackAndTheShellSwitchesToIt)
+{
+    // At start-up the list comes at once; from the menu slowly, so the header's "Connecting"
+    // animation can be seen.
+    service.reply (kPackListPath, packList ("0.01"));
+    onMenuRequest = [this]
+    {
+        WebServiceFault slowList;
+        slowList.bytesPerSecond = 300;
+        return service.reply (kPackListPath, packList ("0.01"), 200, slowList);
+    };
+    servePack();
+
+    RealProgram program (files.home.getFolder());
+    const auto main = openDownloadWindowFromTheMenu (program);
+    ASSERT_TRUE (main.isNotEmpty()) << program.getLog().loadFileAsString();
+    juce::Thread::sleep (700);
+    saveScreenshot (captureDisplay(), "download_real_program_connecting");
+
+    const auto window = waitForWindowTitled (program, "Download", 10000);
+    ASSERT_TRUE (window.isNotEmpty()) << program.getLog().loadFileAsString();
+    juce::Thread::sleep (1000);
+    saveScreenshot (captureDisplay(), "download_real_program_window");
+
+    ASSERT_TRUE (clickAt (window, kFirstRowPrimaryButton.x, kFirstRowPrimaryButton.y));
+    const auto installed = restorer.resources.getChildFile ("Challenges/" + kPack + "/Launch/Index.xml");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return installed.existsAsFile(); }, 10000))
+        << program.getLog().loadFileAsString();
+    juce::Thread::sleep (500);
+    saveScreenshot (captureDisplay(), "download_real_program_installed");
+    EXPECT_TRUE (DownloadRecord (restorer.record).isItemRecorded (kPack, "library", "Challenges/" + kPack, "Launch"));
+    EXPECT_TRUE (restorer.resources.getChildFile ("Demonstrations/" + kPack + "/Launch.mp4").existsAsFile());
+
+    ASSERT_TRUE (clickAt (window, kCloseButton.x, kCloseButton.y));
+    ASSERT_TRUE (pumpMessagesUntil (
+        [&] { return userFile.loadFileAsString().contains ("currentSection=\"" + kPack + "\""); }, 10000))
+        << "the shell did not switch to the downloaded pack\n"
+        << program.getLog().loadFileAsString();
+    EXPECT_TRUE (userFile.loadFileAsString().contains ("lessonPack=\"" + kPack + "\""))
+        << "the pack's lesson was not added";
+
+    // A newly added pack plays its launch video; the user closes it.
+    const auto video = waitForWindowTitled (program, kPack, 10000);
+    ASSERT_TRUE (video.isNotEmpty()) << program.getLog().loadFileAsString();
+    juce::Thread::sleep (1500);
+    saveScreenshot (captureDisplay(), "download_real_program_launch_video");
+    const auto videoSize = getWindowSize (video);
+    ASSERT_TRUE (clickAt (video, videoSize.x - 34, videoSize.y - 27)); // its close key, bottom right
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return !program.hasVisibleWindowNamed (kPack); }, 5000));
+
+    // The sidebar's lesson-pack chooser names the downloaded pack.
+    ASSERT_TRUE (clickAt (main, kSidebarButton.x, kSidebarButton.y));
+    juce::Thread::sleep (1000);
+    saveScreenshot (captureDisplay(), "download_real_program_switched");
+
+    // One request at start-up (the new-pack check), one from the menu.
+    EXPECT_EQ (2, service.getRequests (kPackListPath).size());
+
+    program.interrupt();
+    EXPECT_EQ (0, program.waitForExit (5000)) << program.getLog().loadFileAsString();
+}
+
+TEST_F (LessonPackDownloadRealInput, QuitDuringADownloadExitsNormallyWithinTwoSeconds)
+{
+    service.reply (kPackListPath, packList ("2"));
+    WebServiceFault slow;
+    slow.bytesPerSecond = 100000;
+    servePack (slow, 2000000);
+
+    RealProgram program (files.home.getFolder());
+    ASSERT_TRUE (openDownloadWindowFromTheMenu (program).isNotEmpty()) << program.getLog().loadFileAsString();
+    const auto window = waitForWindowTitled (program, "Download", 10000);
+    ASSERT_TRUE (window.isNotEmpty()) << program.getLog().loadFileAsString();
+    ASSERT_TRUE (clickAt (window, kFirstRowPrimaryButton.x, kFirstRowPrimaryButton.y));
+
+    // Quit once the large item is being read.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests ("Launch.zip").size() == 1; }, 10000))
+        << program.getLog().loadFileAsString();
+    juce::Thread::sleep (2500); // long enough for the bar to show its progress text
+    saveScreenshot (captureDisplay(), "download_real_program_downloading");
+
+    program.interrupt();
+    EXPECT_EQ (0, program.waitForExit (2000)) << program.getLog().loadFileAsString();
+    EXPECT_FALSE (restorer.resources.getChildFile ("Challenges/" + kPack + "/Launch").exists());
+    EXPECT_FALSE (DownloadRecord (restorer.record).isItemRecorded (kPack, "library", "Challenges/" + kPack, "Launch"));
+}
