@@ -7,6 +7,10 @@ namespace
 class IgnoredProblems : public ProblemReportHost
 {
     void reportProblem (const juce::String&, const juce::String&) override {}
+    bool askYesNo (const juce::String&, const juce::String&, const juce::String&, const juce::String&) override
+    {
+        return false;
+    }
 };
 } // namespace
 
