@@ -97,6 +97,9 @@ MainWindow::MainWindow (std::unique_ptr<ShellDialogs> dialogs)
 
 MainWindow::~MainWindow()
 {
+    // The menu-bar base outlives our command manager member: it must stop
+    // watching the manager before that is destroyed, not in its own destructor.
+    setApplicationCommandManagerToWatch (nullptr);
     setMenuBar (nullptr);
     clearContentComponent();
     commandManager.setFirstCommandTarget (nullptr);

@@ -1,6 +1,8 @@
 // Counts every heap allocation and release made on the audio thread while the
 // source renders. ThreadSanitizer replaces the allocator itself, so its build
-// leaves this test out.
+// leaves this test out. AddressSanitizer's allocator must serve every block
+// (a malloc of our own beside it hands its blocks to glibc's free and aborts
+// inside system libraries), so there the counter uses its allocation hooks.
 #if ! defined (__SANITIZE_THREAD__)
 
 #include "engine/EngineTestSupport.h"
@@ -11,17 +13,11 @@
 #include <atomic>
 #include <cstdlib>
 
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void __libc_free (void*);
-}
-
 namespace
 {
-    thread_local bool countingOnThisThread = false;
+    // Volatile: the compiler knows malloc reads no flag of ours and could otherwise drop
+    // the store around an allocation it sees inline.
+    thread_local volatile bool countingOnThisThread = false;
     std::atomic<int> heapCalls { 0 };
 
     inline void noteHeapCall()
@@ -31,13 +27,37 @@ namespace
     }
 }
 
+#if defined (__SANITIZE_ADDRESS__)
+
+// From the sanitizer runtime (its header is not installed with GCC here).
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
+{
+    // The sanitizer calls these for every allocation and every release of a non-null block.
+    void noteAllocation (const volatile void*, size_t) { noteHeapCall(); }
+    void noteRelease (const volatile void*) { noteHeapCall(); }
+
+    [[maybe_unused]] const int heapHooksInstalled = __sanitizer_install_malloc_and_free_hooks (noteAllocation, noteRelease);
+}
+
+#else
+
 extern "C"
 {
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void __libc_free (void*);
+
     void* malloc (size_t size)                 { noteHeapCall(); return __libc_malloc (size); }
     void* calloc (size_t count, size_t size)   { noteHeapCall(); return __libc_calloc (count, size); }
     void* realloc (void* block, size_t size)   { noteHeapCall(); return __libc_realloc (block, size); }
     void free (void* block)                    { if (block != nullptr) noteHeapCall(); __libc_free (block); }
 }
+
+#endif
 
 namespace
 {
@@ -84,7 +104,7 @@ TEST (AudioCallbackAllocation, CounterSeesAnAllocation)
 {
     heapCalls = 0;
     countingOnThisThread = true;
-    auto* block = std::malloc (16);
+    void* volatile block = std::malloc (16); // volatile: else the pair is optimised away
     countingOnThisThread = false;
     std::free (block);
     EXPECT_EQ (heapCalls.load(), 1);
