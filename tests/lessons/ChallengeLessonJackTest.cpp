@@ -13,16 +13,6 @@ protected:
     LessonShell shell;
 
     ChallengeComponent& challenge() { return shell.challenge(); }
-
-    /** Answers the patch in hand and submits it; returns the stars the header shows. */
-    int submit (bool right)
-    {
-        right ? shell.answerWithHiddenPatch() : shell.answerWithResetPatch();
-        EXPECT_TRUE (shell.clickNextAndWait());
-        EXPECT_EQ (challenge().getNextMode(), ChallengeComponent::nextOrFinishMode);
-        EXPECT_TRUE (shell.top().areStarsShown());
-        return shell.top().getStarCount();
-    }
 };
 } // namespace
 
@@ -51,7 +41,7 @@ TEST_F (ChallengeLessonJack, RunsAThreePatchChallengeToAPass)
     EXPECT_TRUE (challenge().getCover()->isHighlighted());
     EXPECT_TRUE (saveScreenshot (shell.top(), "challenge_before_check").existsAsFile());
 
-    EXPECT_EQ (submit (true), 3);
+    EXPECT_EQ (shell.submitAnswer (true), 3);
     EXPECT_FLOAT_EQ (challenge().getLastMatch(), 1.0f);
     EXPECT_FALSE (challenge().getCover()->isVisible()) << "the user's own patch sounds after a check";
     EXPECT_TRUE (saveScreenshot (shell.top(), "challenge_after_check").existsAsFile());
@@ -73,18 +63,18 @@ TEST_F (ChallengeLessonJack, RunsAThreePatchChallengeToAPass)
 
     ASSERT_TRUE (shell.clickNextAndWait());
     EXPECT_EQ (shell.top().getStatusText(), "PATCH 2 OF 3");
-    const int wrongStars = submit (false);
+    const int wrongStars = shell.submitAnswer (false);
     EXPECT_EQ (wrongStars, ChallengeScoring::starsForMatch (challenge().getLastMatch()));
     EXPECT_EQ (wrongStars, 0) << "the reset patch matches none of the graded controls";
     EXPECT_EQ (challenge().getRetryList(), juce::Array<int> ({ 1 }));
 
     ASSERT_TRUE (shell.clickNextAndWait());
-    EXPECT_EQ (submit (true), 3);
+    EXPECT_EQ (shell.submitAnswer (true), 3);
     EXPECT_TRUE (challenge().isRetrying()) << "the missed patch comes back";
 
     ASSERT_TRUE (shell.clickNextAndWait());
     EXPECT_EQ (shell.top().getStatusText(), "RETRY PATCH 2");
-    EXPECT_EQ (submit (false), 0);
+    EXPECT_EQ (shell.submitAnswer (false), 0);
     EXPECT_FALSE (challenge().isRetrying()) << "once only";
     EXPECT_TRUE (challenge().getRetryList().isEmpty());
 

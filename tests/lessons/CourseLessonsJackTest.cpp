@@ -42,15 +42,6 @@ protected:
 
     ChallengeComponent& challenge() { return shell.challenge(); }
 
-    /** Answers the patch in hand and submits it; returns the stars the header shows. */
-    int submit (bool right)
-    {
-        right ? shell.answerWithHiddenPatch() : shell.answerWithResetPatch();
-        EXPECT_TRUE (shell.clickNextAndWait());
-        EXPECT_EQ (challenge().getNextMode(), ChallengeComponent::nextOrFinishMode);
-        return shell.top().getStarCount();
-    }
-
     /** Runs a lesson: the first patch answered with the reset, every other one right. */
     void runLesson (const juce::String& name, const juce::String& screenshot)
     {
@@ -67,7 +58,7 @@ protected:
         ASSERT_TRUE (shell.clickNextAndWait());
         const auto patches = challenge().getBestStars().size();
         EXPECT_GE (patches, 4);
-        EXPECT_LT (submit (false), 3) << "the reset is not the hidden patch";
+        EXPECT_LT (shell.submitAnswer (false), 3) << "the reset is not the hidden patch";
         EXPECT_TRUE (saveScreenshot (shell.top(), screenshot).existsAsFile());
 
         for (int step = 0; step < 3 * patches && ! lesson->isFinished(); ++step)
@@ -77,7 +68,7 @@ protected:
             if (lesson->isFinished())
                 break;
 
-            EXPECT_EQ (submit (true), 3) << shell.top().getStatusText();
+            EXPECT_EQ (shell.submitAnswer (true), 3) << shell.top().getStatusText();
         }
 
         ASSERT_TRUE (lesson->isFinished());

@@ -284,6 +284,15 @@ void LessonShell::answerWithResetPatch()
     pumpMessagesUntil ([this] { return ! challenge().isSwitchPending(); });
 }
 
+int LessonShell::submitAnswer (bool right)
+{
+    right ? answerWithHiddenPatch() : answerWithResetPatch();
+    EXPECT_TRUE (clickNextAndWait());
+    EXPECT_EQ (challenge().getNextMode(), ChallengeComponent::nextOrFinishMode);
+    EXPECT_TRUE (top().areStarsShown());
+    return top().getStarCount();
+}
+
 LessonsShell::LessonsShell()
 {
     resources = shell.home.getFolder().getChildFile ("Resources");

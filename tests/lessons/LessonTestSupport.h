@@ -86,6 +86,8 @@ public:
     void answerWithHiddenPatch();
     /** Leaves the user's patch at the reset patch (a wrong answer). */
     void answerWithResetPatch();
+    /** Answers the patch in hand (right or with the reset) and submits it; returns the stars the header shows. */
+    int submitAnswer (bool right);
 
     ShellFixture shell;
     LessonPackFixture pack;

@@ -12,7 +12,7 @@
 #include "LessonWriter.h"
 #include "VideoPlanner.h"
 #include "controls/SynthLookAndFeel.h"
-#include "engine/SynthOwner.h"
+#include "../SilentSynthOwner.h"
 #include "synthpanel/SynthComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,17 +21,6 @@
 
 namespace
 {
-/** The writing panel talks to no engine. */
-class SilentOwner : public SynthOwner
-{
-public:
-    void setParameter (int, float) override {}
-    void applyPendingParameters() override {}
-    double getTempo() override { return 120.0; }
-    void stopAllVoicesQuickly() override {}
-    void restartAudioDevice() override {}
-    void applyPresetValues (const PresetValues&) override {}
-};
 
 /** The program's look and feel as the default while the panels exist. */
 struct ProgramLook
@@ -99,7 +88,7 @@ int write (const juce::File& project, const juce::File& staging)
     // The panel is drawn as the program draws it, with the program's look and feel.
     ProgramLook look;
 
-    SilentOwner owner;
+    SilentSynthOwner owner;
     SynthComponent presetPanel (&owner);
     LessonWriter writer (project, staging, presetPanel);
     VideoPlanner planner (project, staging, owner, writer.getClipLibrary());

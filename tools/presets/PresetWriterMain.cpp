@@ -2,28 +2,13 @@
 //   VornixPresetWriter [data file] [output folder]
 // Without arguments it rewrites resources/Resources/Presets from resources/presets/factory-presets.txt.
 
-#include "engine/SynthOwner.h"
+#include "../SilentSynthOwner.h"
 #include "synthpanel/FactoryPresets.h"
 #include "synthpanel/SynthComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
-
-namespace
-{
-/** The writing panel talks to no engine. */
-class SilentOwner : public SynthOwner
-{
-public:
-    void setParameter (int, float) override {}
-    void applyPendingParameters() override {}
-    double getTempo() override { return 120.0; }
-    void stopAllVoicesQuickly() override {}
-    void restartAudioDevice() override {}
-    void applyPresetValues (const PresetValues&) override {}
-};
-} // namespace
 
 int main (int argc, char* argv[])
 {
@@ -46,7 +31,7 @@ int main (int argc, char* argv[])
     for (const auto& old : output.findChildFiles (juce::File::findFiles, true, "*.syn"))
         old.deleteFile();
 
-    SilentOwner owner;
+    SilentSynthOwner owner;
     SynthComponent writer (&owner);
 
     for (const auto& preset : presets)
