@@ -321,7 +321,9 @@ TEST_F (CourseContentTest, EveryLessonOfTheBuiltInCourseReadsAndGrades)
         EXPECT_TRUE (names.insert (lesson.name).second) << "lessons are found by name: " << lesson.name;
 
         if (lesson.type != "quiz")
+        {
             EXPECT_TRUE (lesson.demonstration.existsAsFile()) << lesson.demonstration.getFullPathName();
+        }
 
         if (lesson.type == "challenge")
         {
@@ -564,12 +566,12 @@ TEST_F (CourseContentTest, LowEndInstallsFromTheWebServiceAndMergesWhereItLands)
     record.copyPackToRecord (*entry);
     RecordingOwner recorder (record, "Low End");
 
-    Downloader::Settings settings;
-    settings.folders = fixture.folders;
-    settings.webSiteRoot = fixture.service.getRoot();
-    settings.logFile = fixture.root.getChildFile ("log.txt");
+    Downloader::Settings downloadSettings;
+    downloadSettings.folders = fixture.folders;
+    downloadSettings.webSiteRoot = fixture.service.getRoot();
+    downloadSettings.logFile = fixture.root.getChildFile ("log.txt");
 
-    Downloader downloader (recorder, settings);
+    Downloader downloader (recorder, downloadSettings);
     downloader.setWorkList (makeInstallItems (*entry, [&] (const juce::String& dir, const juce::String& path,
                                                            const juce::String& name)
                                               { return record.isItemRecorded ("Low End", dir, path, name); }));

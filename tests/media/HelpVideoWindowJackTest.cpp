@@ -79,22 +79,22 @@ TEST (HelpVideoWindowOnJack, HelpMenuPlaysGoesFullScreenAndBackAndExitHandsBack)
     EXPECT_FALSE (shell.shell.window->isCommandEnabled (MainWindow::introVideoCommand));
 
     // The countdown (644 x 454) fills the area's height, centred.
-    pumpMessagesFor (1200);
     const auto area = juce::Rectangle<int> (0, 0, HelpVideoComponent::kWidth,
                                             HelpVideoComponent::kHeight - HelpVideoComponent::kControlBarHeight);
-    EXPECT_EQ (surface.getBounds(), juce::RectanglePlacement (juce::RectanglePlacement::centred)
-                                        .appliedTo (juce::Rectangle<int> (644, 454), area));
-    auto screen = captureDisplay();
+    const auto fitted = juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                            .appliedTo (juce::Rectangle<int> (644, 454), area);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return surface.getBounds() == fitted; }, 3000))
+        << surface.getBounds().toString() << " against " << fitted.toString();
+    auto screen = MediaTest::captureWhenPictureShown ([&] { return surface.getPictureScreenBounds().reduced (4); });
     saveScreenshot (screen, "media_help_window");
     EXPECT_GT (MediaTest::videoShare (screen, surface.getPictureScreenBounds().reduced (4)), 0.8);
 
     // Full screen: the player becomes the display's window, the picture grows with it.
     player.getFullButton().triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return player.isFullScreen() && player.isOnDesktop(); }, 2000));
-    pumpMessagesFor (800);
     const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
     EXPECT_EQ (player.getScreenBounds(), display);
-    screen = captureDisplay();
+    screen = MediaTest::captureWhenPictureShown ([&] { return surface.getPictureScreenBounds().reduced (8); });
     saveScreenshot (screen, "media_help_full_screen");
     EXPECT_GT (surface.getPictureScreenBounds().getWidth(), HelpVideoComponent::kWidth);
     EXPECT_GT (MediaTest::videoShare (screen, surface.getPictureScreenBounds().reduced (8)), 0.8);
@@ -105,8 +105,7 @@ TEST (HelpVideoWindowOnJack, HelpMenuPlaysGoesFullScreenAndBackAndExitHandsBack)
     EXPECT_TRUE (player.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! player.isFullScreen(); }, 2000));
     EXPECT_EQ (shell.window()->getContentComponent(), &player);
-    pumpMessagesFor (600);
-    screen = captureDisplay();
+    screen = MediaTest::captureWhenPictureShown ([&] { return surface.getPictureScreenBounds().reduced (4); });
     saveScreenshot (screen, "media_help_back_in_window");
     EXPECT_GT (MediaTest::videoShare (screen, surface.getPictureScreenBounds().reduced (4)), 0.8)
         << "showing " << surface.isShowing() << ", picture shown " << surface.getPictureWindow().isVisible()

@@ -32,18 +32,16 @@ TEST (LessonDemonstrationOnJack, TheLessonScreenPlaysItsDemonstrationAndHidesItF
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return surface.isPlaying() && top.getStatusText() == "Demonstration Playing"; }, 5000))
         << top.getStatusText();
-    pumpMessagesFor (800);
-    auto screen = captureDisplay();
+    auto screen = MediaTest::captureWhenPictureShown ([&] { return surface.getScreenBounds().reduced (4); });
     saveScreenshot (screen, "media_lesson_demonstration");
     EXPECT_EQ (surface.getPictureScreenBounds(), surface.getScreenBounds());
     EXPECT_GT (MediaTest::videoShare (screen, surface.getScreenBounds().reduced (4)), 0.8);
 
     // The challenge view: the video pauses and its picture goes.
     ASSERT_TRUE (shell.showChallengeView());
-    pumpMessagesFor (700);
-    EXPECT_FALSE (surface.isPlaying());
-    EXPECT_FALSE (surface.getPictureWindow().isVisible());
-    screen = captureDisplay();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! surface.isPlaying(); }, 3000)) << "state " << surface.getState();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! surface.getPictureWindow().isVisible(); }, 3000));
+    screen = MediaTest::captureWhenPictureGone ([&] { return surface.getScreenBounds().reduced (4); });
     saveScreenshot (screen, "media_lesson_challenge_view");
     EXPECT_LT (MediaTest::videoShare (screen, surface.getScreenBounds().reduced (4)), 0.3);
 }

@@ -29,6 +29,33 @@ double MediaTest::videoShare (const juce::Image& screen, juce::Rectangle<int> ar
     return counted > 0 ? (double) coloured / counted : 0.0;
 }
 
+static juce::Image captureWhenVideoShare (const std::function<juce::Rectangle<int>()>& area,
+                                          const std::function<bool (double)>& isWanted, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    for (;;)
+    {
+        auto screen = captureDisplay();
+
+        if (! screen.isValid() || isWanted (MediaTest::videoShare (screen, area()))
+            || juce::Time::getMillisecondCounter() >= deadline)
+            return screen;
+
+        pumpMessagesFor (150);
+    }
+}
+
+juce::Image MediaTest::captureWhenPictureShown (const std::function<juce::Rectangle<int>()>& area, int timeoutMs)
+{
+    return captureWhenVideoShare (area, [] (double share) { return share > 0.8; }, timeoutMs);
+}
+
+juce::Image MediaTest::captureWhenPictureGone (const std::function<juce::Rectangle<int>()>& area, int timeoutMs)
+{
+    return captureWhenVideoShare (area, [] (double share) { return share < 0.3; }, timeoutMs);
+}
+
 bool MediaTest::moveWindow (void* nativeHandle, int x, int y)
 {
     juce::ChildProcess xdotool;

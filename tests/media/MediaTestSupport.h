@@ -14,6 +14,16 @@ namespace MediaTest
         colour rather than black or the grey of the controls. */
     double videoShare (const juce::Image& screen, juce::Rectangle<int> area);
 
+    /** Captures the display, pumping messages between captures, until the video's picture
+        fills `area()` (screen coordinates, asked again for each capture) or `timeoutMs` has
+        passed; returns the last capture. The first picture comes a while after the player
+        reports playing, and later still on a loaded machine whose software renderer is
+        compiling its shaders, so a fixed wait is never long enough. */
+    juce::Image captureWhenPictureShown (const std::function<juce::Rectangle<int>()>& area, int timeoutMs = 6000);
+
+    /** As captureWhenPictureShown, until the picture has left `area()`. */
+    juce::Image captureWhenPictureGone (const std::function<juce::Rectangle<int>()>& area, int timeoutMs = 3000);
+
     /** Moves an X window (by id) with xdotool; false when that fails. */
     bool moveWindow (void* nativeHandle, int x, int y);
 }

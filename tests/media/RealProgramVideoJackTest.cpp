@@ -45,11 +45,11 @@ TEST (RealProgramVideoOnJack, QuitWhileAHelpVideoPlaysExitsNormally)
     ASSERT_TRUE (helpShown) << program.getLog().loadFileAsString();
 
     // The video plays in front of the main window, which the start-up shows after it.
-    juce::Thread::sleep (1500);
-    const auto screen = captureDisplay();
+    const auto displayCentre = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getCentre();
+    const auto middle = juce::Rectangle<int> (200, 150).withCentre (displayCentre);
+    const auto screen = MediaTest::captureWhenPictureShown ([middle] { return middle; });
     saveScreenshot (screen, "media_real_program_help_video");
-    const auto centre = screen.getBounds().getCentre();
-    EXPECT_GT (MediaTest::videoShare (screen, juce::Rectangle<int> (200, 150).withCentre (centre)), 0.8) << program.getLog().loadFileAsString();
+    EXPECT_GT (MediaTest::videoShare (screen, middle), 0.8) << program.getLog().loadFileAsString();
 
     program.interrupt();
     EXPECT_EQ (program.waitForExit (5000), 0) << program.getLog().loadFileAsString();

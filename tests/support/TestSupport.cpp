@@ -80,20 +80,6 @@ juce::File saveScreenshot (const juce::Image& image, const juce::String& name)
     return file;
 }
 
-juce::Image captureDisplay()
-{
-    const auto file = juce::File::createTempFile (".png");
-    juce::ChildProcess import;
-
-    if (! import.start (juce::StringArray { "import", "-silent", "-window", "root", file.getFullPathName() })
-        || ! import.waitForProcessToFinish (10000) || import.getExitCode() != 0)
-        return {};
-
-    auto image = juce::ImageFileFormat::loadFrom (file);
-    file.deleteFile();
-    return image;
-}
-
 juce::File getFixturesFolder()
 {
     return juce::File (VORNIX_TEST_FIXTURES_FOLDER);

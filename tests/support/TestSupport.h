@@ -33,8 +33,9 @@ juce::File saveScreenshot (juce::Component& component, const juce::String& name)
 /** The same for a picture already taken (for example of the whole display). */
 juce::File saveScreenshot (const juce::Image& image, const juce::String& name);
 
-/** The whole X display as the X server shows it (ImageMagick's import), native child windows
-    included, which a component snapshot cannot see; an invalid image when it fails. */
+/** The whole X display as the X server shows it, native child windows included, which a
+    component snapshot cannot see; an invalid image when it fails. Read straight from the
+    server, so that tests polling for a video picture load the machine as little as they can. */
 juce::Image captureDisplay();
 
 /** A folder of test fixtures under tests/fixtures. */
