@@ -351,7 +351,7 @@ void SynthFilter::finishBlock (int n) noexcept
 /*  Each stage's recursion is one long chain of dependent steps; two stages in series are two
     such chains. Run side by side in SIMD lanes, the second stage one sample behind the first (it
     takes the first's output of the sample before), they overlap: lanes 0..c-1 carry the first
-    stage's channels, lanes c..2c-1 the second's. Two voices' stages run in one loop, so their
+    stage's channels, lanes c..2c-1 the second's. Several voices' stages run in one loop, so their
     chains overlap too. Every lane takes the same single-precision steps as filterChannel, so the
     result is identical.
 */
@@ -360,14 +360,20 @@ struct SynthFilter::SeriesLanes
     SynthFilter* first;
     SynthFilter* second;
     float* buffer;
-    const float* firstCoefficients;
-    const float* secondCoefficients;
+    float firstCoefficients[kMaxBlock];
+    float secondCoefficients[kMaxBlock];
     bool stereo;
     __m128 l, h, b, damping, inputGain, onlyFirst, onlySecond;
     float firstLeft = 0.0f, firstRight = 0.0f; // the first stage's output of the sample before
 
-    void begin()
+    void begin (const Series& series, int n)
     {
+        first = series.first;
+        second = series.second;
+        buffer = series.buffer;
+        first->prepareCoefficients (firstCoefficients, n);
+        second->prepareCoefficients (secondCoefficients, n);
+
         const auto pack = [this] (float a1, float a2, float b1, float b2)
         {
             return stereo ? _mm_setr_ps (a1, a2, b1, b2) : _mm_setr_ps (a1, b1, 0.0f, 0.0f);
@@ -443,7 +449,7 @@ struct SynthFilter::SeriesLanes
         firstRight = stereo ? output[1] : 0.0f;
     }
 
-    void end()
+    void end (int n)
     {
         alignas (16) float lanes[4];
 
@@ -461,34 +467,41 @@ struct SynthFilter::SeriesLanes
                 secondState[1] = lanes[3];
             }
         }
+
+        first->finishBlock (n);
+        second->finishBlock (n);
     }
 };
 
 template <int Count>
-void SynthFilter::runSeries (SeriesLanes* series, int n) noexcept
+void SynthFilter::runSeries (const Series* series, int n) noexcept
 {
-    for (int s = 0; s < Count; ++s)
-        series[s].begin();
+    SeriesLanes lanes[Count];
 
     for (int s = 0; s < Count; ++s)
-        series[s].template step<true> (0, n);
+        lanes[s].begin (series[s], n);
+
+    for (int s = 0; s < Count; ++s)
+        lanes[s].template step<true> (0, n);
 
     for (int j = 1; j < n; ++j)
         for (int s = 0; s < Count; ++s)
-            series[s].template step<false> (j, n);
+            lanes[s].template step<false> (j, n);
 
     for (int s = 0; s < Count; ++s)
-        series[s].template step<true> (n, n);
+        lanes[s].template step<true> (n, n);
 
     for (int s = 0; s < Count; ++s)
-        series[s].end();
+        lanes[s].end (n);
 }
 #endif
 
-bool SynthFilter::canRunInSeries (const SynthFilter& first, const SynthFilter& second) noexcept
+bool SynthFilter::canRunInSeries (const Series& series) noexcept
 {
 #if defined(__SSE2__)
     const auto outputsLow = [] (const SynthFilter& f) { return f.type == lowPass || f.type == lowPassAlt; };
+    const auto& first = *series.first;
+    const auto& second = *series.second;
     return ! first.wheelResonanceRamping && ! second.wheelResonanceRamping && first.channels == second.channels
            && outputsLow (first) && outputsLow (second);
 #else
@@ -496,64 +509,49 @@ bool SynthFilter::canRunInSeries (const SynthFilter& first, const SynthFilter& s
 #endif
 }
 
-bool SynthFilter::canRunTogether (const SynthFilter& firstA, const SynthFilter& secondA, const SynthFilter& firstB,
-                                  const SynthFilter& secondB) noexcept
-{
-    return canRunInSeries (firstA, secondA) && canRunInSeries (firstB, secondB) && firstA.channels == firstB.channels;
-}
-
 void SynthFilter::processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept
 {
-    n = std::clamp (n, 0, kMaxBlock);
-
-#if defined(__SSE2__)
-    if (n >= 2 && canRunInSeries (first, second))
-    {
-        float firstCoefficients[kMaxBlock], secondCoefficients[kMaxBlock];
-        first.prepareCoefficients (firstCoefficients, n);
-        second.prepareCoefficients (secondCoefficients, n);
-        SeriesLanes series[1] = { { &first, &second, buffer, firstCoefficients, secondCoefficients } };
-        runSeries<1> (series, n);
-        first.finishBlock (n);
-        second.finishBlock (n);
-        return;
-    }
-#endif
-
-    first.process (buffer, n);
-    second.process (buffer, n);
+    const Series series { &first, &second, buffer };
+    processInSeries (&series, 1, n);
 }
 
-void SynthFilter::processTwoInSeries (SynthFilter& firstA, SynthFilter& secondA, float* bufferA, SynthFilter& firstB,
-                                      SynthFilter& secondB, float* bufferB, int n) noexcept
+void SynthFilter::processInSeries (const Series* series, int count, int n) noexcept
 {
     n = std::clamp (n, 0, kMaxBlock);
+    Series together[kSeriesTogether];
+    int waiting = 0;
 
-#if defined(__SSE2__)
-    if (n >= 2 && canRunTogether (firstA, secondA, firstB, secondB))
+    const auto runTogether = [&]
     {
-        float coefficients[4][kMaxBlock];
-        SeriesLanes series[2] = { { &firstA, &secondA, bufferA, coefficients[0], coefficients[1] },
-                                  { &firstB, &secondB, bufferB, coefficients[2], coefficients[3] } };
-        int k = 0;
-
-        for (auto& s : series)
+#if defined(__SSE2__)
+        switch (waiting)
         {
-            s.first->prepareCoefficients (coefficients[k++], n);
-            s.second->prepareCoefficients (coefficients[k++], n);
+            case 1: runSeries<1> (together, n); break;
+            case 2: runSeries<2> (together, n); break;
+            case 3: runSeries<3> (together, n); break;
+            case 4: runSeries<4> (together, n); break;
+            default: break;
+        }
+#endif
+        waiting = 0;
+    };
+
+    for (int k = 0; k < count; ++k)
+    {
+        if (n < 2 || ! canRunInSeries (series[k]))
+        {
+            series[k].first->process (series[k].buffer, n);
+            series[k].second->process (series[k].buffer, n);
+            continue;
         }
 
-        runSeries<2> (series, n);
+        together[waiting++] = series[k];
 
-        for (auto* f : { &firstA, &secondA, &firstB, &secondB })
-            f->finishBlock (n);
-
-        return;
+        if (waiting == kSeriesTogether)
+            runTogether();
     }
-#endif
 
-    processInSeries (firstA, secondA, bufferA, n);
-    processInSeries (firstB, secondB, bufferB, n);
+    runTogether();
 }
 
 void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept

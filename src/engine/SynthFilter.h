@@ -42,15 +42,23 @@ public:
 
     /** Filters n samples in place on `channels` channels laid out 64 floats apart. */
     void process (float* buffer, int n) noexcept;
+    /** A voice's two stages and the buffer they filter one after the other. */
+    struct Series
+    {
+        SynthFilter* first;
+        SynthFilter* second;
+        float* buffer;
+    };
+
+    /** Up to this many series run in one pass. */
+    static constexpr int kSeriesTogether = 4;
+
     /** first.process, then second.process, on the same buffer: the same result, with the two
         stages overlapping where they can. */
     static void processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept;
-    /** processInSeries on two pairs of stages (two voices) in one pass; the same result. */
-    static void processTwoInSeries (SynthFilter& firstA, SynthFilter& secondA, float* bufferA, SynthFilter& firstB,
-                                    SynthFilter& secondB, float* bufferB, int n) noexcept;
-    /** Whether processTwoInSeries runs the two pairs together (otherwise one after the other). */
-    static bool canRunTogether (const SynthFilter& firstA, const SynthFilter& secondA, const SynthFilter& firstB,
-                                const SynthFilter& secondB) noexcept;
+    /** processInSeries on each of `count` series (voices), up to kSeriesTogether of them in one
+        pass so that their recursions overlap too; the same result. */
+    static void processInSeries (const Series* series, int count, int n) noexcept;
 
     /** filterType (18), key (19), cutoff (20, may ramp), res (21), the held sustain
         value (24), fEnvAmt (26, may ramp). */
@@ -112,10 +120,11 @@ private:
     void prepareCoefficients (float* coefficients, int n) noexcept;
     /** The end of a block: denormal and non-finite states cleared, an ended envelope held. */
     void finishBlock (int n) noexcept;
-    static bool canRunInSeries (const SynthFilter& first, const SynthFilter& second) noexcept;
+    static bool canRunInSeries (const Series& series) noexcept;
     struct SeriesLanes;
+    /** Count series (all able to run in series) in one pass. */
     template <int Count>
-    static void runSeries (SeriesLanes* series, int n) noexcept;
+    static void runSeries (const Series* series, int n) noexcept;
     /** n samples of every channel, sample i with coefficients[i]. */
     void filterBlock (float* buffer, int n, const float* coefficients) noexcept;
     /** n samples of one channel, sample i with coefficients[i]. */
