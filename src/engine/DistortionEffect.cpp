@@ -1,4 +1,5 @@
 #include "engine/DistortionEffect.h"
+#include "engine/FastMath.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -23,7 +24,7 @@ void DistortionEffect::process (float* left, float* right, int n, float amount, 
     {
         for (int i = 0; i < n; ++i)
         {
-            const float saturated = (float) (std::tanh (drive * channel[i]) * g);
+            const float saturated = (float) (FastMath::tanh (drive * channel[i]) * g);
             channel[i] = (float) (saturated * k);
         }
     }

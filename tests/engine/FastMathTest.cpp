@@ -1,0 +1,35 @@
+#include "engine/FastMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+/*  The engine relies on these staying within the stated bounds of the library functions: the
+    golden-render null tests only hold while the rounded results match.
+*/
+TEST (FastMath, Exp2AndLog2StayWithinTheirBoundsOverTheRangesUsed)
+{
+    for (double y = -60.0; y <= 60.0; y += 0.0137)
+        EXPECT_NEAR (FastMath::exp2 (y) / std::exp2 (y), 1.0, 2.0e-13) << y;
+
+    for (double x = 1.0e-3; x < 1.0e3; x *= 1.0071)
+        EXPECT_NEAR (FastMath::log2 (x), std::log2 (x), 1.0e-12) << x;
+
+    EXPECT_EQ (FastMath::exp2 (-1001.0), 0.0);
+}
+
+TEST (FastMath, TanhFollowsTheLibraryAcrossTheDriveRangeAndAtItsEdges)
+{
+    for (double x = -40.0; x <= 40.0; x += 0.00731)
+        EXPECT_NEAR (FastMath::tanh (x), std::tanh (x), 1.0e-16 + 1.0e-12 * std::abs (std::tanh (x))) << x;
+
+    for (double x : { 1.0e-9, -3.0e-7, 2.0e-5, -1.0e-4, 0.0, -0.0 })
+        EXPECT_NEAR (FastMath::tanh (x), std::tanh (x), 1.0e-16) << x;
+
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ (FastMath::tanh (infinity), 1.0);
+    EXPECT_EQ (FastMath::tanh (-infinity), -1.0);
+    EXPECT_EQ (FastMath::tanh (1.0e300), 1.0);
+    EXPECT_TRUE (std::isnan (FastMath::tanh (std::numeric_limits<double>::quiet_NaN())));
+}
