@@ -313,15 +313,24 @@ void SynthFilter::process (float* buffer, int n) noexcept
     finishBlock (n);
 }
 
+bool SynthFilter::controlsMove() const noexcept
+{
+    return dirty || cutoffRamping || envAmountRamping || wheelCutoffRamping || envConnected || lfoGlobalOn
+           || lfoVoiceOn;
+}
+
 void SynthFilter::prepareCoefficients (float* coefficients, int n) noexcept
 {
-    const bool controlsMove = dirty || cutoffRamping || envAmountRamping || wheelCutoffRamping || envConnected
-                              || lfoGlobalOn || lfoVoiceOn;
-
-    if (controlsMove)
-        computeCoefficients (coefficients, n);
+    if (controlsMove())
+    {
+        ControlRun run;
+        stepControlRun (run, n);
+        computeCoefficients (run, coefficients, n);
+    }
     else
+    {
         std::fill (coefficients, coefficients + n, g);
+    }
 }
 
 void SynthFilter::finishBlock (int n) noexcept
@@ -371,8 +380,7 @@ struct SynthFilter::SeriesLanes
         first = series.first;
         second = series.second;
         buffer = series.buffer;
-        first->prepareCoefficients (firstCoefficients, n);
-        second->prepareCoefficients (secondCoefficients, n);
+        prepareCoefficients (*first, *second, firstCoefficients, secondCoefficients, n);
 
         const auto pack = [this] (float a1, float a2, float b1, float b2)
         {
@@ -554,7 +562,7 @@ void SynthFilter::processInSeries (const Series* series, int count, int n) noexc
     runTogether();
 }
 
-void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
+void SynthFilter::stepControlRun (ControlRun& run, int n) noexcept
 {
     // The coefficient moves while something modulates the cutoff: the samples that would
     // compute it form the start of the block (a ramp ending is the only way out of that within
@@ -562,14 +570,14 @@ void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
     // kCoefficientInterval samples, at a ramp's last step and on both sides of every jump of
     // the control value (a sample-and-hold step, an instant attack), and interpolated linearly
     // in between.
-    float controls[kMaxBlock];
-    bool exact[kMaxBlock];
-    int run = 0;
+    auto& controls = run.controls;
+    auto& exact = run.exact;
+    run.length = 0;
 
     if (dirty && ! (cutoffRamping || envAmountRamping || wheelCutoffRamping))
     {
         // Only the envelope and the LFOs move: every sample follows them.
-        run = fillControls (controls, n);
+        run.length = fillControls (controls, n);
 
         for (int i = 0; i < n; ++i)
             exact[i] = i % kCoefficientInterval == 0;
@@ -585,44 +593,87 @@ void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
 
             controls[i] = getControlValue();
             exact[i] = step == ControlStep::rampEnd || i % kCoefficientInterval == 0;
-            run = i + 1;
+            run.length = i + 1;
         }
 
         // Once the coefficient stays, nothing ramps any more: only the inputs' last values count.
-        if (run + 1 < n)
+        if (run.length + 1 < n)
             takeInputsAt (n - 1);
     }
 
-    for (int i = 1; i < run; ++i)
+    for (int i = 1; i < run.length; ++i)
         if (std::abs (controls[i] - controls[i - 1]) > kControlJump)
             exact[i] = exact[i - 1] = true;
 
-    if (run > 0)
+    if (run.length > 0)
+        exact[run.length - 1] = true;
+}
+
+void SynthFilter::computeCoefficients (const ControlRun& run, float* coefficients, int n) noexcept
+{
+    int previous = -1;
+    float previousValue = g;
+
+    for (int i = 0; i < run.length; ++i)
     {
-        exact[run - 1] = true;
-        int previous = -1;
-        float previousValue = g;
+        if (! run.exact[i])
+            continue;
 
-        for (int i = 0; i < run; ++i)
-        {
-            if (! exact[i])
-                continue;
+        const float value = coefficientFor (run.controls[i]);
+        const float step = (value - previousValue) / (float) (i - previous);
 
-            const float value = coefficientFor (controls[i]);
-            const float step = (value - previousValue) / (float) (i - previous);
+        for (int k = previous + 1; k < i; ++k)
+            coefficients[k] = previousValue + step * (float) (k - previous);
 
-            for (int k = previous + 1; k < i; ++k)
-                coefficients[k] = previousValue + step * (float) (k - previous);
-
-            coefficients[i] = value;
-            previous = i;
-            previousValue = value;
-        }
-
-        g = previousValue;
+        coefficients[i] = value;
+        previous = i;
+        previousValue = value;
     }
 
-    std::fill (coefficients + run, coefficients + n, g);
+    g = previousValue;
+    std::fill (coefficients + run.length, coefficients + n, g);
+}
+
+bool SynthFilter::ControlRun::operator== (const ControlRun& other) const noexcept
+{
+    return length == other.length && std::equal (controls, controls + length, other.controls)
+           && std::equal (exact, exact + length, other.exact);
+}
+
+bool SynthFilter::mapsControlsLike (const SynthFilter& other) const noexcept
+{
+    const auto ceilingClass = [] (int t) { return t == lowPassAlt ? (int) lowPass : t; };
+    return g == other.g && rateFactor == other.rateFactor && keyTrackingOn == other.keyTrackingOn
+           && (! keyTrackingOn || keyFactor == other.keyFactor) && ceilingClass (type) == ceilingClass (other.type);
+}
+
+void SynthFilter::prepareCoefficients (SynthFilter& first, SynthFilter& second, float* firstCoefficients,
+                                       float* secondCoefficients, int n) noexcept
+{
+    if (! (first.controlsMove() && second.controlsMove()))
+    {
+        first.prepareCoefficients (firstCoefficients, n);
+        second.prepareCoefficients (secondCoefficients, n);
+        return;
+    }
+
+    // The second stage usually follows the very controls of the first: the same curve from
+    // the same values then gives the same coefficients, computed once.
+    ControlRun firstRun, secondRun;
+    first.stepControlRun (firstRun, n);
+    second.stepControlRun (secondRun, n);
+    const bool alike = second.mapsControlsLike (first) && secondRun == firstRun;
+    first.computeCoefficients (firstRun, firstCoefficients, n);
+
+    if (alike)
+    {
+        std::copy (firstCoefficients, firstCoefficients + n, secondCoefficients);
+        second.g = first.g;
+    }
+    else
+    {
+        second.computeCoefficients (secondRun, secondCoefficients, n);
+    }
 }
 
 int SynthFilter::fillControls (float* controls, int n) noexcept

@@ -112,12 +112,31 @@ private:
     int fillControls (float* controls, int n) noexcept;
     /** The envelope offset and the LFO values at block position i. */
     void takeInputsAt (int i) noexcept;
-    /** The coefficients of a block whose cutoff is modulated (see the interval below). */
-    void computeCoefficients (float* coefficients, int n) noexcept;
+    /** A block's control values along the run of samples in which the coefficient moves, and
+        the samples at which it is computed exactly (in between it is interpolated). */
+    struct ControlRun
+    {
+        float controls[kMaxBlock];
+        bool exact[kMaxBlock];
+        int length = 0;
+
+        bool operator== (const ControlRun& other) const noexcept;
+    };
+
+    bool controlsMove() const noexcept;
+    /** Steps the controls through a block whose cutoff is modulated, noting their run. */
+    void stepControlRun (ControlRun& run, int n) noexcept;
+    /** The block's coefficients along the run, then the last one held. */
+    void computeCoefficients (const ControlRun& run, float* coefficients, int n) noexcept;
+    /** Whether the same control values give the same coefficients in both filters. */
+    bool mapsControlsLike (const SynthFilter& other) const noexcept;
     float getControlValue() const noexcept;
     float coefficientFor (float controlValue) const noexcept;
     /** The block's coefficients: computed while the cutoff moves, the present one otherwise. */
     void prepareCoefficients (float* coefficients, int n) noexcept;
+    /** prepareCoefficients for two stages in series. */
+    static void prepareCoefficients (SynthFilter& first, SynthFilter& second, float* firstCoefficients,
+                                     float* secondCoefficients, int n) noexcept;
     /** The end of a block: denormal and non-finite states cleared, an ended envelope held. */
     void finishBlock (int n) noexcept;
     static bool canRunInSeries (const Series& series) noexcept;
