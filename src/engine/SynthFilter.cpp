@@ -359,60 +359,98 @@ void SynthFilter::finishBlock (int n) noexcept
 #if defined(__SSE2__)
 /*  Each stage's recursion is one long chain of dependent steps; two stages in series are two
     such chains. Run side by side in SIMD lanes, the second stage one sample behind the first (it
-    takes the first's output of the sample before), they overlap: lanes 0..c-1 carry the first
-    stage's channels, lanes c..2c-1 the second's. Several voices' stages run in one loop, so their
-    chains overlap too. Every lane takes the same single-precision steps as filterChannel, so the
-    result is identical.
+    takes the first's output of the sample before), they overlap. A lane set carries two channels,
+    the two of a stereo voice or the one of each of two mono voices, in the lanes (first stage of
+    channel a, of channel b, second stage of channel a, of channel b). Several lane sets run in one
+    loop, so their chains overlap too. Every lane takes the same single-precision steps as
+    filterChannel, so the result is identical.
 */
 struct SynthFilter::SeriesLanes
 {
-    SynthFilter* first;
-    SynthFilter* second;
-    float* buffer;
-    float firstCoefficients[kMaxBlock];
-    float secondCoefficients[kMaxBlock];
-    bool stereo;
-    __m128 l, h, b, damping, inputGain, onlyFirst, onlySecond;
-    float firstLeft = 0.0f, firstRight = 0.0f; // the first stage's output of the sample before
-
-    void begin (const Series& series, int n)
+    struct Channel
     {
-        first = series.first;
-        second = series.second;
-        buffer = series.buffer;
-        prepareCoefficients (*first, *second, firstCoefficients, secondCoefficients, n);
+        SynthFilter* first;
+        SynthFilter* second;
+        int index;      // the channel in both filters
+        float* samples; // kMaxBlock samples, filtered in place
+    };
 
-        const auto pack = [this] (float a1, float a2, float b1, float b2)
+    Series series[2];
+    int seriesCount = 0;
+    Channel channels[2];
+    int channelCount = 0;
+    // Step j's coefficients: the first stages' of sample j, the second stages' of sample j - 1
+    // (0 where a stage has nothing to do).
+    alignas (16) float coefficients[kMaxBlock + 1][4];
+    float idleSamples[kMaxBlock] {}; // the samples of a lane pair that carries no channel
+    __m128 l, h, b, damping, inputGain, onlyFirst, previousOutput;
+
+    bool hasRoomForMono() const noexcept { return channelCount == 1 && series[0].first->channels == 1; }
+
+    /** Adds a series: a stereo one fills the set, a mono one half of it. */
+    void add (const Series& s, int n)
+    {
+        float firstCoefficients[kMaxBlock], secondCoefficients[kMaxBlock];
+        prepareCoefficients (*s.first, *s.second, firstCoefficients, secondCoefficients, n);
+        series[seriesCount++] = s;
+
+        for (int index = 0; index < s.first->channels; ++index)
         {
-            return stereo ? _mm_setr_ps (a1, a2, b1, b2) : _mm_setr_ps (a1, b1, 0.0f, 0.0f);
-        };
+            const int c = channelCount++;
+            channels[c] = { s.first, s.second, index, s.buffer + index * kMaxBlock };
 
-        stereo = first->channels == 2;
-        l = pack (first->low[0], first->low[1], second->low[0], second->low[1]);
-        h = pack (first->high[0], first->high[1], second->high[0], second->high[1]);
-        b = pack (first->band[0], first->band[1], second->band[0], second->band[1]);
-        damping = pack (first->damping, first->damping, second->damping, second->damping);
-        inputGain = pack (first->inputGain, first->inputGain, second->inputGain, second->inputGain);
-        onlyFirst = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (-1, -1, 0, 0) : _mm_setr_epi32 (-1, 0, 0, 0));
-        onlySecond = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (0, 0, -1, -1) : _mm_setr_epi32 (0, -1, 0, 0));
+            for (int j = 0; j <= n; ++j)
+            {
+                coefficients[j][c] = j < n ? firstCoefficients[j] : 0.0f;
+                coefficients[j][2 + c] = j > 0 ? secondCoefficients[j - 1] : 0.0f;
+            }
+        }
     }
 
-    /** Step j of 0 .. n: the first stage takes sample j (while j < n), the second sample j - 1
-        (from j = 1). At the edges (j = 0, j = n) one stage has nothing to do and its lanes keep
-        their state. */
+    void begin (int n)
+    {
+        if (channelCount == 1)
+        {
+            channels[1] = { nullptr, nullptr, 0, idleSamples };
+
+            for (int j = 0; j <= n; ++j)
+                coefficients[j][1] = coefficients[j][3] = 0.0f;
+        }
+
+        const auto pack = [this] (auto value)
+        {
+            float lanes[4] {};
+
+            for (int c = 0; c < channelCount; ++c)
+            {
+                lanes[c] = value (*channels[c].first, channels[c].index);
+                lanes[2 + c] = value (*channels[c].second, channels[c].index);
+            }
+
+            return _mm_loadu_ps (lanes);
+        };
+
+        l = pack ([] (const SynthFilter& f, int c) { return f.low[c]; });
+        h = pack ([] (const SynthFilter& f, int c) { return f.high[c]; });
+        b = pack ([] (const SynthFilter& f, int c) { return f.band[c]; });
+        damping = pack ([] (const SynthFilter& f, int) { return f.damping; });
+        inputGain = pack ([] (const SynthFilter& f, int) { return f.inputGain; });
+        onlyFirst = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+        previousOutput = _mm_setzero_ps();
+    }
+
+    /** Step j of 0 .. n: the first stages take sample j (while j < n), the second stages sample
+        j - 1 (from j = 1). At the edges (j = 0, j = n) one stage has nothing to do and its lanes
+        keep their state. */
     template <bool Edge>
     [[gnu::always_inline]] void step (int j, int n)
     {
-        float* right = buffer + kMaxBlock;
+        float* const a = channels[0].samples;
+        float* const c = channels[1].samples;
         const bool firstWorks = ! Edge || j < n, secondWorks = ! Edge || j > 0;
-        const float g1 = firstWorks ? firstCoefficients[j] : 0.0f;
-        const float g2 = secondWorks ? secondCoefficients[j - 1] : 0.0f;
-        const float in1Left = firstWorks ? buffer[j] : 0.0f;
-        const float in1Right = firstWorks && stereo ? right[j] : 0.0f;
-
-        const __m128 g = stereo ? _mm_setr_ps (g1, g1, g2, g2) : _mm_setr_ps (g1, g2, 0.0f, 0.0f);
-        const __m128 input = stereo ? _mm_setr_ps (in1Left, in1Right, firstLeft, firstRight)
-                                    : _mm_setr_ps (in1Left, firstLeft, 0.0f, 0.0f);
+        const __m128 g = _mm_load_ps (coefficients[j]);
+        const __m128 fresh = firstWorks ? _mm_unpacklo_ps (_mm_set_ss (a[j]), _mm_set_ss (c[j])) : _mm_setzero_ps();
+        const __m128 input = _mm_movelh_ps (fresh, previousOutput);
         const __m128d tenth = _mm_set1_pd (0.1);
         const __m128 x = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (input), tenth)),
                                         _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (input, input)), tenth)));
@@ -429,7 +467,7 @@ struct SynthFilter::SeriesLanes
 
         if constexpr (Edge)
         {
-            const __m128 worked = firstWorks ? onlyFirst : onlySecond;
+            const __m128 worked = firstWorks ? onlyFirst : _mm_andnot_ps (onlyFirst, _mm_castsi128_ps (_mm_set1_epi32 (-1)));
             l = _mm_or_ps (_mm_and_ps (worked, nl), _mm_andnot_ps (worked, l));
             h = _mm_or_ps (_mm_and_ps (worked, nh), _mm_andnot_ps (worked, h));
             b = _mm_or_ps (_mm_and_ps (worked, nb), _mm_andnot_ps (worked, b));
@@ -442,65 +480,58 @@ struct SynthFilter::SeriesLanes
         }
 
         // output x 10 in double precision and rounded back equals the single-precision product.
-        alignas (16) float output[4];
-        _mm_store_ps (output, _mm_mul_ps (nl, _mm_set1_ps (10.0f)));
+        previousOutput = _mm_mul_ps (nl, _mm_set1_ps (10.0f));
 
         if (secondWorks)
         {
-            buffer[j - 1] = stereo ? output[2] : output[1];
-
-            if (stereo)
-                right[j - 1] = output[3];
+            _mm_store_ss (a + j - 1, _mm_movehl_ps (previousOutput, previousOutput));
+            _mm_store_ss (c + j - 1, _mm_shuffle_ps (previousOutput, previousOutput, _MM_SHUFFLE (3, 3, 3, 3)));
         }
-
-        firstLeft = output[0];
-        firstRight = stereo ? output[1] : 0.0f;
     }
 
     void end (int n)
     {
-        alignas (16) float lanes[4];
+        alignas (16) float lanes[3][4];
+        _mm_store_ps (lanes[0], l);
+        _mm_store_ps (lanes[1], h);
+        _mm_store_ps (lanes[2], b);
 
-        for (auto [vector, firstState, secondState] : { std::tuple { l, first->low, second->low },
-                                                        std::tuple { h, first->high, second->high },
-                                                        std::tuple { b, first->band, second->band } })
+        for (int c = 0; c < channelCount; ++c)
         {
-            _mm_store_ps (lanes, vector);
-            firstState[0] = lanes[0];
-            secondState[0] = stereo ? lanes[2] : lanes[1];
-
-            if (stereo)
-            {
-                firstState[1] = lanes[1];
-                secondState[1] = lanes[3];
-            }
+            auto& first = *channels[c].first;
+            auto& second = *channels[c].second;
+            const int index = channels[c].index;
+            std::tie (first.low[index], first.high[index], first.band[index]) = std::tie (lanes[0][c], lanes[1][c], lanes[2][c]);
+            std::tie (second.low[index], second.high[index], second.band[index])
+                = std::tie (lanes[0][2 + c], lanes[1][2 + c], lanes[2][2 + c]);
         }
 
-        first->finishBlock (n);
-        second->finishBlock (n);
+        for (int s = 0; s < seriesCount; ++s)
+        {
+            series[s].first->finishBlock (n);
+            series[s].second->finishBlock (n);
+        }
     }
 };
 
 template <int Count>
-void SynthFilter::runSeries (const Series* series, int n) noexcept
+void SynthFilter::runSeries (SeriesLanes* sets, int n) noexcept
 {
-    SeriesLanes lanes[Count];
+    for (int s = 0; s < Count; ++s)
+        sets[s].begin (n);
 
     for (int s = 0; s < Count; ++s)
-        lanes[s].begin (series[s], n);
-
-    for (int s = 0; s < Count; ++s)
-        lanes[s].template step<true> (0, n);
+        sets[s].template step<true> (0, n);
 
     for (int j = 1; j < n; ++j)
         for (int s = 0; s < Count; ++s)
-            lanes[s].template step<false> (j, n);
+            sets[s].template step<false> (j, n);
 
     for (int s = 0; s < Count; ++s)
-        lanes[s].template step<true> (n, n);
+        sets[s].template step<true> (n, n);
 
     for (int s = 0; s < Count; ++s)
-        lanes[s].end (n);
+        sets[s].end (n);
 }
 #endif
 
@@ -526,40 +557,56 @@ void SynthFilter::processInSeries (SynthFilter& first, SynthFilter& second, floa
 void SynthFilter::processInSeries (const Series* series, int count, int n) noexcept
 {
     n = std::clamp (n, 0, kMaxBlock);
-    Series together[kSeriesTogether];
-    int waiting = 0;
 
-    const auto runTogether = [&]
-    {
 #if defined(__SSE2__)
-        switch (waiting)
+    SeriesLanes sets[kLaneSetsTogether];
+    int setCount = 0;
+
+    const auto runSets = [&]
+    {
+        switch (setCount)
         {
-            case 1: runSeries<1> (together, n); break;
-            case 2: runSeries<2> (together, n); break;
-            case 3: runSeries<3> (together, n); break;
-            case 4: runSeries<4> (together, n); break;
+            case 1: runSeries<1> (sets, n); break;
+            case 2: runSeries<2> (sets, n); break;
+            case 3: runSeries<3> (sets, n); break;
             default: break;
         }
-#endif
-        waiting = 0;
+
+        for (int s = 0; s < setCount; ++s)
+            sets[s].seriesCount = sets[s].channelCount = 0;
+
+        setCount = 0;
     };
+#endif
 
     for (int k = 0; k < count; ++k)
     {
-        if (n < 2 || ! canRunInSeries (series[k]))
+        const auto& s = series[k];
+
+        if (n < 2 || ! canRunInSeries (s))
         {
-            series[k].first->process (series[k].buffer, n);
-            series[k].second->process (series[k].buffer, n);
+            s.first->process (s.buffer, n);
+            s.second->process (s.buffer, n);
             continue;
         }
 
-        together[waiting++] = series[k];
+#if defined(__SSE2__)
+        // Two mono voices share a lane set.
+        if (! (setCount > 0 && s.first->channels == 1 && sets[setCount - 1].hasRoomForMono()))
+        {
+            if (setCount == kLaneSetsTogether)
+                runSets();
 
-        if (waiting == kSeriesTogether)
-            runTogether();
+            ++setCount;
+        }
+
+        sets[setCount - 1].add (s, n);
+#endif
     }
 
-    runTogether();
+#if defined(__SSE2__)
+    runSets();
+#endif
 }
 
 void SynthFilter::stepControlRun (ControlRun& run, int n) noexcept

@@ -50,14 +50,11 @@ public:
         float* buffer;
     };
 
-    /** Up to this many series run in one pass. */
-    static constexpr int kSeriesTogether = 4;
-
     /** first.process, then second.process, on the same buffer: the same result, with the two
         stages overlapping where they can. */
     static void processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept;
-    /** processInSeries on each of `count` series (voices), up to kSeriesTogether of them in one
-        pass so that their recursions overlap too; the same result. */
+    /** processInSeries on each of `count` series (voices), several of them in one pass so that
+        their recursions overlap too; the same result. */
     static void processInSeries (const Series* series, int count, int n) noexcept;
 
     /** filterType (18), key (19), cutoff (20, may ramp), res (21), the held sustain
@@ -141,9 +138,11 @@ private:
     void finishBlock (int n) noexcept;
     static bool canRunInSeries (const Series& series) noexcept;
     struct SeriesLanes;
-    /** Count series (all able to run in series) in one pass. */
+    /** Lane sets (two stereo or mono channels each) run in one pass: enough to keep the
+        recursions overlapping, few enough for their states to stay in registers. */
+    static constexpr int kLaneSetsTogether = 3;
     template <int Count>
-    static void runSeries (const Series* series, int n) noexcept;
+    static void runSeries (SeriesLanes* sets, int n) noexcept;
     /** n samples of every channel, sample i with coefficients[i]. */
     void filterBlock (float* buffer, int n, const float* coefficients) noexcept;
     /** n samples of one channel, sample i with coefficients[i]. */

@@ -252,7 +252,6 @@ TEST_P (GoldenRender, SoundsAsBeforeTheEngineWasMadeFaster)
     for (float sample : rendered)
         ASSERT_TRUE (std::isfinite (sample));
 
-    { auto dumpDir = juce::SystemStats::getEnvironmentVariable ("DUMP_DIR", {}); if (dumpDir.isNotEmpty()) writeGolden (juce::File (dumpDir).getChildFile (juce::String (c.name) + ".f32"), rendered); }
     EXPECT_LT (getDifferenceDb (golden, rendered), c.limitDb) << c.name;
 }
 
