@@ -52,10 +52,19 @@ void NoiseSource::render (float* buffer, int n) noexcept
     }
 }
 
+float NoiseSource::toSample (int generatorValue) noexcept
+{
+    // The product with the reciprocal in double precision rounds to the same float as the
+    // single-precision quotient for every generator value (no quotient of these lies near
+    // a rounding boundary), without a division per sample. The generator's top value would
+    // land a hair above 1.
+    constexpr double kReciprocal = 1.0 / 16383.0;
+    return std::min (1.0f, (float) ((double) (generatorValue - 16383) * kReciprocal));
+}
+
 float NoiseSource::nextValue() noexcept
 {
-    // The generator's top value would land a hair above 1.
-    return std::min (1.0f, (float) (random.next() - 16383) / 16383.0f);
+    return toSample (random.next());
 }
 
 template <typename Pan>
