@@ -52,21 +52,6 @@ void NoiseSource::render (float* buffer, int n) noexcept
     }
 }
 
-float NoiseSource::toSample (int generatorValue) noexcept
-{
-    // The product with the reciprocal in double precision rounds to the same float as the
-    // single-precision quotient for every generator value (no quotient of these lies near
-    // a rounding boundary), without a division per sample. The generator's top value would
-    // land a hair above 1.
-    constexpr double kReciprocal = 1.0 / 16383.0;
-    return std::min (1.0f, (float) ((double) (generatorValue - 16383) * kReciprocal));
-}
-
-float NoiseSource::nextValue() noexcept
-{
-    return toSample (random.next());
-}
-
 template <typename Pan>
 void NoiseSource::renderSteady (float* buffer, int n, Pan pan) noexcept
 {
@@ -74,7 +59,7 @@ void NoiseSource::renderSteady (float* buffer, int n, Pan pan) noexcept
 
     for (int i = 0; i < n; ++i)
     {
-        const float x = nextValue() * gain;
+        const float x = random.nextSample() * gain;
 
         for (int c = 0; c < generators; ++c)
             buffer[c * kMaxBlock + i] += pan (c, x);
@@ -85,7 +70,7 @@ void NoiseSource::renderRamping (float* buffer, int n, int g) noexcept
 {
     for (int i = 0; i < n; ++i)
     {
-        float x = nextValue();
+        float x = random.nextSample();
 
         if (levelRamping)
         {

@@ -35,12 +35,7 @@ public:
     int getGenerators() const noexcept { return generators; }
     bool isStereo() const noexcept   { return stereo; }
 
-    /** A generator value 0..32767 as a sample: (value - 16383) / 16383 in single precision,
-        the top value held at 1. */
-    static float toSample (int generatorValue) noexcept;
-
 private:
-    float nextValue() noexcept;
     /** One generator's n samples at a level that stays; `pan` gives channel c's share of x. */
     template <typename Pan>
     void renderSteady (float* buffer, int n, Pan pan) noexcept;

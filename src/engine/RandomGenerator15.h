@@ -23,6 +23,21 @@ public:
         return (int) ((state >> 16) & 0x7fffu);
     }
 
+    /** A value 0..32767 as a sample: (value - 16383) / 16383 in single precision, the top
+        value held at 1. */
+    static float toSample (int value) noexcept
+    {
+        // The product with the reciprocal in double precision rounds to the same float as the
+        // single-precision quotient for every value (no quotient of these lies near a rounding
+        // boundary), without a division. The top value would land a hair above 1.
+        constexpr double kReciprocal = 1.0 / 16383.0;
+        const float sample = (float) ((double) (value - 16383) * kReciprocal);
+        return sample < 1.0f ? sample : 1.0f;
+    }
+
+    /** The next value as a sample in -1..1. */
+    float nextSample() noexcept { return toSample (next()); }
+
 private:
     std::uint32_t state;
 };

@@ -359,10 +359,10 @@ TEST (SynthOscillator, HardSyncRestartsOscillatorTwoOnEachMasterCycle)
     EXPECT_LT (getLoudestInharmonicDb (spectrum, 44100.0, 15, 110.0, 10000.0), -40.0);
 }
 
-TEST (NoiseSource, ScalesEveryGeneratorValueAsTheSinglePrecisionQuotient)
+TEST (RandomGenerator15, ScalesEveryValueAsTheSinglePrecisionQuotient)
 {
     for (int value = 0; value <= RandomGenerator15::kMaximum; ++value)
-        ASSERT_EQ (NoiseSource::toSample (value), std::min (1.0f, (float) (value - 16383) / 16383.0f)) << value;
+        ASSERT_EQ (RandomGenerator15::toSample (value), std::min (1.0f, (float) (value - 16383) / 16383.0f)) << value;
 }
 
 TEST (NoiseSource, StaysWithinItsLevel)
