@@ -1,12 +1,19 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 /*  2^x, log2 x and tanh x in double precision from short series, for the audio thread's
     per-sample pitch and cutoff curves and the drive stage: within about 1e-12 of the library
     functions over the ranges used here (the results are rounded to single precision
-    afterwards), with no call, no table and no branch beyond the range guards.
+    afterwards), with no call, no table and no branch beyond the range guards. exp2 and tanh
+    also come for two lanes, with the very steps of the single versions, so the same results.
 */
 namespace FastMath
 {
@@ -56,20 +63,51 @@ inline double exp2 (double y) noexcept
     return p * factor;
 }
 
-/** tanh x: (e - 1) / (e + 1) with e = e^2|x| from exp2, the sign put back. Within 1e-12 of the
-    library's tanh where |tanh x| > 1e-4, within 1e-16 absolute below; beyond |x| = 20 the
-    result is 1 in double precision anyway. NaN stays NaN. */
+// Beyond this |x|, tanh x is 1 in double precision.
+constexpr double kTanhSaturation = 20.0;
+constexpr double kTwoLog2E = 2.8853900817779268;
+
+/** tanh x: (e - 1) / (e + 1) with e = e^2|x| from exp2, the sign of x put back. Within 1e-12 of
+    the library's tanh where |tanh x| > 1e-4, within 1e-16 absolute below. NaN stays NaN. */
 inline double tanh (double x) noexcept
 {
-    constexpr double kSaturated = 20.0;
-    constexpr double kTwoOverLn2 = 2.8853900817779268; // 2 log2 e
-
     if (x != x)
         return x;
 
-    const double magnitude = x < 0.0 ? -x : x;
-    const double e = exp2 ((magnitude > kSaturated ? kSaturated : magnitude) * kTwoOverLn2);
-    const double t = (e - 1.0) / (e + 1.0);
-    return x < 0.0 ? -t : t;
+    const double magnitude = std::fabs (x);
+    const double e = exp2 ((magnitude > kTanhSaturation ? kTanhSaturation : magnitude) * kTwoLog2E);
+    return std::copysign ((e - 1.0) / (e + 1.0), x);
 }
+
+#if defined(__SSE2__)
+/** exp2 in both lanes (y between -1000 and 1000). */
+inline __m128d exp2 (__m128d y) noexcept
+{
+    const __m128d shift = _mm_set1_pd (6755399441055744.0);
+    const __m128d k = _mm_sub_pd (_mm_add_pd (y, shift), shift);
+    const __m128d t = _mm_mul_pd (_mm_sub_pd (y, k), _mm_set1_pd (0.6931471805599453));
+
+    __m128d q = _mm_set1_pd (1.0 / 39916800.0);
+
+    for (double c : { 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0,
+                      1.0 / 24.0, 1.0 / 6.0, 1.0 / 2.0, 1.0, 1.0 })
+        q = _mm_add_pd (_mm_set1_pd (c), _mm_mul_pd (t, q));
+
+    // (k + 1023) << 52 as the bits of a double: k + 1023 + 2^52 holds k + 1023 in its low bits.
+    const __m128i biased = _mm_sub_epi64 (_mm_castpd_si128 (_mm_add_pd (k, _mm_set1_pd (1023.0 + 4503599627370496.0))),
+                                          _mm_castpd_si128 (_mm_set1_pd (4503599627370496.0)));
+    return _mm_mul_pd (q, _mm_castsi128_pd (_mm_slli_epi64 (biased, 52)));
+}
+
+/** tanh in both lanes. */
+inline __m128d tanh (__m128d x) noexcept
+{
+    const __m128d sign = _mm_set1_pd (-0.0), one = _mm_set1_pd (1.0);
+    // minpd takes its second operand when either is NaN: a NaN stays NaN.
+    const __m128d magnitude = _mm_min_pd (_mm_set1_pd (kTanhSaturation), _mm_andnot_pd (sign, x));
+    const __m128d e = exp2 (_mm_mul_pd (magnitude, _mm_set1_pd (kTwoLog2E)));
+    const __m128d t = _mm_div_pd (_mm_sub_pd (e, one), _mm_add_pd (e, one));
+    return _mm_or_pd (t, _mm_and_pd (x, sign));
+}
+#endif
 } // namespace FastMath

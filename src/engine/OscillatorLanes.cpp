@@ -1,4 +1,5 @@
 #include "engine/OscillatorLanes.h"
+#include "engine/FastMath.h"
 
 #include <algorithm>
 
@@ -133,24 +134,6 @@ int outOfTable (__m128 phase)
                                       _mm_cmplt_ps (phase, _mm_setzero_ps()));
     return _mm_movemask_ps (beyond);
 }
-/** 2^y in both lanes, with the same steps as FastMath::exp2 (y between 1 and 1000). */
-inline __m128d exp2Lanes (__m128d y)
-{
-    const __m128d shift = _mm_set1_pd (6755399441055744.0);
-    const __m128d k = _mm_sub_pd (_mm_add_pd (y, shift), shift);
-    const __m128d t = _mm_mul_pd (_mm_sub_pd (y, k), _mm_set1_pd (0.6931471805599453));
-
-    __m128d q = _mm_set1_pd (1.0 / 39916800.0);
-
-    for (double c : { 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0,
-                      1.0 / 24.0, 1.0 / 6.0, 1.0 / 2.0, 1.0, 1.0 })
-        q = _mm_add_pd (_mm_set1_pd (c), _mm_mul_pd (t, q));
-
-    // (k + 1023) << 52 as the bits of a double: k + 1023 + 2^52 holds k + 1023 in its low bits.
-    const __m128i biased = _mm_sub_epi64 (_mm_castpd_si128 (_mm_add_pd (k, _mm_set1_pd (1023.0 + 4503599627370496.0))),
-                                          _mm_castpd_si128 (_mm_set1_pd (4503599627370496.0)));
-    return _mm_mul_pd (q, _mm_castsi128_pd (_mm_slli_epi64 (biased, 52)));
-}
 } // namespace
 
 /** The pitch of four copies of one oscillator kind moved by the modulation envelope alone: the
@@ -216,8 +199,8 @@ struct OscillatorLanes::Pitch
         const __m128d low = _mm_mul_pd (_mm_add_pd (_mm_cvtps_pd (p), _mm_set1_pd (21.0)), scale);
         const __m128d high = _mm_mul_pd (_mm_add_pd (_mm_cvtps_pd (_mm_movehl_ps (p, p)), _mm_set1_pd (21.0)), scale);
         const __m128d base = _mm_set1_pd (8.1757989156);
-        const __m128 frequency = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (base, exp2Lanes (low))),
-                                                _mm_cvtpd_ps (_mm_mul_pd (base, exp2Lanes (high))));
+        const __m128 frequency = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (base, FastMath::exp2 (low))),
+                                                _mm_cvtpd_ps (_mm_mul_pd (base, FastMath::exp2 (high))));
         return _mm_mul_ps (frequency, incrementFactor);
     }
 

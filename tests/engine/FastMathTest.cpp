@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 /*  The engine relies on these staying within the stated bounds of the library functions: the
@@ -33,3 +34,27 @@ TEST (FastMath, TanhFollowsTheLibraryAcrossTheDriveRangeAndAtItsEdges)
     EXPECT_EQ (FastMath::tanh (1.0e300), 1.0);
     EXPECT_TRUE (std::isnan (FastMath::tanh (std::numeric_limits<double>::quiet_NaN())));
 }
+
+#if defined(__SSE2__)
+TEST (FastMath, TwoLaneVersionsGiveTheSingleVersionsResults)
+{
+    const auto same = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0 || (a != a && b != b); };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
+
+    for (double x : { -45.0, -20.0, -3.7, -1.0e-9, -0.0, 0.0, 2.0e-7, 0.3, 1.0, 19.99, 700.0, infinity, nan })
+    {
+        alignas (16) double lanes[2];
+        _mm_store_pd (lanes, FastMath::tanh (_mm_set_pd (-x, x)));
+        EXPECT_TRUE (same (lanes[0], FastMath::tanh (x))) << x;
+        EXPECT_TRUE (same (lanes[1], FastMath::tanh (-x))) << x;
+    }
+
+    for (double y = -900.0; y <= 900.0; y += 0.731)
+    {
+        alignas (16) double lanes[2];
+        _mm_store_pd (lanes, FastMath::exp2 (_mm_set_pd (y / 7.0, y)));
+        EXPECT_TRUE (same (lanes[0], FastMath::exp2 (y))) << y;
+        EXPECT_TRUE (same (lanes[1], FastMath::exp2 (y / 7.0))) << y;
+    }
+}
+#endif
