@@ -399,11 +399,13 @@ struct SynthFilter::SeriesLanes
             const int c = channelCount++;
             channels[c] = { s.first, s.second, index, s.buffer + index * kMaxBlock };
 
-            for (int j = 0; j <= n; ++j)
+            for (int j = 0; j < n; ++j)
             {
-                coefficients[j][c] = j < n ? firstCoefficients[j] : 0.0f;
-                coefficients[j][2 + c] = j > 0 ? secondCoefficients[j - 1] : 0.0f;
+                coefficients[j][c] = firstCoefficients[j];
+                coefficients[j + 1][2 + c] = secondCoefficients[j];
             }
+
+            coefficients[n][c] = coefficients[0][2 + c] = 0.0f;
         }
     }
 
