@@ -12,8 +12,8 @@
 /*  2^x, log2 x and tanh x in double precision from short series, for the audio thread's
     per-sample pitch and cutoff curves and the drive stage: within about 1e-12 of the library
     functions over the ranges used here (the results are rounded to single precision
-    afterwards), with no call, no table and no branch beyond the range guards. exp2 and tanh
-    also come for two lanes, with the very steps of the single versions, so the same results.
+    afterwards), with no call, no table and no branch beyond the range guards. All three also
+    come for two lanes, with the very steps of the single versions, so the same results.
 */
 namespace FastMath
 {
@@ -80,6 +80,34 @@ inline double tanh (double x) noexcept
 }
 
 #if defined(__SSE2__)
+/** log2 in both lanes (positive, finite x). */
+inline __m128d log2 (__m128d x) noexcept
+{
+    const __m128i bits = _mm_castpd_si128 (x);
+    const __m128d one = _mm_set1_pd (1.0);
+
+    // The biased exponent as a double: put into the low bits of 2^52, 2^52 taken away.
+    const __m128d twoTo52 = _mm_set1_pd (4503599627370496.0);
+    const __m128i biased = _mm_or_si128 (_mm_srli_epi64 (bits, 52), _mm_castpd_si128 (twoTo52));
+    __m128d exponent = _mm_sub_pd (_mm_sub_pd (_mm_castsi128_pd (biased), twoTo52), _mm_set1_pd (1023.0));
+
+    const __m128i mantissa = _mm_and_si128 (bits, _mm_set1_epi64x (0x000fffffffffffffll));
+    __m128d m = _mm_castsi128_pd (_mm_or_si128 (mantissa, _mm_castpd_si128 (one)));
+    const __m128d above = _mm_cmpgt_pd (m, _mm_set1_pd (1.4142135623730951));
+    m = _mm_or_pd (_mm_and_pd (above, _mm_mul_pd (m, _mm_set1_pd (0.5))), _mm_andnot_pd (above, m));
+    exponent = _mm_add_pd (exponent, _mm_and_pd (above, one));
+
+    const __m128d s = _mm_div_pd (_mm_sub_pd (m, one), _mm_add_pd (m, one));
+    const __m128d s2 = _mm_mul_pd (s, s);
+    __m128d series = _mm_set1_pd (1.0 / 13.0);
+
+    for (double c : { 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0, 1.0 })
+        series = _mm_add_pd (_mm_set1_pd (c), _mm_mul_pd (s2, series));
+
+    const __m128d scaled = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), s), series), _mm_set1_pd (1.4426950408889634));
+    return _mm_add_pd (exponent, scaled);
+}
+
 /** exp2 in both lanes (y between -1000 and 1000). */
 inline __m128d exp2 (__m128d y) noexcept
 {

@@ -20,6 +20,35 @@ double powerOf (double b, double e) noexcept
 {
     return b > 0.0 ? FastMath::exp2 (e * FastMath::log2 (b)) : 0.0;
 }
+
+#if defined(__SSE2__)
+/** powerOf for two pairs in double lanes: the same steps, so the same results. */
+__m128d powerOf (__m128d b, __m128d e) noexcept
+{
+    // A lane with b = 0 computes nonsense that the mask then clears.
+    const __m128d power = FastMath::exp2 (_mm_mul_pd (e, FastMath::log2 (b)));
+    return _mm_and_pd (_mm_cmpgt_pd (b, _mm_setzero_pd()), power);
+}
+#endif
+
+/** The cutoff curve's input: the control value within 0 .. kMaximumControl (NaN gives 0). */
+float curveInput (float c) noexcept
+{
+    if (c > SynthFilter::kMaximumControl)
+        return SynthFilter::kMaximumControl;
+
+    return c > 0.0f ? c : 0.0f;
+}
+
+/** The cutoff curve's exponent at input b. */
+double curveExponent (float b) noexcept
+{
+    if (b >= 0.8f)
+        return 4.75 - (double) (b - 0.8f) / 0.159999988079071 * 4.74;
+    if (b <= 0.5f)
+        return 2.0 * b * 2.75 + 2.0;
+    return 4.75;
+}
 }
 
 SynthFilter::SynthFilter() noexcept
@@ -56,21 +85,32 @@ void SynthFilter::updateCoefficient() noexcept
 
 float SynthFilter::coefficientFor (float c) const noexcept
 {
-    float b;
-    if (c > kMaximumControl)
-        b = kMaximumControl;
-    else
-        b = c > 0.0f ? c : 0.0f; // also turns a NaN control value into 0
+    const float b = curveInput (c);
+    return scaleCoefficient (powerOf ((double) b, curveExponent (b)));
+}
 
-    double e;
-    if (b >= 0.8f)
-        e = 4.75 - (double) (b - 0.8f) / 0.159999988079071 * 4.74;
-    else if (b <= 0.5f)
-        e = 2.0 * b * 2.75 + 2.0;
-    else
-        e = 4.75;
+void SynthFilter::coefficientsFor (const float* controls, const int* points, int count, float* values) const noexcept
+{
+    int k = 0;
 
-    float coefficient = (float) ((double) (float) powerOf ((double) b, e) * rateFactor);
+#if defined(__SSE2__)
+    for (; k + 2 <= count; k += 2)
+    {
+        const float b0 = curveInput (controls[points[k]]), b1 = curveInput (controls[points[k + 1]]);
+        alignas (16) double powers[2];
+        _mm_store_pd (powers, powerOf (_mm_setr_pd (b0, b1), _mm_setr_pd (curveExponent (b0), curveExponent (b1))));
+        values[k] = scaleCoefficient (powers[0]);
+        values[k + 1] = scaleCoefficient (powers[1]);
+    }
+#endif
+
+    for (; k < count; ++k)
+        values[k] = coefficientFor (controls[points[k]]);
+}
+
+float SynthFilter::scaleCoefficient (double power) const noexcept
+{
+    float coefficient = (float) ((double) (float) power * rateFactor);
 
     if (keyTrackingOn)
         coefficient *= keyFactor;
@@ -660,15 +700,22 @@ void SynthFilter::stepControlRun (ControlRun& run, int n) noexcept
 
 void SynthFilter::computeCoefficients (const ControlRun& run, float* coefficients, int n) noexcept
 {
+    int points[kMaxBlock] {};
+    float values[kMaxBlock];
+    int count = 0;
+
+    for (int i = 0; i < run.length; ++i)
+        if (run.exact[i])
+            points[count++] = i;
+
+    coefficientsFor (run.controls, points, count, values);
     int previous = -1;
     float previousValue = g;
 
-    for (int i = 0; i < run.length; ++i)
+    for (int point = 0; point < count; ++point)
     {
-        if (! run.exact[i])
-            continue;
-
-        const float value = coefficientFor (run.controls[i]);
+        const int i = points[point];
+        const float value = values[point];
         const float step = (value - previousValue) / (float) (i - previous);
 
         for (int k = previous + 1; k < i; ++k)

@@ -129,6 +129,10 @@ private:
     bool mapsControlsLike (const SynthFilter& other) const noexcept;
     float getControlValue() const noexcept;
     float coefficientFor (float controlValue) const noexcept;
+    /** coefficientFor at controls[points[k]] into values[k], two at a time where it can. */
+    void coefficientsFor (const float* controls, const int* points, int count, float* values) const noexcept;
+    /** The curve's power scaled for the sample rate and key, within the type's limits. */
+    float scaleCoefficient (double power) const noexcept;
     /** The block's coefficients: computed while the cutoff moves, the present one otherwise. */
     void prepareCoefficients (float* coefficients, int n) noexcept;
     /** prepareCoefficients for two stages in series. */

@@ -49,6 +49,14 @@ TEST (FastMath, TwoLaneVersionsGiveTheSingleVersionsResults)
         EXPECT_TRUE (same (lanes[1], FastMath::tanh (-x))) << x;
     }
 
+    for (double x = 1.0e-6; x < 1.0e6; x *= 1.37)
+    {
+        alignas (16) double lanes[2];
+        _mm_store_pd (lanes, FastMath::log2 (_mm_set_pd (1.0 / x, x)));
+        EXPECT_TRUE (same (lanes[0], FastMath::log2 (x))) << x;
+        EXPECT_TRUE (same (lanes[1], FastMath::log2 (1.0 / x))) << x;
+    }
+
     for (double y = -900.0; y <= 900.0; y += 0.731)
     {
         alignas (16) double lanes[2];
