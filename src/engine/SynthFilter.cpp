@@ -411,18 +411,20 @@ struct SynthFilter::SeriesLanes
     {
         SynthFilter* first;
         SynthFilter* second;
-        int index;      // the channel in both filters
-        float* samples; // kMaxBlock samples, filtered in place
+        int index;                       // the channel in both filters
+        float* samples;                  // kMaxBlock samples, filtered in place
+        const float* firstCoefficients;  // kMaxBlock each
+        const float* secondCoefficients;
     };
 
     Series series[2];
     int seriesCount = 0;
     Channel channels[2];
     int channelCount = 0;
-    // Step j's coefficients: the first stages' of sample j, the second stages' of sample j - 1
-    // (0 where a stage has nothing to do).
-    alignas (16) float coefficients[kMaxBlock + 1][4];
-    float idleSamples[kMaxBlock] {}; // the samples of a lane pair that carries no channel
+    float coefficients[2][2][kMaxBlock]; // each series' first and second stage
+    // The samples and coefficients of a lane pair that carries no channel: zeros, which its
+    // lanes keep.
+    float idle[kMaxBlock] {};
     __m128 l, h, b, damping, inputGain, onlyFirst, previousOutput;
 
     bool hasRoomForMono() const noexcept { return channelCount == 1 && series[0].first->channels == 1; }
@@ -430,34 +432,18 @@ struct SynthFilter::SeriesLanes
     /** Adds a series: a stereo one fills the set, a mono one half of it. */
     void add (const Series& s, int n)
     {
-        float firstCoefficients[kMaxBlock], secondCoefficients[kMaxBlock];
-        prepareCoefficients (*s.first, *s.second, firstCoefficients, secondCoefficients, n);
+        auto& stages = coefficients[seriesCount];
+        prepareCoefficients (*s.first, *s.second, stages[0], stages[1], n);
         series[seriesCount++] = s;
 
         for (int index = 0; index < s.first->channels; ++index)
-        {
-            const int c = channelCount++;
-            channels[c] = { s.first, s.second, index, s.buffer + index * kMaxBlock };
-
-            for (int j = 0; j < n; ++j)
-            {
-                coefficients[j][c] = firstCoefficients[j];
-                coefficients[j + 1][2 + c] = secondCoefficients[j];
-            }
-
-            coefficients[n][c] = coefficients[0][2 + c] = 0.0f;
-        }
+            channels[channelCount++] = { s.first, s.second, index, s.buffer + index * kMaxBlock, stages[0], stages[1] };
     }
 
-    void begin (int n)
+    void begin()
     {
         if (channelCount == 1)
-        {
-            channels[1] = { nullptr, nullptr, 0, idleSamples };
-
-            for (int j = 0; j <= n; ++j)
-                coefficients[j][1] = coefficients[j][3] = 0.0f;
-        }
+            channels[1] = { nullptr, nullptr, 0, idle, idle, idle };
 
         const auto pack = [this] (auto value)
         {
@@ -487,10 +473,16 @@ struct SynthFilter::SeriesLanes
     template <bool Edge>
     [[gnu::always_inline]] void step (int j, int n)
     {
-        float* const a = channels[0].samples;
-        float* const c = channels[1].samples;
+        const auto& [channelA, channelB] = channels;
+        float* const a = channelA.samples;
+        float* const c = channelB.samples;
         const bool firstWorks = ! Edge || j < n, secondWorks = ! Edge || j > 0;
-        const __m128 g = _mm_load_ps (coefficients[j]);
+        // The first stages take sample j's coefficient, the second sample j - 1's; 0 at the edges
+        // for the stage with nothing to do.
+        const __m128 g = _mm_setr_ps (firstWorks ? channelA.firstCoefficients[j] : 0.0f,
+                                      firstWorks ? channelB.firstCoefficients[j] : 0.0f,
+                                      secondWorks ? channelA.secondCoefficients[j - 1] : 0.0f,
+                                      secondWorks ? channelB.secondCoefficients[j - 1] : 0.0f);
         const __m128 fresh = firstWorks ? _mm_unpacklo_ps (_mm_set_ss (a[j]), _mm_set_ss (c[j])) : _mm_setzero_ps();
         const __m128 input = _mm_movelh_ps (fresh, previousOutput);
         const __m128d tenth = _mm_set1_pd (0.1);
@@ -560,7 +552,7 @@ template <int Count>
 void SynthFilter::runSeries (SeriesLanes* sets, int n) noexcept
 {
     for (int s = 0; s < Count; ++s)
-        sets[s].begin (n);
+        sets[s].begin();
 
     for (int s = 0; s < Count; ++s)
         sets[s].template step<true> (0, n);
