@@ -42,6 +42,7 @@ public:
 
     /** Filters n samples in place on `channels` channels laid out 64 floats apart. */
     void process (float* buffer, int n) noexcept;
+
     /** A voice's two stages and the buffer they filter one after the other. */
     struct Series
     {
