@@ -425,7 +425,15 @@ struct SynthFilter::SeriesLanes
     // The samples and coefficients of a lane pair that carries no channel: zeros, which its
     // lanes keep.
     float idle[kMaxBlock] {};
-    __m128 l, h, b, damping, inputGain, onlyFirst, previousOutput;
+    __m128 damping, inputGain, onlyFirst;
+
+    /** The lanes' recursion states and last output. The loop keeps them in locals of its own:
+        members would be stored and loaded again around every sample written, since a float
+        store may alias them, and that would lengthen the chain of dependent steps. */
+    struct State
+    {
+        __m128 l, h, b, previousOutput;
+    };
 
     bool hasRoomForMono() const noexcept { return channelCount == 1 && series[0].first->channels == 1; }
 
@@ -440,7 +448,7 @@ struct SynthFilter::SeriesLanes
             channels[channelCount++] = { s.first, s.second, index, s.buffer + index * kMaxBlock, stages[0], stages[1] };
     }
 
-    void begin()
+    State begin()
     {
         if (channelCount == 1)
             channels[1] = { nullptr, nullptr, 0, idle, idle, idle };
@@ -458,20 +466,20 @@ struct SynthFilter::SeriesLanes
             return _mm_loadu_ps (lanes);
         };
 
-        l = pack ([] (const SynthFilter& f, int c) { return f.low[c]; });
-        h = pack ([] (const SynthFilter& f, int c) { return f.high[c]; });
-        b = pack ([] (const SynthFilter& f, int c) { return f.band[c]; });
+        const State state { pack ([] (const SynthFilter& f, int c) { return f.low[c]; }),
+                            pack ([] (const SynthFilter& f, int c) { return f.high[c]; }),
+                            pack ([] (const SynthFilter& f, int c) { return f.band[c]; }), _mm_setzero_ps() };
         damping = pack ([] (const SynthFilter& f, int) { return f.damping; });
         inputGain = pack ([] (const SynthFilter& f, int) { return f.inputGain; });
         onlyFirst = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
-        previousOutput = _mm_setzero_ps();
+        return state;
     }
 
     /** Step j of 0 .. n: the first stages take sample j (while j < n), the second stages sample
         j - 1 (from j = 1). At the edges (j = 0, j = n) one stage has nothing to do and its lanes
         keep their state. */
     template <bool Edge>
-    [[gnu::always_inline]] void step (int j, int n)
+    [[gnu::always_inline]] void step (int j, int n, State& state)
     {
         const auto& [channelA, channelB] = channels;
         float* const a = channelA.samples;
@@ -484,6 +492,7 @@ struct SynthFilter::SeriesLanes
                                       secondWorks ? channelA.secondCoefficients[j - 1] : 0.0f,
                                       secondWorks ? channelB.secondCoefficients[j - 1] : 0.0f);
         const __m128 fresh = firstWorks ? _mm_unpacklo_ps (_mm_set_ss (a[j]), _mm_set_ss (c[j])) : _mm_setzero_ps();
+        auto& [l, h, b, previousOutput] = state;
         const __m128 input = _mm_movelh_ps (fresh, previousOutput);
         const __m128d tenth = _mm_set1_pd (0.1);
         const __m128 x = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (input), tenth)),
@@ -523,12 +532,12 @@ struct SynthFilter::SeriesLanes
         }
     }
 
-    void end (int n)
+    void end (const State& state, int n)
     {
         alignas (16) float lanes[3][4];
-        _mm_store_ps (lanes[0], l);
-        _mm_store_ps (lanes[1], h);
-        _mm_store_ps (lanes[2], b);
+        _mm_store_ps (lanes[0], state.l);
+        _mm_store_ps (lanes[1], state.h);
+        _mm_store_ps (lanes[2], state.b);
 
         for (int c = 0; c < channelCount; ++c)
         {
@@ -551,21 +560,23 @@ struct SynthFilter::SeriesLanes
 template <int Count>
 void SynthFilter::runSeries (SeriesLanes* sets, int n) noexcept
 {
-    for (int s = 0; s < Count; ++s)
-        sets[s].begin();
+    typename SeriesLanes::State states[Count];
 
     for (int s = 0; s < Count; ++s)
-        sets[s].template step<true> (0, n);
+        states[s] = sets[s].begin();
+
+    for (int s = 0; s < Count; ++s)
+        sets[s].template step<true> (0, n, states[s]);
 
     for (int j = 1; j < n; ++j)
         for (int s = 0; s < Count; ++s)
-            sets[s].template step<false> (j, n);
+            sets[s].template step<false> (j, n, states[s]);
 
     for (int s = 0; s < Count; ++s)
-        sets[s].template step<true> (n, n);
+        sets[s].template step<true> (n, n, states[s]);
 
     for (int s = 0; s < Count; ++s)
-        sets[s].end (n);
+        sets[s].end (states[s], n);
 }
 #endif
 
