@@ -680,42 +680,30 @@ void MySynth::renderNextBlock (juce::AudioBuffer<float>& output, const juce::Mid
 
 void MySynth::renderVoiceBlocks (int n) noexcept
 {
-    // Each voice renders its block in three steps; between the first and the last, the filters
-    // of two voices run together where they can (their recursions then overlap). A voice's
-    // steps touch nothing another voice reads in the same block, so the sound is the same as
-    // rendering the voices one after another.
+    // Each voice renders its block in three steps; between the first and the last, the filter
+    // stages of several voices run together where they can (their recursions then overlap). A
+    // voice's steps touch nothing another voice reads in the same block, so the sound is the same
+    // as rendering the voices one after another.
     bool sounding[kMaximumVoiceCount] {};
+    SynthFilter::Series series[kMaximumVoiceCount];
+    int seriesCount = 0;
 
     for (int v = voiceListSize; --v >= 0;)
     {
         std::fill (voiceBuffers[v], voiceBuffers[v] + 2 * kSubBlockSamples, 0.0f);
-        sounding[v] = voiceList[(size_t) v]->renderSource (voiceBuffers[v], n);
-    }
+        auto* voice = voiceList[(size_t) v];
+        sounding[v] = voice->renderSource (voiceBuffers[v], n);
 
-    int waiting = -1; // a sounding voice whose filters wait for a partner
-
-    for (int v = voiceListSize; --v >= 0;)
-    {
         if (! sounding[v])
             continue;
 
-        auto* voice = voiceList[(size_t) v];
-
-        if (waiting >= 0 && voiceList[(size_t) waiting]->canFilterWith (*voice))
-        {
-            voiceList[(size_t) waiting]->filterSourceWith (*voice, voiceBuffers[waiting], voiceBuffers[v], n);
-            waiting = -1;
-            continue;
-        }
-
-        if (waiting >= 0)
-            voiceList[(size_t) waiting]->filterSource (voiceBuffers[waiting], n);
-
-        waiting = v;
+        if (voice->getFilterSeries (voiceBuffers[v], series[seriesCount]))
+            ++seriesCount;
+        else
+            voice->filterSource (voiceBuffers[v], n);
     }
 
-    if (waiting >= 0)
-        voiceList[(size_t) waiting]->filterSource (voiceBuffers[waiting], n);
+    SynthFilter::processInSeries (series, seriesCount, n);
 
     for (int v = voiceListSize; --v >= 0;)
         if (sounding[v])

@@ -41,42 +41,41 @@ void NoiseSource::render (float* buffer, int n) noexcept
     if (isSilent())
         return;
 
+    n = std::clamp (n, 0, kMaxBlock);
+
     for (int g = 0; g < generators; ++g)
     {
+        float noise[kMaxBlock];
+        random.fillSamples (noise, n);
+
         if (levelRamping)
-            renderRamping (buffer, n, g);
+            renderRamping (buffer, noise, n, g);
         else if (stereo)
-            renderSteady (buffer, n, [this, g] (int c, float x) { return gains[2 * g + c] * x; });
+            renderSteady (buffer, noise, n, [this, g] (int c, float x) { return gains[2 * g + c] * x; });
         else
-            renderSteady (buffer, n, [] (int, float x) { return (float) ((double) x * 0.70710678); });
+            renderSteady (buffer, noise, n, [] (int, float x) { return (float) ((double) x * 0.70710678); });
     }
 }
 
-float NoiseSource::nextValue() noexcept
-{
-    // The generator's top value would land a hair above 1.
-    return std::min (1.0f, (float) (random.next() - 16383) / 16383.0f);
-}
-
 template <typename Pan>
-void NoiseSource::renderSteady (float* buffer, int n, Pan pan) noexcept
+void NoiseSource::renderSteady (float* buffer, const float* noise, int n, Pan pan) noexcept
 {
     const float gain = level;
 
     for (int i = 0; i < n; ++i)
     {
-        const float x = nextValue() * gain;
+        const float x = noise[i] * gain;
 
         for (int c = 0; c < generators; ++c)
             buffer[c * kMaxBlock + i] += pan (c, x);
     }
 }
 
-void NoiseSource::renderRamping (float* buffer, int n, int g) noexcept
+void NoiseSource::renderRamping (float* buffer, const float* noise, int n, int g) noexcept
 {
     for (int i = 0; i < n; ++i)
     {
-        float x = nextValue();
+        float x = noise[i];
 
         if (levelRamping)
         {

@@ -36,12 +36,11 @@ public:
     bool isStereo() const noexcept   { return stereo; }
 
 private:
-    float nextValue() noexcept;
-    /** One generator's n samples at a level that stays; `pan` gives channel c's share of x. */
+    /** One generator's n noise samples at a level that stays; `pan` gives channel c's share of x. */
     template <typename Pan>
-    void renderSteady (float* buffer, int n, Pan pan) noexcept;
-    /** One generator's n samples while the level ramps. */
-    void renderRamping (float* buffer, int n, int g) noexcept;
+    void renderSteady (float* buffer, const float* noise, int n, Pan pan) noexcept;
+    /** One generator's n noise samples while the level ramps. */
+    void renderRamping (float* buffer, const float* noise, int n, int g) noexcept;
 
     bool levelRamping = false;
     bool stereo = false;

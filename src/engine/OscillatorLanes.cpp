@@ -1,4 +1,5 @@
 #include "engine/OscillatorLanes.h"
+#include "engine/FastMath.h"
 
 #include <algorithm>
 
@@ -12,15 +13,16 @@ namespace
 using Reader = SynthOscillator::WaveReader;
 
 constexpr int kLanes = OscillatorLanes::kLanes;
+constexpr int kNextTable = SynthOscillator::kTableLength;
 
-/** The tables of four readers, one per lane, and their per-lane constants, gathered once per block. */
+/** The tables of four readers, one per lane, and their per-lane constants, gathered once per
+    block. A reader's next table always lies kTableLength past its table, so one address per lane
+    serves both of a crossfade. */
 struct LaneReaders
 {
     const float* base[kLanes];
     const float* table[kLanes];
-    const float* next[kLanes];
     const float* reversed[kLanes];
-    const float* reversedNext[kLanes];
     __m128 keyFraction;   // 0 in lanes that do not crossfade
     __m128 pulsePosition;
     bool crossfade;       // in any lane
@@ -36,9 +38,7 @@ LaneReaders makeReaders (const Reader* readers)
     {
         lanes.base[k] = readers[k].base;
         lanes.table[k] = readers[k].table;
-        lanes.next[k] = readers[k].next;
         lanes.reversed[k] = readers[k].reversed;
-        lanes.reversedNext[k] = readers[k].reversedNext;
         fraction[k] = readers[k].crossfade ? readers[k].keyFraction : 0.0f;
         pulse[k] = readers[k].pulsePosition;
         lanes.crossfade = lanes.crossfade || readers[k].crossfade;
@@ -49,31 +49,36 @@ LaneReaders makeReaders (const Reader* readers)
     return lanes;
 }
 
-/** Table points index and index + 1 of every lane: one 8-byte load per lane, then two shuffles. */
+/** Table points index and index + 1 of every lane, in the table Offset floats past the lane's
+    table: one 8-byte load per lane, then two shuffles. */
+template <int Offset>
 [[gnu::always_inline]] inline void gatherPairs (const float* const* tables, const int* index, __m128& at, __m128& after)
 {
-    __m128 low = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (tables[0] + index[0]));
-    low = _mm_loadh_pi (low, reinterpret_cast<const __m64*> (tables[1] + index[1]));
-    __m128 high = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (tables[2] + index[2]));
-    high = _mm_loadh_pi (high, reinterpret_cast<const __m64*> (tables[3] + index[3]));
+    const auto pair = [&] (int k) { return reinterpret_cast<const __m64*> (tables[k] + index[k] + Offset); };
+    __m128 low = _mm_loadl_pi (_mm_setzero_ps(), pair (0));
+    low = _mm_loadh_pi (low, pair (1));
+    __m128 high = _mm_loadl_pi (_mm_setzero_ps(), pair (2));
+    high = _mm_loadh_pi (high, pair (3));
     at = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
     after = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
 }
 
 /** Two interpolated table points, as the scalar reader forms them. */
+template <int Offset>
 [[gnu::always_inline]] inline __m128 interpolate (const float* const* tables, const int* index, __m128 u)
 {
     __m128 a, b;
-    gatherPairs (tables, index, a, b);
+    gatherPairs<Offset> (tables, index, a, b);
     return _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), u));
 }
 
+template <int Offset>
 [[gnu::always_inline]] inline __m128 interpolatePulse (const float* const* saw, const float* const* reversed,
                                                        const int* index, const int* index2, __m128 u)
 {
     __m128 s0, s1, r0, r1;
-    gatherPairs (saw, index, s0, s1);
-    gatherPairs (reversed, index2, r0, r1);
+    gatherPairs<Offset> (saw, index, s0, s1);
+    gatherPairs<Offset> (reversed, index2, r0, r1);
     const __m128 a = _mm_add_ps (s0, r0);
     return _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (_mm_add_ps (s1, r1), a), u));
 }
@@ -93,7 +98,7 @@ template <int Wave>
 
     if constexpr (Wave == SynthOscillator::sineWave)
     {
-        return interpolate (r.base, index, u);
+        return interpolate<0> (r.base, index, u);
     }
     else if constexpr (Wave == SynthOscillator::pulseWave)
     {
@@ -103,21 +108,21 @@ template <int Wave>
         alignas (16) int index2[kLanes];
         _mm_store_si128 (reinterpret_cast<__m128i*> (index2), second);
 
-        const __m128 v = interpolatePulse (r.table, r.reversed, index, index2, u);
+        const __m128 v = interpolatePulse<0> (r.table, r.reversed, index, index2, u);
 
         if (! r.crossfade)
             return v;
 
-        return crossfadeLanes (v, interpolatePulse (r.next, r.reversedNext, index, index2, u), r.keyFraction);
+        return crossfadeLanes (v, interpolatePulse<kNextTable> (r.table, r.reversed, index, index2, u), r.keyFraction);
     }
     else
     {
-        const __m128 v = interpolate (r.table, index, u);
+        const __m128 v = interpolate<0> (r.table, index, u);
 
         if (! r.crossfade)
             return v;
 
-        return crossfadeLanes (v, interpolate (r.next, index, u), r.keyFraction);
+        return crossfadeLanes (v, interpolate<kNextTable> (r.table, index, u), r.keyFraction);
     }
 }
 
@@ -128,24 +133,6 @@ int outOfTable (__m128 phase)
     const __m128 beyond = _mm_or_ps (_mm_cmpge_ps (phase, _mm_set1_ps ((float) SynthOscillator::kTableSize)),
                                       _mm_cmplt_ps (phase, _mm_setzero_ps()));
     return _mm_movemask_ps (beyond);
-}
-/** 2^y in both lanes, with the same steps as FastMath::exp2 (y between 1 and 1000). */
-inline __m128d exp2Lanes (__m128d y)
-{
-    const __m128d shift = _mm_set1_pd (6755399441055744.0);
-    const __m128d k = _mm_sub_pd (_mm_add_pd (y, shift), shift);
-    const __m128d t = _mm_mul_pd (_mm_sub_pd (y, k), _mm_set1_pd (0.6931471805599453));
-
-    __m128d q = _mm_set1_pd (1.0 / 39916800.0);
-
-    for (double c : { 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0,
-                      1.0 / 24.0, 1.0 / 6.0, 1.0 / 2.0, 1.0, 1.0 })
-        q = _mm_add_pd (_mm_set1_pd (c), _mm_mul_pd (t, q));
-
-    // (k + 1023) << 52 as the bits of a double: k + 1023 + 2^52 holds k + 1023 in its low bits.
-    const __m128i biased = _mm_sub_epi64 (_mm_castpd_si128 (_mm_add_pd (k, _mm_set1_pd (1023.0 + 4503599627370496.0))),
-                                          _mm_castpd_si128 (_mm_set1_pd (4503599627370496.0)));
-    return _mm_mul_pd (q, _mm_castsi128_pd (_mm_slli_epi64 (biased, 52)));
 }
 } // namespace
 
@@ -212,8 +199,8 @@ struct OscillatorLanes::Pitch
         const __m128d low = _mm_mul_pd (_mm_add_pd (_mm_cvtps_pd (p), _mm_set1_pd (21.0)), scale);
         const __m128d high = _mm_mul_pd (_mm_add_pd (_mm_cvtps_pd (_mm_movehl_ps (p, p)), _mm_set1_pd (21.0)), scale);
         const __m128d base = _mm_set1_pd (8.1757989156);
-        const __m128 frequency = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (base, exp2Lanes (low))),
-                                                _mm_cvtpd_ps (_mm_mul_pd (base, exp2Lanes (high))));
+        const __m128 frequency = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (base, FastMath::exp2 (low))),
+                                                _mm_cvtpd_ps (_mm_mul_pd (base, FastMath::exp2 (high))));
         return _mm_mul_ps (frequency, incrementFactor);
     }
 
@@ -264,22 +251,23 @@ struct OscillatorLanes::Pitch
         {
             const int offset = SynthOscillator::kTableLength * key[k];
             readers.table[k] = table[k] + offset;
-            readers.next[k] = readers.table[k] + SynthOscillator::kTableLength;
 
             if (reversed[k] != nullptr)
-            {
                 readers.reversed[k] = reversed[k] + offset;
-                readers.reversedNext[k] = readers.reversed[k] + SynthOscillator::kTableLength;
-            }
 
             if (laneReaders == nullptr)
                 continue;
 
             auto& own = laneReaders[k];
             own.table = readers.table[k];
-            own.next = readers.next[k];
-            own.reversed = readers.reversed[k];
-            own.reversedNext = readers.reversedNext[k];
+            own.next = readers.table[k] + kNextTable;
+
+            if (reversed[k] != nullptr)
+            {
+                own.reversed = readers.reversed[k];
+                own.reversedNext = readers.reversed[k] + kNextTable;
+            }
+
             own.keyFraction = fraction[k];
             own.crossfade = fraction[k] > 0.0f;
         }

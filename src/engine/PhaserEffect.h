@@ -48,6 +48,9 @@ public:
     float getFeedback() const noexcept { return feedback; }
 
 private:
+    /** Both channels' chains over n samples, sample i of channel c swept by sweeps[c][i]. */
+    void processChannelPair (float* stereo, const float (*sweeps)[kMaximumBlockSamples], int n) noexcept;
+
     double sampleRate = 44100.0;
     double minCoefficient = 0.0;
     double maxCoefficient = 0.0;

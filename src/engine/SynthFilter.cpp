@@ -20,6 +20,35 @@ double powerOf (double b, double e) noexcept
 {
     return b > 0.0 ? FastMath::exp2 (e * FastMath::log2 (b)) : 0.0;
 }
+
+#if defined(__SSE2__)
+/** powerOf for two pairs in double lanes: the same steps, so the same results. */
+__m128d powerOf (__m128d b, __m128d e) noexcept
+{
+    // A lane with b = 0 computes nonsense that the mask then clears.
+    const __m128d power = FastMath::exp2 (_mm_mul_pd (e, FastMath::log2 (b)));
+    return _mm_and_pd (_mm_cmpgt_pd (b, _mm_setzero_pd()), power);
+}
+#endif
+
+/** The cutoff curve's input: the control value within 0 .. kMaximumControl (NaN gives 0). */
+float curveInput (float c) noexcept
+{
+    if (c > SynthFilter::kMaximumControl)
+        return SynthFilter::kMaximumControl;
+
+    return c > 0.0f ? c : 0.0f;
+}
+
+/** The cutoff curve's exponent at input b. */
+double curveExponent (float b) noexcept
+{
+    if (b >= 0.8f)
+        return 4.75 - (double) (b - 0.8f) / 0.159999988079071 * 4.74;
+    if (b <= 0.5f)
+        return 2.0 * b * 2.75 + 2.0;
+    return 4.75;
+}
 }
 
 SynthFilter::SynthFilter() noexcept
@@ -56,21 +85,32 @@ void SynthFilter::updateCoefficient() noexcept
 
 float SynthFilter::coefficientFor (float c) const noexcept
 {
-    float b;
-    if (c > kMaximumControl)
-        b = kMaximumControl;
-    else
-        b = c > 0.0f ? c : 0.0f; // also turns a NaN control value into 0
+    const float b = curveInput (c);
+    return scaleCoefficient (powerOf ((double) b, curveExponent (b)));
+}
 
-    double e;
-    if (b >= 0.8f)
-        e = 4.75 - (double) (b - 0.8f) / 0.159999988079071 * 4.74;
-    else if (b <= 0.5f)
-        e = 2.0 * b * 2.75 + 2.0;
-    else
-        e = 4.75;
+void SynthFilter::coefficientsFor (const float* controls, const int* points, int count, float* values) const noexcept
+{
+    int k = 0;
 
-    float coefficient = (float) ((double) (float) powerOf ((double) b, e) * rateFactor);
+#if defined(__SSE2__)
+    for (; k + 2 <= count; k += 2)
+    {
+        const float b0 = curveInput (controls[points[k]]), b1 = curveInput (controls[points[k + 1]]);
+        alignas (16) double powers[2];
+        _mm_store_pd (powers, powerOf (_mm_setr_pd (b0, b1), _mm_setr_pd (curveExponent (b0), curveExponent (b1))));
+        values[k] = scaleCoefficient (powers[0]);
+        values[k + 1] = scaleCoefficient (powers[1]);
+    }
+#endif
+
+    for (; k < count; ++k)
+        values[k] = coefficientFor (controls[points[k]]);
+}
+
+float SynthFilter::scaleCoefficient (double power) const noexcept
+{
+    float coefficient = (float) ((double) (float) power * rateFactor);
 
     if (keyTrackingOn)
         coefficient *= keyFactor;
@@ -313,15 +353,24 @@ void SynthFilter::process (float* buffer, int n) noexcept
     finishBlock (n);
 }
 
+bool SynthFilter::controlsMove() const noexcept
+{
+    return dirty || cutoffRamping || envAmountRamping || wheelCutoffRamping || envConnected || lfoGlobalOn
+           || lfoVoiceOn;
+}
+
 void SynthFilter::prepareCoefficients (float* coefficients, int n) noexcept
 {
-    const bool controlsMove = dirty || cutoffRamping || envAmountRamping || wheelCutoffRamping || envConnected
-                              || lfoGlobalOn || lfoVoiceOn;
-
-    if (controlsMove)
-        computeCoefficients (coefficients, n);
+    if (controlsMove())
+    {
+        ControlRun run;
+        stepControlRun (run, n);
+        computeCoefficients (run, coefficients, n);
+    }
     else
+    {
         std::fill (coefficients, coefficients + n, g);
+    }
 }
 
 void SynthFilter::finishBlock (int n) noexcept
@@ -350,55 +399,101 @@ void SynthFilter::finishBlock (int n) noexcept
 #if defined(__SSE2__)
 /*  Each stage's recursion is one long chain of dependent steps; two stages in series are two
     such chains. Run side by side in SIMD lanes, the second stage one sample behind the first (it
-    takes the first's output of the sample before), they overlap: lanes 0..c-1 carry the first
-    stage's channels, lanes c..2c-1 the second's. Two voices' stages run in one loop, so their
-    chains overlap too. Every lane takes the same single-precision steps as filterChannel, so the
-    result is identical.
+    takes the first's output of the sample before), they overlap. A lane set carries two channels,
+    the two of a stereo voice or the one of each of two mono voices, in the lanes (first stage of
+    channel a, of channel b, second stage of channel a, of channel b). Several lane sets run in one
+    loop, so their chains overlap too. Every lane takes the same single-precision steps as
+    filterChannel, so the result is identical.
 */
 struct SynthFilter::SeriesLanes
 {
-    SynthFilter* first;
-    SynthFilter* second;
-    float* buffer;
-    const float* firstCoefficients;
-    const float* secondCoefficients;
-    bool stereo;
-    __m128 l, h, b, damping, inputGain, onlyFirst, onlySecond;
-    float firstLeft = 0.0f, firstRight = 0.0f; // the first stage's output of the sample before
-
-    void begin()
+    struct Channel
     {
-        const auto pack = [this] (float a1, float a2, float b1, float b2)
-        {
-            return stereo ? _mm_setr_ps (a1, a2, b1, b2) : _mm_setr_ps (a1, b1, 0.0f, 0.0f);
-        };
+        SynthFilter* first;
+        SynthFilter* second;
+        int index;                       // the channel in both filters
+        float* samples;                  // kMaxBlock samples, filtered in place
+        const float* firstCoefficients;  // kMaxBlock each
+        const float* secondCoefficients;
+    };
 
-        stereo = first->channels == 2;
-        l = pack (first->low[0], first->low[1], second->low[0], second->low[1]);
-        h = pack (first->high[0], first->high[1], second->high[0], second->high[1]);
-        b = pack (first->band[0], first->band[1], second->band[0], second->band[1]);
-        damping = pack (first->damping, first->damping, second->damping, second->damping);
-        inputGain = pack (first->inputGain, first->inputGain, second->inputGain, second->inputGain);
-        onlyFirst = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (-1, -1, 0, 0) : _mm_setr_epi32 (-1, 0, 0, 0));
-        onlySecond = _mm_castsi128_ps (stereo ? _mm_setr_epi32 (0, 0, -1, -1) : _mm_setr_epi32 (0, -1, 0, 0));
+    Series series[2];
+    int seriesCount = 0;
+    Channel channels[2];
+    int channelCount = 0;
+    float coefficients[2][2][kMaxBlock]; // each series' first and second stage
+    // The samples and coefficients of a lane pair that carries no channel: zeros, which its
+    // lanes keep.
+    float idle[kMaxBlock] {};
+    __m128 damping, inputGain, onlyFirst;
+
+    /** The lanes' recursion states and last output. The loop keeps them in locals of its own:
+        members would be stored and loaded again around every sample written, since a float
+        store may alias them, and that would lengthen the chain of dependent steps. */
+    struct State
+    {
+        __m128 l, h, b, previousOutput;
+    };
+
+    bool hasRoomForMono() const noexcept { return channelCount == 1 && series[0].first->channels == 1; }
+
+    /** Adds a series: a stereo one fills the set, a mono one half of it. */
+    void add (const Series& s, int n)
+    {
+        auto& stages = coefficients[seriesCount];
+        prepareCoefficients (*s.first, *s.second, stages[0], stages[1], n);
+        series[seriesCount++] = s;
+
+        for (int index = 0; index < s.first->channels; ++index)
+            channels[channelCount++] = { s.first, s.second, index, s.buffer + index * kMaxBlock, stages[0], stages[1] };
     }
 
-    /** Step j of 0 .. n: the first stage takes sample j (while j < n), the second sample j - 1
-        (from j = 1). At the edges (j = 0, j = n) one stage has nothing to do and its lanes keep
-        their state. */
-    template <bool Edge>
-    [[gnu::always_inline]] void step (int j, int n)
+    State begin()
     {
-        float* right = buffer + kMaxBlock;
-        const bool firstWorks = ! Edge || j < n, secondWorks = ! Edge || j > 0;
-        const float g1 = firstWorks ? firstCoefficients[j] : 0.0f;
-        const float g2 = secondWorks ? secondCoefficients[j - 1] : 0.0f;
-        const float in1Left = firstWorks ? buffer[j] : 0.0f;
-        const float in1Right = firstWorks && stereo ? right[j] : 0.0f;
+        if (channelCount == 1)
+            channels[1] = { nullptr, nullptr, 0, idle, idle, idle };
 
-        const __m128 g = stereo ? _mm_setr_ps (g1, g1, g2, g2) : _mm_setr_ps (g1, g2, 0.0f, 0.0f);
-        const __m128 input = stereo ? _mm_setr_ps (in1Left, in1Right, firstLeft, firstRight)
-                                    : _mm_setr_ps (in1Left, firstLeft, 0.0f, 0.0f);
+        const auto pack = [this] (auto value)
+        {
+            float lanes[4] {};
+
+            for (int c = 0; c < channelCount; ++c)
+            {
+                lanes[c] = value (*channels[c].first, channels[c].index);
+                lanes[2 + c] = value (*channels[c].second, channels[c].index);
+            }
+
+            return _mm_loadu_ps (lanes);
+        };
+
+        const State state { pack ([] (const SynthFilter& f, int c) { return f.low[c]; }),
+                            pack ([] (const SynthFilter& f, int c) { return f.high[c]; }),
+                            pack ([] (const SynthFilter& f, int c) { return f.band[c]; }), _mm_setzero_ps() };
+        damping = pack ([] (const SynthFilter& f, int) { return f.damping; });
+        inputGain = pack ([] (const SynthFilter& f, int) { return f.inputGain; });
+        onlyFirst = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+        return state;
+    }
+
+    /** Step j of 0 .. n: the first stages take sample j (while j < n), the second stages sample
+        j - 1 (from j = 1). At the edges (j = 0, j = n) one stage has nothing to do and its lanes
+        keep their state. */
+    template <bool Edge>
+    [[gnu::always_inline]] void step (int j, int n, State& state)
+    {
+        const auto& [channelA, channelB] = channels;
+        float* const a = channelA.samples;
+        float* const c = channelB.samples;
+        const bool firstWorks = ! Edge || j < n, secondWorks = ! Edge || j > 0;
+        // The first stages take sample j's coefficient, the second sample j - 1's; 0 at the edges
+        // for the stage with nothing to do.
+        const __m128 g = _mm_setr_ps (firstWorks ? channelA.firstCoefficients[j] : 0.0f,
+                                      firstWorks ? channelB.firstCoefficients[j] : 0.0f,
+                                      secondWorks ? channelA.secondCoefficients[j - 1] : 0.0f,
+                                      secondWorks ? channelB.secondCoefficients[j - 1] : 0.0f);
+        const __m128 fresh = firstWorks ? _mm_unpacklo_ps (_mm_set_ss (a[j]), _mm_set_ss (c[j])) : _mm_setzero_ps();
+        auto& [l, h, b, previousOutput] = state;
+        const __m128 input = _mm_movelh_ps (fresh, previousOutput);
         const __m128d tenth = _mm_set1_pd (0.1);
         const __m128 x = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (input), tenth)),
                                         _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (input, input)), tenth)));
@@ -415,7 +510,7 @@ struct SynthFilter::SeriesLanes
 
         if constexpr (Edge)
         {
-            const __m128 worked = firstWorks ? onlyFirst : onlySecond;
+            const __m128 worked = firstWorks ? onlyFirst : _mm_andnot_ps (onlyFirst, _mm_castsi128_ps (_mm_set1_epi32 (-1)));
             l = _mm_or_ps (_mm_and_ps (worked, nl), _mm_andnot_ps (worked, l));
             h = _mm_or_ps (_mm_and_ps (worked, nh), _mm_andnot_ps (worked, h));
             b = _mm_or_ps (_mm_and_ps (worked, nb), _mm_andnot_ps (worked, b));
@@ -428,67 +523,69 @@ struct SynthFilter::SeriesLanes
         }
 
         // output x 10 in double precision and rounded back equals the single-precision product.
-        alignas (16) float output[4];
-        _mm_store_ps (output, _mm_mul_ps (nl, _mm_set1_ps (10.0f)));
+        previousOutput = _mm_mul_ps (nl, _mm_set1_ps (10.0f));
 
         if (secondWorks)
         {
-            buffer[j - 1] = stereo ? output[2] : output[1];
-
-            if (stereo)
-                right[j - 1] = output[3];
+            _mm_store_ss (a + j - 1, _mm_movehl_ps (previousOutput, previousOutput));
+            _mm_store_ss (c + j - 1, _mm_shuffle_ps (previousOutput, previousOutput, _MM_SHUFFLE (3, 3, 3, 3)));
         }
-
-        firstLeft = output[0];
-        firstRight = stereo ? output[1] : 0.0f;
     }
 
-    void end()
+    void end (const State& state, int n)
     {
-        alignas (16) float lanes[4];
+        alignas (16) float lanes[3][4];
+        _mm_store_ps (lanes[0], state.l);
+        _mm_store_ps (lanes[1], state.h);
+        _mm_store_ps (lanes[2], state.b);
 
-        for (auto [vector, firstState, secondState] : { std::tuple { l, first->low, second->low },
-                                                        std::tuple { h, first->high, second->high },
-                                                        std::tuple { b, first->band, second->band } })
+        for (int c = 0; c < channelCount; ++c)
         {
-            _mm_store_ps (lanes, vector);
-            firstState[0] = lanes[0];
-            secondState[0] = stereo ? lanes[2] : lanes[1];
+            auto& first = *channels[c].first;
+            auto& second = *channels[c].second;
+            const int index = channels[c].index;
+            std::tie (first.low[index], first.high[index], first.band[index]) = std::tie (lanes[0][c], lanes[1][c], lanes[2][c]);
+            std::tie (second.low[index], second.high[index], second.band[index])
+                = std::tie (lanes[0][2 + c], lanes[1][2 + c], lanes[2][2 + c]);
+        }
 
-            if (stereo)
-            {
-                firstState[1] = lanes[1];
-                secondState[1] = lanes[3];
-            }
+        for (int s = 0; s < seriesCount; ++s)
+        {
+            series[s].first->finishBlock (n);
+            series[s].second->finishBlock (n);
         }
     }
 };
 
 template <int Count>
-void SynthFilter::runSeries (SeriesLanes* series, int n) noexcept
+void SynthFilter::runSeries (SeriesLanes* sets, int n) noexcept
 {
-    for (int s = 0; s < Count; ++s)
-        series[s].begin();
+    typename SeriesLanes::State states[Count];
 
     for (int s = 0; s < Count; ++s)
-        series[s].template step<true> (0, n);
+        states[s] = sets[s].begin();
+
+    for (int s = 0; s < Count; ++s)
+        sets[s].template step<true> (0, n, states[s]);
 
     for (int j = 1; j < n; ++j)
         for (int s = 0; s < Count; ++s)
-            series[s].template step<false> (j, n);
+            sets[s].template step<false> (j, n, states[s]);
 
     for (int s = 0; s < Count; ++s)
-        series[s].template step<true> (n, n);
+        sets[s].template step<true> (n, n, states[s]);
 
     for (int s = 0; s < Count; ++s)
-        series[s].end();
+        sets[s].end (states[s], n);
 }
 #endif
 
-bool SynthFilter::canRunInSeries (const SynthFilter& first, const SynthFilter& second) noexcept
+bool SynthFilter::canRunInSeries (const Series& series) noexcept
 {
 #if defined(__SSE2__)
     const auto outputsLow = [] (const SynthFilter& f) { return f.type == lowPass || f.type == lowPassAlt; };
+    const auto& first = *series.first;
+    const auto& second = *series.second;
     return ! first.wheelResonanceRamping && ! second.wheelResonanceRamping && first.channels == second.channels
            && outputsLow (first) && outputsLow (second);
 #else
@@ -496,67 +593,68 @@ bool SynthFilter::canRunInSeries (const SynthFilter& first, const SynthFilter& s
 #endif
 }
 
-bool SynthFilter::canRunTogether (const SynthFilter& firstA, const SynthFilter& secondA, const SynthFilter& firstB,
-                                  const SynthFilter& secondB) noexcept
-{
-    return canRunInSeries (firstA, secondA) && canRunInSeries (firstB, secondB) && firstA.channels == firstB.channels;
-}
-
 void SynthFilter::processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept
 {
-    n = std::clamp (n, 0, kMaxBlock);
-
-#if defined(__SSE2__)
-    if (n >= 2 && canRunInSeries (first, second))
-    {
-        float firstCoefficients[kMaxBlock], secondCoefficients[kMaxBlock];
-        first.prepareCoefficients (firstCoefficients, n);
-        second.prepareCoefficients (secondCoefficients, n);
-        SeriesLanes series[1] = { { &first, &second, buffer, firstCoefficients, secondCoefficients } };
-        runSeries<1> (series, n);
-        first.finishBlock (n);
-        second.finishBlock (n);
-        return;
-    }
-#endif
-
-    first.process (buffer, n);
-    second.process (buffer, n);
+    const Series series { &first, &second, buffer };
+    processInSeries (&series, 1, n);
 }
 
-void SynthFilter::processTwoInSeries (SynthFilter& firstA, SynthFilter& secondA, float* bufferA, SynthFilter& firstB,
-                                      SynthFilter& secondB, float* bufferB, int n) noexcept
+void SynthFilter::processInSeries (const Series* series, int count, int n) noexcept
 {
     n = std::clamp (n, 0, kMaxBlock);
 
 #if defined(__SSE2__)
-    if (n >= 2 && canRunTogether (firstA, secondA, firstB, secondB))
-    {
-        float coefficients[4][kMaxBlock];
-        SeriesLanes series[2] = { { &firstA, &secondA, bufferA, coefficients[0], coefficients[1] },
-                                  { &firstB, &secondB, bufferB, coefficients[2], coefficients[3] } };
-        int k = 0;
+    SeriesLanes sets[kLaneSetsTogether];
+    int setCount = 0;
 
-        for (auto& s : series)
+    const auto runSets = [&]
+    {
+        switch (setCount)
         {
-            s.first->prepareCoefficients (coefficients[k++], n);
-            s.second->prepareCoefficients (coefficients[k++], n);
+            case 1: runSeries<1> (sets, n); break;
+            case 2: runSeries<2> (sets, n); break;
+            case 3: runSeries<3> (sets, n); break;
+            default: break;
         }
 
-        runSeries<2> (series, n);
+        for (int s = 0; s < setCount; ++s)
+            sets[s].seriesCount = sets[s].channelCount = 0;
 
-        for (auto* f : { &firstA, &secondA, &firstB, &secondB })
-            f->finishBlock (n);
-
-        return;
-    }
+        setCount = 0;
+    };
 #endif
 
-    processInSeries (firstA, secondA, bufferA, n);
-    processInSeries (firstB, secondB, bufferB, n);
+    for (int k = 0; k < count; ++k)
+    {
+        const auto& s = series[k];
+
+        if (n < 2 || ! canRunInSeries (s))
+        {
+            s.first->process (s.buffer, n);
+            s.second->process (s.buffer, n);
+            continue;
+        }
+
+#if defined(__SSE2__)
+        // Two mono voices share a lane set.
+        if (! (setCount > 0 && s.first->channels == 1 && sets[setCount - 1].hasRoomForMono()))
+        {
+            if (setCount == kLaneSetsTogether)
+                runSets();
+
+            ++setCount;
+        }
+
+        sets[setCount - 1].add (s, n);
+#endif
+    }
+
+#if defined(__SSE2__)
+    runSets();
+#endif
 }
 
-void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
+void SynthFilter::stepControlRun (ControlRun& run, int n) noexcept
 {
     // The coefficient moves while something modulates the cutoff: the samples that would
     // compute it form the start of the block (a ramp ending is the only way out of that within
@@ -564,14 +662,14 @@ void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
     // kCoefficientInterval samples, at a ramp's last step and on both sides of every jump of
     // the control value (a sample-and-hold step, an instant attack), and interpolated linearly
     // in between.
-    float controls[kMaxBlock];
-    bool exact[kMaxBlock];
-    int run = 0;
+    auto& controls = run.controls;
+    auto& exact = run.exact;
+    run.length = 0;
 
     if (dirty && ! (cutoffRamping || envAmountRamping || wheelCutoffRamping))
     {
         // Only the envelope and the LFOs move: every sample follows them.
-        run = fillControls (controls, n);
+        run.length = fillControls (controls, n);
 
         for (int i = 0; i < n; ++i)
             exact[i] = i % kCoefficientInterval == 0;
@@ -587,44 +685,94 @@ void SynthFilter::computeCoefficients (float* coefficients, int n) noexcept
 
             controls[i] = getControlValue();
             exact[i] = step == ControlStep::rampEnd || i % kCoefficientInterval == 0;
-            run = i + 1;
+            run.length = i + 1;
         }
 
         // Once the coefficient stays, nothing ramps any more: only the inputs' last values count.
-        if (run + 1 < n)
+        if (run.length + 1 < n)
             takeInputsAt (n - 1);
     }
 
-    for (int i = 1; i < run; ++i)
+    for (int i = 1; i < run.length; ++i)
         if (std::abs (controls[i] - controls[i - 1]) > kControlJump)
             exact[i] = exact[i - 1] = true;
 
-    if (run > 0)
+    if (run.length > 0)
+        exact[run.length - 1] = true;
+}
+
+void SynthFilter::computeCoefficients (const ControlRun& run, float* coefficients, int n) noexcept
+{
+    int points[kMaxBlock] {};
+    float values[kMaxBlock];
+    int count = 0;
+
+    for (int i = 0; i < run.length; ++i)
+        if (run.exact[i])
+            points[count++] = i;
+
+    coefficientsFor (run.controls, points, count, values);
+    int previous = -1;
+    float previousValue = g;
+
+    for (int point = 0; point < count; ++point)
     {
-        exact[run - 1] = true;
-        int previous = -1;
-        float previousValue = g;
+        const int i = points[point];
+        const float value = values[point];
+        const float step = (value - previousValue) / (float) (i - previous);
 
-        for (int i = 0; i < run; ++i)
-        {
-            if (! exact[i])
-                continue;
+        for (int k = previous + 1; k < i; ++k)
+            coefficients[k] = previousValue + step * (float) (k - previous);
 
-            const float value = coefficientFor (controls[i]);
-            const float step = (value - previousValue) / (float) (i - previous);
-
-            for (int k = previous + 1; k < i; ++k)
-                coefficients[k] = previousValue + step * (float) (k - previous);
-
-            coefficients[i] = value;
-            previous = i;
-            previousValue = value;
-        }
-
-        g = previousValue;
+        coefficients[i] = value;
+        previous = i;
+        previousValue = value;
     }
 
-    std::fill (coefficients + run, coefficients + n, g);
+    g = previousValue;
+    std::fill (coefficients + run.length, coefficients + n, g);
+}
+
+bool SynthFilter::ControlRun::operator== (const ControlRun& other) const noexcept
+{
+    return length == other.length && std::equal (controls, controls + length, other.controls)
+           && std::equal (exact, exact + length, other.exact);
+}
+
+bool SynthFilter::mapsControlsLike (const SynthFilter& other) const noexcept
+{
+    const auto ceilingClass = [] (int t) { return t == lowPassAlt ? (int) lowPass : t; };
+    return g == other.g && rateFactor == other.rateFactor && keyTrackingOn == other.keyTrackingOn
+           && (! keyTrackingOn || keyFactor == other.keyFactor) && ceilingClass (type) == ceilingClass (other.type);
+}
+
+void SynthFilter::prepareCoefficients (SynthFilter& first, SynthFilter& second, float* firstCoefficients,
+                                       float* secondCoefficients, int n) noexcept
+{
+    if (! (first.controlsMove() && second.controlsMove()))
+    {
+        first.prepareCoefficients (firstCoefficients, n);
+        second.prepareCoefficients (secondCoefficients, n);
+        return;
+    }
+
+    // The second stage usually follows the very controls of the first: the same curve from
+    // the same values then gives the same coefficients, computed once.
+    ControlRun firstRun, secondRun;
+    first.stepControlRun (firstRun, n);
+    second.stepControlRun (secondRun, n);
+    const bool alike = second.mapsControlsLike (first) && secondRun == firstRun;
+    first.computeCoefficients (firstRun, firstCoefficients, n);
+
+    if (alike)
+    {
+        std::copy (firstCoefficients, firstCoefficients + n, secondCoefficients);
+        second.g = first.g;
+    }
+    else
+    {
+        second.computeCoefficients (secondRun, secondCoefficients, n);
+    }
 }
 
 int SynthFilter::fillControls (float* controls, int n) noexcept

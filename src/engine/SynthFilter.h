@@ -42,15 +42,21 @@ public:
 
     /** Filters n samples in place on `channels` channels laid out 64 floats apart. */
     void process (float* buffer, int n) noexcept;
+
+    /** A voice's two stages and the buffer they filter one after the other. */
+    struct Series
+    {
+        SynthFilter* first;
+        SynthFilter* second;
+        float* buffer;
+    };
+
     /** first.process, then second.process, on the same buffer: the same result, with the two
         stages overlapping where they can. */
     static void processInSeries (SynthFilter& first, SynthFilter& second, float* buffer, int n) noexcept;
-    /** processInSeries on two pairs of stages (two voices) in one pass; the same result. */
-    static void processTwoInSeries (SynthFilter& firstA, SynthFilter& secondA, float* bufferA, SynthFilter& firstB,
-                                    SynthFilter& secondB, float* bufferB, int n) noexcept;
-    /** Whether processTwoInSeries runs the two pairs together (otherwise one after the other). */
-    static bool canRunTogether (const SynthFilter& firstA, const SynthFilter& secondA, const SynthFilter& firstB,
-                                const SynthFilter& secondB) noexcept;
+    /** processInSeries on each of `count` series (voices), several of them in one pass so that
+        their recursions overlap too; the same result. */
+    static void processInSeries (const Series* series, int count, int n) noexcept;
 
     /** filterType (18), key (19), cutoff (20, may ramp), res (21), the held sustain
         value (24), fEnvAmt (26, may ramp). */
@@ -104,18 +110,44 @@ private:
     int fillControls (float* controls, int n) noexcept;
     /** The envelope offset and the LFO values at block position i. */
     void takeInputsAt (int i) noexcept;
-    /** The coefficients of a block whose cutoff is modulated (see the interval below). */
-    void computeCoefficients (float* coefficients, int n) noexcept;
+    /** A block's control values along the run of samples in which the coefficient moves, and
+        the samples at which it is computed exactly (in between it is interpolated). */
+    struct ControlRun
+    {
+        float controls[kMaxBlock];
+        bool exact[kMaxBlock];
+        int length = 0;
+
+        bool operator== (const ControlRun& other) const noexcept;
+    };
+
+    bool controlsMove() const noexcept;
+    /** Steps the controls through a block whose cutoff is modulated, noting their run. */
+    void stepControlRun (ControlRun& run, int n) noexcept;
+    /** The block's coefficients along the run, then the last one held. */
+    void computeCoefficients (const ControlRun& run, float* coefficients, int n) noexcept;
+    /** Whether the same control values give the same coefficients in both filters. */
+    bool mapsControlsLike (const SynthFilter& other) const noexcept;
     float getControlValue() const noexcept;
     float coefficientFor (float controlValue) const noexcept;
+    /** coefficientFor at controls[points[k]] into values[k], two at a time where it can. */
+    void coefficientsFor (const float* controls, const int* points, int count, float* values) const noexcept;
+    /** The curve's power scaled for the sample rate and key, within the type's limits. */
+    float scaleCoefficient (double power) const noexcept;
     /** The block's coefficients: computed while the cutoff moves, the present one otherwise. */
     void prepareCoefficients (float* coefficients, int n) noexcept;
+    /** prepareCoefficients for two stages in series. */
+    static void prepareCoefficients (SynthFilter& first, SynthFilter& second, float* firstCoefficients,
+                                     float* secondCoefficients, int n) noexcept;
     /** The end of a block: denormal and non-finite states cleared, an ended envelope held. */
     void finishBlock (int n) noexcept;
-    static bool canRunInSeries (const SynthFilter& first, const SynthFilter& second) noexcept;
+    static bool canRunInSeries (const Series& series) noexcept;
     struct SeriesLanes;
+    /** Lane sets (two stereo or mono channels each) run in one pass: enough to keep the
+        recursions overlapping, few enough for their states to stay in registers. */
+    static constexpr int kLaneSetsTogether = 3;
     template <int Count>
-    static void runSeries (SeriesLanes* series, int n) noexcept;
+    static void runSeries (SeriesLanes* sets, int n) noexcept;
     /** n samples of every channel, sample i with coefficients[i]. */
     void filterBlock (float* buffer, int n, const float* coefficients) noexcept;
     /** n samples of one channel, sample i with coefficients[i]. */

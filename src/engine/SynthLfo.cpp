@@ -131,8 +131,7 @@ bool SynthLfo::advanceOneSample() noexcept
 
 float SynthLfo::drawHeldValue() noexcept
 {
-    // The generator's top value would land a hair above the amount.
-    return effectiveAmount * std::min (1.0f, (float) (random.next() - 16383) / 16383.0f);
+    return effectiveAmount * random.nextSample();
 }
 
 void SynthLfo::render (float* out, int n) noexcept

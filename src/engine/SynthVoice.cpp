@@ -1161,15 +1161,13 @@ void SynthVoice::filterSource (float* buffer, int n)
         filters[0].process (buffer, n);
 }
 
-bool SynthVoice::canFilterWith (const SynthVoice& other) const noexcept
+bool SynthVoice::getFilterSeries (float* buffer, SynthFilter::Series& series) noexcept
 {
-    return filterStages == 2 && other.filterStages == 2
-        && SynthFilter::canRunTogether (filters[0], filters[1], other.filters[0], other.filters[1]);
-}
+    if (filterStages != 2)
+        return false;
 
-void SynthVoice::filterSourceWith (SynthVoice& other, float* buffer, float* otherBuffer, int n)
-{
-    SynthFilter::processTwoInSeries (filters[0], filters[1], buffer, other.filters[0], other.filters[1], otherBuffer, n);
+    series = { &filters[0], &filters[1], buffer };
+    return true;
 }
 
 void SynthVoice::finishBlock (float* buffer, int n)

@@ -57,15 +57,15 @@ public:
     /** n <= 64 samples into buffer[0..63] (channel 0) and buffer[64..127] (channel 1). */
     void renderBlock (float* buffer, int n);
 
-    // renderBlock in its three steps, so that the engine can filter two voices together.
+    // renderBlock in its three steps, so that the engine can filter several voices together.
     /** Oscillators, noise and the envelopes the filter reads; false (and nothing else to do) when idle. */
     bool renderSource (float* buffer, int n);
     /** The filter stages on what renderSource left in the buffer. */
     void filterSource (float* buffer, int n);
-    /** Whether this voice's filter stages and another's can run side by side (filterSourceWith). */
-    bool canFilterWith (const SynthVoice& other) const noexcept;
-    /** filterSource on this voice and another in one pass; the same result. */
-    void filterSourceWith (SynthVoice& other, float* buffer, float* otherBuffer, int n);
+    /** When the voice filters with two stages in series: those stages on buffer, so that the
+        engine can run them together with other voices' (SynthFilter::processInSeries) in place
+        of filterSource. */
+    bool getFilterSeries (float* buffer, SynthFilter::Series& series) noexcept;
     /** Amplifier, gain and the note's bookkeeping. */
     void finishBlock (float* buffer, int n);
     /** Acts on parameters 0..55; ramps follow the slot's `ramping` while the voice sounds. */

@@ -3,6 +3,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DelayEffectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DistortionEffectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FastMathTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GoldenRenderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../../benchmarks/ComparisonWorkloads.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JackEndToEndTest.cpp

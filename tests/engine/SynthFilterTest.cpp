@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -193,4 +194,92 @@ TEST (SynthFilter, SilenceLeavesNoDenormalsAndNanInputRecovers)
     filter.process (block, 64);
     for (int i = 0; i < 64; ++i)
         EXPECT_TRUE (std::isfinite (block[i]));
+}
+
+TEST (SynthFilter, VoicesFilteredTogetherSoundAsEachFilteredAlone)
+{
+    // Mono and stereo voices, modulated and steady, one whose first stage ramps its cutoff
+    // apart from the second, one whose stages track the key apart (the same controls, other
+    // coefficients), and one high-pass pair that cannot share the lanes: processed together,
+    // every sample and every state must equal the voices processed one by one.
+    struct Setup
+    {
+        int channels;
+        int type;
+        float cutoff;
+        float resonance;
+        bool lfo;
+        bool rampFirstStage;
+        float secondStageKeyFactor; // 0: no key tracking
+    };
+
+    const Setup setups[] = { { 1, SynthFilter::lowPass, 0.4f, 0.5f, true, false, 0.0f },
+                             { 2, SynthFilter::lowPass, 0.6f, 0.2f, false, false, 0.0f },
+                             { 1, SynthFilter::lowPassAlt, 0.3f, 0.9f, false, true, 0.0f },
+                             { 1, SynthFilter::highPass, 0.5f, 0.3f, true, false, 0.0f },
+                             { 2, SynthFilter::lowPass, 0.7f, 0.6f, true, true, 0.0f },
+                             { 1, SynthFilter::lowPass, 0.5f, 0.0f, true, false, 0.8f } };
+    constexpr int kVoices = 6;
+    float lfo[64];
+
+    for (int i = 0; i < 64; ++i)
+        lfo[i] = 0.2f * (float) std::sin (0.05 * i);
+
+    std::vector<SynthFilter> together, alone;
+
+    for (const auto& s : setups)
+    {
+        for (int stage = 0; stage < 2; ++stage)
+        {
+            auto filter = makeFilter (48000.0, s.type, s.cutoff, stage == 0 ? s.resonance : 0.0f);
+            filter.setChannels (s.channels);
+            filter.setInputs (nullptr, lfo, lfo);
+            filter.setLfoConnected (true, s.lfo);
+
+            if (s.secondStageKeyFactor > 0.0f && stage == 1)
+            {
+                filter.setKeyTracking (true);
+                filter.setKeyFactor (s.secondStageKeyFactor);
+            }
+
+            if (s.rampFirstStage && stage == 0)
+            {
+                auto slot = makeSlot (SynthParameter::cutoff, s.cutoff + 0.2f, true);
+                slot.value = s.cutoff;
+                slot.startRamp();
+                filter.setParameter (slot, true);
+            }
+
+            together.push_back (filter);
+            alone.push_back (filter);
+        }
+    }
+
+    float buffersTogether[kVoices][128], buffersAlone[kVoices][128];
+
+    for (int block = 0; block < 40; ++block)
+    {
+        const int n = block % 7 == 3 ? 1 + block % 64 : 64;
+        SynthFilter::Series series[kVoices];
+
+        for (int v = 0; v < kVoices; ++v)
+        {
+            for (int i = 0; i < 128; ++i)
+                buffersTogether[v][i] = buffersAlone[v][i] = 0.3f * (float) std::sin (0.01 * (block * 64 + i) * (v + 1) + v);
+
+            series[v] = { &together[(size_t) (2 * v)], &together[(size_t) (2 * v + 1)], buffersTogether[v] };
+            alone[(size_t) (2 * v)].process (buffersAlone[v], n);
+            alone[(size_t) (2 * v + 1)].process (buffersAlone[v], n);
+        }
+
+        SynthFilter::processInSeries (series, kVoices, n);
+
+        for (int v = 0; v < kVoices; ++v)
+            for (int c = 0; c < setups[v].channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (buffersTogether[v][c * 64 + i], buffersAlone[v][c * 64 + i]) << block << " " << v << " " << c << " " << i;
+    }
+
+    for (size_t f = 0; f < together.size(); ++f)
+        EXPECT_EQ (together[f].getCoefficient(), alone[f].getCoefficient()) << f;
 }

@@ -359,6 +359,28 @@ TEST (SynthOscillator, HardSyncRestartsOscillatorTwoOnEachMasterCycle)
     EXPECT_LT (getLoudestInharmonicDb (spectrum, 44100.0, 15, 110.0, 10000.0), -40.0);
 }
 
+TEST (RandomGenerator15, FillsSamplesAsItsStepsOneByOne)
+{
+    RandomGenerator15 filled (12345u), stepped (12345u);
+
+    for (int count : { 64, 7, 1, 0, 13 })
+    {
+        float samples[64];
+        filled.fillSamples (samples, count);
+
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ (samples[i], stepped.nextSample()) << count << " " << i;
+    }
+
+    EXPECT_EQ (filled.next(), stepped.next());
+}
+
+TEST (RandomGenerator15, ScalesEveryValueAsTheSinglePrecisionQuotient)
+{
+    for (int value = 0; value <= RandomGenerator15::kMaximum; ++value)
+        ASSERT_EQ (RandomGenerator15::toSample (value), std::min (1.0f, (float) (value - 16383) / 16383.0f)) << value;
+}
+
 TEST (NoiseSource, StaysWithinItsLevel)
 {
     for (bool stereo : { false, true })
