@@ -300,7 +300,9 @@ void MyVideoComponent::handleAsyncUpdate()
 
     if (state == startOnWake)
     {
-        if (! videoSurface.isPlaying())
+        // The user may have gone on to the challenge before this first wake: the
+        // demonstration then stays stopped behind it.
+        if (isVisible() && mayTouchStatusLine() && ! videoSurface.isPlaying())
         {
             playButton.triggerClick();
             playStarted = true;

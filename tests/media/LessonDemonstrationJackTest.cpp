@@ -45,3 +45,33 @@ TEST (LessonDemonstrationOnJack, TheLessonScreenPlaysItsDemonstrationAndHidesItF
     saveScreenshot (screen, "media_lesson_challenge_view");
     EXPECT_LT (MediaTest::videoShare (screen, surface.getScreenBounds().reduced (4)), 0.3);
 }
+
+/*  A user who goes on to the challenge at once, before the demonstration has
+    started by itself, finds it stopped behind the challenge and the challenge's
+    status left alone.
+*/
+TEST (LessonDemonstrationOnJack, GoingToTheChallengeBeforeTheVideoStartsKeepsItStopped)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    LessonShell shell;
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches));
+    const auto video = shell.pack.getDemonstrationFile ("three-patches");
+    ASSERT_TRUE (MediaTest::fixture ("countdown-5s.mp4").copyFileTo (video));
+    ASSERT_TRUE (shell.launch (LessonPackFixture::threePatches));
+
+    auto* lesson = shell.lesson();
+    ASSERT_NE (lesson, nullptr);
+    auto* player = dynamic_cast<MyVideoComponent*> (&lesson->getDemonstrationPlayer());
+    ASSERT_NE (player, nullptr);
+    auto& surface = player->getSurface();
+
+    ASSERT_TRUE (shell.showChallengeView());
+    const auto challengeStatus = shell.top().getStatusText();
+    pumpMessagesFor (1500);
+
+    EXPECT_FALSE (surface.isPlayingOrStarting()) << "state " << surface.getState();
+    EXPECT_EQ (shell.top().getStatusText(), challengeStatus);
+    EXPECT_FALSE (surface.getPictureWindow().isVisible());
+}
