@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 namespace
@@ -30,14 +32,23 @@ void renderWorkload (benchmark::State& state, const ComparisonWorkload& workload
     std::vector<double> cpuTimes;
     cpuTimes.reserve (4000000);
 
+    // The score repeats every retrigger period, and the engine does the same work at the same
+    // point of each repeat. The least CPU time seen at each point over the passes strips what
+    // the machine adds (interrupts, other processes' cache traffic, a virtual machine's steal)
+    // and leaves the engine's own cost there; the largest of these is its own worst block.
+    const auto blocksPerRepeat = (size_t) std::llround (ComparisonWorkload::kRetriggerSeconds * ComparisonWorkload::kSampleRate / kBlock);
+    std::vector<double> leastAtScorePoint (blocksPerRepeat, std::numeric_limits<double>::max());
+
     for (auto _ : state)
     {
+        const auto scorePoint = (size_t) (player.getPosition() / kBlock) % blocksPerRepeat;
         const double cpuStart = threadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         player.render (kBlock);
         worst = std::max (worst, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
         const double cpuSeconds = threadCpuSeconds() - cpuStart;
         worstCpu = std::max (worstCpu, cpuSeconds);
+        leastAtScorePoint[scorePoint] = std::min (leastAtScorePoint[scorePoint], cpuSeconds);
 
         if (cpuTimes.size() < cpuTimes.capacity())
             cpuTimes.push_back (cpuSeconds);
@@ -57,6 +68,8 @@ void renderWorkload (benchmark::State& state, const ComparisonWorkload& workload
         std::sort (cpuTimes.begin(), cpuTimes.end());
         state.counters["p9999_block_cpu_fraction"] = cpuTimes[(size_t) (0.9999 * (double) (cpuTimes.size() - 1))] / blockPeriod;
     }
+    if (player.getPosition() >= 2 * (long long) (blocksPerRepeat * kBlock))
+        state.counters["engine_worst_block_fraction"] = *std::max_element (leastAtScorePoint.begin(), leastAtScorePoint.end()) / blockPeriod;
     state.counters["audio_seconds"] = (double) player.getPosition() / ComparisonWorkload::kSampleRate;
 }
 }
