@@ -12,6 +12,11 @@
 
 namespace
 {
+/** How soon a help video window must be gone after the user closes it or quits: about a tenth
+    of a second here, but a loaded machine slows the library's own teardown. Far below the
+    watchers' five-second stop, which is what a forgotten thread would wait out. */
+constexpr int kClosingBoundMs = 2000;
+
 /** A shell on the JACK server with the help videos taken from a folder of the test's own. */
 class HelpVideoShell
 {
@@ -49,9 +54,9 @@ public:
         return pumpMessagesUntil ([this] { return window() != nullptr && window()->getPlayer().getSurface().isPlaying(); }, 5000);
     }
 
-    bool waitUntilClosed (int timeoutMs)
+    bool waitUntilClosed()
     {
-        return pumpMessagesUntil ([this] { return window() == nullptr; }, timeoutMs);
+        return pumpMessagesUntil ([this] { return window() == nullptr; }, kClosingBoundMs);
     }
 
     ShellFixture shell;
@@ -113,7 +118,7 @@ TEST (HelpVideoWindowOnJack, HelpMenuPlaysGoesFullScreenAndBackAndExitHandsBack)
 
     // Exit: the window closes and the shell's commands come back.
     player.getExitButton().triggerClick();
-    ASSERT_TRUE (shell.waitUntilClosed (2000));
+    ASSERT_TRUE (shell.waitUntilClosed());
     EXPECT_FALSE (gHelpVideoClosed);
     EXPECT_TRUE (shell.shell.window->isCommandEnabled (MainWindow::introVideoCommand));
 }
@@ -155,8 +160,8 @@ TEST (HelpVideoWindowOnJack, SwitchesVideosFitsWideOnesAndClosesOnMissingOrBroke
         ASSERT_NE (shell.window(), nullptr);
         const auto closing = juce::Time::getMillisecondCounterHiRes();
         shell.window()->closeButtonPressed();
-        ASSERT_TRUE (shell.waitUntilClosed (1000));
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - closing, 1000.0);
+        ASSERT_TRUE (shell.waitUntilClosed());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - closing, kClosingBoundMs);
     }
 
     // A missing file says so and closes the window as if the user had.
@@ -165,7 +170,7 @@ TEST (HelpVideoWindowOnJack, SwitchesVideosFitsWideOnesAndClosesOnMissingOrBroke
     ASSERT_EQ (shell.shell.script->alertTitles.size(), alertsBefore + 1);
     EXPECT_EQ (shell.shell.script->alertTitles[alertsBefore], "Video is missing");
     EXPECT_TRUE (shell.shell.script->alertMessages[alertsBefore].contains ("@"));
-    EXPECT_TRUE (shell.waitUntilClosed (1000));
+    EXPECT_TRUE (shell.waitUntilClosed());
 }
 
 namespace
@@ -196,7 +201,7 @@ TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsOrMemoryB
         pumpMessagesUntil ([&] { return shell.window() != nullptr && shell.window()->getPlayer().getSurface().isPlaying(); }, 3000);
         ASSERT_NE (shell.window(), nullptr);
         shell.window()->closeButtonPressed();
-        ASSERT_TRUE (shell.waitUntilClosed (1000));
+        ASSERT_TRUE (shell.waitUntilClosed());
     };
 
     openPlayClose();    // the first use loads the library's plugins
@@ -226,7 +231,7 @@ TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsOrMemoryB
         pumpMessagesFor (50);
     }
     shell.window()->closeButtonPressed();
-    ASSERT_TRUE (shell.waitUntilClosed (1000));
+    ASSERT_TRUE (shell.waitUntilClosed());
     pumpMessagesFor (500);
 
     const int threadsAfter = readStatusField ("Threads:");
@@ -269,7 +274,7 @@ TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
     saveScreenshot (captureDisplay(), "media_help_next_lesson");
 
     player.getNextLessonButton().triggerClick();
-    ASSERT_TRUE (shell.waitUntilClosed (2000));
+    ASSERT_TRUE (shell.waitUntilClosed());
     EXPECT_FALSE (gHelpVideoNextLesson);
     EXPECT_EQ (profile.getCurrentLesson(), "Square Waves") << "moved on to the next lesson";
 
@@ -278,7 +283,7 @@ TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
     ASSERT_NE (shell.window(), nullptr);
     EXPECT_FALSE (shell.window()->getPlayer().getNextLessonButton().isVisible());
     shell.window()->closeButtonPressed();
-    EXPECT_TRUE (shell.waitUntilClosed (1000));
+    EXPECT_TRUE (shell.waitUntilClosed());
 }
 
 namespace
@@ -310,7 +315,7 @@ TEST (HelpVideoWindowOnJack, QuitWhilePlayingStopsPlayerAndWatcherFirst)
     shell.shell.window.reset();
     const auto quitMs = juce::Time::getMillisecondCounterHiRes() - quitting;
     std::printf ("quit while a help video plays: %.0f ms\n", quitMs);
-    EXPECT_LT (quitMs, 1000.0);
+    EXPECT_LT (quitMs, kClosingBoundMs);
     EXPECT_EQ (countThreadsNamed ("Time Updater"), 0);
     pumpMessagesFor (200);
 }

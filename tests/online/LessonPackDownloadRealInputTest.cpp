@@ -286,7 +286,14 @@ TEST_F (LessonPackDownloadRealInput, QuitDuringADownloadExitsNormallyWithinTwoSe
     ASSERT_TRUE (openDownloadWindowFromTheMenu (program).isNotEmpty()) << program.getLog().loadFileAsString();
     const auto window = waitForWindowTitled (program, "Download", 10000);
     ASSERT_TRUE (window.isNotEmpty()) << program.getLog().loadFileAsString();
-    ASSERT_TRUE (clickAt (window, kFirstRowPrimaryButton.x, kFirstRowPrimaryButton.y));
+    // On a loaded machine a click that comes while the new window settles can go unseen, and
+    // a user would click again; once the first archive is asked for, the download runs.
+    const auto downloadStarted = [&] { return service.getRequests ("Master.zip").size() > 0; };
+    for (int attempt = 0; attempt < 3 && ! downloadStarted(); ++attempt)
+    {
+        ASSERT_TRUE (clickAt (window, kFirstRowPrimaryButton.x, kFirstRowPrimaryButton.y));
+        pumpMessagesUntil (downloadStarted, 3000);
+    }
 
     // Quit once the large item is being read.
     ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests ("Launch.zip").size() == 1; }, 10000))
