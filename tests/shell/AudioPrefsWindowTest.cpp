@@ -269,12 +269,14 @@ TEST (DeviceWatcher, WakesItsOwnerAboutEverySecondAndStopsAtOnce)
     } counter;
 
     auto watcher = std::make_unique<DeviceWatcher> (counter);
+    const auto started = juce::Time::getMillisecondCounterHiRes();
     watcher->startThread();
-    pumpMessagesFor (2500);
-    EXPECT_GE (counter.updates, 2);
-    EXPECT_LE (counter.updates, 3);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.updates == 2; }, 4000));
+    EXPECT_GT (juce::Time::getMillisecondCounterHiRes() - started, 1900.0) << "not more often than every second";
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // Just after a wake the next one is a second away: stopping does not wait for it.
+    watcher->requestStop();
+    EXPECT_TRUE (watcher->waitForThreadToExit (500)) << "woken, not waited out";
     watcher.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 100.0) << "woken, not waited out";
+    EXPECT_EQ (counter.updates, 2);
 }
