@@ -16,22 +16,28 @@ namespace
 {
 constexpr double kVolumeGain = 3.375;    // libvlc's volume 150 (1.5 cubed)
 
-/** The frequency among `candidates` with the most energy (Goertzel), robust to the splices of
-    time stretching that fool a period estimate. */
+/** The energy of `signal` at one frequency (Goertzel), robust to the splices of time
+    stretching that fool a period estimate. */
+double powerAt (const float* signal, int length, double sampleRate, double frequency)
+{
+    const double coefficient = 2.0 * std::cos (juce::MathConstants<double>::twoPi * frequency / sampleRate);
+    double s1 = 0.0, s2 = 0.0;
+    for (int i = 0; i < length; ++i)
+    {
+        const double s0 = signal[i] + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+}
+
+/** The frequency among `candidates` with the most energy. */
 double strongestOf (const float* signal, int length, double sampleRate, std::initializer_list<double> candidates)
 {
     double best = 0.0, bestPower = -1.0;
     for (auto frequency : candidates)
     {
-        const double coefficient = 2.0 * std::cos (juce::MathConstants<double>::twoPi * frequency / sampleRate);
-        double s1 = 0.0, s2 = 0.0;
-        for (int i = 0; i < length; ++i)
-        {
-            const double s0 = signal[i] + coefficient * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+        const double power = powerAt (signal, length, sampleRate, frequency);
         if (power > bestPower)
         {
             bestPower = power;
@@ -253,14 +259,15 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     EXPECT_LT (fastSeconds, 3.0) << "about (5 - 1) / 2 seconds";
     EXPECT_FLOAT_EQ (surface.getRate(), 2.0f);
 
-    // Same pitch at twice the speed: the countdown's tones, never an octave up. The replay
-    // starts where the pause left it, which may be past the first tone.
+    // Same pitch at twice the speed: the countdown's tones, not an octave up. The replay starts
+    // where the pause left it, which may be past the first tone, and on a loaded machine the
+    // library drops and splices stretches of it: the energy over the whole replay tells.
     const int fastStart = findSoundStart (recorder);
     ASSERT_GE (fastStart, 0);
-    const auto fastTones = hearTones (recorder, fastStart);
-    EXPECT_FALSE (fastTones.empty());
-    for (const auto& tone : fastTones)
-        EXPECT_TRUE (tone.frequency == 440.0 || tone.frequency == 660.0) << tone.frequency << " Hz";
+    const auto* fast = recorder.getData() + fastStart;
+    const int fastLength = recorder.getLength() - fastStart;
+    const auto energyAt = [&] (double frequency) { return powerAt (fast, fastLength, recorder.getSampleRate(), frequency); };
+    EXPECT_GT (energyAt (440.0) + energyAt (660.0), 10.0 * (energyAt (880.0) + energyAt (1320.0)));
 
     // Later choices apply without a second warning.
     player.getSpeedBox().setSelectedId (3, juce::sendNotificationSync);

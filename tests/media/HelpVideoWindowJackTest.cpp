@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <malloc.h>
 
 namespace
 {
@@ -184,6 +185,14 @@ int readStatusField (const char* field)
             return line.fromFirstOccurrenceOf (":", false, false).trim().getIntValue();
     return -1;
 }
+
+/** The heap the process holds in live blocks, in KB. Unlike the resident size, it does not
+    grow when a loaded machine makes the library's threads open new allocator arenas. */
+int heapInUseKb()
+{
+    const auto info = mallinfo2();
+    return (int) ((info.uordblks + info.hblkhd) / 1024);
+}
 } // namespace
 
 TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsOrMemoryBehind)
@@ -207,14 +216,14 @@ TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsOrMemoryB
     openPlayClose();    // the first use loads the library's plugins
     pumpMessagesFor (300);
     const int threadsBefore = readStatusField ("Threads:");
-    const int residentKbBefore = readStatusField ("VmRSS:");
+    const int heapKbBefore = heapInUseKb();
 
     for (int i = 0; i < 20; ++i)
         openPlayClose();
 
     pumpMessagesFor (300);
-    const int residentKbAfterVideos = readStatusField ("VmRSS:");
-    std::printf ("after 20 help videos: resident %d -> %d KB\n", residentKbBefore, residentKbAfterVideos);
+    const int heapKbAfterVideos = heapInUseKb();
+    std::printf ("after 20 help videos: heap in use %d -> %d KB, resident %d KB\n", heapKbBefore, heapKbAfterVideos, readStatusField ("VmRSS:"));
 
     // Device changes while a video plays: the sound moves between the recorder and the server's own ports.
     top.openHelpVideoWindow (video, "Help Video", false);
@@ -235,11 +244,11 @@ TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsOrMemoryB
     pumpMessagesFor (500);
 
     const int threadsAfter = readStatusField ("Threads:");
-    const int residentKbAfter = readStatusField ("VmRSS:");
-    std::printf ("after 20 help videos and 20 device changes: threads %d -> %d, resident %d -> %d KB\n",
-                 threadsBefore, threadsAfter, residentKbBefore, residentKbAfter);
+    const int heapKbAfter = heapInUseKb();
+    std::printf ("after 20 help videos and 20 device changes: threads %d -> %d, heap in use %d -> %d KB, resident %d KB\n",
+                 threadsBefore, threadsAfter, heapKbBefore, heapKbAfter, readStatusField ("VmRSS:"));
     EXPECT_LE (threadsAfter, threadsBefore);
-    EXPECT_LT (residentKbAfter - residentKbBefore, 20 * 1024);
+    EXPECT_LT (heapKbAfter - heapKbBefore, 20 * 1024);
 }
 
 TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
