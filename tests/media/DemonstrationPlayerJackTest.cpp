@@ -223,24 +223,27 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     // Play, the slider, "<<" and stop, each as the user clicks them.
     player.getPlayButton().triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Playing" && surface.isPlaying(); }, 3000));
-    player.getTimeSlider().setValue (0.6, juce::sendNotificationSync);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (surface.getPosition() - 0.6f) < 0.08f; }, 1000))
+    // The library reports the position asked for at once, then for a while where it was before
+    // the seek, and its own only once it plays again. Seeking early in the file and clicking
+    // "<<" as soon as the player is past the point asked for leaves more than a second before
+    // the end is reported, however slow the machine: after the end, "<<" would rewind a paused
+    // player, whose position stays at zero.
+    player.getTimeSlider().setValue (0.3, juce::sendNotificationSync);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { const auto p = surface.getPosition(); return p > 0.3f && p < 0.6f; }, 6000))
         << surface.getPosition();
     EXPECT_TRUE (player.isWatcherRunning());
-    pumpMessagesFor (500);
     player.getStartOverButton().triggerClick();
-    // The library reports the position asked for at once, then for a while where it was before
-    // the seek, and its own only once it plays again: a position above zero and early on is the
-    // proof that it went back to the start.
-    EXPECT_TRUE (pumpMessagesUntil ([&] { const auto p = surface.getPosition(); return p > 0.0f && p < 0.3f; }, 4000))
-        << surface.getPosition();
+    // A position above zero and below where the slider sent it is the proof that it went back
+    // to the start.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { const auto p = surface.getPosition(); return p > 0.0f && p < 0.25f; }, 6000))
+        << surface.getPosition() << ", " << top.getStatusText();
     player.getPlayButton().triggerClick();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Stopped" && ! surface.isPlaying(); }, 2000))
         << top.getStatusText() << ", state " << surface.getState() << ", position " << surface.getPosition();
-    // Paused, the slider settles on what the player reports, well before where it was.
+    // Paused, the slider settles on what the player reports, near the start.
     EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (player.getTimeSlider().getValue() - surface.getPosition()) < 0.01; }, 2000))
         << "slider " << player.getTimeSlider().getValue() << ", position " << surface.getPosition();
-    EXPECT_LT (player.getTimeSlider().getValue(), 0.6);
+    EXPECT_LT (player.getTimeSlider().getValue(), 0.45);
 
     // A speed other than 1.00 warns once and is remembered in the user file.
     player.getSpeedBox().setSelectedId (5, juce::sendNotificationSync);
@@ -248,15 +251,21 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     EXPECT_TRUE (top.getUserProfile().isVideoSpeedWarningShown());
     EXPECT_TRUE (top.getUserProfile().getFile().loadFileAsString().contains ("videoSpeedWarning=\"true\""));
 
+    // Two seconds of the video, timed by the player's own position once it moves on from the
+    // pause: one second at twice the speed, two at the normal one. The start of playback and
+    // the watcher's wakes are left out, as a loaded machine stretches both.
     recorder.restart();
-    const auto replayed = juce::Time::getMillisecondCounterHiRes();
+    const auto moving = surface.getPosition() + 0.02f;
     player.getPlayButton().triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Playing"; }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return surface.getPosition() > moving; }, 3000)) << surface.getPosition();
+    const auto movedOn = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return surface.getPosition() > moving + 0.4f; }, 4000)) << surface.getPosition();
+    const auto twoVideoSeconds = (juce::Time::getMillisecondCounterHiRes() - movedOn) / 1000.0;
     ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "End Of Demonstration"; }, 8000));
-    const auto fastSeconds = (juce::Time::getMillisecondCounterHiRes() - replayed) / 1000.0;
     recorder.stop();
-    std::printf ("at 2.00 the countdown ended after %.2f s\n", fastSeconds);
-    EXPECT_LT (fastSeconds, 3.0) << "about (5 - 1) / 2 seconds";
+    std::printf ("at 2.00 two seconds of the video played in %.2f s\n", twoVideoSeconds);
+    EXPECT_LT (twoVideoSeconds, 1.5) << "one second at twice the speed";
     EXPECT_FLOAT_EQ (surface.getRate(), 2.0f);
 
     // Same pitch at twice the speed: the countdown's tones, not an octave up. The replay starts
