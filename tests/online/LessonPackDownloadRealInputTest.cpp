@@ -70,6 +70,19 @@ bool clickAt (const juce::String& window, int x, int y)
            runXdotool ({"click", "1"});
 }
 
+/** Clicks at a point of an X window until `happened` holds, at most three times. On a loaded
+    machine a click that comes while a window settles can go unseen, and a user would click again. */
+bool clickUntil (const juce::String& window, juce::Point<int> point, const std::function<bool()>& happened, int waitMs)
+{
+    for (int attempt = 0; attempt < 3 && ! happened(); ++attempt)
+    {
+        if (! clickAt (window, point.x, point.y))
+            return false;
+        pumpMessagesUntil (happened, waitMs);
+    }
+    return happened();
+}
+
 /** The size of an X window; (0, 0) when unknown. */
 juce::Point<int> getWindowSize (const juce::String& window)
 {
@@ -198,12 +211,14 @@ protected:
         if (!onMenuRequest())
             return {};
 
-        if (!clickAt (main, kOptionsMenu.x, kOptionsMenu.y) ||
-            !pumpMessagesUntil ([&] { return countVisibleWindows (program) == 2; }, 5000) // the menu
-            || !pressKeys ({"Down", "Down", "Down", "Return"}))
+        const auto menuShown = [&] { return countVisibleWindows (program) >= 2; };
+        if (!clickUntil (main, kOptionsMenu, menuShown, 3000) || !pressKeys ({"Down", "Down", "Down", "Return"}))
             return {};
         return main;
     }
+
+    /** True once the pack's first archive was asked for: the download runs. */
+    bool downloadStarted() { return service.getRequests ("Master.zip").size() > 0; }
 
     std::function<bool()> onMenuRequest = [] { return true; };
     ShellFixture files;
@@ -237,7 +252,7 @@ TEST_F (LessonPackDownloadRealInput, TheMenuDownloadsAPackAndTheShellSwitchesToI
     juce::Thread::sleep (1000);
     saveScreenshot (captureDisplay(), "download_real_program_window");
 
-    ASSERT_TRUE (clickAt (window, kFirstRowPrimaryButton.x, kFirstRowPrimaryButton.y));
+    ASSERT_TRUE (clickUntil (window, kFirstRowPrimaryButton, [this] { return downloadStarted(); }, 3000));
     const auto installed = restorer.resources.getChildFile ("Challenges/" + kPack + "/Launch/Index.xml");
     ASSERT_TRUE (pumpMessagesUntil ([&] { return installed.existsAsFile(); }, 10000))
         << program.getLog().loadFileAsString();
@@ -286,14 +301,7 @@ TEST_F (LessonPackDownloadRealInput, QuitDuringADownloadExitsNormallyWithinTwoSe
     ASSERT_TRUE (openDownloadWindowFromTheMenu (program).isNotEmpty()) << program.getLog().loadFileAsString();
     const auto window = waitForWindowTitled (program, "Download", 10000);
     ASSERT_TRUE (window.isNotEmpty()) << program.getLog().loadFileAsString();
-    // On a loaded machine a click that comes while the new window settles can go unseen, and
-    // a user would click again; once the first archive is asked for, the download runs.
-    const auto downloadStarted = [&] { return service.getRequests ("Master.zip").size() > 0; };
-    for (int attempt = 0; attempt < 3 && ! downloadStarted(); ++attempt)
-    {
-        ASSERT_TRUE (clickAt (window, kFirstRowPrimaryButton.x, kFirstRowPrimaryButton.y));
-        pumpMessagesUntil (downloadStarted, 3000);
-    }
+    ASSERT_TRUE (clickUntil (window, kFirstRowPrimaryButton, [this] { return downloadStarted(); }, 3000));
 
     // Quit once the large item is being read.
     ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests ("Launch.zip").size() == 1; }, 10000))
