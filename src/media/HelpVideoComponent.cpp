@@ -1,6 +1,7 @@
 #include "media/HelpVideoComponent.h"
 
 #include "controls/ControlImages.h"
+#include "controls/FontFaces.h"
 #include "controls/SupportContact.h"
 #include "media/HelpVideoWindow.h"
 #include "media/MediaEvents.h"
@@ -102,7 +103,7 @@ HelpVideoComponent::HelpVideoComponent (HelpVideoWindow& owner, TopComponent* to
     exitButton.addListener (this);
 
     nextLessonLabel.setText (TRANS ("NEXT LESSON").toUpperCase(), juce::dontSendNotification);
-    nextLessonLabel.setFont (juce::Font ("Arial", 10.0f, juce::Font::plain));
+    nextLessonLabel.setFont (FontFaces::getFont (FontFaces::arialFamily, 10.0f));
     nextLessonLabel.setJustificationType (juce::Justification::centredLeft);
     nextLessonLabel.setColour (juce::Label::textColourId, kCaptionColour);
     addChildComponent (nextLessonLabel);
