@@ -7,7 +7,6 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/fonts/LiberationSans-Bold.ttf
     ${R}/fonts/DejaVuSans.ttf
     ${R}/fonts/DejaVuSans-Bold.ttf
-    ${R}/fonts/DSEG14Classic-Bold.ttf
     # The Spanish interface.
     ${R}/translations/spanish.txt
     # Lesson, challenge, finish and task screens.

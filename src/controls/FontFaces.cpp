@@ -1,5 +1,7 @@
 #include "FontFaces.h"
 
+#include "controls/SegmentDisplayTypeface.h"
+
 #include "VornixBinaryData.h"
 
 juce::Typeface::Ptr FontFaces::createTypeface (Face face)
@@ -19,9 +21,8 @@ juce::Typeface::Ptr FontFaces::createTypeface (Face face)
         case Face::list:
             return juce::Typeface::createSystemTypefaceFor (VornixBinaryData::DejaVuSans_ttf,
                                                             (size_t) VornixBinaryData::DejaVuSans_ttfSize);
-        case Face::sevenSegment:
-            return juce::Typeface::createSystemTypefaceFor (VornixBinaryData::DSEG14ClassicBold_ttf,
-                                                            (size_t) VornixBinaryData::DSEG14ClassicBold_ttfSize);
+        case Face::segmentDisplay:
+            return new SegmentDisplayTypeface (createTypeface (Face::listBold));
     }
 
     return {};
@@ -38,8 +39,8 @@ bool FontFaces::findFace (const juce::Font& font, Face& face)
         face = Face::heavy;
     else if (family == listFamily || family == "DejaVu Sans")
         face = bold ? Face::listBold : Face::list;
-    else if (family == sevenSegmentFamily)
-        face = Face::sevenSegment;
+    else if (family == SegmentDisplayTypeface::kFamily)
+        face = Face::segmentDisplay;
     else
         return false;
 

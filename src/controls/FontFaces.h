@@ -5,7 +5,8 @@
 /*  The one place that turns the font families the interface asks for into the
     free faces embedded in the program, so text looks the same on every machine:
     "Arial" -> Liberation Sans, "Arial Black" and other heavy titles -> DejaVu Sans
-    Bold, the list face -> DejaVu Sans, the segment-display face -> DSEG14 Classic (fourteen segments, so every letter, digit and ">" reads right).
+    Bold, the list face -> DejaVu Sans, the status display -> the program's own
+    segment face (SegmentDisplayTypeface).
     Each call of createTypeface reads the embedded font data again; callers keep
     the result (fonts hold their typeface), or name a family and let the look and
     feel resolve it once through the framework's typeface cache.
@@ -20,13 +21,12 @@ public:
         heavy,        // "Arial Black"
         list,         // the list face of device lists and the audio boxes
         listBold,
-        sevenSegment  // the status display
+        segmentDisplay  // the status display
     };
 
     static constexpr const char* arialFamily = "Arial";
     static constexpr const char* heavyFamily = "Arial Black";
     static constexpr const char* listFamily = "Myriad Pro";
-    static constexpr const char* sevenSegmentFamily = "DSEG14 Classic";
 
     /** A new typeface from the embedded data of a face. */
     static juce::Typeface::Ptr createTypeface (Face face);

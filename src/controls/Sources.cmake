@@ -31,6 +31,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PassThruLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RhythmSlider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SegmentDisplayTypeface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SemiSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthLookAndFeel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeSlider.cpp

@@ -28,6 +28,14 @@ constexpr int kHiddenSidebarWindowShift = 200;
 constexpr int kResizerWaitMs = 10;
 constexpr int kResizerStopTimeoutMs = 100;
 
+// The header's status display: the text runs from its left end to just short of the
+// star frame, so no status text ever lies under the stars.
+constexpr int kStatusDisplayX = 202;
+constexpr int kStatusTextX = 206;
+constexpr int kStarRowX = 570;
+constexpr int kStarRowClearance = 4;
+constexpr float kStatusFontHeight = 26.0f;
+
 /** Removes the temporary files that saves cut short by a crash or a power loss left
     in the folders the program writes (settings, user files and their backups, presets). */
 void removeStaleSaveLeftovers()
@@ -182,7 +190,7 @@ void TopComponent::loadImages()
 
 void TopComponent::createHeaderComponents()
 {
-    statusFont = FontFaces::getFont (FontFaces::Face::sevenSegment, 30.0f).withExtraKerningFactor (0.15f);
+    statusFont = FontFaces::getFont (FontFaces::Face::segmentDisplay, kStatusFontHeight);
 
     statusLabel.setName ("statusLabel");
     addAndMakeVisible (statusLabel);
@@ -233,7 +241,7 @@ void TopComponent::resized()
         lessonPackBox->setBounds (6, 8 - d, 320, 28);
     if (sidebar != nullptr)
         sidebar->setBounds (6, 40 - d, 320, 605);
-    statusLabel.setBounds (w + 206, 12 - d, statusBackgroundImage.getWidth() - 8, 32);
+    statusLabel.setBounds (w + kStatusTextX, 12 - d, kStarRowX - kStarRowClearance - kStatusTextX, 32);
 }
 
 void TopComponent::paint (juce::Graphics& g)
@@ -246,7 +254,7 @@ void TopComponent::paint (juce::Graphics& g)
 
     g.drawImageAt (guideBarImage, w + 15, 622 - d);
     g.drawImageAt (screenFrameImage, w + 15, 53 - d);
-    g.drawImageAt (statusBackgroundImage, w + 202, 8 - d);
+    g.drawImageAt (statusBackgroundImage, w + kStatusDisplayX, 8 - d);
 
     if (currentModule != nullptr)
     {
@@ -254,17 +262,17 @@ void TopComponent::paint (juce::Graphics& g)
         {
             if (currentModule->getCurrentView() == 1 && ! starRowHidden)
             {
-                g.drawImageAt (starRowImage, w + 570, 12 - d);
+                g.drawImageAt (starRowImage, w + kStarRowX, 12 - d);
 
                 if (starsShown)
                 {
                     const int starWidth = starImage.getWidth();
                     if (starCount > 0)
-                        g.drawImageAt (starImage, w + 570, 13 - d);
+                        g.drawImageAt (starImage, w + kStarRowX, 13 - d);
                     if (starCount > 1)
-                        g.drawImageAt (starImage, w + 571 + starWidth, 13 - d);
+                        g.drawImageAt (starImage, w + kStarRowX + 1 + starWidth, 13 - d);
                     if (starCount > 2)
-                        g.drawImageAt (starImage, w + 570 + (int) ((starWidth + 1.5f) * 2.0f), 13 - d);
+                        g.drawImageAt (starImage, w + kStarRowX + (int) ((starWidth + 1.5f) * 2.0f), 13 - d);
                 }
             }
 
@@ -277,7 +285,7 @@ void TopComponent::paint (juce::Graphics& g)
         }
     }
 
-    g.drawImageAt (statusOverlayImage, w + 202, 8 - d);
+    g.drawImageAt (statusOverlayImage, w + kStatusDisplayX, 8 - d);
 }
 
 juce::String TopComponent::getStatusText() const

@@ -282,7 +282,7 @@ bool TopComponent::createNewUser (bool showWindow, bool fromMenu)
 
     if (fromMenu)
     {
-        setStatusText ("Loading", juce::dontSendNotification, false);
+        setStatusText (TRANS ("Loading"), juce::dontSendNotification, false);
         startTimer (newUserLoadingTimer, kNewUserLoadingTickMs);
     }
     else

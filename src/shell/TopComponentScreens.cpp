@@ -194,14 +194,14 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
         setGuideText ({});
         if (kind == Module::homeKind)
         {
-            setStatusText ("Hey " + userProfile->username, juce::dontSendNotification, false);
+            setStatusText (TRANS ("Hey ") + userProfile->username, juce::dontSendNotification, false);
             setGuideText (TRANS ("Click the \"Start Lesson\" button to begin."));
             userProfile->goToFirstUnfinishedLesson();
             userProfile->updateLessonsPassed();
         }
         else
         {
-            setStatusText ("Loading", juce::dontSendNotification, false);
+            setStatusText (TRANS ("Loading"), juce::dontSendNotification, false);
         }
 
         repaint();
@@ -274,7 +274,7 @@ void TopComponent::pollScreenReadiness (int timerID)
     {
         auto text = getStatusText() + ">";
         if (text.length() > kMaximumLoadingLength)
-            text = "Loading";
+            text = TRANS ("Loading");
         setStatusText (text, juce::sendNotification, false);
         return;
     }
@@ -513,7 +513,7 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
         {
             if (currentModule != nullptr)
                 currentModule->setVisible (false);
-            setStatusText ("Loading", juce::dontSendNotification, false);
+            setStatusText (TRANS ("Loading"), juce::dontSendNotification, false);
             startTimer (packLoadingTimer, kPackLoadingTickMs);
         }
         else

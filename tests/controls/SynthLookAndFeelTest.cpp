@@ -300,6 +300,6 @@ TEST (SynthLookAndFeel, InterfaceFamiliesResolveToTheEmbeddedFaces)
         EXPECT_EQ (typeface->getStyle().containsIgnoreCase ("Bold"), c.bold) << c.font.getTypefaceName();
     }
 
-    EXPECT_TRUE (FontFaces::getFont (FontFaces::Face::sevenSegment, 30.0f).getTypefacePtr()->getName().startsWith ("DSEG14"));
+    EXPECT_EQ (FontFaces::getFont (FontFaces::Face::segmentDisplay, 28.0f).getTypefacePtr()->getName(), "Vornix Segments");
     EXPECT_EQ (FontFaces::findEmbeddedTypeface (juce::Font ("Some Other Face", 12.0f, 0)), nullptr);
 }
