@@ -206,7 +206,10 @@ void HelpVideoComponent::logExit()
 void HelpVideoComponent::logButtonEvent (const juce::String& name)
 {
     juce::StringPairArray eventProperties;
-    eventProperties.set ("videoName", title != "Help Video" ? title : videoName);
+    // A window named after a lesson or a pack reports that name; the help videos' own window
+    // (titled "Help Video" in the interface's language) reports the video's file name.
+    const bool titledAfterTheVideo = title == "Help Video" || title == TRANS ("Help Video");
+    eventProperties.set ("videoName", titledAfterTheVideo ? videoName : title);
     MediaEvents::addLengthAndPosition (eventProperties, videoSurface, "currentPosition");
     MediaEvents::log (name, eventProperties);
 }

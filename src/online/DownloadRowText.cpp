@@ -9,6 +9,15 @@ juce::String barWord (const juce::String& word)
     return juce::translate (word).toUpperCase();
 }
 
+namespace
+{
+/** A size in whole megabytes with its unit, as the bar shows it: "13 mb". */
+juce::String megabytesText (const juce::String& amount)
+{
+    return amount + " " + TRANS ("mb");
+}
+} // namespace
+
 RowDisplay describeRow (int state, float totalMB, float installedMB)
 {
     const auto wholeInstalled = juce::String ((int) installedMB);
@@ -21,21 +30,21 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
         case partlyInstalledRow:
             display.primaryKind = "continue";
             display.secondaryKind = "remove";
-            display.barText = wholeInstalled + " / " + juce::String ((int) (installedMB + remaining)) + " mb ("
+            display.barText = wholeInstalled + " / " + megabytesText (juce::String ((int) (installedMB + remaining))) + " ("
                               + barWord ("PAUSED") + ")";
             display.barValue = partial;
             break;
 
         case installedRow:
             display.primaryKind = "remove";
-            display.barText = wholeInstalled + " mb (" + barWord ("INSTALLED") + ")";
+            display.barText = megabytesText (wholeInstalled) + " (" + barWord ("INSTALLED") + ")";
             display.barValue = 0.9999;
             break;
 
         case updateAvailableRow:
             display.primaryKind = "remove";
             display.secondaryKind = "update";
-            display.barText = wholeInstalled + " mb";
+            display.barText = megabytesText (wholeInstalled);
             display.barValue = partial;
             display.secondaryLabel = juce::translate ("Update Available");
             display.nameSuffix = " (" + barWord ("INSTALLED") + ")";
@@ -43,7 +52,7 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
 
         default:
             display.primaryKind = "download";
-            display.barText = juce::String ((int) cutToTenth (totalMB - installedMB)) + " mb";
+            display.barText = megabytesText (juce::String ((int) cutToTenth (totalMB - installedMB)));
             break;
     }
     return display;
@@ -52,8 +61,8 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
 juce::String formatRemainingTime (int seconds)
 {
     if (seconds < 60)
-        return juce::String (seconds) + " Sec";
-    return juce::String (seconds / 60 + 1) + " Min";
+        return juce::String (seconds) + " " + TRANS ("Sec");
+    return juce::String (seconds / 60 + 1) + " " + TRANS ("Min");
 }
 
 juce::String formatMegabytes (float megabytes)
@@ -87,6 +96,6 @@ ProgressDisplay describeProgress (float toFetchMB, float remainingMB, float resu
     display.barValue = (double) (installedBefore + done) / (double) (installedBefore + toFetchMB);
     const auto rate = (double) done / (double) juce::jmax ((juce::uint32) 1, elapsedMs);
     const auto seconds = (int) ((juce::int64) ((double) remainingMB / rate) / 1000);
-    display.barText = doneText + " / " + totalText + " mb (" + formatRemainingTime (seconds) + ")";
+    display.barText = doneText + " / " + megabytesText (totalText) + " (" + formatRemainingTime (seconds) + ")";
     return display;
 }

@@ -3,10 +3,13 @@
 
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
+#include <juce_analytics/juce_analytics.h>
 
 #include <cstdlib>
 #include <malloc.h>
@@ -327,4 +330,49 @@ TEST (HelpVideoWindowOnJack, QuitWhilePlayingStopsPlayerAndWatcherFirst)
     EXPECT_LT (quitMs, kClosingBoundMs);
     EXPECT_EQ (countThreadsNamed ("Time Updater"), 0);
     pumpMessagesFor (200);
+}
+
+// Every usage event of a help video names its video file, in the Spanish interface as in the
+// English one (its window's translated title is no name of a video).
+TEST (HelpVideoWindowOnJack, UsageEventsNameTheVideoInEveryLanguage)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    struct Recorder : juce::AnalyticsDestination
+    {
+        explicit Recorder (juce::StringArray& seen) : events (seen) {}
+        void logEvent (const AnalyticsEvent& event) override
+        {
+            if (event.name.startsWith ("helpVideo"))
+                events.add (event.name + "=" + event.parameters["videoName"]);
+        }
+        juce::StringArray& events;
+    };
+
+    for (const auto* locale : { "C", "es_ES.UTF-8" })
+    {
+        installInterfaceLanguage (locale);
+        HelpVideoShell shell;
+        ASSERT_TRUE (shell.start());
+
+        juce::StringArray events;
+        juce::Analytics::getInstance()->addDestination (new Recorder (events));
+        const juce::ScopedValueSetter<bool> analytics (gAnalyticsEnabled, true);
+
+        ASSERT_TRUE (shell.shell.window->getCommandManager().invokeDirectly (MainWindow::introVideoCommand, false));
+        ASSERT_TRUE (shell.waitUntilPlaying());
+        auto& player = shell.window()->getPlayer();
+        player.getPlayButton().triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return events.joinIntoString (" ").contains ("helpVideoStop="); }, 3000));
+        player.getExitButton().triggerClick();
+        ASSERT_TRUE (shell.waitUntilClosed());
+        juce::Analytics::getInstance()->getDestinations().clear();
+
+        for (const auto& name : { "helpVideoStart", "helpVideoStop", "helpVideoExit" })
+            EXPECT_TRUE (events.contains (juce::String (name) + "=Intro")) << locale << ": " << events.joinIntoString (", ");
+        for (const auto& event : events)
+            EXPECT_TRUE (event.endsWith ("=Intro")) << locale << ": " << event;
+    }
+    installInterfaceLanguage ("C");
 }

@@ -1,4 +1,5 @@
 #include "online/DownloadRowText.h"
+#include "shell/InterfaceLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,18 @@ TEST (DownloadRowTextTest, ProgressShowsDoneOfTotalWithTimeThenFinishing)
     shown = describeProgress (1.0f, -0.5f, 0.0f, false, 2000);
     EXPECT_EQ (juce::String ("FINISHING"), shown.barText);
     EXPECT_DOUBLE_EQ (1.1, shown.barValue);
+}
+
+// The bar's units and times are Spanish in the Spanish interface, like its words.
+TEST (DownloadRowTextTest, UnitsAndTimesFollowTheInterfaceLanguage)
+{
+    installInterfaceLanguage ("es_ES.UTF-8");
+
+    EXPECT_EQ (juce::String ("59 s"), formatRemainingTime (59));
+    EXPECT_EQ (juce::String ("3 min"), formatRemainingTime (125));
+    EXPECT_EQ (juce::String ("6.0 / 12 MB (3 s)"), describeProgress (12.0f, 6.0f, 0.0f, false, 3000).barText);
+    EXPECT_EQ (juce::String ("13 MB"), describeRow (0, 13.0f, 0.0f).barText);
+    EXPECT_EQ (juce::String ("10 / 13 MB (EN PAUSA)"), describeRow (1, 13.0f, 10.4f).barText);
+    EXPECT_EQ (juce::String ("13 MB (INSTALADO)"), describeRow (2, 13.0f, 13.0f).barText);
+    installInterfaceLanguage ("C");
 }
