@@ -39,6 +39,8 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/lessons/lessons_next_down.png
     ${R}/images/lessons/lessons_next_lesson_down.png
     ${R}/images/lessons/lessons_next_lesson_normal.png
+    ${R}/images/lessons/lessons_next_lesson_small_down.png
+    ${R}/images/lessons/lessons_next_lesson_small_normal.png
     ${R}/images/lessons/lessons_next_normal.png
     ${R}/images/lessons/lessons_next_small_down.png
     ${R}/images/lessons/lessons_next_small_normal.png
@@ -278,4 +280,122 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/wave_saw.png
     ${R}/images/wave_sine.png
     ${R}/images/wave_triangle.png
+    # The pictures that carry words, in Spanish (the artwork generator draws them from
+    # the translation; resources/images/worded-pictures.txt lists them).
+    ${R}/images/es/es_about_close.png
+    ${R}/images/es/es_about_close_pressed.png
+    ${R}/images/es/es_alert_cancel.png
+    ${R}/images/es/es_alert_cancel_pressed.png
+    ${R}/images/es/es_alert_choose.png
+    ${R}/images/es/es_alert_choose_pressed.png
+    ${R}/images/es/es_alert_close.png
+    ${R}/images/es/es_alert_close_pressed.png
+    ${R}/images/es/es_alert_find.png
+    ${R}/images/es/es_alert_find_pressed.png
+    ${R}/images/es/es_alert_go_back.png
+    ${R}/images/es/es_alert_go_back_pressed.png
+    ${R}/images/es/es_alert_import.png
+    ${R}/images/es/es_alert_import_pressed.png
+    ${R}/images/es/es_alert_load.png
+    ${R}/images/es/es_alert_load_pressed.png
+    ${R}/images/es/es_alert_new.png
+    ${R}/images/es/es_alert_new_pressed.png
+    ${R}/images/es/es_alert_reset.png
+    ${R}/images/es/es_alert_reset_pressed.png
+    ${R}/images/es/es_alert_restart.png
+    ${R}/images/es/es_alert_restart_pressed.png
+    ${R}/images/es/es_alert_resume.png
+    ${R}/images/es/es_alert_resume_pressed.png
+    ${R}/images/es/es_alert_stay.png
+    ${R}/images/es/es_alert_stay_pressed.png
+    ${R}/images/es/es_alert_switch.png
+    ${R}/images/es/es_alert_switch_pressed.png
+    ${R}/images/es/es_alert_yes.png
+    ${R}/images/es/es_alert_yes_pressed.png
+    ${R}/images/es/es_dialog_enter.png
+    ${R}/images/es/es_dialog_enter_pressed.png
+    ${R}/images/es/es_dialog_test.png
+    ${R}/images/es/es_dialog_test_pressed.png
+    ${R}/images/es/es_download_close.png
+    ${R}/images/es/es_download_close_pressed.png
+    ${R}/images/es/es_download_continue.png
+    ${R}/images/es/es_download_continue_pressed.png
+    ${R}/images/es/es_download_download.png
+    ${R}/images/es/es_download_download_pressed.png
+    ${R}/images/es/es_download_pause.png
+    ${R}/images/es/es_download_pause_pressed.png
+    ${R}/images/es/es_download_remove.png
+    ${R}/images/es/es_download_remove_pressed.png
+    ${R}/images/es/es_download_update.png
+    ${R}/images/es/es_download_update_pressed.png
+    ${R}/images/es/es_feedback_close.png
+    ${R}/images/es/es_feedback_close_pressed.png
+    ${R}/images/es/es_feedback_submit.png
+    ${R}/images/es/es_feedback_submit_pressed.png
+    ${R}/images/es/es_lessons_challenge_down.png
+    ${R}/images/es/es_lessons_challenge_normal.png
+    ${R}/images/es/es_lessons_challenge_selected_down.png
+    ${R}/images/es/es_lessons_challenge_selected_normal.png
+    ${R}/images/es/es_lessons_demonstration_down.png
+    ${R}/images/es/es_lessons_demonstration_normal.png
+    ${R}/images/es/es_lessons_demonstration_selected_down.png
+    ${R}/images/es/es_lessons_demonstration_selected_normal.png
+    ${R}/images/es/es_lessons_exit_down.png
+    ${R}/images/es/es_lessons_exit_normal.png
+    ${R}/images/es/es_lessons_fav_small_down.png
+    ${R}/images/es/es_lessons_fav_small_normal.png
+    ${R}/images/es/es_lessons_favorite_cancel_down.png
+    ${R}/images/es/es_lessons_favorite_cancel_normal.png
+    ${R}/images/es/es_lessons_finish_down.png
+    ${R}/images/es/es_lessons_finish_normal.png
+    ${R}/images/es/es_lessons_finish_panel.png
+    ${R}/images/es/es_lessons_hidden_patch_down.png
+    ${R}/images/es/es_lessons_hidden_patch_normal.png
+    ${R}/images/es/es_lessons_hidden_patch_selected_down.png
+    ${R}/images/es/es_lessons_hidden_patch_selected_normal.png
+    ${R}/images/es/es_lessons_hidden_stamp.png
+    ${R}/images/es/es_lessons_hint_small_down.png
+    ${R}/images/es/es_lessons_hint_small_normal.png
+    ${R}/images/es/es_lessons_my_patch_down.png
+    ${R}/images/es/es_lessons_my_patch_normal.png
+    ${R}/images/es/es_lessons_my_patch_selected_down.png
+    ${R}/images/es/es_lessons_my_patch_selected_normal.png
+    ${R}/images/es/es_lessons_next_down.png
+    ${R}/images/es/es_lessons_next_lesson_down.png
+    ${R}/images/es/es_lessons_next_lesson_normal.png
+    ${R}/images/es/es_lessons_next_lesson_small_down.png
+    ${R}/images/es/es_lessons_next_lesson_small_normal.png
+    ${R}/images/es/es_lessons_next_normal.png
+    ${R}/images/es/es_lessons_next_small_down.png
+    ${R}/images/es/es_lessons_next_small_normal.png
+    ${R}/images/es/es_lessons_repeat_large_down.png
+    ${R}/images/es/es_lessons_repeat_large_normal.png
+    ${R}/images/es/es_lessons_repeat_small_down.png
+    ${R}/images/es/es_lessons_repeat_small_normal.png
+    ${R}/images/es/es_lessons_reset_small_down.png
+    ${R}/images/es/es_lessons_reset_small_normal.png
+    ${R}/images/es/es_lessons_sidebar_go_down.png
+    ${R}/images/es/es_lessons_sidebar_go_normal.png
+    ${R}/images/es/es_lessons_start_down.png
+    ${R}/images/es/es_lessons_start_normal.png
+    ${R}/images/es/es_lessons_submit_down.png
+    ${R}/images/es/es_lessons_submit_normal.png
+    ${R}/images/es/es_lessons_try_again_down.png
+    ${R}/images/es/es_lessons_try_again_normal.png
+    ${R}/images/es/es_play.png
+    ${R}/images/es/es_play_pressed.png
+    ${R}/images/es/es_shell_load_down.png
+    ${R}/images/es/es_shell_load_normal.png
+    ${R}/images/es/es_shell_notches_off_down.png
+    ${R}/images/es/es_shell_notches_off_normal.png
+    ${R}/images/es/es_shell_notches_on_down.png
+    ${R}/images/es/es_shell_notches_on_normal.png
+    ${R}/images/es/es_shell_reset_down.png
+    ${R}/images/es/es_shell_reset_normal.png
+    ${R}/images/es/es_shell_save_down.png
+    ${R}/images/es/es_shell_save_normal.png
+    ${R}/images/es/es_shell_start_lesson.png
+    ${R}/images/es/es_shell_start_lesson_down.png
+    ${R}/images/es/es_stop.png
+    ${R}/images/es/es_stop_pressed.png
 )

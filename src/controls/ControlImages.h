@@ -5,12 +5,22 @@
 /*  Decodes the pictures embedded in the program (resources/images) through the
     framework's image cache, so every widget shares one decoded copy. A name that
     is not embedded gives a null image; callers treat that as "no picture".
+
+    Pictures that carry words come in a Spanish version too ("es_" before the
+    name); while the Spanish interface is installed, that version is given
+    wherever one is embedded, so callers always ask for the English name.
 */
 class ControlImages
 {
 public:
     /** The embedded picture with this file name, e.g. "tick_on.png". */
     static juce::Image load (const juce::String& fileName);
+
+    /** The embedded picture with this resource name, e.g. "shell_start_lesson_png". */
+    static juce::Image loadResource (const juce::String& resourceName);
+
+    /** "es_" while the Spanish interface is installed, else empty: the prefix of the pictures shown. */
+    static juce::String getLanguagePrefix();
 
     /** A filmstrip picture cut into `frameCount` frames of equal height, top to bottom.
         Gives an empty list when the picture is missing or not divisible into the frames. */

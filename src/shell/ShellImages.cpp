@@ -1,12 +1,8 @@
 #include "shell/ShellImages.h"
 
-#include "VornixBinaryData.h"
+#include "controls/ControlImages.h"
 
 juce::Image loadShellImage (const char* embeddedName)
 {
-    int size = 0;
-    if (auto* data = VornixBinaryData::getNamedResource (embeddedName, size))
-        return juce::ImageCache::getFromMemory (data, size);
-
-    return {};
+    return ControlImages::loadResource (embeddedName);
 }

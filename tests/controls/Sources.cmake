@@ -9,4 +9,5 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SynthLookAndFeelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WidgetGalleryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WidgetKitTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WordedPicturesTest.cpp
 )

@@ -2,7 +2,9 @@
 #include "online/OnlineTestSupport.h"
 #include "shell/ModalDriver.h"
 #include "shell/ShellState.h"
+#include "shell/InterfaceLanguage.h"
 #include "support/TestSupport.h"
+#include "support/WordedPictures.h"
 
 namespace
 {
@@ -181,4 +183,27 @@ TEST_F (DownloadWindowTest, AutoStartStartsTheNamedPackAndAnUnsafePackGetsNoRow)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return row.isDownloadRunning(); }));
     ASSERT_TRUE (waitForState (row, 2));
     EXPECT_TRUE (lessonFolder ("Lesson1/Index.xml").existsAsFile());
+}
+
+// In the Spanish interface the window's keys carry Spanish words, before a download (DOWNLOAD,
+// CLOSE) and after it (REMOVE), and the bar reads in Spanish units.
+TEST_F (DownloadWindowTest, TheSpanishWindowShowsSpanishKeysBeforeAndAfterADownload)
+{
+    installInterfaceLanguage ("es_ES.UTF-8");
+    serveArchives (0);
+    auto& row = open (packList (1, "Lesson1.zip"));
+    int checked = 0;
+    EXPECT_EQ (findEnglishWordedPictures (*content, checked), juce::StringArray());
+    EXPECT_GE (checked, 2) << "download and close";
+    EXPECT_TRUE (row.getBarText().endsWith (" MB")) << row.getBarText();
+    saveScreenshot (*content, "es_download_window_not_installed");
+
+    row.getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (row, 2));
+    checked = 0;
+    EXPECT_EQ (findEnglishWordedPictures (*content, checked), juce::StringArray());
+    EXPECT_GE (checked, 2) << "remove and close";
+    EXPECT_TRUE (row.getBarText().endsWith ("MB (INSTALADO)")) << row.getBarText();
+    saveScreenshot (*content, "es_download_window_installed");
+    installInterfaceLanguage ("C");
 }

@@ -7,6 +7,7 @@
 #include "shell/PrefsWindow.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/TopComponent.h"
+#include "support/WordedPictures.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -224,5 +225,23 @@ TEST (SpanishInterfaceOnJack, TheMainWindowMenusPreferencesAndDownloadsFitTheirS
     downloads.setBounds (0, 0, DownloadComponent::kWidth, DownloadComponent::kHeight);
     expectLabelsFit (downloads, "download window");
     saveScreenshot (downloads, "es_download_window");
+    shell.window.reset();
+}
+
+// The Spanish home screen shows the Spanish start key, and its guide line names it as it reads.
+TEST (SpanishInterfaceOnJack, TheHomeScreenShowsItsKeysInSpanish)
+{
+    ShellFixture shell;
+    shell.writeSettings (shell.writeUserFile ("Ada"), true);
+    ScopedSpanish spanish;
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+
+    int checked = 0;
+    EXPECT_EQ (findEnglishWordedPictures (shell.top(), checked), juce::StringArray());
+    EXPECT_GE (checked, 1) << "the start key";
+    EXPECT_TRUE (shell.top().getGuideText().contains ("Empezar lecci")) << shell.top().getGuideText();
+    EXPECT_EQ (shell.top().getStatusText(), "Hola Ada");
+    saveScreenshot (shell.top(), "es_home");
     shell.window.reset();
 }

@@ -6,6 +6,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LocalWebService.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RealProgram.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WordedPictures.cpp
 )
 target_compile_definitions(${VORNIX_TARGET} PRIVATE
     VORNIX_TEST_FIXTURES_FOLDER="${CMAKE_CURRENT_LIST_DIR}/../fixtures")

@@ -1,5 +1,32 @@
 #include "ArtworkCatalogue.h"
 
+ArtworkCatalogue::ArtworkCatalogue (const juce::LocalisedStrings& spanish) : spanishTable (spanish) {}
+
+juce::String ArtworkCatalogue::spanishFileName (const juce::String& fileName)
+{
+    return "es/es_" + fileName.fromLastOccurrenceOf ("/", false, false);
+}
+
+void ArtworkCatalogue::addWorded (const juce::String& fileName, int width, int height, const juce::String& caption,
+                                  CaptionDrawFunction draw)
+{
+    const auto spanishCaption = spanishTable.translate (caption, {});
+    if (spanishCaption.isEmpty())
+        missingTranslations.addIfNotAlreadyThere (caption);
+
+    // A caption that Spanish writes alike ("NO") keeps one picture for both languages.
+    const bool sameInSpanish = spanishCaption.isEmpty() || spanishCaption == caption;
+    const auto spanishFile = sameInSpanish ? fileName : spanishFileName (fileName);
+    wordedPieces.push_back ({ fileName, spanishFile, caption, sameInSpanish ? caption : spanishCaption });
+
+    const auto addDrawn = [this, width, height, draw] (const juce::String& file, const juce::String& words) {
+        add (file, width, height, [draw, words] (juce::Graphics& g, juce::Rectangle<float> bounds, int) { draw (g, bounds, words); });
+    };
+    addDrawn (fileName, caption);
+    if (! sameInSpanish)
+        addDrawn (spanishFile, spanishCaption);
+}
+
 void ArtworkCatalogue::add (const juce::String& fileName, int width, int height, DrawFunction draw)
 {
     pieces.push_back ({ fileName, width, height, 1, std::move (draw) });
@@ -63,6 +90,20 @@ bool ArtworkCatalogue::writeAll (const juce::File& folder, juce::StringArray& wr
             return false;
 
         written.add (piece.fileName);
+    }
+
+    juce::String list;
+    for (const auto& piece : wordedPieces)
+        list << piece.englishFile << "\t" << piece.spanishFile << "\t" << piece.englishCaption << "\t"
+             << piece.spanishCaption << "\n";
+
+    const auto listFile = folder.getChildFile (kWordListName);
+    if (listFile.loadFileAsString() != list)
+    {
+        juce::TemporaryFile temporary (listFile);
+        if (! temporary.getFile().replaceWithText (list, false, false, "\n") || ! temporary.overwriteTargetFileWithTemporary())
+            return false;
+        written.add (kWordListName);
     }
 
     return true;

@@ -57,12 +57,33 @@ void drawMetal (juce::Graphics& g, juce::Rectangle<float> area, float corner)
     g.drawRoundedRectangle (area.reduced (0.5f), corner, 1.0f);
 }
 
+juce::StringArray& unfittedCaptions()
+{
+    static juce::StringArray captions;
+    return captions;
+}
+
+juce::Font fitCaptionFont (juce::Font font, const juce::String& text, float width)
+{
+    const auto fullHeight = font.getHeight();
+    while (font.getStringWidthFloat (text) > width && font.getHeight() > fullHeight * kSmallestCaptionScale)
+        font = font.withHeight (font.getHeight() - 0.25f);
+
+    if (font.getStringWidthFloat (text) > width)
+        unfittedCaptions().addIfNotAlreadyThere (text);
+
+    return font;
+}
+
 void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float height,
                   juce::Colour colour, bool heavy)
 {
-    g.setFont (FontFaces::getFont (heavy ? FontFaces::Face::heavy : FontFaces::Face::bold, height));
+    constexpr float kNarrowest = 0.8f;
+    const auto box = area.toNearestInt();
+    g.setFont (fitCaptionFont (FontFaces::getFont (heavy ? FontFaces::Face::heavy : FontFaces::Face::bold, height), text,
+                               (float) box.getWidth() / kNarrowest));
     g.setColour (colour);
-    g.drawFittedText (text, area.toNearestInt(), juce::Justification::centred, 1, 0.8f);
+    g.drawFittedText (text, box, juce::Justification::centred, 1, kNarrowest);
 }
 
 void drawLed (juce::Graphics& g, juce::Point<float> centre, float radius, bool lit)

@@ -67,6 +67,16 @@ namespace ArtworkStyle
     /** A brushed-metal capsule (scroll thumbs, fader caps). */
     void drawMetal (juce::Graphics&, juce::Rectangle<float> area, float corner);
 
+    /** A caption may be made this much smaller than asked for to fit its key (a long
+        translation); one that does not fit even then is listed in unfittedCaptions. */
+    constexpr float kSmallestCaptionScale = 0.7f;
+
+    /** Captions that did not fit their pictures; the generator fails while any is listed. */
+    juce::StringArray& unfittedCaptions();
+
+    /** The font, made smaller as far as kSmallestCaptionScale allows, for the text to be at most `width` wide. */
+    juce::Font fitCaptionFont (juce::Font font, const juce::String& text, float width);
+
     /** Text in the program's bold face, fitted into the area on one line. */
     void drawCaption (juce::Graphics&, const juce::String& text, juce::Rectangle<float> area, float height,
                       juce::Colour colour, bool heavy = false);

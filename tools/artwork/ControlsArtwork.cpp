@@ -168,7 +168,7 @@ namespace
         g.fillRoundedRectangle (R (size * 0.85f, size * 0.85f).withCentre (centre), 1.0f);
     }
 
-    void drawTransportButton (juce::Graphics& g, R bounds, bool play, bool pressed)
+    void drawTransportButton (juce::Graphics& g, R bounds, bool play, bool pressed, const juce::String& caption)
     {
         drawKeyCap (g, bounds.reduced (1.0f), 5.0f, pressed);
         const float shift = pressed ? 1.0f : 0.0f;
@@ -180,7 +180,7 @@ namespace
         else
             drawStopIcon (g, icon, 16.0f, lit);
 
-        drawCaption (g, play ? "PLAY" : "STOP", R (40.0f, 10.0f + shift, 56.0f, 22.0f), 16.0f, lit);
+        drawCaption (g, caption, R (40.0f, 10.0f + shift, 56.0f, 22.0f), 16.0f, lit);
         drawLed (g, { bounds.getRight() - 10.0f, bounds.getY() + 9.0f }, 2.2f, ! play);
     }
 
@@ -223,14 +223,14 @@ namespace
 
         for (const bool pressed : { false, true })
         {
-            catalogue.add (file + (pressed ? "_pressed" : "") + ".png", width, pressed ? pressedHeight : height,
-                           [word, pressed] (juce::Graphics& g, R bounds, int)
-                           {
-                               const auto cap = R (bounds.getX(), bounds.getY(), bounds.getWidth(), 32.0f);
-                               drawKeyCap (g, cap.reduced (0.5f), 4.0f, pressed);
-                               drawCaption (g, word.toUpperCase(), cap.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
-                                            11.5f, pressed ? Palette::accent : Palette::textOnDark);
-                           });
+            catalogue.addWorded (file + (pressed ? "_pressed" : "") + ".png", width, pressed ? pressedHeight : height,
+                                 word.toUpperCase(), [pressed] (juce::Graphics& g, R bounds, const juce::String& caption)
+                                 {
+                                     const auto cap = R (bounds.getX(), bounds.getY(), bounds.getWidth(), 32.0f);
+                                     drawKeyCap (g, cap.reduced (0.5f), 4.0f, pressed);
+                                     drawCaption (g, caption, cap.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
+                                                  11.5f, pressed ? Palette::accent : Palette::textOnDark);
+                                 });
         }
     }
 }
@@ -273,8 +273,9 @@ void addControlsArtwork (ArtworkCatalogue& catalogue)
     // Play buttons.
     for (const bool play : { true, false })
         for (const bool pressed : { false, true })
-            catalogue.add (juce::String (play ? "play" : "stop") + (pressed ? "_pressed" : "") + ".png", 105, 44,
-                           [play, pressed] (juce::Graphics& g, R b, int) { drawTransportButton (g, b, play, pressed); });
+            catalogue.addWorded (juce::String (play ? "play" : "stop") + (pressed ? "_pressed" : "") + ".png", 105, 44,
+                                 play ? "PLAY" : "STOP", [play, pressed] (juce::Graphics& g, R b, const juce::String& caption)
+                                 { drawTransportButton (g, b, play, pressed, caption); });
 
     // Quiz letter buttons.
     for (const auto* letter : { "a", "b", "c", "d" })

@@ -51,19 +51,19 @@ namespace
     void drawKey (juce::Graphics& g, R bounds, const juce::String& word, float textHeight, bool pressed)
     {
         drawKeyCap (g, bounds.reduced (0.5f), 4.0f, pressed);
-        drawCaption (g, word.toUpperCase(), bounds.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
+        drawCaption (g, word, bounds.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
                      textHeight, pressed ? Palette::accent : Palette::textOnDark);
     }
 
     /** The enter key of the new-user window: a large cap with an amber return arrow. */
-    void drawEnterKey (juce::Graphics& g, R bounds, bool pressed)
+    void drawEnterKey (juce::Graphics& g, R bounds, bool pressed, const juce::String& caption)
     {
         const auto cap = bounds.reduced (2.0f);
         drawKeyCap (g, cap, 7.0f, pressed);
 
         const float shift = pressed ? 1.5f : 0.0f;
         const auto colour = pressed ? Palette::accent : Palette::textOnDark;
-        drawCaption (g, "ENTER", R (cap.getX(), cap.getY() + 10.0f + shift, cap.getWidth(), 20.0f), 15.0f, colour, true);
+        drawCaption (g, caption, R (cap.getX(), cap.getY() + 10.0f + shift, cap.getWidth(), 20.0f), 15.0f, colour, true);
 
         juce::Path arrow;
         const float y = cap.getY() + 45.0f + shift;
@@ -114,10 +114,10 @@ void addDialogsArtwork (ArtworkCatalogue& catalogue)
     for (const bool pressed : { false, true })
     {
         const juce::String suffix = pressed ? "_pressed" : "";
-        catalogue.add ("dialogs/dialog_enter" + suffix + ".png", 107, 71,
-                       [pressed] (juce::Graphics& g, R b, int) { drawEnterKey (g, b, pressed); });
-        catalogue.add ("dialogs/dialog_test" + suffix + ".png", 51, 28,
-                       [pressed] (juce::Graphics& g, R b, int) { drawKey (g, b, "test", 11.0f, pressed); });
+        catalogue.addWorded ("dialogs/dialog_enter" + suffix + ".png", 107, 71, "ENTER",
+                             [pressed] (juce::Graphics& g, R b, const juce::String& caption) { drawEnterKey (g, b, pressed, caption); });
+        catalogue.addWorded ("dialogs/dialog_test" + suffix + ".png", 51, 28, "TEST",
+                             [pressed] (juce::Graphics& g, R b, const juce::String& caption) { drawKey (g, b, caption, 11.0f, pressed); });
     }
 
     // The device choosers' field: a light field with a dark edge, the arrow drawn by the box.

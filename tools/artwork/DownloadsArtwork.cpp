@@ -14,7 +14,7 @@ namespace
     void drawKey (juce::Graphics& g, R bounds, const juce::String& word, float textHeight, bool pressed)
     {
         drawKeyCap (g, bounds.reduced (1.0f), 5.0f, pressed);
-        drawCaption (g, word.toUpperCase(), bounds.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
+        drawCaption (g, word, bounds.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
                      textHeight, pressed ? Palette::accent : Palette::textOnDark);
     }
 }
@@ -44,10 +44,11 @@ void addDownloadsArtwork (ArtworkCatalogue& catalogue)
     {
         const juce::String suffix = pressed ? "_pressed" : "";
         for (const auto* word : { "download", "pause", "continue", "remove", "update" })
-            catalogue.add ("downloads/download_" + juce::String (word) + suffix + ".png", 70, 40,
-                           [pressed, word] (juce::Graphics& g, R b, int) { drawKey (g, b, word, 10.0f, pressed); });
+            catalogue.addWorded ("downloads/download_" + juce::String (word) + suffix + ".png", 70, 40,
+                                 juce::String (word).toUpperCase(), [pressed] (juce::Graphics& g, R b, const juce::String& caption)
+                                 { drawKey (g, b, caption, 10.0f, pressed); });
 
-        catalogue.add ("downloads/download_close" + suffix + ".png", 100, 45,
-                       [pressed] (juce::Graphics& g, R b, int) { drawKey (g, b, "close", 13.0f, pressed); });
+        catalogue.addWorded ("downloads/download_close" + suffix + ".png", 100, 45, "CLOSE",
+                             [pressed] (juce::Graphics& g, R b, const juce::String& caption) { drawKey (g, b, caption, 13.0f, pressed); });
     }
 }

@@ -61,7 +61,7 @@ namespace
     }
 
     /** The word HIDDEN in black inside a dashed frame, tilted like a rubber stamp, on transparency. */
-    void drawHiddenStamp (juce::Graphics& g, R bounds)
+    void drawHiddenStamp (juce::Graphics& g, R bounds, const juce::String& caption)
     {
         const auto centre = bounds.getCentre();
         g.addTransform (juce::AffineTransform::rotation (-0.14f, centre.x, centre.y));
@@ -75,10 +75,10 @@ namespace
         g.setColour (juce::Colours::black);
         g.fillPath (dashed);
 
-        drawCaption (g, "HIDDEN", frame.reduced (14.0f, 18.0f), 70.0f, juce::Colours::black, true);
+        drawCaption (g, caption, frame.reduced (14.0f, 18.0f), 70.0f, juce::Colours::black, true);
     }
 
-    void drawFinishPanel (juce::Graphics& g, R bounds)
+    void drawFinishPanel (juce::Graphics& g, R bounds, const juce::String& caption)
     {
         g.setColour (juce::Colour (0xffe9e9e9));
         g.fillRoundedRectangle (bounds, 10.0f);
@@ -86,7 +86,7 @@ namespace
         g.drawRoundedRectangle (bounds.reduced (1.5f), 9.0f, 3.0f);
         g.setColour (juce::Colour (0xffd2d2d2));
         g.fillRoundedRectangle (bounds.reduced (12.0f).withHeight (22.0f), 4.0f);
-        drawCaption (g, "LESSON COMPLETE", bounds.reduced (12.0f).withHeight (22.0f), 14.0f, juce::Colour (0xff434343), true);
+        drawCaption (g, caption, bounds.reduced (12.0f).withHeight (22.0f), 14.0f, juce::Colour (0xff434343), true);
     }
 
     void drawEmptyStarRow (juce::Graphics& g, R bounds)
@@ -110,6 +110,11 @@ void addLessonsArtwork (ArtworkCatalogue& catalogue)
     {
         catalogue.add ("lessons/lessons_" + name + ".png", width, height, std::move (draw));
     };
+    const auto addWorded = [&catalogue] (const juce::String& name, int width, int height, const juce::String& caption,
+                                         ArtworkCatalogue::CaptionDrawFunction draw)
+    {
+        catalogue.addWorded ("lessons/lessons_" + name + ".png", width, height, caption, std::move (draw));
+    };
 
     for (const bool down : { false, true })
     {
@@ -120,35 +125,34 @@ void addLessonsArtwork (ArtworkCatalogue& catalogue)
         for (const bool chosen : { false, true })
         {
             const juce::String choice (chosen ? "selected_" : "");
-            add ("demonstration_" + choice + state, 108, 35, [chosen, down] (juce::Graphics& g, R b, int)
-                 { drawChoiceKey (g, b, "DEMONSTRATION", chosen, down); });
-            add ("challenge_" + choice + state, 108, 35, [chosen, down] (juce::Graphics& g, R b, int)
-                 { drawChoiceKey (g, b, "CHALLENGE", chosen, down); });
-            add ("my_patch_" + choice + state, 85, 45, [chosen, down] (juce::Graphics& g, R b, int)
-                 { drawChoiceKey (g, b, "MY PATCH", chosen, down); });
-            add ("hidden_patch_" + choice + state, 85, 45, [chosen, down] (juce::Graphics& g, R b, int)
-                 { drawChoiceKey (g, b, "HIDDEN PATCH", chosen, down); });
+            const auto choiceKey = [chosen, down] (juce::Graphics& g, R b, const juce::String& caption)
+            { drawChoiceKey (g, b, caption, chosen, down); };
+            addWorded ("demonstration_" + choice + state, 108, 35, "DEMONSTRATION", choiceKey);
+            addWorded ("challenge_" + choice + state, 108, 35, "CHALLENGE", choiceKey);
+            addWorded ("my_patch_" + choice + state, 85, 45, "MY PATCH", choiceKey);
+            addWorded ("hidden_patch_" + choice + state, 85, 45, "HIDDEN PATCH", choiceKey);
         }
+
+        const auto plainKey = [shades] (juce::Graphics& g, R b, const juce::String& caption)
+        { drawWordKey (g, b, caption, shades, Palette::shellText); };
+        const auto accentKey = [down] (juce::Graphics& g, R b, const juce::String& caption)
+        { drawAccentKey (g, b, caption, down); };
 
         // Challenge keys.
         for (const juce::String word : { "reset", "hint", "fav", "next" })
-            add (word + "_small_" + state, 57, 32, [word, shades] (juce::Graphics& g, R b, int)
-                 { drawWordKey (g, b, word.toUpperCase(), shades, Palette::shellText); });
-        add ("try_again_" + state, 85, 44, [shades] (juce::Graphics& g, R b, int)
-             { drawWordKey (g, b, "TRY AGAIN", shades, Palette::shellText); });
+            addWorded (word + "_small_" + state, 57, 32, word.toUpperCase(), plainKey);
+        addWorded ("try_again_" + state, 85, 44, "TRY AGAIN", plainKey);
         for (const juce::String word : { "start", "submit", "next", "finish" })
-            add (word + "_" + state, 85, 44, [word, down] (juce::Graphics& g, R b, int)
-                 { drawAccentKey (g, b, word.toUpperCase(), down); });
+            addWorded (word + "_" + state, 85, 44, word.toUpperCase(), accentKey);
 
         // Finish panel keys.
-        add ("next_lesson_" + state, 107, 71, [down] (juce::Graphics& g, R b, int)
-             { drawAccentKey (g, b, "NEXT LESSON", down); });
-        add ("repeat_large_" + state, 107, 71, [down] (juce::Graphics& g, R b, int)
-             { drawAccentKey (g, b, "REPEAT LESSON", down); });
-        add ("repeat_small_" + state, 85, 44, [shades] (juce::Graphics& g, R b, int)
-             { drawWordKey (g, b, "REPEAT LESSON", shades, Palette::shellText); });
-        add ("exit_" + state, 85, 44, [shades] (juce::Graphics& g, R b, int)
-             { drawWordKey (g, b, "EXIT", shades, Palette::shellText); });
+        addWorded ("next_lesson_" + state, 107, 71, "NEXT LESSON", accentKey);
+        addWorded ("repeat_large_" + state, 107, 71, "REPEAT LESSON", accentKey);
+        addWorded ("repeat_small_" + state, 85, 44, "REPEAT LESSON", plainKey);
+        addWorded ("exit_" + state, 85, 44, "EXIT", plainKey);
+
+        // The task screen's key on its header strip.
+        addWorded ("next_lesson_small_" + state, 127, 32, "NEXT LESSON", plainKey);
         add ("share_a_" + state, 57, 32, [shades] (juce::Graphics& g, R b, int)
              { drawWordKey (g, b, "f", shades, Palette::shellAccentBright); });
         add ("share_b_" + state, 57, 32, [shades] (juce::Graphics& g, R b, int)
@@ -157,10 +161,12 @@ void addLessonsArtwork (ArtworkCatalogue& catalogue)
 
     // Hidden-patch cover.
     add ("screw", 8, 9, [] (juce::Graphics& g, R b, int) { drawScrewHead (g, b); });
-    add ("hidden_stamp", 311, 206, [] (juce::Graphics& g, R b, int) { drawHiddenStamp (g, b); });
+    addWorded ("hidden_stamp", 311, 206, "HIDDEN", [] (juce::Graphics& g, R b, const juce::String& caption)
+               { drawHiddenStamp (g, b, caption); });
 
     // Finish panel.
-    add ("finish_panel", 603, 274, [] (juce::Graphics& g, R b, int) { drawFinishPanel (g, b); });
+    addWorded ("finish_panel", 603, 274, "LESSON COMPLETE", [] (juce::Graphics& g, R b, const juce::String& caption)
+               { drawFinishPanel (g, b, caption); });
     add ("star_row_empty", 49, 18, [] (juce::Graphics& g, R b, int) { drawEmptyStarRow (g, b); });
     add ("star_small", 18, 18, [] (juce::Graphics& g, R b, int) { drawSmallStar (g, b); });
 }

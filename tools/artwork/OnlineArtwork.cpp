@@ -15,7 +15,7 @@ namespace
     void drawKey (juce::Graphics& g, R bounds, const juce::String& word, float textHeight, bool pressed)
     {
         drawKeyCap (g, bounds.reduced (1.0f), 5.0f, pressed);
-        drawCaption (g, word.toUpperCase(), bounds.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
+        drawCaption (g, word, bounds.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
                      textHeight, pressed ? Palette::accent : Palette::textOnDark);
     }
 
@@ -93,11 +93,12 @@ void addOnlineArtwork (ArtworkCatalogue& catalogue)
     for (const bool pressed : { false, true })
     {
         const juce::String suffix = pressed ? "_pressed" : "";
-        catalogue.add ("online/feedback_submit" + suffix + ".png", 88, 34,
-                       [pressed] (juce::Graphics& g, R b, int) { drawKey (g, b, "submit", 12.0f, pressed); });
-        catalogue.add ("online/feedback_close" + suffix + ".png", 66, 30,
-                       [pressed] (juce::Graphics& g, R b, int) { drawKey (g, b, "close", 11.0f, pressed); });
-        catalogue.add ("online/about_close" + suffix + ".png", 70, 30,
-                       [pressed] (juce::Graphics& g, R b, int) { drawKey (g, b, "close", 11.0f, pressed); });
+        const auto key = [pressed] (float textHeight)
+        {
+            return [pressed, textHeight] (juce::Graphics& g, R b, const juce::String& caption) { drawKey (g, b, caption, textHeight, pressed); };
+        };
+        catalogue.addWorded ("online/feedback_submit" + suffix + ".png", 88, 34, "SUBMIT", key (12.0f));
+        catalogue.addWorded ("online/feedback_close" + suffix + ".png", 66, 30, "CLOSE", key (11.0f));
+        catalogue.addWorded ("online/about_close" + suffix + ".png", 70, 30, "CLOSE", key (11.0f));
     }
 }

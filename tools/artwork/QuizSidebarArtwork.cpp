@@ -61,7 +61,7 @@ namespace
     }
 
     /** The small launch key: a cyan "GO" with a play mark, darker when pressed. */
-    void drawGoKey (juce::Graphics& g, R b, bool down)
+    void drawGoKey (juce::Graphics& g, R b, bool down, const juce::String& caption)
     {
         g.setGradientFill (vertical (down ? Palette::shellPressed : Palette::shellMid,
                                      down ? Palette::shellMid : Palette::shellDark, b));
@@ -70,7 +70,7 @@ namespace
         g.drawRoundedRectangle (b.reduced (0.5f), 3.5f, 1.0f);
 
         const auto ink = down ? Palette::shellAccentDeep : Palette::shellAccentBright;
-        drawCaption (g, "GO", R (3.0f, 2.0f + (down ? 1.0f : 0.0f), 17.0f, 15.0f), 10.0f, ink, true);
+        drawCaption (g, caption, R (3.0f, 2.0f + (down ? 1.0f : 0.0f), 17.0f, 15.0f), 10.0f, ink, true);
         const float y = b.getCentreY() + (down ? 1.0f : 0.0f);
         fillTriangle (g, { 20.5f, y - 4.0f }, { 26.5f, y }, { 20.5f, y + 4.0f }, ink);
     }
@@ -153,8 +153,9 @@ void addQuizSidebarArtwork (ArtworkCatalogue& catalogue)
     add ("sidebar_bar_track", 40, 13, [] (juce::Graphics& g, R b, int) { drawBarTrack (g, b); });
     add ("sidebar_bar_fill", 40, 13, [] (juce::Graphics& g, R b, int) { drawBarFill (g, b); });
     add ("sidebar_bar_frame", 40, 13, [] (juce::Graphics& g, R b, int) { drawBarFrame (g, b); });
-    add ("sidebar_go_normal", 30, 19, [] (juce::Graphics& g, R b, int) { drawGoKey (g, b, false); });
-    add ("sidebar_go_down", 30, 19, [] (juce::Graphics& g, R b, int) { drawGoKey (g, b, true); });
+    for (const bool down : { false, true })
+        catalogue.addWorded (juce::String ("lessons/lessons_sidebar_go_") + (down ? "down" : "normal") + ".png", 30, 19, "GO",
+                             [down] (juce::Graphics& g, R b, const juce::String& caption) { drawGoKey (g, b, down, caption); });
     add ("sidebar_lock", 13, 15, [] (juce::Graphics& g, R b, int) { drawLock (g, b); });
     add ("sidebar_star_track", 39, 12, [] (juce::Graphics& g, R b, int) { drawStarTrack (g, b); });
     add ("sidebar_star", 15, 14, [] (juce::Graphics& g, R b, int) { drawStar (g, b); });
@@ -169,8 +170,9 @@ void addQuizSidebarArtwork (ArtworkCatalogue& catalogue)
          { drawAnswerRow (g, b, Palette::wrong.brighter (0.5f), Palette::wrong); });
 
     for (const bool down : { false, true })
-        add (juce::String ("favorite_cancel_") + (down ? "down" : "normal"), 57, 32, [down] (juce::Graphics& g, R b, int)
-             { drawWordKey (g, b, "CANCEL", keyShades (down), Palette::shellText); });
+        catalogue.addWorded (juce::String ("lessons/lessons_favorite_cancel_") + (down ? "down" : "normal") + ".png", 57, 32,
+                             "CANCEL", [down] (juce::Graphics& g, R b, const juce::String& caption)
+                             { drawWordKey (g, b, caption, keyShades (down), Palette::shellText); });
 
     // Favourite dialog.
     add ("favorite_background", 450, 145, [] (juce::Graphics& g, R b, int) { drawFavoriteBackground (g, b); });

@@ -44,23 +44,33 @@ namespace ShellShapes
         glyphs.draw (g);
     }
 
-    /** A caption centred on the key; one that does not fit on one line breaks at its space. */
+    /** A caption centred on the key; one that does not fit on one line breaks at its space
+        (a long translation at its middle space), and is made smaller when a line is still too wide. */
     void drawWord (juce::Graphics& g, R bounds, const juce::String& word, juce::Colour colour)
     {
-        const auto font = FontFaces::getFont (FontFaces::Face::heavy, kCaptionHeight);
-        const auto centreBaseline = bounds.getCentreY() + (font.getAscent() - font.getDescent()) * 0.5f;
         constexpr float kSideMargin = 6.0f;
+        const auto room = bounds.getWidth() - 2.0f * kSideMargin;
+        auto font = FontFaces::getFont (FontFaces::Face::heavy, kCaptionHeight);
         g.setColour (colour);
 
-        if (font.getStringWidthFloat (word) <= bounds.getWidth() - 2.0f * kSideMargin || ! word.containsChar (' '))
+        if (font.getStringWidthFloat (word) <= room || ! word.containsChar (' '))
         {
-            drawCentredLine (g, font, word, bounds.getCentreX(), centreBaseline);
+            font = fitCaptionFont (font, word, bounds.getWidth());
+            const auto baseline = bounds.getCentreY() + (font.getAscent() - font.getDescent()) * 0.5f;
+            drawCentredLine (g, font, word, bounds.getCentreX(), baseline);
             return;
         }
 
+        const auto words = juce::StringArray::fromTokens (word, " ", {});
+        const auto split = (words.size() + 1) / 2;
+        const auto first = words.joinIntoString (" ", 0, split);
+        const auto second = words.joinIntoString (" ", split);
+        font = fitCaptionFont (font, font.getStringWidthFloat (first) > font.getStringWidthFloat (second) ? first : second,
+                               room);
+        const auto centreBaseline = bounds.getCentreY() + (font.getAscent() - font.getDescent()) * 0.5f;
         const auto halfLine = font.getHeight() * 0.55f;
-        drawCentredLine (g, font, word.upToFirstOccurrenceOf (" ", false, false), bounds.getCentreX(), centreBaseline - halfLine);
-        drawCentredLine (g, font, word.fromFirstOccurrenceOf (" ", false, false), bounds.getCentreX(), centreBaseline + halfLine);
+        drawCentredLine (g, font, first, bounds.getCentreX(), centreBaseline - halfLine);
+        drawCentredLine (g, font, second, bounds.getCentreX(), centreBaseline + halfLine);
     }
 
     /** A closed outline through the centres of the given pixels. */
@@ -204,6 +214,11 @@ void addShellArtwork (ArtworkCatalogue& catalogue)
     {
         catalogue.add ("shell/shell_" + name + ".png", width, height, std::move (draw));
     };
+    const auto addWorded = [&catalogue] (const juce::String& name, int width, int height, const juce::String& caption,
+                                         ArtworkCatalogue::CaptionDrawFunction draw)
+    {
+        catalogue.addWorded ("shell/shell_" + name + ".png", width, height, caption, std::move (draw));
+    };
 
     const auto face = [] (juce::Colour top, juce::Colour bottom)
     {
@@ -226,10 +241,10 @@ void addShellArtwork (ArtworkCatalogue& catalogue)
     }
 
     // Home screen.
-    add ("start_lesson", 147, 64, [] (juce::Graphics& g, R b, int)
-         { drawWordKey (g, b, "START LESSON", { Palette::shellAccent, Palette::shellAccentDeep }, juce::Colours::white); });
-    add ("start_lesson_down", 147, 64, [] (juce::Graphics& g, R b, int)
-         { drawWordKey (g, b, "START LESSON", { Palette::shellAccentDeep, Palette::shellAccent }, juce::Colour (0xffe0e0e0)); });
+    addWorded ("start_lesson", 147, 64, "START LESSON", [] (juce::Graphics& g, R b, const juce::String& caption)
+               { drawWordKey (g, b, caption, { Palette::shellAccent, Palette::shellAccentDeep }, juce::Colours::white); });
+    addWorded ("start_lesson_down", 147, 64, "START LESSON", [] (juce::Graphics& g, R b, const juce::String& caption)
+               { drawWordKey (g, b, caption, { Palette::shellAccentDeep, Palette::shellAccent }, juce::Colour (0xffe0e0e0)); });
     add ("progress_track", 516, 34, [] (juce::Graphics& g, R b, int) { drawProgressTrack (g, b); });
     add ("progress_fill", 516, 34, [] (juce::Graphics& g, R b, int)
          {
@@ -258,13 +273,13 @@ void addShellArtwork (ArtworkCatalogue& catalogue)
         add ("close_" + state, 30, 31, [down] (juce::Graphics& g, R b, int) { drawCloseKey (g, b, down); });
 
         for (const juce::String word : { "load", "save", "reset" })
-            add (word + "_" + state, 57, 32, [word, shades] (juce::Graphics& g, R b, int)
-                 { drawWordKey (g, b, word.toUpperCase(), shades, Palette::shellText); });
+            addWorded (word + "_" + state, 57, 32, word.toUpperCase(), [shades] (juce::Graphics& g, R b, const juce::String& caption)
+                       { drawWordKey (g, b, caption, shades, Palette::shellText); });
 
-        add ("notches_off_" + state, 85, 45, [shades] (juce::Graphics& g, R b, int)
-             { drawWordKey (g, b, "NOTCHES OFF", shades, juce::Colour (0xff8a8a8a)); });
-        add ("notches_on_" + state, 85, 45, [shades] (juce::Graphics& g, R b, int)
-             { drawWordKey (g, b, "NOTCHES ON", shades, Palette::shellAccentBright); });
+        addWorded ("notches_off_" + state, 85, 45, "NOTCHES OFF", [shades] (juce::Graphics& g, R b, const juce::String& caption)
+                   { drawWordKey (g, b, caption, shades, juce::Colour (0xff8a8a8a)); });
+        addWorded ("notches_on_" + state, 85, 45, "NOTCHES ON", [shades] (juce::Graphics& g, R b, const juce::String& caption)
+                   { drawWordKey (g, b, caption, shades, Palette::shellAccentBright); });
     }
 
     add ("preset_box_background", 188, 25, face (juce::Colour (0xff101316), juce::Colour (0xff181c20)));
