@@ -17,7 +17,7 @@ PanelPatchGrader::PanelPatchGrader (SynthComponent& panelToGrade, const PresetHa
     {
         ShellDialogs::Alert alert;
         alert.title = TRANS ("Reset file missing! Vornix will crash if you proceed.");
-        alert.message = TRANS ("Contact ") + getSupportEmailAddress() + TRANS (" to help locate file.");
+        alert.message = getSupportRequest();
         alert.yesWord = "close";
         alert.noWord = "stay";
         dialogs.showAlert (alert);

@@ -166,7 +166,7 @@ void HelpVideoComponent::startHelpVideo (const juce::String& path, const juce::S
 
     ShellDialogs::Alert notice;
     notice.title = TRANS ("Video is missing");
-    notice.message = TRANS ("Please contact ") + getSupportEmailAddress();
+    notice.message = getSupportRequest();
     shell->getDialogs().showAlert (notice);
     window.closeButtonPressed();
 }

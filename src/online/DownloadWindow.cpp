@@ -53,7 +53,7 @@ DownloadDisplayComponent::DownloadDisplayComponent (const juce::XmlElement* list
 {
     if (! record->isFileUsable())
         showAlert (TRANS ("Sorry. There is a File error: "),
-                   record->getFileError() + ". " + TRANS ("Please contact ") + getSupportEmailAddress());
+                   record->getFileError() + ". " + getSupportRequest());
 
     if (listRoot != nullptr)
         for (const auto* pack : getDownloadablePacks (*listRoot))

@@ -195,8 +195,14 @@ void FeedbackComponent::showOutcome()
 {
     if (! sender->wasDelivered())
     {
-        loadLabel.setText (TRANS ("Connection failed. Please email your message to ") + getSupportEmailAddress() + ".",
-                           juce::dontSendNotification);
+        const auto addresses = getServiceAddresses();
+        if (! addresses.isWebSiteSet())
+            loadLabel.setText (TRANS ("No feedback service is set up, so your message was not sent."), juce::dontSendNotification);
+        else if (addresses.isSupportAddressSet())
+            loadLabel.setText (TRANS ("Connection failed. Please email your message to ") + getSupportEmailAddress() + ".",
+                               juce::dontSendNotification);
+        else
+            loadLabel.setText (TRANS ("Connection failed.") + " " + getRetryRequest(), juce::dontSendNotification);
         return;
     }
 

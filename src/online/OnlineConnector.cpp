@@ -83,7 +83,7 @@ void OnlineConnector::timerCallback()
     {
         if (showErrors)
             presentError (TRANS ("There was a problem connecting online"),
-                          TRANS ("Please try again. If it continues to fail,\ncontact ") + getSupportEmailAddress() + ".");
+                          getRetryRequest());
         return;
     }
 

@@ -86,5 +86,5 @@ juce::String getPackListProblemTitle()
 
 juce::String getPackListProblemMessage()
 {
-    return TRANS ("Please try again. If it continues to fail,\ncontact ") + getSupportEmailAddress() + ".";
+    return getRetryRequest();
 }

@@ -32,6 +32,13 @@ bool isLoopbackAddress (const juce::String& address)
            || (host.startsWith ("127.") && host.containsOnly ("0123456789."));
 }
 
+bool isPlaceholderAddress (const juce::String& address)
+{
+    const auto host = address.contains ("://") ? getHost (address)
+                                               : address.fromLastOccurrenceOf ("@", false, false).toLowerCase();
+    return host == "example" || host.endsWith (".example");
+}
+
 bool isAcceptableServiceRoot (const juce::String& address)
 {
     if (address.containsAnyOf (" \t\r\n\"'<>\\?#") || address.contains ("@"))
@@ -88,6 +95,16 @@ juce::URL ServiceAddresses::getWebSiteUrl (const juce::String& relativePath) con
 bool ServiceAddresses::isWebSiteOnLoopback() const
 {
     return isLoopbackAddress (webSiteRoot);
+}
+
+bool ServiceAddresses::isWebSiteSet() const
+{
+    return ! isPlaceholderAddress (webSiteRoot);
+}
+
+bool ServiceAddresses::isSupportAddressSet() const
+{
+    return ! isPlaceholderAddress (supportAddress);
 }
 
 ServiceAddresses getServiceAddresses()

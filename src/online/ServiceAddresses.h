@@ -34,6 +34,12 @@ struct ServiceAddresses
 
     /** Whether the web-site root names this machine (a local service under test). */
     bool isWebSiteOnLoopback() const;
+
+    /** Whether a lesson-pack service has been set (the web-site root is no placeholder). */
+    bool isWebSiteSet() const;
+
+    /** Whether a support address has been set (it is no placeholder, so users may be shown it). */
+    bool isSupportAddressSet() const;
 };
 
 /** Whether `address` is an acceptable service root: https with a host, or http to a loopback host. */
@@ -41,6 +47,9 @@ bool isAcceptableServiceRoot (const juce::String& address);
 
 /** Whether the host of `address` is this machine (127.x.x.x, ::1 or localhost). */
 bool isLoopbackAddress (const juce::String& address);
+
+/** Whether an address lies under the reserved example domain, as the defaults do. */
+bool isPlaceholderAddress (const juce::String& address);
 
 /** Whether `address` looks like a plain e-mail address (no spaces, one "@", a dotted domain). */
 bool isAcceptableEmailAddress (const juce::String& address);

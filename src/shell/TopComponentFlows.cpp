@@ -5,6 +5,7 @@
 #include "shell/TopComponent.h"
 
 #include "controls/SupportContact.h"
+#include "online/ServiceAddresses.h"
 #include "lessons/Module.h"
 #include "media/HelpVideoWindow.h"
 #include "online/AnalyticsSession.h"
@@ -460,6 +461,16 @@ void TopComponent::closeHelpVideoWindow()
 
 void TopComponent::requestLessonPackInfo (bool withPack, const juce::String& pack)
 {
+    // Without a service of our own there is nothing to ask: retrying cannot help.
+    if (! getServiceAddresses().isWebSiteSet())
+    {
+        ShellDialogs::Alert notice;
+        notice.title = TRANS ("No lesson-pack service is set up");
+        notice.message = TRANS ("This copy of Vornix has no lesson-pack service to download lesson packs from.");
+        dialogs->showAlert (notice);
+        return;
+    }
+
     OnlineRequest request;
     request.url = makePackListUrl();
     request.resultName = kLaunchDownloadResult;
@@ -502,6 +513,9 @@ void TopComponent::onlineRequestFinished (const juce::String& resultName, const 
 
 void TopComponent::checkForNewLessonPacks()
 {
+    if (! getServiceAddresses().isWebSiteSet())
+        return;
+
     const auto text = fetchLessonPackInfo();
     if (text == "error")
     {

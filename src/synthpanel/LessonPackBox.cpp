@@ -51,7 +51,7 @@ void LessonPackBox::refreshPackList()
     else
     {
         showNotice (TRANS ("Uh Oh! The Lesson Packs are missing"),
-                    TRANS ("Please reinstall Vornix or contact") + " " + getSupportEmailAddress() + ".");
+                    TRANS ("Please reinstall Vornix.") + " " + getSupportRequest());
     }
 
     packNames.removeString (kBuiltInPack);

@@ -193,7 +193,7 @@ bool UserProfile::createNewUserFile()
 
         reportProblem ("The course outline is missing or damaged",
                        "Vornix could not read its lessons from\n" + outlineFile.getFullPathName()
-                       + "\nPlease reinstall Vornix or contact " + getSupportEmailAddress() + ".");
+                       + "\nPlease reinstall Vornix. " + getSupportRequest());
         restoreLoadedUserDetails();
         return false;
     }
@@ -890,7 +890,7 @@ void UserProfile::goToLesson (const juce::String& lessonName)
         }
     }
 
-    reportProblem ("Level for " + lessonName + " not found", "Contact " + getSupportEmailAddress() + ".");
+    reportProblem ("Level for " + lessonName + " not found", getSupportRequest());
 }
 
 //==============================================================================

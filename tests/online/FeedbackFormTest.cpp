@@ -78,6 +78,7 @@ protected:
     {
         ServiceAddresses addresses;
         addresses.webSiteRoot = root;
+        addresses.supportAddress = "help@example.org";
         useServiceAddresses (addresses);
     }
 

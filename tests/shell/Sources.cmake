@@ -6,6 +6,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrefsWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenSwitchingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServicePlaceholderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpanishInterfaceTest.cpp
