@@ -39,8 +39,6 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/lessons/lessons_next_down.png
     ${R}/images/lessons/lessons_next_lesson_down.png
     ${R}/images/lessons/lessons_next_lesson_normal.png
-    ${R}/images/lessons/lessons_next_lesson_small_down.png
-    ${R}/images/lessons/lessons_next_lesson_small_normal.png
     ${R}/images/lessons/lessons_next_normal.png
     ${R}/images/lessons/lessons_next_small_down.png
     ${R}/images/lessons/lessons_next_small_normal.png
@@ -363,8 +361,6 @@ set(VORNIX_EMBEDDED_RESOURCES
     ${R}/images/es/es_lessons_next_down.png
     ${R}/images/es/es_lessons_next_lesson_down.png
     ${R}/images/es/es_lessons_next_lesson_normal.png
-    ${R}/images/es/es_lessons_next_lesson_small_down.png
-    ${R}/images/es/es_lessons_next_lesson_small_normal.png
     ${R}/images/es/es_lessons_next_normal.png
     ${R}/images/es/es_lessons_next_small_down.png
     ${R}/images/es/es_lessons_next_small_normal.png

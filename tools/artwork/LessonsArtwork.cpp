@@ -150,9 +150,6 @@ void addLessonsArtwork (ArtworkCatalogue& catalogue)
         addWorded ("repeat_large_" + state, 107, 71, "REPEAT LESSON", accentKey);
         addWorded ("repeat_small_" + state, 85, 44, "REPEAT LESSON", plainKey);
         addWorded ("exit_" + state, 85, 44, "EXIT", plainKey);
-
-        // The task screen's key on its header strip.
-        addWorded ("next_lesson_small_" + state, 127, 32, "NEXT LESSON", plainKey);
         add ("share_a_" + state, 57, 32, [shades] (juce::Graphics& g, R b, int)
              { drawWordKey (g, b, "f", shades, Palette::shellAccentBright); });
         add ("share_b_" + state, 57, 32, [shades] (juce::Graphics& g, R b, int)
