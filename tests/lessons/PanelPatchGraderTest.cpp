@@ -187,7 +187,7 @@ TEST_F (PanelPatchGraderTest, AMissingResetFileAlertsOnceAndGradingGoesOn)
 
     ASSERT_EQ (script->alertTitles.size(), 1);
     EXPECT_EQ (script->alertTitles[0], "Reset file missing! Vornix will crash if you proceed.");
-    EXPECT_EQ (script->alertMessages[0], "Contact " + getSupportEmailAddress() + " to help locate file.");
+    EXPECT_EQ (script->alertMessages[0], getSupportRequest());
 
     loadControlSheet (grader, "cutoff=\"1\"");
     auto hidden = makeDefaultPresetValues();

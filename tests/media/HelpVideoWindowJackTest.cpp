@@ -8,6 +8,8 @@
 #include "shell/ShellState.h"
 #include "users/UserProfile.h"
 
+#include "controls/SupportContact.h"
+
 #include <gtest/gtest.h>
 #include <juce_analytics/juce_analytics.h>
 
@@ -173,7 +175,7 @@ TEST (HelpVideoWindowOnJack, SwitchesVideosFitsWideOnesAndClosesOnMissingOrBroke
     top.openHelpVideoWindow (shell.shell.home.getFolder().getChildFile ("absent.mp4").getFullPathName(), "Help Video", false);
     ASSERT_EQ (shell.shell.script->alertTitles.size(), alertsBefore + 1);
     EXPECT_EQ (shell.shell.script->alertTitles[alertsBefore], "Video is missing");
-    EXPECT_TRUE (shell.shell.script->alertMessages[alertsBefore].contains ("@"));
+    EXPECT_EQ (shell.shell.script->alertMessages[alertsBefore], getSupportRequest());
     EXPECT_TRUE (shell.waitUntilClosed());
 }
 

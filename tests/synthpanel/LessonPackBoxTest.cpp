@@ -135,8 +135,8 @@ TEST_F (LessonPackBoxOnJack, DownloadEntryAsksTheLessonPackService)
     shell.script->alertTitles.clear();
     box()->handleMenuChoice (box()->getPackNames().size());
 
-    // The service is not configured here: the request fails and the web-request service says so.
+    // No lesson-pack service is set here: the shell says so instead of asking a placeholder.
     EXPECT_TRUE (pumpMessagesUntil ([this] { return ! shell.script->alertTitles.isEmpty(); }, 15000));
-    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "There was a problem connecting online" }));
+    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "No lesson-pack service is set up" }));
 }
 } // namespace

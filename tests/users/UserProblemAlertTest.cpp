@@ -1,5 +1,6 @@
 #include "users/UserTestSupport.h"
 #include "controls/MyAlertComponent.h"
+#include "controls/SupportContact.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/MyImageButton.h"
 
@@ -34,6 +35,6 @@ TEST_F (UserFileTest, ProblemsAreShownInTheAlertDialog)
 
     EXPECT_TRUE (alertSeen);
     EXPECT_EQ (title, "Level for Missing Lesson not found");
-    EXPECT_TRUE (message.startsWith ("Contact ")) << message;
+    EXPECT_EQ (message, getSupportRequest()) << "no placeholder address while none is set";
     EXPECT_EQ (gCurrentLessonElement->getStringAttribute ("name"), "A");
 }
