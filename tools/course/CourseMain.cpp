@@ -31,7 +31,7 @@ struct ProgramLook
     SynthLookAndFeel lookAndFeel;
 };
 
-/** Entries listed in a staging file: [{ "path", "sources": [...], "seconds" }]. */
+/** Entries listed in a staging file: [{ "path", "sources": [...], "seconds", "narration", "clips" }]. */
 juce::Array<CourseOutputs::Entry> readEntries (const juce::File& list)
 {
     juce::Array<CourseOutputs::Entry> entries;
@@ -44,6 +44,8 @@ juce::Array<CourseOutputs::Entry> readEntries (const juce::File& list)
             CourseOutputs::Entry entry;
             entry.output.relativePath = item.getProperty ("path", {}).toString();
             entry.seconds = item.getProperty ("seconds", 0.0);
+            entry.narration = item.getProperty ("narration", {});
+            entry.clips = item.getProperty ("clips", {});
 
             if (const auto* sources = item.getProperty ("sources", {}).getArray())
                 for (const auto& source : *sources)
@@ -90,7 +92,7 @@ int write (const juce::File& project, const juce::File& staging)
 
     SilentSynthOwner owner;
     SynthComponent presetPanel (&owner);
-    LessonWriter writer (project, staging, presetPanel);
+    LessonWriter writer (project, staging, presetPanel, owner);
     VideoPlanner planner (project, staging, owner, writer.getClipLibrary());
     writer.setVideoPlanner (&planner);
 

@@ -95,6 +95,12 @@ juce::String makeManifest (const juce::Array<Entry>& entries, const juce::File& 
         if (entry.seconds > 0.0)
             file->setProperty ("seconds", juce::String (entry.seconds, 2));
 
+        if (entry.narration.isArray())
+            file->setProperty ("narration", entry.narration);
+
+        if (entry.clips.isArray())
+            file->setProperty ("clips", entry.clips);
+
         juce::Array<juce::var> sources;
 
         for (const auto& path : entry.output.sources)

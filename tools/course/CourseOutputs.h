@@ -9,7 +9,9 @@
     changes nothing; files left over in a generated lesson's "Presets" and
     "Midi" folders are removed. The manifest (content/manifest.json) lists every
     output with its SHA-256 and the SHA-256 of each source it came from, so a
-    test can tell when a committed output no longer matches its sources.
+    test can tell when a committed output no longer matches its sources; for a
+    video it also records its length and where its narration and its clips
+    sound, so a test can measure the two apart.
 */
 namespace CourseOutputs
 {
@@ -17,6 +19,8 @@ struct Entry
 {
     LessonWriter::Output output;
     double seconds = 0.0;   // media length, 0 for other files
+    juce::var narration;    // media: where the narration sounds, [[start, end], ...] in seconds
+    juce::var clips;        // media: where the example clips sound, the same way
 };
 
 /** Copies changed files from staging into the project; returns the changed paths. */

@@ -1,6 +1,7 @@
 #include "LessonWriter.h"
 
 #include "CourseSource.h"
+#include "LessonSheet.h"
 #include "VideoPlanner.h"
 #include "synthpanel/PresetFile.h"
 #include "synthpanel/SynthComponent.h"
@@ -33,6 +34,16 @@ juce::StringArray stringsOf (const juce::var& list)
     return strings;
 }
 
+/** Whether two patches set every control the sheet grades alike: a student could not tell them apart. */
+bool haveSameGradedValues (const LessonSheet& sheet, const PresetValues& a, const PresetValues& b)
+{
+    for (int p = 0; p < kParameterCount; ++p)
+        if (sheet.getEntry (p) == 1 && a[(size_t) p] != b[(size_t) p])
+            return false;
+
+    return true;
+}
+
 /** A list element whose attributes p0, p1... hold the names in order (only the values count). */
 std::unique_ptr<juce::XmlElement> makeList (const juce::String& tag, const juce::StringArray& names)
 {
@@ -45,8 +56,9 @@ std::unique_ptr<juce::XmlElement> makeList (const juce::String& tag, const juce:
 }
 } // namespace
 
-LessonWriter::LessonWriter (const juce::File& root, const juce::File& staging, SynthComponent& presetWriter)
-    : projectRoot (root), stagingRoot (staging), writer (presetWriter)
+LessonWriter::LessonWriter (const juce::File& root, const juce::File& staging, SynthComponent& presetWriter,
+                            SynthOwner& panelOwner)
+    : projectRoot (root), stagingRoot (staging), writer (presetWriter), owner (panelOwner)
 {
 }
 
@@ -202,6 +214,16 @@ bool LessonWriter::writeClip (const juce::String& clipName, const juce::String& 
 bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& folder, const juce::StringArray& sources)
 {
     const auto reset = CourseSource::applyChanges (baseReset, lesson.getProperty ("reset", {}), where + " reset", errors);
+    const auto controls = lesson.getProperty ("controls", {});
+    const LessonSheet sheet (owner, controls);
+
+    // The student starts from a reset and answers with the panel the sheet builds: a value it
+    // does not offer would leave a control blank, or a hidden patch out of reach.
+    const auto checkOffered = [&] (const PresetValues& values, const juce::String& file)
+    {
+        for (const auto& problem : sheet.findValuesNotOffered (values))
+            errors.add (where + ": " + file + ": " + problem + " is not offered by the lesson's controls");
+    };
 
     // Resets: "Reset.xml" is the lesson's reset; "resets" names variants of it.
     std::map<juce::String, PresetValues> resets { { "Reset.xml", reset } };
@@ -213,7 +235,10 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
                                                                         where + " reset " + variant.name.toString(), errors);
 
     for (const auto& [name, values] : resets)
+    {
+        checkOffered (values, name);
         writePreset (values, folder + "/Presets/" + name, sources);
+    }
 
     juce::StringArray patchFiles, midiFiles, resetFiles;
     const auto* patches = lesson.getProperty ("patches", {}).getArray();
@@ -239,7 +264,13 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
 
         const auto& base = resets.count (resetName) != 0 ? resets[resetName] : reset;
         const auto hidden = CourseSource::applyChanges (base, patch.getProperty ("changes", {}), where + " " + file, errors);
+        checkOffered (hidden, file);
         writePreset (hidden, folder + "/Presets/" + file, sources);
+
+        for (const auto& [otherFile, other] : hiddenPatches)
+            if (haveSameGradedValues (sheet, hidden, other))
+                errors.add (where + ": " + file + " and " + otherFile + " agree in every graded control");
+
         hiddenPatches[file] = hidden;
 
         patchFiles.add (file);
@@ -261,20 +292,12 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
     else
         planDemonstration (lesson, reset, hiddenPatches, sources);
 
-    auto sheet = std::make_unique<juce::XmlElement> ("controls");
+    if (auto* entries = controls.getDynamicObject())
+        for (const auto& entry : entries->getProperties())
+            if (! isParameterId (entry.name.toString()) && ! kSheetFeatures.contains (entry.name.toString()))
+                errors.add (where + ": control sheet entry \"" + entry.name.toString() + "\" is neither a parameter nor a feature");
 
-    if (auto* controls = lesson.getProperty ("controls", {}).getDynamicObject())
-        for (const auto& control : controls->getProperties())
-        {
-            const auto name = control.name.toString();
-
-            if (! isParameterId (name) && ! kSheetFeatures.contains (name))
-                errors.add (where + ": control sheet entry \"" + name + "\" is neither a parameter nor a feature");
-
-            sheet->setAttribute (control.name, (int) control.value);
-        }
-
-    root.addChildElement (sheet.release());
+    root.addChildElement (LessonSheet::makeSheetXml (controls).release());
     root.addChildElement (makeList ("presets", patchFiles).release());
     root.addChildElement (makeList ("midiseqs", midiFiles).release());
     root.addChildElement (makeList ("resets", resetFiles).release());

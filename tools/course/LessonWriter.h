@@ -8,6 +8,7 @@
 #include <map>
 
 class SynthComponent;
+class SynthOwner;
 class VideoPlanner;
 
 /*  Turns one lesson source into the lesson's files, written into a staging tree
@@ -25,7 +26,9 @@ public:
         juce::StringArray sources;     // project-relative source files it was made from
     };
 
-    LessonWriter (const juce::File& projectRoot, const juce::File& stagingRoot, SynthComponent& presetWriter);
+    /** `panelOwner` serves the panels built to check each lesson's patches against its controls. */
+    LessonWriter (const juce::File& projectRoot, const juce::File& stagingRoot, SynthComponent& presetWriter,
+                  SynthOwner& panelOwner);
 
     /** Writes the lesson of one source file; false (with errors) when the source is bad. */
     bool writeLesson (const juce::File& sourceFile);
@@ -67,6 +70,7 @@ private:
     juce::File projectRoot;
     juce::File stagingRoot;
     SynthComponent& writer;
+    SynthOwner& owner;
     VideoPlanner* planner = nullptr;
     PresetValues baseReset {};
     bool sharedLoaded = false;

@@ -1,5 +1,6 @@
 #include "VideoPlanner.h"
 
+#include "LessonSheet.h"
 #include "../artwork/ArtworkStyle.h"
 #include "engine/SynthAudioSource.h"
 #include "engine/SynthSourceHost.h"
@@ -13,20 +14,8 @@ namespace
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kCaptionBand = 79;
-
-/** The control sheet a lesson's panel is built from. */
-std::unique_ptr<juce::XmlElement> makeSheet (const juce::var& controls)
-{
-    auto sheet = std::make_unique<juce::XmlElement> ("controls");
-
-    if (auto* object = controls.getDynamicObject())
-    {
-        for (const auto& control : object->getProperties())
-            sheet->setAttribute (control.name, (int) control.value);
-    }
-
-    return sheet;
-}
+constexpr int kSettleBlocks = 10;
+constexpr std::uint32_t kRandomSeed = 20240611u;
 
 juce::Font textFont (float height, bool bold = false)
 {
@@ -61,13 +50,13 @@ juce::var stringList (const juce::StringArray& strings)
 
     return list;
 }
-} // namespace
 
 /** The offline engine belongs to no screen. */
 struct SilentSourceHost : public SynthSourceHost
 {
     PlayButtonHost* getPlayButtonHost() override { return nullptr; }
 };
+} // namespace
 
 VideoPlanner::VideoPlanner (const juce::File& root, const juce::File& staging, SynthOwner& panelOwner,
                             const juce::Array<CourseSource::Clip>& clipLibrary)
@@ -75,24 +64,10 @@ VideoPlanner::VideoPlanner (const juce::File& root, const juce::File& staging, S
 {
 }
 
-VideoPlanner::~VideoPlanner() = default;
-
-juce::Image VideoPlanner::drawPanelFrame (int width, int height, const juce::var& controls, const PresetValues& values,
+juce::Image VideoPlanner::drawPanelFrame (SynthComponent& panel, int width, int height, const PresetValues& values,
                                           const juce::StringArray& highlighted, const juce::var& marks,
                                           const juce::String& caption)
 {
-    // A fresh panel for every picture: a lesson's reduced panel leaves nothing behind. The
-    // standalone panel ("all") is the panel as built; a lesson's is reduced by its sheet.
-    SynthComponent panel (&owner);
-    panel.setSize (SynthPanelLayout::panelWidth, SynthPanelLayout::panelHeight);
-
-    if (controls.toString() != "all")
-    {
-        const auto sheet = makeSheet (controls);
-        std::array<int, kParameterCount> flags {};
-        panel.buildComboBoxOptions (sheet.get(), flags.data());
-    }
-
     // Hidden controls show the target patch, as in a challenge.
     std::copy (values.begin(), values.end(), panel.targetValues.begin());
     panel.applyValues (values.data());
@@ -175,28 +150,28 @@ juce::Image VideoPlanner::drawSlide (int width, int height, const juce::String& 
 
 bool VideoPlanner::renderClip (const CourseSource::Clip& clip, const PresetValues& values, const juce::File& wavFile)
 {
-    if (engine == nullptr)
-    {
-        engineHost = std::make_unique<SilentSourceHost>();
-        engine = std::make_unique<SynthAudioSource> (engineHost.get(), &keyboardState, kSampleRate);
-        engine->prepareToPlay (kBlock, kSampleRate);
-        engine->synthEnabled = true;
-        engine->loopPlayback = false;
-    }
+    // A fresh engine with fixed random seeds for every clip: the render depends on the clip
+    // and its patch alone, never on the clips rendered before it, so a run makes the same
+    // bytes again and a change to one lesson leaves the other lessons' music as it was.
+    SilentSourceHost host;
+    juce::MidiKeyboardState keyboardState;
+    SynthAudioSource engine (&host, &keyboardState, kSampleRate);
+    engine.prepareToPlay (kBlock, kSampleRate);
+    engine.synthEnabled = true;
+    engine.loopPlayback = false;
+    engine.applyPresetValues (values);
+    engine.getSynth().setRandomSeed (kRandomSeed);
 
     juce::AudioBuffer<float> block (2, kBlock);
     const auto renderBlock = [&]
     {
         block.clear();
         juce::AudioSourceChannelInfo info (&block, 0, kBlock);
-        engine->getNextAudioBlock (info);
+        engine.getNextAudioBlock (info);
     };
 
-    // Start from silence: the last clip's notes and effect tails die away first.
-    engine->stopAllVoicesQuickly();
-    engine->applyPresetValues (values);
-
-    for (int i = 0; i < (int) (3.0 * kSampleRate) / kBlock; ++i)
+    // The patch's values are served at the first block; a short silent stretch lets them settle.
+    for (int i = 0; i < kSettleBlocks; ++i)
         renderBlock();
 
     juce::MidiFile file;
@@ -208,8 +183,8 @@ bool VideoPlanner::renderClip (const CourseSource::Clip& clip, const PresetValue
             return false;
     }
     file.convertTimestampTicksToSeconds();
-    engine->loadMidiSequence (file);
-    engine->togglePlayback (false, false);
+    engine.loadMidiSequence (file);
+    engine.togglePlayback (false, false);
 
     juce::AudioBuffer<float> music (1, 0);
     int length = 0;
@@ -219,7 +194,7 @@ bool VideoPlanner::renderClip (const CourseSource::Clip& clip, const PresetValue
     {
         renderBlock();
 
-        if (! engine->playing.load())
+        if (! engine.playing.load())
             --tailBlocks;
 
         music.setSize (1, length + kBlock, true, false, true);
@@ -230,7 +205,7 @@ bool VideoPlanner::renderClip (const CourseSource::Clip& clip, const PresetValue
         length += kBlock;
     }
 
-    engine->serviceAudioThreadEvents();
+    engine.serviceAudioThreadEvents();
 
     wavFile.deleteFile();
     std::unique_ptr<juce::OutputStream> stream (wavFile.createOutputStream());
@@ -322,8 +297,14 @@ void VideoPlanner::addVideo (const juce::var& video, const PatchBook& book, cons
                     if (! isParameterId (mark.name.toString()))
                         errors.add (sceneWhere + ": \"" + mark.name.toString() + "\" is no parameter id");
 
-            const auto controls = scene.getProperty ("controls", video.getProperty ("controls", book.controls));
-            frame = drawPanelFrame (width, height, controls, values, highlighted,
+            // A fresh panel for every picture: a lesson's reduced panel leaves nothing behind. The
+            // standalone panel ("all") is the panel as built; a lesson's is reduced by its sheet.
+            LessonSheet sheet (owner, scene.getProperty ("controls", video.getProperty ("controls", book.controls)));
+
+            for (const auto& problem : sheet.findValuesNotOffered (values))
+                errors.add (sceneWhere + ": " + problem + " is not offered by the scene's panel");
+
+            frame = drawPanelFrame (sheet.getPanel(), width, height, values, highlighted,
                                     scene.getProperty ("marks", {}), scene.getProperty ("caption", {}).toString());
         }
 

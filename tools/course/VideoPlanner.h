@@ -8,9 +8,8 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
-#include <memory>
 
-class SynthAudioSource;
+class SynthComponent;
 class SynthOwner;
 
 /*  Prepares the pictures and music of the course's videos. A video source is a
@@ -26,7 +25,6 @@ class VideoPlanner
 public:
     VideoPlanner (const juce::File& projectRoot, const juce::File& stagingRoot, SynthOwner& panelOwner,
                   const juce::Array<CourseSource::Clip>& clips);
-    ~VideoPlanner();
 
     /** What a lesson's patches are, for scenes that name one ("patch": file name). */
     struct PatchBook
@@ -48,7 +46,7 @@ public:
     PresetValues baseReset {};
 
 private:
-    juce::Image drawPanelFrame (int width, int height, const juce::var& controls, const PresetValues& values,
+    juce::Image drawPanelFrame (SynthComponent& panel, int width, int height, const PresetValues& values,
                                 const juce::StringArray& highlighted, const juce::var& marks, const juce::String& caption);
     juce::Image drawSlide (int width, int height, const juce::String& title, const juce::StringArray& lines);
     bool renderClip (const CourseSource::Clip& clip, const PresetValues& values, const juce::File& wavFile);
@@ -56,8 +54,5 @@ private:
     juce::File projectRoot, stagingRoot;
     SynthOwner& owner;
     const juce::Array<CourseSource::Clip>& clips;
-    std::unique_ptr<SynthAudioSource> engine;
-    std::unique_ptr<struct SilentSourceHost> engineHost;
-    juce::MidiKeyboardState keyboardState;
     juce::Array<juce::var> plan;
 };

@@ -1,18 +1,28 @@
 #!/usr/bin/env python3
 """Encodes the course videos that `VornixCourse write` planned.
 
-Usage: make_media.py <staging folder>
+Usage: make_media.py <staging folder> [--force]
 
 Reads <staging>/media-plan.json. For every scene the narration is spoken by
-espeak-ng (en-us), narration and the scene's rendered clip are brought to the
-same peak level (at most -12 dBFS, so the players' volume boost stays clean)
-and joined with short pauses; the scene's still frame lasts as long as its
-sound; the finished video's decoded sound peaks at most at -12 dBFS. Each video is encoded as H.264 (still-image tune, 10 fps, yuv420p) with
-AAC-LC 48 kHz mono audio in an MP4 with faststart; one thread and bit-exact
-flags make a second run byte-identical. Videos go to <staging>/<output path>,
-and <staging>/media-outputs.json lists them for `VornixCourse sync`.
-Fails when a video is longer than its limit, larger than 1 MB, or when all
-media together exceed the course budget.
+Festival with the HTS voice cmu_us_slt_arctic_hts (a natural female US voice at
+32 kHz); narration and the scene's rendered clip are each brought to the same
+loudness (EBU R128, TARGET_LUFS) under a peak ceiling (PEAK_DBFS, a look-ahead
+limiter shaves the few peaks above it), so a student hears the teacher and the
+examples equally loud, and joined with short pauses; the scene's still frame
+lasts as long as its sound. The finished video's decoded sound peaks at most at
+-12 dBFS, so the players' volume boost stays clean.
+
+Each video is encoded as H.264 (still-image tune, 10 fps, yuv420p) with AAC-LC
+48 kHz mono audio in an MP4 with faststart, single-threaded with bit-exact flags
+and then remuxed without metadata: no encoder name, version or time stamp is
+written, so a second run makes the same bytes. Videos go to
+<staging>/<output path>; <staging>/media-outputs.json lists them, with their
+length and where their narration and their clips sound, for `VornixCourse sync`.
+
+A video whose sources are as the manifest recorded them is copied from the
+project instead of made again (speaking takes a while); --force makes every
+video again. Fails when a video is longer than its limit, larger than 1 MB, or
+when all media together exceed the course budget.
 """
 import hashlib
 import json
@@ -21,12 +31,15 @@ import shutil
 import subprocess
 import sys
 
-PEAK_DBFS = -13.5          # every narration and clip is levelled to this peak before encoding
+SAMPLE_RATE = 48000
+TARGET_LUFS = -27.0        # narration and clips alike, integrated loudness (EBU R128)
+LOUDNESS_TOLERANCE = 0.3   # LU from the target that a levelled part may keep
+PEAK_DBFS = -13.5          # every part is limited to this peak before encoding
 PEAK_LIMIT_DBFS = -12.0    # the decoded sound of a finished video peaks no higher
 PAUSE_SECONDS = 0.4
 FILE_LIMIT_BYTES = 1024 * 1024
 TOTAL_LIMIT_BYTES = 12 * 1024 * 1024
-VOICE = ["espeak-ng", "-v", "en-us", "-s", "160"]
+VOICE = ["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)"]
 
 
 def run(command):
@@ -36,45 +49,97 @@ def run(command):
     return result.stdout
 
 
-def seconds_of(path):
-    return float(run(["soxi", "-D", path]).strip())
+def samples_of(path):
+    return int(run(["soxi", "-s", path]).strip())
+
+
+def measure(path):
+    """Integrated loudness (LUFS) and sample peak (dBFS) of a sound file, by ffmpeg's ebur128."""
+    report = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-i", path, "-vn",
+                             "-af", "ebur128=peak=sample:framelog=verbose", "-f", "null", "-"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True).stderr
+    loudness = peak = None
+    for line in report[report.rfind("Summary:"):].splitlines():
+        fields = line.split()
+        if fields[:1] == ["I:"]:
+            loudness = float(fields[1])
+        elif fields[:1] == ["Peak:"]:
+            peak = float(fields[1])
+    if loudness is None or peak is None:
+        sys.exit("%s: no loudness measured" % path)
+    return loudness, peak
 
 
 def level(source, target):
-    """Mono, 48 kHz, 16 bit, peak at PEAK_DBFS, no dither (dither is random)."""
-    run(["sox", "-D", source, "-r", "48000", "-c", "1", "-b", "16", target, "gain", "-n", str(PEAK_DBFS)])
+    """Mono, 48 kHz, 16 bit, at TARGET_LUFS with no peak above PEAK_DBFS.
+
+    The gain brings the part to the target; the limiter then shaves the peaks above the
+    ceiling, which lowers the loudness a little, so the gain is raised by what was lost
+    and the part limited again until it is within the tolerance. No dither (it is random)."""
+    prepared = target + ".float.wav"
+    run(["sox", "-D", source, "-r", str(SAMPLE_RATE), "-c", "1", "-b", "32", "-e", "floating-point", prepared])
+    loudness, _ = measure(prepared)
+    gain = TARGET_LUFS - loudness
+    ceiling = 10.0 ** (PEAK_DBFS / 20.0)
+
+    for _ in range(8):
+        run(["ffmpeg", "-nostdin", "-y", "-v", "error", "-i", prepared, "-af",
+             "volume=%.3fdB,alimiter=limit=%.6f:attack=5:release=60:level=false:latency=true" % (gain, ceiling),
+             "-c:a", "pcm_s16le", target])
+        loudness, _ = measure(target)
+        if abs(loudness - TARGET_LUFS) <= LOUDNESS_TOLERANCE:
+            break
+        gain += TARGET_LUFS - loudness
+    else:
+        sys.exit("%s: levelled to %.1f LUFS, not %.1f" % (source, loudness, TARGET_LUFS))
+
+
+def speak(text, target):
+    script = target + ".txt"
+    with open(script, "w") as lines:
+        lines.write(text + "\n")
+    run(VOICE + ["-o", target, script])
 
 
 def scene_audio(scene, folder, name):
+    """The scene's sound file and its parts in order, as (kind, file): "pause", "narration", "clip"."""
     pause = os.path.join(folder, "pause.wav")
     if not os.path.exists(pause):
-        run(["sox", "-D", "-n", "-r", "48000", "-c", "1", "-b", "16", pause, "trim", "0", str(PAUSE_SECONDS)])
+        run(["sox", "-D", "-n", "-r", str(SAMPLE_RATE), "-c", "1", "-b", "16", pause, "trim", "0", str(PAUSE_SECONDS)])
 
-    parts = [pause]
+    parts = [("pause", pause)]
     if scene["say"]:
         spoken = os.path.join(folder, name + "-voice-raw.wav")
-        run(VOICE + ["-w", spoken, scene["say"]])
+        speak(scene["say"], spoken)
         voice = os.path.join(folder, name + "-voice.wav")
         level(spoken, voice)
-        parts += [voice, pause]
+        parts += [("narration", voice), ("pause", pause)]
     if scene["music"]:
         music = os.path.join(folder, name + "-music16.wav")
         level(scene["music"], music)
-        parts += [music, pause]
+        parts += [("clip", music), ("pause", pause)]
 
     joined = os.path.join(folder, name + ".wav")
-    run(["sox", "-D"] + parts + [joined])
-    return joined
+    run(["sox", "-D"] + [path for _, path in parts] + [joined])
+    return joined, parts
 
 
 def encode(video, staging):
     folder = os.path.dirname(video["scenes"][0]["image"])
     sounds, durations = [], []
+    spans = {"narration": [], "clip": []}
+    position = 0
 
     for index, scene in enumerate(video["scenes"]):
-        sound = scene_audio(scene, folder, "scene-%02d" % index)
+        sound, parts = scene_audio(scene, folder, "scene-%02d" % index)
         sounds.append(sound)
-        durations.append(seconds_of(sound))
+        durations.append(samples_of(sound) / SAMPLE_RATE)
+
+        for kind, path in parts:
+            length = samples_of(path)
+            if kind in spans:
+                spans[kind].append([round(position / SAMPLE_RATE, 3), round((position + length) / SAMPLE_RATE, 3)])
+            position += length
 
     joined = os.path.join(folder, "joined.wav")
     run(["sox", "-D"] + sounds + [joined])
@@ -87,6 +152,7 @@ def encode(video, staging):
 
     target = os.path.join(staging, video["output"])
     os.makedirs(os.path.dirname(target), exist_ok=True)
+    encoded = os.path.join(folder, "encoded.mp4")
 
     # The AAC encoder overshoots sharp waves by up to a few dB at this rate: the decoded peak is
     # measured and the whole soundtrack (narration and clips alike) turned down until it fits.
@@ -94,36 +160,37 @@ def encode(video, staging):
     for _ in range(4):
         soundtrack = os.path.join(folder, "soundtrack.wav")
         run(["sox", "-D", joined, soundtrack, "gain", "%.2f" % trim])
-        encode_video(pictures, soundtrack, target)
-        peak = decoded_peak(target)
+        encode_video(pictures, soundtrack, encoded)
+        _, peak = measure(encoded)
         if peak <= PEAK_LIMIT_DBFS:
             break
         trim -= peak - PEAK_LIMIT_DBFS + 0.2
     else:
         sys.exit("%s: the sound still peaks at %.1f dBFS" % (video["output"], peak))
 
+    remux_without_metadata(encoded, target)
     seconds = float(run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
                          "default=noprint_wrappers=1:nokey=1", target]).strip())
-    return target, seconds
-
-
-def decoded_peak(video):
-    """The peak of the video's decoded sound in dBFS."""
-    report = subprocess.run(["ffmpeg", "-nostdin", "-v", "info", "-i", video, "-af", "volumedetect", "-f", "null", "-"],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True).stderr
-    for line in report.splitlines():
-        if "max_volume:" in line:
-            return float(line.split("max_volume:")[1].split()[0])
-    sys.exit("%s: no sound measured" % video)
+    return target, seconds, spans["narration"], spans["clip"]
 
 
 def encode_video(pictures, soundtrack, target):
-    run(["ffmpeg", "-y", "-v", "error", "-f", "concat", "-safe", "0", "-i", pictures, "-i", soundtrack,
+    # One thread and bit-exact flags: the same input gives the same bytes. The encoder's
+    # own version message (an SEI unit) is dropped from the picture stream.
+    run(["ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "concat", "-safe", "0", "-i", pictures, "-i", soundtrack,
          "-map", "0:v", "-map", "1:a", "-vf", "fps=10,format=yuv420p",
          "-c:v", "libx264", "-preset", "medium", "-tune", "stillimage", "-crf", "26", "-threads", "1",
-         "-c:a", "aac", "-b:a", "48k", "-ar", "48000", "-ac", "1",
-         "-movflags", "+faststart", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
+         "-bsf:v", "filter_units=remove_types=6",
+         "-c:a", "aac", "-b:a", "48k", "-ar", str(SAMPLE_RATE), "-ac", "1",
+         "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
          "-map_metadata", "-1", "-map_chapters", "-1", "-shortest", target])
+
+
+def remux_without_metadata(encoded, target):
+    """The streams as they are, without the encoder name ffmpeg writes into an encoded stream."""
+    run(["ffmpeg", "-nostdin", "-y", "-v", "error", "-i", encoded, "-map", "0", "-c", "copy",
+         "-map_metadata", "-1", "-map_metadata:s:v", "-1", "-map_metadata:s:a", "-1", "-map_chapters", "-1",
+         "-movflags", "+faststart", "-fflags", "+bitexact", target])
 
 
 def sha256_of(path):
@@ -135,13 +202,10 @@ def sha256_of(path):
 
 
 def reuse_committed(video, staging, committed):
-    """The committed video when it and all its sources are as the manifest recorded them.
-
-    The engine mixes its noise floor (-82 dB) from a clock-seeded generator, so a
-    fresh render differs from the last one far below hearing; a video whose
-    sources did not change is therefore kept, not made again."""
+    """The committed video when it and all its sources are as the manifest recorded them."""
     entry = committed.get(video["output"])
-    if entry is None or "seconds" not in entry or sha256_of(video["output"]) != entry["sha256"]:
+    if entry is None or "seconds" not in entry or "narration" not in entry \
+            or sha256_of(video["output"]) != entry["sha256"]:
         return None
     recorded = {source["path"]: source["sha256"] for source in entry["sources"]}
     if sorted(recorded) != sorted(video["sources"]):
@@ -151,7 +215,7 @@ def reuse_committed(video, staging, committed):
     target = os.path.join(staging, video["output"])
     os.makedirs(os.path.dirname(target), exist_ok=True)
     shutil.copyfile(video["output"], target)
-    return target, float(entry["seconds"])
+    return target, float(entry["seconds"]), entry["narration"], entry.get("clips", [])
 
 
 def main():
@@ -169,7 +233,7 @@ def main():
 
     for video in plan:
         kept = None if force else reuse_committed(video, staging, committed)
-        target, seconds = kept if kept else encode(video, staging)
+        target, seconds, narration, clips = kept if kept else encode(video, staging)
         size = os.path.getsize(target)
         total += size
         print("%-90s %6.1f s %5d KB" % (video["output"], seconds, size // 1024))
@@ -179,7 +243,8 @@ def main():
         if size > FILE_LIMIT_BYTES:
             problems.append("%s is %d KB, more than 1 MB" % (video["output"], size // 1024))
 
-        outputs.append({"path": video["output"], "sources": video["sources"], "seconds": round(seconds, 2)})
+        outputs.append({"path": video["output"], "sources": video["sources"], "seconds": round(seconds, 2),
+                        "narration": narration, "clips": clips})
 
     print("%d videos, %d KB in all" % (len(plan), total // 1024))
 
