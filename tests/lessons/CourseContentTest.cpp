@@ -8,7 +8,9 @@
 #include "online/PackList.h"
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
+#include "shell/ShellTestSupport.h"
 #include "support/TestSupport.h"
+#include "controls/MyComboBox.h"
 #include "controls/SynthLookAndFeel.h"
 #include "synthpanel/PanelTestSupport.h"
 #include "synthpanel/PresetFile.h"
@@ -25,10 +27,14 @@
     Resources beside the test runner by the readers the lesson screens use, and
     the add-on "Low End" merged into a fresh user's outline. A
     challenge's hidden patches must be reachable and gradable (each grades a full
-    match against itself and less than three stars against its reset), its clips
-    must be real type-0 files with a tempo, and a quiz's examples must lie where
-    the quiz screen looks for them. The manifest ties the committed files to the
-    sources in content/ they were made from, so a stale output fails here.
+    match against itself and less than three stars against its reset and against
+    every other patch of the lesson), every value a patch or reset sets on a shown
+    control must be one the lesson's panel offers, its clips must be real type-0
+    files with a tempo, and a quiz's examples must lie where the quiz screen looks
+    for them, with its right answers spread over the letters. The manifest ties the
+    committed files to the sources in content/ they were made from, so a stale
+    output fails here; it also says where each video's narration and clips sound,
+    which ffmpeg measures: the two equally loud, the whole sound below its ceiling.
 */
 
 namespace
@@ -146,6 +152,212 @@ juce::MemoryBlock makeArchive (const juce::File& target)
     return stream.getMemoryBlock();
 }
 
+/** The controls of a lesson's panel (built from its sheet, `sheet` holding each parameter's
+    entry) that `values` sets to something the panel does not offer: a menu value that is
+    not among its items (the box would show nothing), a knob value off its steps. */
+juce::StringArray findValuesNotOffered (const SynthComponent& lessonPanel, const std::array<int, kParameterCount>& sheet,
+                                        const PresetValues& values)
+{
+    juce::StringArray notOffered;
+
+    for (int p = 0; p < kParameterCount; ++p)
+    {
+        const auto value = values[(size_t) p];
+        const auto steps = lessonPanel.getKnobSteps (p);
+        auto* menu = lessonPanel.findComboBoxForParameter (p);
+
+        const bool offered = menu != nullptr ? value == std::round (value) && menu->indexOfItemId ((int) value) >= 0
+                           : steps.isEmpty() || std::any_of (steps.begin(), steps.end(), [value] (float step)
+                                                              { return std::abs (step - value) < 1.0e-4f; });
+
+        if (sheet[(size_t) p] != 0 && ! offered)
+            notOffered.add (juce::String (kParameterIds[(size_t) p]) + " = " + juce::String (value));
+    }
+
+    return notOffered;
+}
+
+/** How often each letter is the right answer. */
+using LetterCounts = std::map<juce::String, int>;
+
+/** A student who always guesses the same letter must not pass: no letter may be right in
+    more than half of `questions`. */
+void expectNoLetterFavoured (const LetterCounts& rightLetters, int questions, const juce::String& what)
+{
+    for (const auto& [letter, count] : rightLetters)
+        EXPECT_LE (2 * count, questions) << "\"" << letter << "\" is right in " << count << " of the " << questions
+                                         << " " << what;
+}
+
+/** Where a video's narration or its clips sound, from its manifest entry: [[start, end], ...]. */
+std::vector<juce::Range<double>> spansOf (const juce::var& entry, const char* kind)
+{
+    std::vector<juce::Range<double>> spans;
+
+    if (const auto* list = entry.getProperty (kind, {}).getArray())
+        for (const auto& span : *list)
+            spans.emplace_back ((double) span[0], (double) span[1]);
+
+    return spans;
+}
+
+/** What ffmpeg measures of a video's decoded sound, in one run: the integrated loudness
+    (EBU R128) of its narration and of its clips, each joined without the rest, and the
+    sample peak of the whole. */
+struct VideoSound
+{
+    bool measured = false;
+    double narrationLufs = 0.0, clipsLufs = 0.0, peakDbfs = 0.0;
+};
+
+/** The filter chain that joins the spans of one kind and measures them, or nothing without spans. */
+juce::String joinAndMeasure (const std::vector<juce::Range<double>>& spans, const juce::String& name, int& firstInput)
+{
+    if (spans.empty())
+        return {};
+
+    juce::String chain, joined;
+
+    for (const auto& span : spans)
+    {
+        const auto label = juce::String (firstInput++);
+        chain << "[s" << label << "]atrim=start=" << span.getStart() << ":end=" << span.getEnd()
+              << ",asetpts=N/SR/TB[t" << label << "];";
+        joined << "[t" << label << "]";
+    }
+
+    return chain + joined + "concat=n=" + juce::String ((int) spans.size()) + ":v=0:a=1,ebur128@" + name
+         + "=peak=sample:framelog=verbose,anullsink;";
+}
+
+/** Starts ffmpeg on a video: its sound split into the narration's spans, the clips' spans and
+    the whole, each measured by an ebur128 filter of that name. */
+std::unique_ptr<juce::ChildProcess> startMeasuring (const juce::File& video, const std::vector<juce::Range<double>>& narration,
+                                                    const std::vector<juce::Range<double>>& clips)
+{
+    const auto branches = (int) (narration.size() + clips.size()) + 1;
+    juce::String graph ("[0:a]asplit=" + juce::String (branches));
+
+    for (int i = 0; i < branches - 1; ++i)
+        graph << "[s" << i << "]";
+
+    graph << "[whole];";
+    int input = 0;
+    graph << joinAndMeasure (narration, "narration", input) << joinAndMeasure (clips, "clips", input)
+          << "[whole]ebur128@whole=peak=sample:framelog=verbose[measured]";
+
+    auto ffmpeg = std::make_unique<juce::ChildProcess>();
+
+    if (! ffmpeg->start (juce::StringArray { "ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-i", video.getFullPathName(),
+                                             "-filter_complex", graph, "-map", "[measured]", "-f", "null", "-" },
+                         juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return nullptr;
+
+    return ffmpeg;
+}
+
+/** Reads what a measuring ffmpeg reports: each measurement ends with its summary,
+    "[ebur128@name @ 0x...] Summary:", then "I: -27.0 LUFS" and "Peak: -13.5 dBFS" on lines of
+    their own. */
+VideoSound readMeasurement (juce::ChildProcess* ffmpeg, bool withNarration, bool withClips)
+{
+    VideoSound sound;
+
+    if (ffmpeg == nullptr)
+        return sound;
+
+    const auto report = ffmpeg->readAllProcessOutput();
+    ffmpeg->waitForProcessToFinish (60000);
+
+    bool narrationFound = false, clipsFound = false, peakFound = false;
+    juce::String section;
+
+    for (const auto& line : juce::StringArray::fromLines (report))
+    {
+        if (line.contains ("[ebur128@"))
+            section = line.fromFirstOccurrenceOf ("[ebur128@", false, false).upToFirstOccurrenceOf (" ", false, false);
+
+        auto words = juce::StringArray::fromTokens (line, " ", "");
+        words.removeEmptyStrings();
+        const auto number = words[1].getDoubleValue();
+
+        if (words[0] == "I:" && section == "narration")
+            sound.narrationLufs = number, narrationFound = true;
+        else if (words[0] == "I:" && section == "clips")
+            sound.clipsLufs = number, clipsFound = true;
+        else if (words[0] == "Peak:" && section == "whole")
+            sound.peakDbfs = number, peakFound = true;
+    }
+
+    sound.measured = ffmpeg->getExitCode() == 0 && peakFound && narrationFound == withNarration && clipsFound == withClips;
+    return sound;
+}
+
+/** Every video the manifest lists, with its entry. */
+std::vector<std::pair<juce::File, juce::var>> manifestVideos()
+{
+    std::vector<std::pair<juce::File, juce::var>> videos;
+    const auto project = getProjectFolder();
+    const auto manifest = juce::JSON::parse (project.getChildFile ("content/manifest.json"));
+
+    if (const auto* files = manifest.getProperty ("files", {}).getArray())
+        for (const auto& entry : *files)
+            if (entry.getProperty ("path", {}).toString().endsWith (".mp4"))
+                videos.emplace_back (project.getChildFile (entry.getProperty ("path", {}).toString()), entry);
+
+    return videos;
+}
+
+/** The creation and modification times of an MP4 file's movie, track and media headers
+    (mvhd, tkhd, mdhd), found by walking its boxes. */
+std::vector<juce::uint64> headerTimesOf (const juce::uint8* data, size_t size)
+{
+    std::vector<juce::uint64> times;
+    const auto bigEndian = [] (const juce::uint8* p, int bytes)
+    {
+        juce::uint64 value = 0;
+
+        for (int i = 0; i < bytes; ++i)
+            value = (value << 8) | p[i];
+
+        return value;
+    };
+
+    for (size_t at = 0; at + 8 <= size;)
+    {
+        auto length = bigEndian (data + at, 4);
+        const juce::String type (juce::CharPointer_ASCII (reinterpret_cast<const char*> (data + at + 4)), 4);
+        size_t header = 8;
+
+        if (length == 1 && at + 16 <= size)
+            length = bigEndian (data + at + 8, 8), header = 16;
+        else if (length == 0)
+            length = size - at;
+
+        if (length < header || at + length > size)
+            break;
+
+        const auto* payload = data + at + header;
+        const auto payloadSize = (size_t) length - header;
+
+        if (type == "moov" || type == "trak" || type == "mdia")
+        {
+            const auto inner = headerTimesOf (payload, payloadSize);
+            times.insert (times.end(), inner.begin(), inner.end());
+        }
+        else if ((type == "mvhd" || type == "tkhd" || type == "mdhd") && payloadSize >= 20)
+        {
+            const int bytes = payload[0] == 1 ? 8 : 4;
+            times.push_back (bigEndian (payload + 4, bytes));
+            times.push_back (bigEndian (payload + 4 + bytes, bytes));
+        }
+
+        at += (size_t) length;
+    }
+
+    return times;
+}
+
 class CourseContentTest : public UserFileTest
 {
 protected:
@@ -213,8 +425,10 @@ protected:
         EXPECT_TRUE (definition->customReset);
         EXPECT_FALSE (definition->primaryIds.isEmpty());
 
+        // The panel as the lesson builds it from its sheet: its menus hold only the items the sheet offers.
+        SynthComponent lessonPanel { &owner };
         std::array<int, kParameterCount> flags {};
-        panel.buildComboBoxOptions (&definition->getControlSheet(), flags.data());
+        lessonPanel.buildComboBoxOptions (&definition->getControlSheet(), flags.data());
         EXPECT_NE (std::count (flags.begin(), flags.end(), 1), 0) << "the lesson grades something";
 
         PatchGrader grader;
@@ -224,12 +438,15 @@ protected:
         for (const auto& id : definition->primaryIds)
             grader.addPrimaryParameter (id);
 
+        std::vector<PresetValues> hiddenPatches;
+
         for (int i = 0; i < definition->getPatchCount(); ++i)
         {
             const auto where = definition->patchFiles[i];
             bool hiddenChanged = true, resetChanged = true;
             const auto hidden = readPreset (definition->getPatchFile (i), hiddenChanged);
             const auto reset = readPreset (definition->getResetFile (i), resetChanged);
+            hiddenPatches.push_back (hidden);
 
             EXPECT_FALSE (hiddenChanged) << where << " reads, unchanged";
             EXPECT_FALSE (resetChanged) << where << "'s reset reads, unchanged";
@@ -238,6 +455,12 @@ protected:
             EXPECT_FLOAT_EQ (grader.grade (hidden.data(), self.data()).ratio, 1.0f) << where;
             EXPECT_LT (ChallengeScoring::starsForMatch (grader.grade (hidden.data(), reset.data()).ratio), 3)
                 << where << ": the reset already matches";
+
+            for (const auto& problem : findValuesNotOffered (lessonPanel, flags, hidden))
+                ADD_FAILURE() << where << " sets " << problem << ", which the lesson's controls do not offer";
+
+            for (const auto& problem : findValuesNotOffered (lessonPanel, flags, reset))
+                ADD_FAILURE() << where << "'s reset sets " << problem << ", which the lesson's controls do not offer";
 
             for (int p = 0; p < kParameterCount; ++p)
             {
@@ -253,6 +476,19 @@ protected:
 
             checkClip (definition->getMidiFile (i), where);
         }
+
+        // Each hidden patch is an answer of its own: another patch of the lesson, entered as it
+        // is, does not earn three stars for it.
+        for (size_t i = 0; i < hiddenPatches.size(); ++i)
+            for (size_t j = 0; j < hiddenPatches.size(); ++j)
+            {
+                if (i != j)
+                {
+                    EXPECT_LT (ChallengeScoring::starsForMatch (
+                                   grader.grade (hiddenPatches[i].data(), hiddenPatches[j].data()).ratio), 3)
+                        << definition->patchFiles[(int) j] << " is a full answer to " << definition->patchFiles[(int) i];
+                }
+            }
     }
 
     void checkQuiz (const CourseLesson& lesson)
@@ -266,17 +502,26 @@ protected:
         int audioQuestions = 0;
         EXPECT_GE (questions, 5);
         EXPECT_LE (questions, 6);
+        LetterCounts rightLetters;
 
         for (auto* question : root->getChildIterator())
         {
             const auto where = question->getStringAttribute ("question");
-            EXPECT_TRUE (kLetters.contains (question->getStringAttribute ("answer"))) << where;
-            EXPECT_TRUE (question->getStringAttribute (question->getStringAttribute ("answer")).isNotEmpty()) << where;
+            const auto answer = question->getStringAttribute ("answer");
+            EXPECT_TRUE (kLetters.contains (answer)) << where;
+            EXPECT_TRUE (question->getStringAttribute (answer).isNotEmpty()) << where;
+            ++rightLetters[answer];
+
+            if (question->getStringAttribute ("type") != "audio")
+            {
+                ++textQuestions;
+                ++textAnswerLetters[answer];
+            }
 
             for (const auto& letter : kLetters)
             {
-                const auto answer = question->getStringAttribute (letter);
-                EXPECT_FALSE (answer.contains ("\\") || answer.contains ("..")) << where;
+                const auto text = question->getStringAttribute (letter);
+                EXPECT_FALSE (text.contains ("\\") || text.contains ("..")) << where;
             }
 
             if (question->getStringAttribute ("type") != "audio")
@@ -301,7 +546,12 @@ protected:
         }
 
         EXPECT_GE (2 * audioQuestions, questions) << "half the questions or more are heard";
+        expectNoLetterFavoured (rightLetters, questions, "questions of " + lesson.name);
     }
+
+    /** The text questions of the quizzes checked so far, and their right letters. */
+    int textQuestions = 0;
+    LetterCounts textAnswerLetters;
 };
 } // namespace
 
@@ -345,6 +595,7 @@ TEST_F (CourseContentTest, EveryLessonOfTheBuiltInCourseReadsAndGrades)
     EXPECT_EQ (challenges, 7);
     EXPECT_EQ (quizzes, 3);
     EXPECT_EQ (tasks, 2);
+    expectNoLetterFavoured (textAnswerLetters, textQuestions, "text questions of the course");
 
     EXPECT_TRUE (resources.getChildFile ("Demonstrations/Brimvale/Launch.mp4").existsAsFile());
 
@@ -392,6 +643,81 @@ TEST_F (CourseContentTest, EveryVideoOpensInLibvlcWithItsLength)
 
     EXPECT_GE (videos, 9 + 1 + kHelpVideos.size());
     EXPECT_LE (mediaBytes, kCourseMediaLimit);
+}
+
+// A student hears the teacher as loud as the examples: in every video the narration
+// and the clips (where the manifest says they sound, each joined without the rest)
+// lie within 2 LU of each other (EBU R128, as ffmpeg measures the decoded sound),
+// and the whole sound peaks at -12 dBFS at most, so the players' volume boost stays clean.
+TEST_F (CourseContentTest, EveryVideoSpeaksAsLoudAsItsClipsBelowItsPeakCeiling)
+{
+    const auto videos = manifestVideos();
+    ASSERT_GE (videos.size(), 19u);
+
+    // A few ffmpeg runs at a time, each video measured once.
+    constexpr size_t kRunsAtOnce = 4;
+    std::vector<std::unique_ptr<juce::ChildProcess>> runs (videos.size());
+
+    for (size_t first = 0; first < videos.size(); first += kRunsAtOnce)
+    {
+        const auto last = std::min (videos.size(), first + kRunsAtOnce);
+
+        for (auto i = first; i < last; ++i)
+            runs[i] = startMeasuring (videos[i].first, spansOf (videos[i].second, "narration"),
+                                      spansOf (videos[i].second, "clips"));
+
+        for (auto i = first; i < last; ++i)
+        {
+            const auto& [video, entry] = videos[i];
+            SCOPED_TRACE (video.getFileName().toStdString() + " of " + video.getParentDirectory().getFileName().toStdString());
+            const auto narration = spansOf (entry, "narration");
+            const auto clips = spansOf (entry, "clips");
+            const auto sound = readMeasurement (runs[i].get(), ! narration.empty(), ! clips.empty());
+            EXPECT_FALSE (narration.empty()) << "every video speaks";
+
+            for (const auto& span : narration)
+            {
+                EXPECT_GT (span.getLength(), 0.4);
+                EXPECT_LE (span.getEnd(), entry.getProperty ("seconds", {}).toString().getDoubleValue() + 0.05);
+            }
+
+            ASSERT_TRUE (sound.measured) << "ffmpeg measured " << video.getFullPathName();
+            EXPECT_LE (sound.peakDbfs, -12.0);
+
+            if (! clips.empty())
+            {
+                EXPECT_NEAR (sound.narrationLufs, sound.clipsLufs, 2.0)
+                    << "narration " << sound.narrationLufs << " LUFS, clips " << sound.clipsLufs << " LUFS";
+            }
+        }
+    }
+}
+
+// A video made again from the same sources is the same file: it carries no time
+// stamp and no encoder name or version, in its headers or in its picture stream.
+TEST_F (CourseContentTest, EveryVideoCarriesNoEncoderNameOrTimeStamp)
+{
+    for (const auto& [video, entry] : manifestVideos())
+    {
+        SCOPED_TRACE (video.getFullPathName().toStdString());
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (video.loadFileAsData (bytes));
+        const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+
+        const auto times = headerTimesOf (data, bytes.getSize());
+        EXPECT_EQ (times.size(), 2u * (1 + 2 + 2)) << "a movie header, and a track and a media header per stream";
+        EXPECT_TRUE (std::all_of (times.begin(), times.end(), [] (juce::uint64 t) { return t == 0; }));
+
+        const auto contains = [&] (const char* text)
+        {
+            const auto* word = reinterpret_cast<const juce::uint8*> (text);
+            const auto* end = data + bytes.getSize();
+            return std::search (data, end, word, word + std::strlen (text)) != end;
+        };
+
+        for (const auto* stamp : { "x264", "Lavf", "Lavc" })
+            EXPECT_FALSE (contains (stamp)) << "the file names its encoder: " << stamp;
+    }
 }
 
 // The committed course files are what their committed sources make: each file
@@ -496,6 +822,7 @@ TEST_F (CourseContentTest, LowEndMergesIntoBrimvaleAndItsPackListInstallsItsTree
         }
 
     EXPECT_EQ (merged, 3);
+    expectNoLetterFavoured (textAnswerLetters, textQuestions, "text questions of the pack");
 
     // The pack-list entry: one archive per thing the pack creates, nothing of the tree left out.
     const auto entry = readXmlFileLoggingErrors (pack.getChildFile ("pack-list-entry.xml"), 1 << 20);
@@ -603,4 +930,46 @@ TEST_F (CourseContentTest, LowEndInstallsFromTheWebServiceAndMergesWhereItLands)
     checkChallenge (installedBass);
     EXPECT_TRUE (installedBass.demonstration.existsAsFile());
     EXPECT_TRUE (resources.getChildFile ("Demonstrations/Low End/Launch.mp4").existsAsFile());
+}
+
+// The intro help video tells a newcomer what the home screen shows: the home screen
+// names its start button in its guide line, and the video's pictures and narration
+// name that button, as it is drawn (upper case) and spoken; the lesson list is hidden
+// there, so the video sends nobody to a list "on the left" or to its GO buttons.
+TEST (CourseIntroJack, TheIntroVideoNamesTheButtonTheHomeScreenShows)
+{
+    ShellFixture shell;
+    shell.writeSettings (shell.writeUserFile ("Ada"), true);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+    EXPECT_FALSE (shell.top().isSidebarVisible()) << "a newcomer's home screen hides the lesson list";
+
+    const auto guide = shell.top().getGuideText();
+    const auto button = guide.fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+    ASSERT_TRUE (button.isNotEmpty()) << "the guide line names the start button: " << guide;
+
+    const auto intro = juce::JSON::parse (getProjectFolder().getChildFile ("content/videos/Intro.json"));
+    juce::String pictures, narration;
+
+    if (const auto* scenes = intro.getProperty ("scenes", {}).getArray())
+        for (const auto& scene : *scenes)
+        {
+            narration << scene.getProperty ("say", {}).toString() << "\n";
+            const auto slide = scene.getProperty ("slide", {});
+            pictures << slide.getProperty ("title", {}).toString() << "\n" << scene.getProperty ("caption", {}).toString() << "\n";
+
+            if (const auto* lines = slide.getProperty ("lines", {}).getArray())
+                for (const auto& line : *lines)
+                    pictures << line.toString() << "\n";
+        }
+
+    EXPECT_TRUE (pictures.contains (button.toUpperCase())) << pictures;
+    EXPECT_TRUE (narration.containsIgnoreCase (button)) << narration;
+
+    for (const auto& text : { pictures, narration })
+    {
+        EXPECT_FALSE (text.containsIgnoreCase ("on the left")) << text;
+        EXPECT_FALSE (juce::StringArray::fromTokens (text, " \n.,:", "").contains ("GO")) << text;
+        EXPECT_FALSE (text.containsIgnoreCase ("press go")) << text;
+    }
 }

@@ -117,8 +117,8 @@ TEST (CourseQuizRealInput, ANewcomerAnswersQuizOneWithKeysInTheRealProgram)
     juce::Thread::sleep (1000);
     saveScreenshot (captureDisplay(), "course_quiz_real_program_question");
 
-    // Quiz 1's answers: b b a a c b; the third is answered wrong, then right on its retry.
-    for (const auto* key : {"b", "b", "b", "a", "c", "b", "a"})
+    // Quiz 1's answers: d b a c c b; the third is answered wrong, then right on its retry.
+    for (const auto* key : {"d", "b", "b", "c", "c", "b", "a"})
     {
         EXPECT_TRUE (typeOnDisplay ({"key", key}));
         juce::Thread::sleep (700);
