@@ -40,13 +40,16 @@ struct PanelWithStrip
     ControllerComponent strip { &wheels, &keyboardState };
 };
 
-/** The lowest row of `image` at column x, from `fromY` down, that is still dark (a wheel's slot). */
-int lowestDarkRow (const juce::Image& image, int x, int fromY)
+/** The lowest of `rows` where `image` is dark in the band of columns around x (a wheel's slot). */
+int lowestDarkRow (const juce::Image& image, int x, juce::Range<int> rows)
 {
-    int y = fromY;
-    while (y + 1 < image.getHeight() && image.getPixelAt (x, y + 1).getPerceivedBrightness() < 0.3f)
-        ++y;
-    return y;
+    constexpr int halfBand = 6;
+    int lowest = -1;
+    for (int y = rows.getStart(); y < rows.getEnd(); ++y)
+        for (int dx = -halfBand; dx <= halfBand; ++dx)
+            if (image.getPixelAt (x + dx, y).getPerceivedBrightness() < 0.3f)
+                lowest = y;
+    return lowest;
 }
 } // namespace
 
@@ -149,7 +152,7 @@ TEST_F (SynthPanelScreenshotTest, WheelCaptionsStandClearOfTheirSlots)
         caption->setVisible (false);
         const auto withoutCaption = strip.createComponentSnapshot (strip.getLocalBounds());
         caption->setVisible (true);
-        const int slotBottom = lowestDarkRow (withoutCaption, wheel->getBounds().getCentreX(), wheel->getBounds().getCentreY());
+        const int slotBottom = lowestDarkRow (withoutCaption, wheel->getBounds().getCentreX(), { wheel->getY(), captionRows.getEnd() });
 
         EXPECT_GE (captionRows.getStart() - (slotBottom + 1), 2)
             << captionName << ": slot ends at row " << slotBottom << ", caption starts at row " << captionRows.getStart();
