@@ -20,7 +20,7 @@
     Then every reader of the program at its size cap, with each shape that is
     hardest for building a tree: elements with as many attributes as the reader
     takes, a flat list of tiny elements, and chains nested as deep as allowed.
-    Each must read in well under a second on one core.
+    The time of each should grow with the size of the file, never faster.
 */
 
 namespace

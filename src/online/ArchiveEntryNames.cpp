@@ -24,29 +24,34 @@ bool readBytesAt (juce::FileInputStream& in, juce::int64 position, size_t count,
     return in.setPosition (position) && in.read (bytes.data(), (int) count) == (int) count;
 }
 
+/** How many continuation bytes a lead byte announces; -1 for a byte that cannot lead. */
+int continuationBytesAfter (juce::uint8 lead)
+{
+    if (lead < 0x80)
+        return 0;
+    if ((lead & 0xe0) == 0xc0)
+        return 1;
+    if ((lead & 0xf0) == 0xe0)
+        return 2;
+    if ((lead & 0xf8) == 0xf0)
+        return 3;
+    return -1;
+}
+
 /** Strict UTF-8: shortest forms only, no surrogate halves, nothing above U+10FFFF. */
 bool isValidUtf8 (std::string_view text)
 {
+    constexpr juce::uint32 kSmallestCodePoint[] = { 0, 0x80, 0x800, 0x10000 };
+
     for (size_t i = 0; i < text.size();)
     {
         const auto lead = (juce::uint8) text[i];
-        int extra = 0;
-        juce::uint32 codePoint = 0, lowest = 0;
+        const auto extra = continuationBytesAfter (lead);
 
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        if ((lead & 0xe0) == 0xc0)      { extra = 1; codePoint = lead & 0x1fu; lowest = 0x80; }
-        else if ((lead & 0xf0) == 0xe0) { extra = 2; codePoint = lead & 0x0fu; lowest = 0x800; }
-        else if ((lead & 0xf8) == 0xf0) { extra = 3; codePoint = lead & 0x07u; lowest = 0x10000; }
-        else
+        if (extra < 0 || text.size() - i <= (size_t) extra)
             return false;
 
-        if (text.size() - i <= (size_t) extra)
-            return false;
+        auto codePoint = (juce::uint32) (lead & (0x7fu >> extra));
 
         for (int k = 1; k <= extra; ++k)
         {
@@ -58,7 +63,7 @@ bool isValidUtf8 (std::string_view text)
             codePoint = (codePoint << 6) | (next & 0x3fu);
         }
 
-        if (codePoint < lowest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+        if (codePoint < kSmallestCodePoint[extra] || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
             return false;
 
         i += (size_t) extra + 1;

@@ -309,15 +309,20 @@ TEST_F (DownloaderTest, AProcessKilledMidItemLeavesNothingInPlaceAndTheNextRunCo
 
 TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndTheInstalledItemStays)
 {
-    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "installed") });
+    // Names in any script are plain names.
+    const char* unicodeName = "Lesson1/\xc3\x9c" "n\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9 \xe2\x99\xab \xf0\x9f\x8e\xb9.txt";
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "installed"), storedNameEntry (unicodeName) });
     {
         Downloader downloader (owner, makeSettings());
         downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
         ASSERT_TRUE (runToEnd (downloader));
-        ASSERT_EQ (Downloader::Status::finished, downloader.getStatus());
+        ASSERT_EQ (Downloader::Status::finished, downloader.getStatus()) << fixture.root.getChildFile ("log.txt").loadFileAsString();
     }
     const auto installed = listInstalled();
     const auto index = fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/Index.xml");
+    ASSERT_TRUE (fixture.folders.library.getChildFile ("Challenges/Demo")
+                     .getChildFile (juce::String (juce::CharPointer_UTF8 (unicodeName)))
+                     .existsAsFile());
 
     const std::pair<const char*, const char*> storedNames[] = {
         { "not UTF-8", "Lesson1/\xFC/a" },
