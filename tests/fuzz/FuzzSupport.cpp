@@ -29,3 +29,34 @@ void writeInput (const juce::File& file, const uint8_t* data, size_t size)
     out.truncate();
     out.write (data, size);
 }
+
+InstallFolders makeInstallFolders (const juce::File& root)
+{
+    InstallFolders folders;
+    folders.library = root.getChildFile ("Library");
+    folders.documents = root.getChildFile ("Documents");
+    folders.presets = root.getChildFile ("Presets");
+
+    for (const auto& base : folders.getBases())
+        base.createDirectory();
+
+    return folders;
+}
+
+bool isStrictlyInside (const juce::File& file, const juce::File& folder)
+{
+    return folder != juce::File()
+           && file.getFullPathName().startsWith (folder.getFullPathName() + juce::File::getSeparatorString());
+}
+
+void requireStrictlyInside (const juce::File& file, const juce::File& folder)
+{
+    if (! isStrictlyInside (file, folder))
+        __builtin_trap();
+}
+
+void requireDirectlyInsideOrNone (const juce::File& file, const juce::File& folder)
+{
+    if (file != juce::File() && file.getParentDirectory() != folder)
+        __builtin_trap();
+}
