@@ -13,6 +13,24 @@ public:
     std::atomic<int> count { 0 };
 };
 
+/** The server names each item as it likes: the archive's first top-level name when the
+    list would accept it as an item name, else "Pack". */
+juce::String chooseItemName (const uint8_t* data, size_t size)
+{
+    juce::MemoryInputStream stream (data, size, false);
+    juce::ZipFile zip (stream);
+
+    if (zip.getNumEntries() > 0)
+    {
+        const auto name = zip.getEntry (0)->filename.upToFirstOccurrenceOf ("/", false, false);
+
+        if (isSafeInstallName (name))
+            return name;
+    }
+
+    return "Pack";
+}
+
 /** Every file and folder below `root`, by path. */
 juce::StringArray listEverything (const juce::File& root)
 {
@@ -42,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto folders = makeInstallFolders (root);
 
     InstallItem item;
-    item.name = "Pack";
+    item.name = chooseItemName (data, size);
     item.url = server->getRootAddress() + juce::String (LocalArchiveServer::kArchivePath).substring (1);
     item.dir = "library";
     item.path = "Packs";
@@ -51,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto destination = folders.locateItem (item.dir, item.path, {}, item.getInstalledName());
     const auto copy = folders.locateItem (item.copyTo, {}, {}, item.getInstalledName());
-    const auto previous = destination.getChildFile ("previous.txt");
-    previous.create();
+    const auto previous = destination != juce::File() ? destination.getChildFile ("previous.txt") : juce::File();
+
+    if (previous != juce::File())
+        previous.create();
 
     InstalledItems installed;
     {
@@ -69,15 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (getStagingFolder (base).exists())
             __builtin_trap();
 
-    if (installed.count.load() == 0 && ! previous.existsAsFile())
+    if (installed.count.load() == 0 && previous != juce::File() && ! previous.existsAsFile())
         __builtin_trap();
+
+    auto isInstalledPart = [] (const juce::File& file, const juce::File& installedItem) {
+        return installedItem != juce::File() && (file == installedItem || isStrictlyInside (file, installedItem));
+    };
 
     for (const auto& path : listEverything (root))
     {
         const juce::File file (path);
-        if (! folders.getBases().contains (file) && file != destination.getParentDirectory()
-            && file != destination && ! isStrictlyInside (file, destination)
-            && file != copy && ! isStrictlyInside (file, copy))
+        if (! folders.getBases().contains (file) && file != folders.library.getChildFile (item.path)
+            && ! isInstalledPart (file, destination) && ! isInstalledPart (file, copy))
             __builtin_trap();
     }
 
