@@ -38,10 +38,20 @@ bool fitsChallenge (const ChallengeProgress& progress, int patchCount)
     return true;
 }
 
+/** The program writes stars to six digits; it only ever scores whole stars itself. */
 bool sameProgress (const ChallengeProgress& a, const ChallengeProgress& b)
 {
+    constexpr float kWrittenStarsPrecision = 1.0e-5f;
+
+    if (a.bestStars.size() != b.bestStars.size())
+        return false;
+
+    for (int i = 0; i < a.bestStars.size(); ++i)
+        if (std::abs (a.bestStars[i] - b.bestStars[i]) > kWrittenStarsPrecision)
+            return false;
+
     return a.presetCount == b.presetCount && a.isRetrying == b.isRetrying && a.playOrder == b.playOrder
-           && a.retryList == b.retryList && a.bestStars == b.bestStars;
+           && a.retryList == b.retryList;
 }
 } // namespace
 
