@@ -8,10 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     installSilentLogger();
-    const auto lessonFolder = getScratchFolder().getChildFile ("Lesson");
-    lessonFolder.createDirectory();
-    const auto indexFile = lessonFolder.getChildFile ("Index.xml");
-    writeInput (indexFile, data, size);
+    const auto indexFile = writeLessonIndex (data, size);
+    const auto lessonFolder = indexFile.getParentDirectory();
 
     if (auto root = ChallengeDefinition::readRoot (indexFile))
     {

@@ -1,6 +1,5 @@
 #include "FuzzSupport.h"
 #include "online/DownloadRecord.h"
-#include "platform/XmlReader.h"
 
 #ifndef VORNIX_FUZZ_PACK
  #error "VORNIX_FUZZ_PACK names a pack of the lesson-pack list"
@@ -34,16 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     installSilentLogger();
 
-    static const auto listedPack = []
-    {
-        juce::String error;
-        auto pack = readXmlFile (juce::File (VORNIX_FUZZ_PACK), 1 << 20, error);
-
-        if (pack == nullptr)
-            __builtin_trap();
-
-        return pack;
-    }();
+    static const auto listedPack = readShippedXml (VORNIX_FUZZ_PACK);
 
     const auto root = getScratchFolder().getChildFile ("record");
     root.deleteRecursively();

@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "platform/XmlReader.h"
 
 #include <unistd.h>
 
@@ -28,6 +29,26 @@ void writeInput (const juce::File& file, const uint8_t* data, size_t size)
     out.setPosition (0);
     out.truncate();
     out.write (data, size);
+}
+
+juce::File writeLessonIndex (const uint8_t* data, size_t size)
+{
+    const auto lessonFolder = getScratchFolder().getChildFile ("Lesson");
+    lessonFolder.createDirectory();
+    const auto indexFile = lessonFolder.getChildFile ("Index.xml");
+    writeInput (indexFile, data, size);
+    return indexFile;
+}
+
+std::unique_ptr<juce::XmlElement> readShippedXml (const char* path)
+{
+    juce::String error;
+    auto root = readXmlFile (juce::File (path), 1 << 20, error);
+
+    if (root == nullptr)
+        __builtin_trap();
+
+    return root;
 }
 
 InstallFolders makeInstallFolders (const juce::File& root)

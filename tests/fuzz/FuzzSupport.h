@@ -26,6 +26,12 @@ const juce::File& getScratchFolder();
 /** Replaces `file` with exactly the fuzzer's bytes. */
 void writeInput (const juce::File& file, const uint8_t* data, size_t size);
 
+/** Writes the fuzzer's bytes as the Index.xml of a scratch lesson folder and answers that file. */
+juce::File writeLessonIndex (const uint8_t* data, size_t size);
+
+/** A file the program ships, read once; aborts when it cannot be read. */
+std::unique_ptr<juce::XmlElement> readShippedXml (const char* path);
+
 /** The three install folders of a pack, fresh and empty, inside `root`. */
 InstallFolders makeInstallFolders (const juce::File& root);
 

@@ -21,10 +21,8 @@ void checkExamples (const juce::XmlElement& question, const juce::String& letter
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     installSilentLogger();
-    const auto lessonFolder = getScratchFolder().getChildFile ("Quiz");
-    lessonFolder.createDirectory();
-    const auto indexFile = lessonFolder.getChildFile ("Index.xml");
-    writeInput (indexFile, data, size);
+    const auto indexFile = writeLessonIndex (data, size);
+    const auto lessonFolder = indexFile.getParentDirectory();
 
     juce::String error;
     const auto quiz = readXmlFile (indexFile, QuizComponent::kMaximumQuizFileBytes, error);

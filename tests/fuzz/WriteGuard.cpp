@@ -90,19 +90,8 @@ int open (const char* path, int flags, ...)
     return real (path, flags, mode);
 }
 
-int open64 (const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start (arguments, flags);
-    const auto mode = modeArgument (flags, arguments);
-    va_end (arguments);
-
-    if (writes (flags))
-        check (path);
-
-    static const auto real = next<int (*) (const char*, int, ...)> ("open64");
-    return real (path, flags, mode);
-}
+// Large-file builds of a library call the same function under this name.
+int open64 (const char* path, int flags, ...) __attribute__ ((alias ("open")));
 
 int creat (const char* path, mode_t mode)
 {
