@@ -13,6 +13,13 @@ public:
     std::atomic<int> count { 0 };
 };
 
+/** Whether the bytes of `text` are UTF-8; walking the text's characters would read past them otherwise. */
+bool isValidUtf8 (const juce::String& text)
+{
+    const auto* bytes = text.toRawUTF8();
+    return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
+}
+
 /** The server names each item as it likes: the archive's first top-level name when the
     list would accept it as an item name, else "Pack". */
 juce::String chooseItemName (const uint8_t* data, size_t size)
@@ -20,7 +27,8 @@ juce::String chooseItemName (const uint8_t* data, size_t size)
     juce::MemoryInputStream stream (data, size, false);
     juce::ZipFile zip (stream);
 
-    if (zip.getNumEntries() > 0)
+    // A name that is not UTF-8 is left to the downloader: a list is text and could not hold it.
+    if (zip.getNumEntries() > 0 && isValidUtf8 (zip.getEntry (0)->filename))
     {
         const auto name = zip.getEntry (0)->filename.upToFirstOccurrenceOf ("/", false, false);
 
