@@ -150,6 +150,10 @@ def write_archive_seeds():
     }
     for name, entries in archives.items():
         (folder / (name + ".zip")).write_bytes(zip_bytes(entries))
+    # An entry name whose last character is cut short: the bytes are patched in, as a ZIP
+    # writer only writes valid names.
+    cut_short = zip_bytes([("Pack", b"<master/>", deflated), ("Pack/abcd", b"x", stored)])
+    (folder / "entry-name-not-utf8.zip").write_bytes(cut_short.replace(b"Pack/abcd", b"Pack/\xd2\xb7\xe3\xb2"))
 
 
 if __name__ == "__main__":
