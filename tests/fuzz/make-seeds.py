@@ -154,6 +154,9 @@ def write_archive_seeds():
     # writer only writes valid names.
     cut_short = zip_bytes([("Pack", b"<master/>", deflated), ("Pack/abcd", b"x", stored)])
     (folder / "entry-name-not-utf8.zip").write_bytes(cut_short.replace(b"Pack/abcd", b"Pack/\xd2\xb7\xe3\xb2"))
+    # A lone Latin-1 byte as a whole folder name: once enough to overflow the stack.
+    latin1 = zip_bytes([("Pack/~/a", b"x", stored)])
+    (folder / "entry-name-latin1.zip").write_bytes(latin1.replace(b"Pack/~/a", b"Pack/\xfc/a"))
 
 
 if __name__ == "__main__":
