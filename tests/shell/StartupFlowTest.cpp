@@ -86,12 +86,8 @@ TEST (StartupFlowOnJack, AReturningStartShowsTheWindowBeforeOpeningTheDeviceAndR
 TEST (StartupFlowOnJack, AHelpVideoStartedWithTheHomeScreenPlaysOnTheSavedDevice)
 {
     ShellFixture shell;
-    const auto userFile = shell.writeUserFile ("Ada");
-    auto user = juce::parseXML (userFile);
-    ASSERT_NE (user, nullptr);
-    user->setAttribute ("autoLaunchHelpVids", "true");
-    user->setAttribute ("miscVidWatched", "false");
-    ASSERT_TRUE (user->writeTo (userFile));
+    const auto userFile = shell.writeUserFileAwaitingDetailsVideo ("Ada");
+    ASSERT_TRUE (userFile.existsAsFile());
     shell.writeSettings (userFile, true);
 
     shell.start();
