@@ -66,8 +66,8 @@ TEST (StartupFlowOnJack, AReturningStartShowsTheWindowBeforeOpeningTheDeviceAndR
     shell.writeSettings (userFile, true);
 
     // Any write replaces the file (a temporary file renamed over it), so it would carry a new time.
-    const auto settingsWritten = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
-    ASSERT_TRUE (shell.getSettingsFile().setLastModificationTime (settingsWritten));
+    ASSERT_TRUE (shell.getSettingsFile().setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
+    const auto settingsWritten = shell.getSettingsFile().getLastModificationTime();
     const auto settingsText = shell.getSettingsFile().loadFileAsString();
 
     shell.start();
