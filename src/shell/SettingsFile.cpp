@@ -134,6 +134,11 @@ void setLastUser (const juce::String& path)
 
 void setLastUserAndSave (const juce::String& path)
 {
+    // A returning start loads the user the file already names: writing the same
+    // settings again would only hold up the start.
+    if (getLastUser() == path && gSettingsFile.existsAsFile())
+        return;
+
     setLastUser (path);
     saveSettingsFile();
 }
@@ -141,13 +146,15 @@ void setLastUserAndSave (const juce::String& path)
 void rememberLoadedUserFile (const juce::File& userFile)
 {
     setRootAttribute (kLastLoadDirectory, userFile.getParentDirectory().getFullPathName());
-    setLastUserAndSave (userFile.getFullPathName());
+    setLastUser (userFile.getFullPathName());
+    saveSettingsFile();
 }
 
 void rememberSavedUserFile (const juce::File& userFile)
 {
     setRootAttribute (kLastSavedDirectory, userFile.getParentDirectory().getFullPathName());
-    setLastUserAndSave (userFile.getFullPathName());
+    setLastUser (userFile.getFullPathName());
+    saveSettingsFile();
 }
 
 juce::String getLastSavedDirectory()

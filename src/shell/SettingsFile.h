@@ -54,6 +54,7 @@ bool saveSettingsFile();
 
 juce::String getLastUser();
 void setLastUser (const juce::String& path);
+/** Names `path` as the last user and saves; writes nothing when the file already names it. */
 void setLastUserAndSave (const juce::String& path);
 void rememberLoadedUserFile (const juce::File& userFile);
 void rememberSavedUserFile (const juce::File& userFile);

@@ -199,6 +199,9 @@ private:
     /** Logs `eventName` with the screen kind, the current screen and lesson, then `extra`. */
     void logModuleEvent (const juce::String& eventName, int kind, const juce::StringPairArray& extra);
     void openDefaultDevices();
+    /** Opens the devices the settings saved (the defaults when those no longer open) when a user's
+        load left that for later. */
+    void restorePendingAudioDevices();
 
     /** A start-up without a user: asks for a new one, then opens the default devices and the audio
         settings. When the user cancels, asks what to do instead and returns false. */
@@ -279,6 +282,8 @@ private:
     bool newUserRequested = false;
     bool loadUserRequested = false;
     bool sidebarToggled = false;
+    bool audioDevicesPending = false;
+    bool packCheckRequested = false;
 
     bool starRowHidden = false;
     int starCount = 0;

@@ -80,6 +80,22 @@ juce::File existingFolderOrNone (const juce::String& path)
 //==============================================================================
 void TopComponent::handleAsyncUpdate()
 {
+    // What a start leaves until its window shows comes first, in the pass after the one that showed it.
+    if (audioDevicesPending)
+    {
+        if (mainWindow != nullptr)
+            if (auto* peer = mainWindow->getPeer())
+                peer->performAnyPendingRepaintsNow();   // the window is drawn before the wait for the devices
+
+        restorePendingAudioDevices();
+    }
+
+    if (packCheckRequested)
+    {
+        packCheckRequested = false;
+        checkForNewLessonPacks();
+    }
+
     if (firstRunRequested)
     {
         firstRunRequested = false;
@@ -102,7 +118,8 @@ void TopComponent::handleAsyncUpdate()
         if (userProfile->setFile (lastUser, true))
         {
             loadUserFile (false);
-            checkForNewLessonPacks();
+            packCheckRequested = true;
+            triggerAsyncUpdate();
         }
         else
         {
@@ -214,6 +231,19 @@ void TopComponent::askForUserAfterCancel()
     }
 
     dialogs->quitApplication();
+}
+
+void TopComponent::restorePendingAudioDevices()
+{
+    if (! audioDevicesPending)
+        return;
+
+    audioDevicesPending = false;
+    initialiseAudioDevices (deviceManager);
+
+    // A saved state that no longer opens anything leaves no output: take the defaults.
+    if (getAudioOutputDeviceName().isEmpty())
+        deviceManager.initialise (2, 2, nullptr, true);
 }
 
 void TopComponent::openDefaultDevices()
@@ -353,11 +383,11 @@ bool TopComponent::loadUserFile (bool fromMenu)
         if (sidebar != nullptr)
             storeSidebarVisibility();
 
-        initialiseAudioDevices (deviceManager);
-
-        // A saved state that no longer opens anything leaves no output: take the defaults.
-        if (getAudioOutputDeviceName().isEmpty())
-            deviceManager.initialise (2, 2, nullptr, true);
+        // At a start the devices open once the window shows: a sound server's client is the
+        // slowest part of the start, and the first screen plays nothing.
+        audioDevicesPending = true;
+        if (fromMenu)
+            restorePendingAudioDevices();
 
         if (auto* props = userProfile->getProps())
             lookAndFeel.linePointer = props->getBoolAttribute ("changeKnobNotches", false);
@@ -368,7 +398,10 @@ bool TopComponent::loadUserFile (bool fromMenu)
             lessonPackBox->selectLessonPack (userProfile->getCurrentLessonPack(), fromMenu);
 
         if (! fromMenu)
+        {
             layoutMainWindow();
+            triggerAsyncUpdate();
+        }
 
         return true;
     }
@@ -423,6 +456,9 @@ void TopComponent::playHelpVideo (const juce::String& videoName, const juce::Str
 
 void TopComponent::openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson)
 {
+    // A video started while the window was being prepared (the home screen's automatic one) plays on the user's devices.
+    restorePendingAudioDevices();
+
     if (getAudioOutputDeviceName().isEmpty())
     {
         ShellDialogs::Alert notice;

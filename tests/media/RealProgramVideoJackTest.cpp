@@ -19,12 +19,8 @@ TEST (RealProgramVideoOnJack, QuitWhileAHelpVideoPlaysExitsNormally)
         GTEST_SKIP() << "another Vornix kept running on this machine";
 
     ShellFixture files;
-    const auto userFile = files.writeUserFile ("Ada");
-    auto user = juce::parseXML (userFile);
-    ASSERT_NE (user, nullptr);
-    user->setAttribute ("autoLaunchHelpVids", "true");
-    user->setAttribute ("miscVidWatched", "false");
-    ASSERT_TRUE (user->writeTo (userFile));
+    const auto userFile = files.writeUserFileAwaitingDetailsVideo ("Ada");
+    ASSERT_TRUE (userFile.existsAsFile());
     files.writeSettings (userFile, true);
 
     // The program reads its help videos from the Resources folder beside it.

@@ -243,25 +243,28 @@ TEST_F (FeedbackFormTest, AnEmptyAddressIsRefusedAndClosingWhileSendingCancels)
     driver.then<FeedbackWindow> ([] (FeedbackWindow& window) { window.getForm()->submitButton.triggerClick(); });
     driver.answerAlert (true);
     juce::String markedProgress;
+    juce::uint32 closedAt = 0;
     driver.then<FeedbackWindow> ([] (FeedbackWindow& window) {
         window.getForm()->emailText.setText ("ann@example.org");
         window.getForm()->submitButton.triggerClick();
     });
     driver.until<FeedbackWindow> ([&] (FeedbackWindow& window) {
-        if (window.getForm()->loadLabel.getText().length() < 3)
+        // The progress marks start with the send, before the request has reached the
+        // service: only once the service holds it does closing cancel a send under way.
+        if (window.getForm()->loadLabel.getText().length() < 3 || service.getRequests ("sendFeedback.php").isEmpty())
             return false;
         markedProgress = window.getForm()->loadLabel.getText();
         EXPECT_FALSE (window.getForm()->submitButton.isEnabled()) << "no second send while one runs";
+        closedAt = juce::Time::getMillisecondCounter();
         window.closeButtonPressed();
         return true;
     });
 
-    const auto started = juce::Time::getMillisecondCounter();
     {
         FeedbackWindow window (juce::StringArray {}, juce::String {});
         showFeedbackWindow (window);
     }
-    const auto closedAfter = juce::Time::getMillisecondCounter() - started;
+    const auto closedAfter = juce::Time::getMillisecondCounter() - closedAt;
 
     EXPECT_TRUE (driver.isFinished());
     EXPECT_EQ (driver.alertTitles, juce::StringArray { "Please fill in your email so we can respond" });

@@ -28,6 +28,9 @@ public:
     bool closed = false;
     juce::uint32 quitAsked = 0;
     juce::StringArray alertTitles;
+    /** When quitting: whether the transfer to be cut short has reached the service. The bar's
+        counts come up before that (with the pack's first, small archive). */
+    std::function<bool()> transferUnderWay = [] { return true; };
 
 private:
     void timerCallback() override
@@ -52,7 +55,7 @@ private:
             saveScreenshot (*window, "download_window_in_shell");
             row->getPrimaryButton().triggerClick();
         }
-        else if (quitting && row->getBarText().contains (" / ") && ! closed)
+        else if (quitting && row->getBarText().contains (" / ") && transferUnderWay() && ! closed)
         {
             closed = true;
             quitAsked = juce::Time::getMillisecondCounter();
@@ -190,6 +193,7 @@ TEST_F (LessonPackDownloadShellOnJack, QuittingDuringADownloadClosesTheWindowWit
     juce::uint32 windowGone = 0;
     shell.script->onDownloadWindow = [&] (const juce::String& list, bool autoStart, const juce::String&) {
         user = std::make_unique<DownloadWindowUser> (true);
+        user->transferUnderWay = [&] { return ! service.getRequests ("Launch.zip").isEmpty(); };
         {
             DownloadWindow window (list, autoStart, {});
         }

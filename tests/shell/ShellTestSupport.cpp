@@ -70,6 +70,18 @@ juce::File ShellFixture::writeUserFile (const juce::String& name, bool sidebarVi
     return file;
 }
 
+juce::File ShellFixture::writeUserFileAwaitingDetailsVideo (const juce::String& name)
+{
+    const auto file = writeUserFile (name);
+    auto user = juce::parseXML (file);
+    if (user == nullptr)
+        return {};
+
+    user->setAttribute ("autoLaunchHelpVids", "true");
+    user->setAttribute ("miscVidWatched", "false");
+    return user->writeTo (file) ? file : juce::File();
+}
+
 std::unique_ptr<juce::XmlElement> ShellFixture::makeJackDeviceState (const juce::String& outputName)
 {
     // Written as the settings window leaves it, without opening a sound-server client here.

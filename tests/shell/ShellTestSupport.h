@@ -22,6 +22,10 @@ public:
         passed and an open challenge lesson, and a lesson of the add-on pack "Bass Pack". */
     juce::File writeUserFile (const juce::String& name, bool sidebarVisible = false);
 
+    /** As writeUserFile, for a user with automatic help videos who has not seen "Details", which the
+        home screen then plays. */
+    juce::File writeUserFileAwaitingDetailsVideo (const juce::String& name);
+
     /** Writes UsersMaster.xml naming `lastUser`, with a saved device state when asked. */
     void writeSettings (const juce::File& lastUser, bool withDeviceState, const juce::String& outputName = {});
 

@@ -22,6 +22,7 @@ TEST (StartupFlowOnJack, ReturningUserLandsHomeWithTheDeviceRestored)
 
     auto& top = shell.top();
     EXPECT_TRUE (shell.window->isVisible());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getDeviceManager().getCurrentAudioDevice() != nullptr; }));
     EXPECT_EQ (top.getDeviceManager().getCurrentAudioDeviceType(), "JACK");
     EXPECT_TRUE (top.getAudioOutputDeviceName().isNotEmpty());
     EXPECT_EQ (top.getStatusText(), "Hey Ada");
@@ -33,6 +34,69 @@ TEST (StartupFlowOnJack, ReturningUserLandsHomeWithTheDeviceRestored)
     EXPECT_EQ (top.getCurrentModule()->getBounds(), juce::Rectangle<int> (8, 45, 652, 561));
     EXPECT_EQ (gSidebarWidth, -7);
     EXPECT_EQ (shell.script->audioSettingsShown, 0);
+}
+
+/** Notes, when the window first shows, whether the audio device was already open. */
+class DeviceStateAtShow : public juce::ComponentListener
+{
+public:
+    explicit DeviceStateAtShow (ShellFixture& shellToWatch) : shell (shellToWatch) { shell.window->addComponentListener (this); }
+    ~DeviceStateAtShow() override { shell.window->removeComponentListener (this); }
+
+    void componentVisibilityChanged (juce::Component& window) override
+    {
+        if (window.isVisible() && ! shown)
+        {
+            shown = true;
+            deviceOpenAtShow = shell.top().getDeviceManager().getCurrentAudioDevice() != nullptr;
+        }
+    }
+
+    bool shown = false;
+    bool deviceOpenAtShow = false;
+
+private:
+    ShellFixture& shell;
+};
+
+TEST (StartupFlowOnJack, AReturningStartShowsTheWindowBeforeOpeningTheDeviceAndRewritesNoSettings)
+{
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFile ("Ada");
+    shell.writeSettings (userFile, true);
+
+    // Any write replaces the file (a temporary file renamed over it), so it would carry a new time.
+    ASSERT_TRUE (shell.getSettingsFile().setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
+    const auto settingsWritten = shell.getSettingsFile().getLastModificationTime();
+    const auto settingsText = shell.getSettingsFile().loadFileAsString();
+
+    shell.start();
+    DeviceStateAtShow watcher (shell);
+    ASSERT_TRUE (shell.waitForHome());
+    auto& devices = shell.top().getDeviceManager();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return devices.getCurrentAudioDevice() != nullptr; }));
+
+    EXPECT_TRUE (watcher.shown);
+    EXPECT_FALSE (watcher.deviceOpenAtShow) << "the device opens once the window shows";
+    EXPECT_EQ (devices.getCurrentAudioDeviceType(), "JACK");
+    EXPECT_EQ (shell.getSettingsFile().getLastModificationTime(), settingsWritten);
+    EXPECT_EQ (shell.getSettingsFile().loadFileAsString(), settingsText);
+}
+
+TEST (StartupFlowOnJack, AHelpVideoStartedWithTheHomeScreenPlaysOnTheSavedDevice)
+{
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFileAwaitingDetailsVideo ("Ada");
+    ASSERT_TRUE (userFile.existsAsFile());
+    shell.writeSettings (userFile, true);
+
+    shell.start();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getHelpVideoWindow() != nullptr; }, 10000));
+
+    // The device had to open for the video: no "no audio output device" question came first.
+    EXPECT_TRUE (shell.script->alertTitles.isEmpty()) << shell.script->alertTitles.joinIntoString (", ");
+    EXPECT_EQ (shell.script->audioSettingsShown, 0);
+    EXPECT_EQ (shell.top().getDeviceManager().getCurrentAudioDeviceType(), "JACK");
 }
 
 TEST (StartupFlowOnJack, LoadUserWithAForeignFileKeepsTheCurrentUser)
