@@ -177,16 +177,29 @@ void HelpVideoComponent::openVideoFile()
     videoSurface.setAudioOutputDevice (shell->getAudioDeviceTypeName(), outputDeviceName);
     helpTimeSlider.setRange (0.0, 1.0, 0.001);
     helpTimeSlider.setValue (0.0, juce::dontSendNotification);
-    videoOpened = true;
+    videoOpened = videoSurface.isMediaLoaded();
     endReported = false;
+    playRequested = false;
+    playButton.updatePlayImage (true);
+    showTransportEnabled (videoOpened);
     resized();
 
     // One watcher per opened file: the previous one may be about to end on the old file's end.
     timeUpdater.signalThreadShouldExit();
     timeUpdater.notify();
     timeUpdater.stopThread (kWatcherStopTimeoutMs);
-    watchState = startOnWake;
-    timeUpdater.startThread();
+
+    if (videoOpened)
+    {
+        watchState = startOnWake;
+        timeUpdater.startThread();
+    }
+}
+
+void HelpVideoComponent::showTransportEnabled (bool enabled)
+{
+    for (auto* control : std::initializer_list<juce::Component*> { &playButton, &startOverButton, &helpTimeSlider, &videoSpeed })
+        control->setEnabled (enabled);
 }
 
 void HelpVideoComponent::routeAudioToSynthDevice()

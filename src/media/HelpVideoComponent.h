@@ -58,7 +58,8 @@ public:
     HelpVideoComponent (HelpVideoWindow& window, TopComponent* shell, bool offerNextLesson, const juce::String& title);
     ~HelpVideoComponent() override;
 
-    /** Stops what plays and opens `path`; a missing file tells the user and closes the window. */
+    /** Stops what plays and opens `path`; a missing file tells the user and closes the window.
+        A file the library cannot open leaves the player with nothing to play or move. */
     void startHelpVideo (const juce::String& path, const juce::String& outputDeviceName);
     void routeAudioToSynthDevice();
     void logExit();
@@ -93,6 +94,8 @@ public:
 
 private:
     void openVideoFile();
+    /** Play, start over, time and speed work only while a file is open. */
+    void showTransportEnabled (bool enabled);
     void seekAndWatch();
     void restartWatcher();
     bool isAtEnd();

@@ -140,7 +140,12 @@ void MyVideoComponent::loadVideo (bool autoStart)
     videoSurface.loadMedia (videoPath);
     routeAudioToSynthDevice();
 
-    if (autoStart)
+    // A file the library cannot open leaves nothing to play: no control may claim otherwise.
+    const bool opened = videoSurface.isMediaLoaded();
+    for (auto* control : std::initializer_list<juce::Component*> { &playButton, &startOverButton, &timeSlider, &videoSpeed })
+        control->setEnabled (opened);
+
+    if (autoStart && opened)
         startWatcher (startOnWake);
 }
 

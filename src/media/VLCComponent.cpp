@@ -72,7 +72,8 @@ void VLCComponent::openPlayer()
         oldPlayer = player;
         player = newPlayer;
         boundWindow = 0;
-        mediaLoaded = newPlayer != nullptr || mediaLoaded.load();
+        // The file that failed to open replaces the old one all the same: nothing is loaded.
+        mediaLoaded = newPlayer != nullptr;
     }
 
     releasePlayer (oldPlayer);
@@ -331,7 +332,11 @@ void VLCComponent::updatePictureWindow()
     }
 
     if (! mediaLoaded)
+    {
+        // Nothing to show: the old picture must not stay over the surface.
+        pictureWindow.setVisible (false);
         return;
+    }
 
     if (! pictureWindow.attachTo (peer->getNativeHandle()))
     {

@@ -43,7 +43,8 @@ public:
     /** Stops and releases the player, then removes the picture window. */
     ~VLCComponent() override;
 
-    /** Opens a file on a new player (not played); the previous player is stopped and released. */
+    /** Opens a file on a new player (not played); the previous player is stopped and released.
+        When the library cannot open it, nothing is loaded afterwards (isMediaLoaded is false). */
     void loadMedia (const juce::String& path);
 
     /** Routes the sound to the synthesizer's device. After the first play the file is opened

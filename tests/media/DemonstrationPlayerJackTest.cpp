@@ -283,3 +283,28 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     EXPECT_EQ (shell.script->alertTitles.size(), 1);
     EXPECT_FLOAT_EQ (surface.getRate(), 1.25f);
 }
+
+/*  A demonstration the library cannot open leaves the player with nothing to start: its controls
+    are off, so no click can claim that a demonstration plays. */
+TEST (DemonstrationPlayerOnJack, ADemonstrationThatFailsToOpenTurnsItsControlsOff)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    ShellFixture shell;
+    shell.writeSettings (shell.writeUserFile ("Ada"), true);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+    DemonstrationHost host (shell.top());
+
+    // An argument the library refuses keeps it from starting, so the file cannot open.
+    juce::SharedResourcePointer<VlcLibrary> library;
+    library->setExtraArguments ({ "--no-such-option-anywhere" });
+    host.player.loadVideoIfExists (MediaTest::fixture ("countdown-5s.mp4").getFullPathName(), true);
+    library->setExtraArguments ({});
+
+    EXPECT_FALSE (host.player.getSurface().isMediaLoaded());
+    for (auto* control : std::initializer_list<juce::Component*> { &host.player.getPlayButton(), &host.player.getStartOverButton(),
+                                                                  &host.player.getTimeSlider(), &host.player.getSpeedBox() })
+        EXPECT_FALSE (control->isEnabled()) << control->getName();
+}

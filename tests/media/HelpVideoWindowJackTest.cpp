@@ -3,6 +3,8 @@
 
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
+#include "media/VlcLibrary.h"
+#include "platform/PlatformFolders.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellState.h"
@@ -13,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <juce_analytics/juce_analytics.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <malloc.h>
 
 namespace
@@ -54,6 +58,13 @@ public:
 
     TopComponent& top() { return shell.top(); }
     HelpVideoWindow* window() { return top().getHelpVideoWindow(); }
+
+    /** Opens a fixture video in the help-video window and waits until it plays. */
+    bool openAndPlay (const juce::String& fixtureName)
+    {
+        top().openHelpVideoWindow (MediaTest::fixture (fixtureName).getFullPathName(), "Help Video", false);
+        return waitUntilPlaying();
+    }
 
     bool waitUntilPlaying()
     {
@@ -137,9 +148,7 @@ TEST (HelpVideoWindowOnJack, SwitchesVideosFitsWideOnesAndClosesOnMissingOrBroke
     HelpVideoShell shell;
     ASSERT_TRUE (shell.start());
     auto& top = shell.top();
-
-    top.openHelpVideoWindow (MediaTest::fixture ("countdown-5s.mp4").getFullPathName(), "Help Video", false);
-    ASSERT_TRUE (shell.waitUntilPlaying());
+    ASSERT_TRUE (shell.openAndPlay ("countdown-5s.mp4"));
     auto* window = shell.window();
 
     // A second request reuses the window and plays the new video, fitted to the area's width.
@@ -177,6 +186,88 @@ TEST (HelpVideoWindowOnJack, SwitchesVideosFitsWideOnesAndClosesOnMissingOrBroke
     EXPECT_EQ (shell.shell.script->alertTitles[alertsBefore], "Video is missing");
     EXPECT_EQ (shell.shell.script->alertMessages[alertsBefore], getSupportRequest());
     EXPECT_TRUE (shell.waitUntilClosed());
+}
+
+namespace
+{
+/** How soon after Play a help video's first picture must be on the screen here. A quiet machine
+    shows it within half a second; the bound leaves room for a loaded one, while a picture that
+    waits for software OpenGL to start (four seconds and more) still fails. */
+constexpr double kFirstPictureBoundMs = 3000.0;
+} // namespace
+
+/*  The shipped help video of the standalone synthesizer, started by its window as the standalone
+    screen does: its first picture is on the display soon after Play, and the picture is there
+    again after the user moves to later parts of it. */
+TEST (HelpVideoWindowOnJack, ShippedVideoShowsItsPictureSoonAfterPlayAndAfterEverySeek)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+    const auto video = getProgramResourcesFolder().getChildFile ("Help Videos").getChildFile ("Standalone.mp4");
+    ASSERT_TRUE (video.existsAsFile()) << video.getFullPathName();
+
+    shell.top().openHelpVideoWindow (video.getFullPathName(), "Help Video", false);
+    ASSERT_NE (shell.window(), nullptr);
+    auto& player = shell.window()->getPlayer();
+    auto& surface = player.getSurface();
+    const auto pictureArea = [&surface] { return surface.getPictureScreenBounds().reduced (4); };
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return surface.hasPlayedOnce(); }, 5000)) << "the window starts the video";
+    const auto firstPictureMs = MediaTest::millisecondsUntilPictureShown (pictureArea, 20000);
+    saveScreenshot (captureDisplay(), "media_help_first_picture");
+    std::cout << "first picture " << juce::roundToInt (firstPictureMs) << " ms after Play" << std::endl;
+    RecordProperty ("firstPictureMs", juce::roundToInt (firstPictureMs));
+    ASSERT_GE (firstPictureMs, 0.0) << "no picture within 20 s";
+    EXPECT_LT (firstPictureMs, kFirstPictureBoundMs);
+
+    for (const auto progress : { 0.07, 0.57, 0.93 })
+    {
+        SCOPED_TRACE (progress);
+        player.getTimeSlider().setValue (progress, juce::sendNotificationSync);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return std::abs (surface.getPosition() - progress) < 0.03; }, 5000))
+            << "at " << surface.getPosition();
+        EXPECT_GE (MediaTest::millisecondsUntilPictureShown (pictureArea, 5000), 0.0);
+        EXPECT_TRUE (surface.isPlayingOrStarting());
+    }
+}
+
+/*  A video the library cannot open replaces the one that played: nothing is left to play, seek
+    or show, and the controls say so until a video opens again. */
+TEST (HelpVideoWindowOnJack, AVideoThatFailsToOpenLeavesNothingLoaded)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start() && shell.openAndPlay ("countdown-5s.mp4"));
+    auto& player = shell.window()->getPlayer();
+    auto& surface = player.getSurface();
+
+    // An argument the library refuses keeps it from starting, so the next file cannot open.
+    juce::SharedResourcePointer<VlcLibrary> library;
+    library->setExtraArguments ({ "--no-such-option-anywhere" });
+    shell.top().openHelpVideoWindow (MediaTest::fixture ("wide-3s.mp4").getFullPathName(), "Help Video", false);
+    library->setExtraArguments ({});
+
+    ASSERT_NE (shell.window(), nullptr);
+    ASSERT_EQ (&shell.window()->getPlayer(), &player);
+    EXPECT_FALSE (surface.isMediaLoaded());
+    EXPECT_EQ (surface.getPosition(), -1.0f);
+    EXPECT_EQ (surface.getLength(), 0);
+    EXPECT_FALSE (surface.getPictureWindow().isVisible()) << "the old picture stays over the surface";
+    for (auto* control : std::initializer_list<juce::Component*> { &player.getPlayButton(), &player.getStartOverButton(),
+                                                                  &player.getTimeSlider(), &player.getSpeedBox() })
+        EXPECT_FALSE (control->isEnabled()) << control->getName();
+    surface.play();
+    EXPECT_EQ (surface.getState(), VLCComponent::stateNothing);
+
+    // The next video that opens plays as before.
+    EXPECT_TRUE (shell.openAndPlay ("countdown-5s.mp4"));
+    EXPECT_TRUE (surface.isMediaLoaded());
+    EXPECT_TRUE (player.getPlayButton().isEnabled());
 }
 
 namespace

@@ -1,5 +1,6 @@
 #include "media/MediaTestSupport.h"
 
+#include "support/DisplayCapture.h"
 #include "support/TestSupport.h"
 
 juce::File MediaTest::fixture (const juce::String& name)
@@ -27,6 +28,39 @@ double MediaTest::videoShare (const juce::Image& screen, juce::Rectangle<int> ar
     }
 
     return counted > 0 ? (double) coloured / counted : 0.0;
+}
+
+double MediaTest::nonBlackShare (const juce::Image& picture)
+{
+    int lit = 0, counted = 0;
+    for (int y = 0; y < picture.getHeight(); y += 4)
+    {
+        for (int x = 0; x < picture.getWidth(); x += 4)
+        {
+            ++counted;
+            if (picture.getPixelAt (x, y).getBrightness() > 0.15f)
+                ++lit;
+        }
+    }
+
+    return counted > 0 ? (double) lit / counted : 0.0;
+}
+
+double MediaTest::millisecondsUntilPictureShown (const std::function<juce::Rectangle<int>()>& area, int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    for (;;)
+    {
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        const auto where = area();
+        if (! where.isEmpty() && nonBlackShare (captureDisplayArea (where)) > 0.5)
+            return elapsed;
+        if (elapsed > timeoutMs)
+            return -1.0;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
 }
 
 static juce::Image captureWhenVideoShare (const std::function<juce::Rectangle<int>()>& area,

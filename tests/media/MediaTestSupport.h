@@ -14,6 +14,15 @@ namespace MediaTest
         colour rather than black or the grey of the controls. */
     double videoShare (const juce::Image& screen, juce::Rectangle<int> area);
 
+    /** Share of the pixels of `picture` that are not black: any picture of a video, where the
+        surface alone shows black. */
+    double nonBlackShare (const juce::Image& picture);
+
+    /** Milliseconds from now until `area()` of the display (screen coordinates, asked again for
+        each look) is mostly not black, pumping messages between looks; -1 when that takes longer
+        than `timeoutMs`. */
+    double millisecondsUntilPictureShown (const std::function<juce::Rectangle<int>()>& area, int timeoutMs);
+
     /** Captures the display, pumping messages between captures, until the video's picture
         fills `area()` (screen coordinates, asked again for each capture) or `timeoutMs` has
         passed; returns the last capture. The first picture comes a while after the player

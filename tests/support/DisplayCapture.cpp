@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/DisplayCapture.h"
 
 // Kept apart from the test files: the X headers define names that clash with the test framework's.
 #include <X11/Xlib.h>
@@ -20,6 +21,11 @@ int shiftOf (unsigned long mask)
 
 juce::Image captureDisplay()
 {
+    return captureDisplayArea ({});
+}
+
+juce::Image captureDisplayArea (juce::Rectangle<int> area)
+{
     auto* display = XOpenDisplay (nullptr);
     if (display == nullptr)
         return {};
@@ -28,21 +34,29 @@ juce::Image captureDisplay()
     XWindowAttributes attributes {};
     XGetWindowAttributes (display, root, &attributes);
 
+    const juce::Rectangle<int> screen (attributes.width, attributes.height);
+    area = area.isEmpty() ? screen : area.getIntersection (screen);
     juce::Image image;
 
-    if (auto* xImage = XGetImage (display, root, 0, 0, (unsigned int) attributes.width,
-                                  (unsigned int) attributes.height, AllPlanes, ZPixmap))
+    if (area.isEmpty())
+    {
+        XCloseDisplay (display);
+        return image;
+    }
+
+    if (auto* xImage = XGetImage (display, root, area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                                  (unsigned int) area.getHeight(), AllPlanes, ZPixmap))
     {
         if (xImage->red_mask != 0 && xImage->green_mask != 0 && xImage->blue_mask != 0)
         {
             const int redShift = shiftOf (xImage->red_mask), greenShift = shiftOf (xImage->green_mask),
                       blueShift = shiftOf (xImage->blue_mask);
-            image = juce::Image (juce::Image::RGB, attributes.width, attributes.height, false);
+            image = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
             const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
 
-            for (int y = 0; y < attributes.height; ++y)
+            for (int y = 0; y < area.getHeight(); ++y)
             {
-                for (int x = 0; x < attributes.width; ++x)
+                for (int x = 0; x < area.getWidth(); ++x)
                 {
                     const auto value = XGetPixel (xImage, x, y);
                     pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) ((value & xImage->red_mask) >> redShift),
