@@ -1,4 +1,5 @@
 #include "engine/SynthParameters.h"
+#include "lessons/GraderTestSupport.h"
 #include "lessons/PatchGrader.h"
 #include "synthpanel/SynthPanelLayout.h"
 
@@ -59,20 +60,13 @@ std::vector<GradingInput> makeInputs()
 
     return inputs;
 }
-
-void useLayoutKnobSteps (PatchGrader& grader)
-{
-    for (int p = 0; p < kParameterCount; ++p)
-        if (auto* control = SynthPanelLayout::findControl (p); control != nullptr && PatchGrader::isStepComparedKnob (p))
-            grader.setKnobSteps (p, juce::Array<float> (control->steps.data(), (int) control->steps.size()));
-}
 } // namespace
 
 static void BM_PatchGraderGrade (benchmark::State& state)
 {
     const auto inputs = makeInputs();
     PatchGrader grader;
-    useLayoutKnobSteps (grader);
+    GraderTestSupport::useLayoutKnobSteps (grader);
     grader.addPrimaryParameter ("cutoff");
 
     std::vector<double> microseconds;

@@ -9,6 +9,8 @@ target_sources(VornixBenchmarks PRIVATE
 
 # The patch grader is display-free: its core (and the panel's knob table that feeds it) builds into the benchmarks.
 target_sources(VornixBenchmarks PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PatchGraderBenchmarks.cpp ${PROJECT_SOURCE_DIR}/src/lessons/PatchGrader.cpp ${PROJECT_SOURCE_DIR}/src/lessons/GraderRun.cpp ${PROJECT_SOURCE_DIR}/src/lessons/GraderRunComparison.cpp ${PROJECT_SOURCE_DIR}/src/lessons/GraderRunModulation.cpp ${PROJECT_SOURCE_DIR}/src/synthpanel/SynthPanelLayout.cpp)
+# The grader tests' helper gives the grader the panel's knob steps, as in the tests.
+target_include_directories(VornixBenchmarks PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 
 # The XML reader (platform, no display) and the expat library under it.
 pkg_check_modules(VORNIX_BENCH_EXPAT REQUIRED IMPORTED_TARGET expat)

@@ -5,6 +5,7 @@
 #include "lessons/PlainFileName.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellImages.h"
+#include "synthpanel/PresetBox.h"
 #include "synthpanel/PresetFile.h"
 #include "synthpanel/PresetHandler.h"
 #include "synthpanel/SynthHostComponent.h"
@@ -64,7 +65,7 @@ FavoriteComponent::~FavoriteComponent()
 
 juce::File FavoriteComponent::getFavoritesFolder()
 {
-    return juce::File (PresetHandler::getCompanionPresetFolder()).getChildFile ("Favorites");
+    return PresetBox::getFavoritesFolder (juce::File (PresetHandler::getCompanionPresetFolder()));
 }
 
 bool FavoriteComponent::isUsableFileName (const juce::String& name)

@@ -39,7 +39,7 @@ public:
     FavoriteComponent (SynthHostComponent& host, ShellDialogs& dialogs, bool* result);
     ~FavoriteComponent() override;
 
-    /** "Favorites" in the companion preset folder. */
+    /** The favourites folder of the companion preset folder (the preset box's). */
     static juce::File getFavoritesFolder();
 
     /** Whether a typed name can name one file directly inside a folder. */

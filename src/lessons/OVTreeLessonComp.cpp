@@ -88,6 +88,7 @@ void OVTreeLessonComp::showNormalImages()
 
 void OVTreeLessonComp::updateButtonState()
 {
+    // Only when the row is built: every launch, score and lock change builds the rows anew.
     // The running lesson's button stays pressed until its row is built again.
     if (goButton.armed && isRunning())
     {
@@ -191,8 +192,6 @@ void OVTreeLessonComp::paint (juce::Graphics& g)
         g.setColour (juce::Colours::white);
         g.fillEllipse ((float) kDotX, (float) juce::roundToInt (getHeight() * kDotRowFraction), kDotSize, kDotSize);
     }
-
-    updateButtonState();
 
     if (lesson.getStringAttribute ("type") != "task")
     {

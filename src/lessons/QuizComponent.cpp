@@ -210,14 +210,25 @@ void QuizComponent::clearAnswerDisplay()
 
 void QuizComponent::loadQuestion()
 {
-    const auto step = progress.nextQuestion();
-
-    if (step.finished)
+    // Unplayable questions are skipped one after another here, each with its own alert, so
+    // a run of them never stacks one skip inside the handling of the last.
+    for (;;)
     {
-        finishQuiz();
-        return;
-    }
+        const auto step = progress.nextQuestion();
 
+        if (step.finished)
+        {
+            finishQuiz();
+            return;
+        }
+
+        if (showQuestion (step))
+            return;
+    }
+}
+
+bool QuizComponent::showQuestion (const QuizProgress::Step& step)
+{
     currentQuestion = quizRoot->getChildElement (step.questionIndex);
     playingExampleButton = nullptr;
 
@@ -235,9 +246,16 @@ void QuizComponent::loadQuestion()
         playButton.setVisible (true);
         playButton.updatePlayImage (true);
 
-        // A skip already moved on to the next question: nothing of this one goes on.
-        if (! loadQuestionMidi (getAnswerLetter()) || ! loadQuestionPreset (getAnswerLetter()))
-            return;
+        auto problem = loadQuestionMidi (getAnswerLetter());
+
+        if (problem.isEmpty())
+            problem = loadQuestionPreset (getAnswerLetter());
+
+        if (problem.isNotEmpty())
+        {
+            announceSkip (problem);
+            return false;
+        }
 
         if (auto* source = synthHost->getSynthAudioSource())
         {
@@ -271,9 +289,11 @@ void QuizComponent::loadQuestion()
     answered = false;
     for (auto& button : letterButtons)
         button->showLetterImage();
+
+    return true;
 }
 
-bool QuizComponent::loadQuestionPreset (const juce::String& letter)
+juce::String QuizComponent::loadQuestionPreset (const juce::String& letter)
 {
     presetFile = getQuizExampleFiles (*currentQuestion, letter, lessonFolder).preset;
 
@@ -286,31 +306,26 @@ bool QuizComponent::loadQuestionPreset (const juce::String& letter)
     {
         PresetValues values {};
         handler->applyPreset (preset.get(), values);
-        return true;
+        return {};
     }
 
-    skipQuestion (TRANS ("One of the presets for question #") + juce::String (progress.getShownIndex() + 1)
-                  + TRANS (" is corrupt or missing"));
-    return false;
+    return TRANS ("One of the presets for question #") + juce::String (progress.getShownIndex() + 1)
+           + TRANS (" is corrupt or missing");
 }
 
-bool QuizComponent::loadQuestionMidi (const juce::String& letter)
+juce::String QuizComponent::loadQuestionMidi (const juce::String& letter)
 {
     const auto phraseFile = getQuizExampleFiles (*currentQuestion, letter, lessonFolder).midi;
 
     juce::MidiFile phrase;
     if (! readMidiClip (phraseFile, phrase))
-    {
-        skipQuestion (TRANS ("MIDI file for question #") + juce::String (progress.getShownIndex() + 1)
-                      + TRANS (" is missing"));
-        return false;
-    }
+        return TRANS ("MIDI file for question #") + juce::String (progress.getShownIndex() + 1) + TRANS (" is missing");
 
     synthHost->loadMidiSequence (phrase);
-    return true;
+    return {};
 }
 
-void QuizComponent::skipQuestion (const juce::String& title)
+void QuizComponent::announceSkip (const juce::String& title)
 {
     ShellDialogs::Alert notice;
     notice.title = title;
@@ -319,7 +334,23 @@ void QuizComponent::skipQuestion (const juce::String& title)
 
     progress.skip();
     clearAnswerDisplay();
+}
+
+void QuizComponent::skipQuestion (const juce::String& title)
+{
+    announceSkip (title);
     loadQuestion();
+}
+
+bool QuizComponent::loadExampleOrSkip (const juce::String& letter, bool phrase)
+{
+    const auto problem = phrase ? loadQuestionMidi (letter) : loadQuestionPreset (letter);
+
+    if (problem.isEmpty())
+        return true;
+
+    skipQuestion (problem);
+    return false;
 }
 
 void QuizComponent::stopExample()
@@ -356,20 +387,20 @@ void QuizComponent::playLetterExample (PlayButton* button, const juce::String& l
         if (playingExampleButton != nullptr)
             playingExampleButton->updatePlayImage (true);
 
-        if (! loadQuestionPreset (letter))
+        if (! loadExampleOrSkip (letter, false))
             return;
 
         // Without phrases of their own every letter plays the running phrase with its own patch.
         if (letterPhrases)
         {
-            if (! loadQuestionMidi (letter))
+            if (! loadExampleOrSkip (letter, true))
                 return;
             source->togglePlayback (false, false);
         }
     }
     else
     {
-        if (! loadQuestionPreset (letter) || (letterPhrases && ! loadQuestionMidi (letter)))
+        if (! loadExampleOrSkip (letter, false) || (letterPhrases && ! loadExampleOrSkip (letter, true)))
             return;
         source->togglePlayback (false, false);
     }

@@ -100,8 +100,16 @@ public:
 private:
     bool isAudioQuestion() const;
     juce::String getAnswerLetter() const;
-    bool loadQuestionPreset (const juce::String& letter);
-    bool loadQuestionMidi (const juce::String& letter);
+    /** Shows the question of the step; false when it could not be played and was skipped. */
+    bool showQuestion (const QuizProgress::Step& step);
+    /** Load the letter's example patch or phrase: empty when loaded, else the title of the
+        alert that skips the question. */
+    juce::String loadQuestionPreset (const juce::String& letter);
+    juce::String loadQuestionMidi (const juce::String& letter);
+    /** Loads the letter's patch (or phrase); when it cannot, skips to the next question. */
+    bool loadExampleOrSkip (const juce::String& letter, bool phrase);
+    /** Tells the user the question is skipped and moves the run past it. */
+    void announceSkip (const juce::String& title);
     void skipQuestion (const juce::String& title);
     void playLetterExample (PlayButton* button, const juce::String& letter);
     void stopExample();

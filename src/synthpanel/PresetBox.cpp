@@ -38,6 +38,11 @@ juce::File PresetBox::getFactoryPresetFolder()
     return getProgramResourcesFolder().getChildFile ("Presets");
 }
 
+juce::File PresetBox::getFavoritesFolder (const juce::File& presetFolder)
+{
+    return presetFolder.getChildFile ("Favorites");
+}
+
 PresetBox::PresetBox (const juce::String& name, const juce::Image* backgroundImages)
     : PresetBox (name, backgroundImages, getFactoryPresetFolder(),
                  juce::File (PresetHandler::getCompanionPresetFolder()))
@@ -66,7 +71,7 @@ void PresetBox::initialise()
     {
         localFolder.createDirectory();
         localFolder.getChildFile ("User Presets").createDirectory();
-        localFolder.getChildFile ("Favorites").createDirectory();
+        getFavoritesFolder (localFolder).createDirectory();
     }
 
     hierarchy = std::make_unique<juce::XmlElement> ("presetHeirarchy");

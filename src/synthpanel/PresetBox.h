@@ -30,6 +30,10 @@ public:
     /** The factory library, shipped beside the program with the other resources; packs install their presets here. */
     static juce::File getFactoryPresetFolder();
 
+    /** The user's favourite patches, a folder of the user's preset folder: the box makes it, so
+        its submenu is there from the start, and the lessons save favourites into it. */
+    static juce::File getFavoritesFolder (const juce::File& presetFolder);
+
     PresetBox (const juce::String& name, const juce::Image* backgroundImages);
 
     /** Builds the box on other folders than the program's own (used by tests). */

@@ -5,13 +5,16 @@
 #include "engine/SynthOwner.h"
 #include "engine/SynthParameters.h"
 #include "synthpanel/MidiControllerAssignments.h"
+#include "synthpanel/PanelCompareMode.h"
+#include "synthpanel/PanelLessonSheet.h"
+#include "synthpanel/PanelMidiControllers.h"
 #include "synthpanel/PatchGraderInterface.h"
 #include "synthpanel/SynthLabel.h"
+#include "synthpanel/SynthPanelControls.h"
+#include "synthpanel/SynthPanelImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -27,6 +30,11 @@ class FixedSlider;
     hidden patch, judges and marks the user's changes, and can be restricted to
     the controls a lesson uses.
 
+    The panel wires its parts together and keeps the patches: building the
+    controls is SynthPanelControls', the lesson sheet and marks PanelLessonSheet's,
+    judging changes PanelCompareMode's, MIDI controllers and learn
+    PanelMidiControllers'. The pictures (SynthPanelImages) are the panel's own.
+
     Message thread only, except handleMidiController and
     isControlAvailableForController, which the audio thread calls: they only read
     and hand the controller move over to the message thread in one atomic word.
@@ -37,7 +45,8 @@ class SynthComponent : public juce::Component,
                        public juce::Button::Listener,
                        public juce::AsyncUpdater,
                        public RadioGroupHandler,
-                       public MidiLearnHandler
+                       public MidiLearnHandler,
+                       public SynthPanelImages
 {
 public:
     /** `midiMap` (not owned) binds MIDI controllers to the controls; without one (null) no
@@ -102,10 +111,10 @@ public:
     /** The panel's label of that name (captions and section titles), nullptr when none. */
     SynthLabel* findLabel (const juce::String& name) const;
 
-    const std::vector<FixedSlider*>& getSliders() const noexcept { return sliders; }
-    const std::vector<MyComboBox*>& getComboBoxes() const noexcept { return comboBoxes; }
-    const std::vector<MyButton*>& getButtons() const noexcept { return buttons; }
-    const std::vector<SynthLabel*>& getSectionTitles() const noexcept { return sectionTitles; }
+    const std::vector<FixedSlider*>& getSliders() const noexcept { return controls.getSliders(); }
+    const std::vector<MyComboBox*>& getComboBoxes() const noexcept { return controls.getComboBoxes(); }
+    const std::vector<MyButton*>& getButtons() const noexcept { return controls.getButtons(); }
+    const std::vector<SynthLabel*>& getSectionTitles() const noexcept { return controls.getSectionTitles(); }
 
     bool compareMode = false;
     bool knobNotches = true;
@@ -115,61 +124,17 @@ public:
     PresetValues currentValues {};
 
 private:
-    void loadImages();
-    void createControls();
-    void attachControlLabels();
-    void collectControls();
-    void applySliderRanges();
-    void applySkewFactors();
-    void configureSliders();
-    void styleSectionTitles();
-
-    void compareButton (float value, int parameterIndex);
-    void compareSlider (float value, FixedSlider* slider, int parameterIndex);
-    void compareComboBox (float value, int parameterIndex);
-    bool isSliderOnTarget (FixedSlider* slider) const;
     void applyVoiceModeToVoiceCount (float value, int parameterIndex, juce::NotificationType notification);
     void applyComboSideEffects (float value, int parameterIndex);
     void updatePulseIcon (float pulseWidth, int parameterIndex);
-    void showStateImages (MyButton& button);
-    void setCaptionVisible (juce::Component* control, juce::Label* caption, bool visible);
-    bool isRadioButton (int parameterIndex) const;
-
-    bool isParameterAvailable (int parameterIndex) const;
-    static int lockStateOf (const juce::Component& control);
     float valueForControl (int lockState, int parameterIndex, const float* values) const;
 
     SynthOwner* owner;
-    std::unique_ptr<MidiControllerAssignments> ownMidiMap;
-    MidiControllerAssignments* midiMap;
     juce::Font titleFont;
+    SynthPanelControls controls;
+    PanelLessonSheet sheet { *this, controls, *this };
+    PanelCompareMode judge { controls, sheet, compareMode, targetValues };
+    PanelMidiControllers midiControllers;
 
-    // The pending controller move and learn completion, each packed into one word
-    // (controller << 8 | value, or controller << 8 | parameter); -1 when empty.
-    std::atomic<int> pendingControllerMove { -1 };
-    std::atomic<int> pendingLearn { -1 };
-
-    std::vector<std::unique_ptr<juce::Component>> children;   // creation order
-    std::vector<FixedSlider*> sliders;
-    std::vector<SynthLabel*> sectionTitles;
-    std::vector<MyComboBox*> comboBoxes;
-    std::vector<MyButton*> buttons;
-    std::vector<MyButton*> lfoModeGroup;
-    std::vector<MyButton*> voiceModeGroup;
-    std::array<juce::Label*, kParameterCount> captions {};
-    std::array<juce::Component*, kParameterCount> controlsByIndex {};
-
-public:
-    // The pictures, lent to the controls by pointer.
-    juce::Image background;
-    std::array<juce::Image, 3> faderImages, wideBoxImages, mediumBoxImages, smallBoxImages,
-                               largeKnobImages, mediumKnobImages, smallKnobImages;
-    std::array<juce::Image, 6> buttonImages;
-    juce::Image buttonPressedImage;
-    juce::Image sawIcon, triangleIcon, sineIcon, sampleHoldIcon;
-    std::array<juce::Image, 3> pulseIcons;
-    juce::Image osc1FineOverlay, osc2FineOverlay;
-
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthComponent)
 };

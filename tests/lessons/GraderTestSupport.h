@@ -4,7 +4,7 @@
 #include "lessons/PatchGrader.h"
 #include "synthpanel/SynthPanelLayout.h"
 
-/*  Shared by the grader's tests: a grader that knows the panel's knob steps
+/*  Shared by the grader's tests and its benchmark: a grader that knows the panel's knob steps
     as built (no lesson thinning), and the challenge's star thresholds. */
 namespace GraderTestSupport
 {

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -272,6 +274,28 @@ TEST (QuizOnJack, MissingCorruptAndHostileExampleFilesAreSkippedAndCountAsRight)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return quiz->isFinished(); }, 3000));
     EXPECT_EQ (quiz->getProgress().getScores(), juce::Array<int> ({ 3, 3, 3, 3, 3, 0 }));
     EXPECT_EQ (quiz->getFinishPanel().getStars(), 2);
+}
+
+// A run of unplayable questions is skipped one after another: every alert is asked from the same
+// depth of the call stack, none from inside the skip of the question before (a stack that would
+// grow with each question of the run).
+TEST (QuizOnJack, UnplayableQuestionsInARowAreSkippedOneAfterAnother)
+{
+    LessonsShell shell;
+    shell.writeQuizPack (readFixture ("broken-quiz.xml"));
+    std::vector<std::uintptr_t> alertDepths;
+    shell.shell.script->whileAlertShows = [&alertDepths]
+    {
+        volatile char marker = 0;
+        alertDepths.push_back (reinterpret_cast<std::uintptr_t> (&marker));
+    };
+    ASSERT_TRUE (shell.start());
+
+    ASSERT_NE (shell.launchQuizFromSidebar(), nullptr);
+    ASSERT_EQ (alertDepths.size(), 4u) << "questions 1 to 4 cannot be played";
+    for (size_t i = 1; i < alertDepths.size(); ++i)
+        EXPECT_EQ (alertDepths[i], alertDepths[0]) << "alert " << i + 1 << " came from inside the skip before it";
+    EXPECT_EQ (shell.top().getStatusText(), "Question 5 of 6");
 }
 
 TEST (QuizOnJack, ACorruptQuizFileGoesHomeAndAnEmptyQuizEndsAtOnce)

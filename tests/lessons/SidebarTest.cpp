@@ -216,6 +216,28 @@ TEST (SidebarOnJack, TheLockMenuTogglesALessonAndSavesTheUserFile)
     EXPECT_FALSE (shell.lessonRow (kLevel2, "Listen Task")->getGoButton().isVisible());
 }
 
+// Painting a row draws what its lesson says and changes none of its controls: the launch
+// button follows the lock when the row is built.
+TEST (SidebarOnJack, PaintingARowLeavesItsLaunchButtonAsItWasBuilt)
+{
+    LessonsShell shell;
+    ASSERT_TRUE (shell.start());
+    auto* saw = shell.lessonRow (kLevel1, "Saw Waves");
+    ASSERT_NE (saw, nullptr);
+    ASSERT_TRUE (saw->getGoButton().isVisible());
+    const auto armedBefore = saw->getGoButton().armed;
+
+    saw->lesson.setAttribute ("ul", "false");
+    snapshot (*saw);
+    EXPECT_TRUE (saw->getGoButton().isVisible()) << "painting changed the launch button";
+    EXPECT_EQ (saw->getGoButton().armed, armedBefore);
+
+    shell.sidebar().rebuildTree();
+    auto* rebuilt = shell.lessonRow (kLevel1, "Saw Waves");
+    ASSERT_NE (rebuilt, nullptr);
+    EXPECT_FALSE (rebuilt->getGoButton().isVisible()) << "the rebuilt row follows the lock";
+}
+
 TEST (SidebarOnJack, ALockChangeThatCannotBeSavedIsShown)
 {
     LessonsShell shell;

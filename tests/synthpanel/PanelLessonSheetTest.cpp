@@ -1,0 +1,175 @@
+// The lesson sheet and marks: shown, hidden and locked controls, wrong values, the frozen hidden-patch view.
+
+#include "synthpanel/SynthComponentFixture.h"
+
+#include "controls/ComboImageBox.h"
+#include "controls/FixedSlider.h"
+#include "controls/MyButton.h"
+#include "controls/MyComboBox.h"
+#include "support/TestSupport.h"
+#include "synthpanel/SynthPanelLayout.h"
+
+using P = SynthParameter;
+
+namespace
+{
+/** Answers "active" for every parameter and remembers the patches it was given. */
+class EveryParameterMatters : public PatchGraderInterface
+{
+public:
+    void setPatchValues (const float* hidden, const float* user) override
+    {
+        std::copy (hidden, hidden + kParameterCount, hiddenValues.begin());
+        std::copy (user, user + kParameterCount, userValues.begin());
+    }
+
+    bool isParameterActive (int index, bool) override { return index != inactiveIndex; }
+
+    PresetValues hiddenValues {}, userValues {};
+    int inactiveIndex = -1;
+};
+} // namespace
+
+TEST_F (SynthComponentTest, CompareAllWithTargetMarksOnlyWhatDiffersAndMatters)
+{
+    EveryParameterMatters grader;
+    grader.inactiveIndex = P::noise;
+    PresetValues user {};
+    user[P::cutoff] = 0.5f;
+    user[P::noise] = 0.0f;
+    user[P::voiceCount] = 4;
+    user[P::poly] = 1;
+    panel.applyValues (user.data());
+    panel.setCurrentValues (user.data());
+    panel.targetValues = targetOf ({ { P::cutoff, 0.96f }, { P::noise, -82 }, { P::voiceCount, 3 }, { P::poly, 1 } });
+
+    panel.compareAllWithTarget (grader);
+
+    EXPECT_EQ (grader.hiddenValues[P::cutoff], 0.96f);
+    EXPECT_EQ (grader.userValues[P::cutoff], 0.5f);
+    EXPECT_EQ (panel.findSliderForParameter (P::cutoff)->markState, 2);
+    EXPECT_TRUE (panel.findSliderForParameter (P::cutoff)->containsWrongValue (0.5f));
+    EXPECT_EQ (panel.findSliderForParameter (P::noise)->markState, 0) << "inactive in the hidden patch";
+    EXPECT_EQ (panel.findComboBoxForParameter (P::voiceCount)->markState, 0) << "4 voices cover a target of 3";
+
+    panel.targetValues[P::voiceCount] = 1;
+    panel.compareAllWithTarget (grader);
+    EXPECT_EQ (panel.findComboBoxForParameter (P::voiceCount)->markState, 2);
+
+    panel.clearMarks();
+    EXPECT_EQ (panel.findSliderForParameter (P::cutoff)->markState, 0);
+    panel.clearWrongValues();
+    EXPECT_FALSE (panel.findSliderForParameter (P::cutoff)->containsWrongValue (0.5f));
+}
+
+TEST_F (SynthComponentTest, LessonFeaturesShowHideLockAndRebuildMenus)
+{
+    juce::XmlElement features ("features");
+    features.setAttribute ("cutoff", 1);
+    features.setAttribute ("res", 2);
+    features.setAttribute ("filterLabel", 1);
+    features.setAttribute ("osc1Wave", 1);
+    features.setAttribute ("osc1Sine", 1);
+    features.setAttribute ("mwDest", 0);
+    std::array<int, kParameterCount> flags {};
+
+    panel.buildComboBoxOptions (&features, flags.data());
+    panel.applyLessonFeatureLocks (&features);
+
+    auto* cutoff = panel.findSliderForParameter (P::cutoff);
+    auto* res = panel.findSliderForParameter (P::res);
+    auto* noise = panel.findSliderForParameter (P::noise);
+    EXPECT_TRUE (cutoff->isVisible());
+    EXPECT_EQ (flags[P::cutoff], 1);
+    EXPECT_FALSE (noise->isVisible());
+    EXPECT_FALSE (panel.findLabel ("noiseLabel")->isVisible());
+    EXPECT_EQ (noise->lockState, 2);
+    EXPECT_EQ (flags[P::noise], 0);
+    EXPECT_TRUE (res->isVisible());
+    EXPECT_FALSE (res->isEnabled());
+    EXPECT_FLOAT_EQ (res->getAlpha(), 0.2f);
+    EXPECT_EQ (res->lockState, 2);
+    EXPECT_TRUE (panel.findLabel ("filterLabel")->isVisible());
+    EXPECT_FALSE (panel.findLabel ("osc1Label")->isVisible());
+
+    auto* osc1Wave = panel.findComboBoxForParameter (P::osc1Wave);
+    EXPECT_EQ (osc1Wave->getNumItems(), 3) << "saw, pulse and sine";
+    auto* mwDest = panel.findComboBoxForParameter (P::mwDest);
+    EXPECT_EQ (mwDest->getNumItems(), 1) << "present with 0 still rebuilds: only OFF";
+    EXPECT_EQ (panel.findComboBoxForParameter (P::lfoWave)->getNumItems(), 4) << "not rebuilt without its attribute";
+
+    const auto attackSteps = panel.getKnobSteps (P::aAmpEnv);
+    EXPECT_FALSE (attackSteps.contains (2.0f));
+    EXPECT_TRUE (attackSteps.contains (0.0f));
+
+    panel.lockControl (P::cutoff);
+    EXPECT_EQ (cutoff->lockState, 1);
+    EXPECT_FALSE (cutoff->isEnabled());
+    panel.lockControl (P::res);
+    EXPECT_EQ (res->lockState, 2);
+    panel.unlockAllControls();
+    EXPECT_EQ (cutoff->lockState, 0);
+    EXPECT_TRUE (cutoff->isEnabled());
+    EXPECT_EQ (res->lockState, 2);
+
+    // A control hidden by the lesson reports the hidden patch's value.
+    panel.targetValues[P::noise] = -11.0f;
+    PresetValues values {};
+    panel.getCurrentValues (values.data());
+    EXPECT_EQ (values[P::noise], -11.0f);
+}
+
+TEST_F (SynthComponentTest, HiddenPatchViewFreezesTheFreeKnobs)
+{
+    panel.targetValues[P::cutoff] = 0.25f;
+    panel.currentValues[P::cutoff] = 0.75f;
+    panel.showHiddenPatchSliders();
+    auto* cutoff = panel.findSliderForParameter (P::cutoff);
+    EXPECT_FALSE (cutoff->dragEnabled);
+    EXPECT_EQ (cutoff->restValue, 0.25f);
+    panel.showUserPatchSliders();
+    EXPECT_TRUE (cutoff->dragEnabled);
+    EXPECT_EQ (cutoff->restValue, 0.75f);
+}
+
+using SynthComponentRealInputTest = SynthComponentTest;
+
+// In the hidden-patch view a frozen knob ignores a double click, an Alt-click and the mouse
+// wheel: none of them may change the hidden patch's sound.
+TEST_F (SynthComponentRealInputTest, FrozenKnobIgnoresEveryGestureThatWouldChangeIt)
+{
+    auto* cutoff = panel.findSliderForParameter (P::cutoff);
+    panel.targetValues[P::cutoff] = 0.25f;
+    cutoff->setValue (0.25, juce::dontSendNotification);
+    panel.showHiddenPatchSliders();
+    owner.changes.clear();
+
+    panel.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    panel.setTopLeftPosition (50, 50);
+    panel.setVisible (true);
+    panel.toFront (false);
+    pumpMessagesFor (200);
+    const auto window = juce::String ((juce::pointer_sized_int) panel.getWindowHandle());
+    const auto centre = cutoff->getBounds().getCentre();
+    const auto x = juce::String (centre.x), y = juce::String (centre.y);
+
+    const std::vector<juce::StringArray> gestures {
+        { "mousemove", "--window", window, x, y, "click", "--repeat", "2", "--delay", "60", "1" },
+        { "mousemove", "--window", window, x, y, "keydown", "alt", "click", "1", "keyup", "alt" },
+        { "mousemove", "--window", window, x, y, "click", "--repeat", "3", "4" },
+    };
+
+    for (const auto& gesture : gestures)
+    {
+        ASSERT_TRUE (typeOnDisplay (gesture));
+        pumpMessagesFor (200);
+        EXPECT_FLOAT_EQ ((float) cutoff->getValue(), 0.25f) << gesture.joinIntoString (" ");
+        EXPECT_EQ (lastChangeOf (P::cutoff), nullptr) << "the engine heard nothing: " << gesture.joinIntoString (" ");
+    }
+
+    // Back in the user's view the same double click resets the knob as usual.
+    panel.showUserPatchSliders();
+    ASSERT_TRUE (typeOnDisplay (gestures[0]));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return lastChangeOf (P::cutoff) != nullptr; }, 2000));
+    panel.removeFromDesktop();
+}
