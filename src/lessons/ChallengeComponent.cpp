@@ -1,17 +1,16 @@
 #include "lessons/ChallengeComponent.h"
 
+#include "controls/ShellImages.h"
 #include "controls/SupportContact.h"
 #include "lessons/ChallengeProgress.h"
 #include "lessons/ChallengeScoring.h"
+#include "lessons/FavoriteWindow.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/LessonComponent.h"
-#include "lessons/FavoriteWindow.h"
 #include "lessons/MidiClip.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellImages.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
+#include "media/ScreenHost.h"
 #include "synthpanel/PresetFile.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -38,7 +37,7 @@ juce::String fileNamePart (const juce::String& path)
 }
 } // namespace
 
-ChallengeComponent::ChallengeComponent (TopComponent& ownerToUse)
+ChallengeComponent::ChallengeComponent (ScreenHost& ownerToUse)
     : owner (ownerToUse), seedSource (ChallengeScoring::timeSeed)
 {
     // The player is ours, not the mixer's: it leaves the mixer before it is deleted with us.
@@ -368,16 +367,14 @@ void ChallengeComponent::checkSubmittedPatch()
     if (currentPosition < patchCount && (definition->isGroup || profile().isTryAgainEnabled()))
         tryAgainButton.setVisible (true);
 
-    if (auto* window = owner.getMainWindow())
-        window->setSendScoreEnabled (true);
+    owner.setSendScoreEnabled (true);
 
     panel()->saveUserPreset (submittedPatchFile);
 }
 
 void ChallengeComponent::clearGradingState()
 {
-    if (auto* window = owner.getMainWindow())
-        window->setSendScoreEnabled (false);
+    owner.setSendScoreEnabled (false);
 
     panel()->compareMode = false;
     panel()->clearMarks();
@@ -563,7 +560,7 @@ void ChallengeComponent::scorePatch()
     const int stars = ChallengeScoring::starsForMatch (lastMatch);
 
     owner.showStarRating (stars);
-    setStatus (TRANS (TopComponent::getStarWord (stars)));
+    setStatus (TRANS (ScreenHost::getStarWord (stars)));
     playResponse (stars);
 
     const int slot = getSlot();

@@ -1,18 +1,19 @@
 #include "users/UserProfile.h"
 
 #include "controls/SupportContact.h"
-#include "online/AnalyticsSession.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
-#include "shell/SettingsFile.h"
 #include "users/AlertProblemReportHost.h"
 #include "users/CourseOutline.h"
 #include "users/LessonPackIntegration.h"
 #include "users/ProblemReportHost.h"
+#include "users/ShellState.h"
 #include "users/TableOfContentsListener.h"
+#include "users/UsageAnalytics.h"
 #include "users/UserFileBackup.h"
 #include "users/UserFileMigration.h"
 #include "users/UserFileXml.h"
+#include "users/UserSettings.h"
 
 juce::XmlElement* gCurrentSectionElement = nullptr;
 juce::XmlElement* gCurrentLevelElement = nullptr;
@@ -59,8 +60,8 @@ void unlockCurrentLesson()
 }
 
 //==============================================================================
-UserProfile::UserProfile (const juce::File& resources)
-    : resourcesFolder (resources)
+UserProfile::UserProfile (UserSettings& settingsToUse, UsageAnalytics& analyticsToUse, const juce::File& resources)
+    : resourcesFolder (resources), settings (settingsToUse), analytics (analyticsToUse)
 {
     clearCursors();
 }
@@ -258,8 +259,8 @@ bool UserProfile::createNewUserFile()
     currentLevelNumber = 1;
     updateCurrentLessonPath();
 
-    if (gSettingsXml != nullptr)
-        rememberSavedUserFile (userFile);
+    if (settings.isAvailable())
+        settings.rememberSavedUserFile (userFile);
 
     applyLessonUpdates();
     initialiseAnalytics();
@@ -292,8 +293,8 @@ bool UserProfile::load()
     username = props->getStringAttribute ("username");
     autoLaunchHelpVids = props->getStringAttribute ("autoLaunchHelpVids") == "true";
 
-    if (gSettingsXml != nullptr)
-        setLastUserAndSave (userFile.getFullPathName());
+    if (settings.isAvailable())
+        settings.setLastUserAndSave (userFile.getFullPathName());
 
     initialiseAnalytics();
     return true;
@@ -302,23 +303,26 @@ bool UserProfile::load()
 void UserProfile::initialiseAnalytics()
 {
     analyticsEnabled = false;
-    if (gSettingsXml == nullptr)
+    if (! settings.isAvailable())
         return;
 
-    if (gSettingsXml->getStringAttribute ("analyticsOK").isEmpty())
+    if (! settings.isAnalyticsAnswered())
     {
         const bool allowed = askYesNo ("Can we collect usage information?",
                                        "We'd like to keep track of how you use Vornix in order to make the best "
                                        "possible experience for our users",
                                        "yes", "no");
-        allowed ? setAnalyticsAllowed() : setAnalyticsRefused();
-        saveSettingsFile();
+        settings.storeAnalyticsAnswer (allowed);
     }
 
-    readAnalyticsPermission();
-    analyticsEnabled = isAnalyticsEnabled();
+    analyticsEnabled = settings.readAnalyticsPermission();
     if (analyticsEnabled)
-        logAnalyticsStartup (getStoredEmail(), username);
+        analytics.logStartup (settings.getStoredEmail(), username);
+}
+
+juce::String UserProfile::getStoredEmail() const
+{
+    return settings.getStoredEmail();
 }
 
 //==============================================================================
@@ -941,7 +945,7 @@ void UserProfile::applyLessonUpdates()
         if (isMigrationStepRecorded (*updates, step))
             continue;
 
-        if (runMigrationStep (step, *props, userFile))
+        if (runMigrationStep (step, *props, userFile, settings))
             updates->createNewChildElement ("update")->setAttribute ("updateID", step);
 
         save();

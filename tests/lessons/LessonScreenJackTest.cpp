@@ -1,8 +1,8 @@
 #include "lessons/LessonTestSupport.h"
 #include "media/HelpVideoWindow.h"
 #include "media/MyVideoComponent.h"
-#include "shell/ShellState.h"
 #include "support/JackRecorder.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

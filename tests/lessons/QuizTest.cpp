@@ -3,8 +3,8 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/VoiceTestSupport.h"
 #include "lessons/FinishComponent.h"
-#include "shell/ShellState.h"
 #include "support/JackRecorder.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
