@@ -192,6 +192,7 @@ private:
                    const juce::String& noWord);
     void setPropsFlag (const juce::String& name, bool value, bool saveNow);
     juce::String getStoredPackName() const;
+    static const char* boolText (bool value);
 
     juce::File resourcesFolder;
     juce::File userFile, requestedFile;
