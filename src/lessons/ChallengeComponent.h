@@ -149,6 +149,7 @@ private:
     void saveProgress();
     void finishChallenge();
     void playResponse (int stars);
+    static juce::Array<juce::File> getResponseSoundFiles();
 
     void nextButtonClicked();
     void tryAgainButtonClicked();
