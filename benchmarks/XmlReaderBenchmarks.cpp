@@ -1,11 +1,26 @@
+#include "lessons/ChallengeDefinition.h"
+#include "lessons/QuizComponent.h"
+#include "online/DownloadRecord.h"
 #include "platform/XmlReader.h"
+#include "shell/SettingsFile.h"
+#include "synthpanel/PresetFile.h"
+#include "users/UserFileXml.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 /*  Reading a user file as the program does at every start, compared with the
     framework's own parser that the reader replaced. The document has the shape
     of a user file after years of use: the course outline with scores and a few
     hundred saved challenge records, about 1 MB.
+
+    Then every reader of the program at its size cap, with each shape that is
+    hardest for building a tree: elements with as many attributes as the reader
+    takes, a flat list of tiny elements, and chains nested as deep as allowed.
+    The time of each should grow with the size of the file, never faster.
 */
 
 namespace
@@ -76,4 +91,129 @@ void BM_FrameworkXmlDocument_UserFile (benchmark::State& state)
     state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) text.getNumBytesAsUTF8());
 }
 BENCHMARK (BM_FrameworkXmlDocument_UserFile)->Unit (benchmark::kMillisecond);
+
+//==============================================================================
+constexpr int kAttributesPerElement = 4096;
+constexpr int kDeepestNesting = kMaximumXmlDepth;
+
+enum class Shape
+{
+    manyAttributes,
+    manySiblings,
+    deepNesting
+};
+
+/** A document of `shape` (elements named `childName`) under the root `rootName`, as close to
+    `bytes` as whole pieces allow. */
+std::string makeDocument (Shape shape, const std::string& rootName, const std::string& childName, size_t bytes)
+{
+    std::string piece;
+
+    switch (shape)
+    {
+        case Shape::manyAttributes:
+            piece = "<" + childName;
+            for (int i = 0; i < kAttributesPerElement; ++i)
+                piece += " a" + std::to_string (i) + "=\"1\"";
+            piece += "/>";
+            break;
+
+        case Shape::manySiblings:
+            piece = "<" + childName + "/>";
+            break;
+
+        case Shape::deepNesting:
+            // Below the root: the deepest chain the reader accepts.
+            for (int i = 1; i < kDeepestNesting; ++i)
+                piece += "<" + childName + ">";
+            for (int i = 1; i < kDeepestNesting; ++i)
+                piece += "</" + childName + ">";
+            break;
+    }
+
+    const auto open = "<" + rootName + ">";
+    const auto close = "</" + rootName + ">";
+    std::string document = open;
+    document.reserve (bytes);
+
+    while (document.size() + piece.size() + close.size() <= bytes)
+        document += piece;
+
+    return document + close;
+}
+
+struct Reader
+{
+    const char* name;
+    const char* rootName;
+    /** The user file's reader does more when the file holds challenge records. */
+    const char* childName;
+    juce::int64 capBytes;
+    std::function<std::unique_ptr<juce::XmlElement> (const juce::File&)> read;
+};
+
+std::unique_ptr<juce::XmlElement> readCapped (const juce::File& file, juce::int64 capBytes)
+{
+    juce::String error;
+    return readXmlFile (file, capBytes, error);
+}
+
+const std::vector<Reader>& getReaders()
+{
+    static const std::vector<Reader> readers {
+        { "Preset", PresetFile::kRootName, "e", PresetFile::kMaxPresetFileBytes, &PresetFile::read },
+        { "ChallengeIndex", "challenge", "e", ChallengeDefinition::kMaxIndexFileBytes,
+          [] (const juce::File& f) { return readCapped (f, ChallengeDefinition::kMaxIndexFileBytes); } },
+        { "Quiz", "quiz", "e", QuizComponent::kMaximumQuizFileBytes,
+          [] (const juce::File& f) { return readCapped (f, QuizComponent::kMaximumQuizFileBytes); } },
+        { "Settings", "users", "e", kMaximumSettingsFileBytes,
+          [] (const juce::File& f) { return readCapped (f, kMaximumSettingsFileBytes); } },
+        { "UserFile", "props", "progress", kMaximumUserFileBytes,
+          [] (const juce::File& f) {
+              juce::String error;
+              return readUserFile (f, error);
+          } },
+        { "CourseOutline", "props", "e", kMaximumUserFileBytes,
+          [] (const juce::File& f) { return readCapped (f, kMaximumUserFileBytes); } },
+        { "DownloadRecord", "downloads", "e", DownloadRecord::kMaximumFileBytes,
+          [] (const juce::File& f) { return readCapped (f, DownloadRecord::kMaximumFileBytes); } },
+    };
+    return readers;
+}
+
+void readAtCap (benchmark::State& state, const Reader& reader, Shape shape)
+{
+    const juce::TemporaryFile temporary (".xml");
+    const auto& file = temporary.getFile();
+    const auto document = makeDocument (shape, reader.rootName, reader.childName, (size_t) reader.capBytes);
+
+    if (! file.replaceWithData (document.data(), document.size()))
+        return state.SkipWithError ("could not write the document");
+
+    for (auto _ : state)
+    {
+        auto root = reader.read (file);
+
+        if (root == nullptr)
+            return state.SkipWithError ("the reader refused a document within its limits");
+
+        benchmark::DoNotOptimize (root);
+    }
+
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) document.size());
+}
+
+const bool registered = [] {
+    const std::pair<const char*, Shape> shapes[] = { { "ManyAttributes", Shape::manyAttributes },
+                                                     { "ManySiblings", Shape::manySiblings },
+                                                     { "DeepNesting", Shape::deepNesting } };
+
+    for (const auto& reader : getReaders())
+        for (const auto& [shapeName, shape] : shapes)
+            benchmark::RegisterBenchmark (("BM_ReaderAtCap/" + std::string (reader.name) + "/" + shapeName).c_str(),
+                                          [&reader, shape = shape] (benchmark::State& state) { readAtCap (state, reader, shape); })
+                ->Unit (benchmark::kMillisecond);
+
+    return true;
+}();
 } // namespace

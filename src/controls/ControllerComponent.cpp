@@ -76,8 +76,9 @@ void ControllerComponent::resized()
     keyboard->setBounds (96, 13, 537, 64);
     pitchBendWheel->setBounds (26, 11, 17, 47);
     modWheel->setBounds (56, 11, 17, 47);
-    pitchBendLabel->setBounds (24, 58, 22, 8);
-    modWheelLabel->setBounds (53, 58, 22, 8);
+    // The captions stand on the plate a few pixels below the wheels' slots, which end at y 59.
+    pitchBendLabel->setBounds (24, 62, 22, 8);
+    modWheelLabel->setBounds (53, 62, 22, 8);
 }
 
 void ControllerComponent::paint (juce::Graphics& g)

@@ -10,11 +10,16 @@ ModalDialogFrame::ModalDialogFrame (const juce::String& title)
 {
 }
 
-void ModalDialogFrame::showModally (juce::Component& content, bool runModally)
+void ModalDialogFrame::showModally (juce::Component& content, bool runModally, juce::Component* window)
 {
     setUsingNativeTitleBar (true);
     setContentNonOwned (&content, true);
-    centreWithSize (getWidth(), getHeight());
+
+    if (window != nullptr && window->isShowing())
+        centreAroundComponent (window, getWidth(), getHeight());
+    else
+        centreWithSize (getWidth(), getHeight());
+
     setResizable (false, false);
     setVisible (true);
     enterModalState (true);

@@ -12,9 +12,9 @@ class ModalDialogFrame : public juce::DialogWindow
 protected:
     explicit ModalDialogFrame (const juce::String& title);
 
-    /** Shows `content` centred at its own size and makes the window modal; with `runModally`
-        returns only once the window has been closed. */
-    void showModally (juce::Component& content, bool runModally);
+    /** Shows `content` at its own size, centred on `window` while that is showing (else on the
+        screen), and makes the window modal; with `runModally` returns only once it has been closed. */
+    void showModally (juce::Component& content, bool runModally, juce::Component* window = nullptr);
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModalDialogFrame)

@@ -8,6 +8,7 @@ namespace
     constexpr int kDragRepeatMs = 300;
     constexpr int kMidiMaximum = 127;
     constexpr float kLockedAlpha = 0.2f;
+    constexpr int kArrowRightMargin = 5;
 }
 
 MyComboBox::MyComboBox (const juce::String& name, const juce::Image* table, const juce::String& scheme)
@@ -55,18 +56,9 @@ void MyComboBox::paint (juce::Graphics& g)
 
     if (showArrow && arrowImage.isValid())
     {
-        int x, y;
-
-        if (isDarkScheme())
-        {
-            x = getWidth() - arrowImage.getWidth() - 5;
-            y = juce::roundToInt ((float) getHeight() * 0.33f);
-        }
-        else
-        {
-            x = juce::roundToInt ((float) getWidth() * 0.93f);
-            y = juce::roundToInt ((float) getHeight() * 0.23f);
-        }
+        // Both arrows stand whole inside the right end of the box, clear of its text.
+        const int x = getWidth() - arrowImage.getWidth() - kArrowRightMargin;
+        const int y = juce::roundToInt ((float) getHeight() * (isDarkScheme() ? 0.33f : 0.23f));
 
         g.drawImage (arrowImage,
                      juce::Rectangle<float> ((float) x, (float) y, (float) arrowImage.getWidth(), (float) arrowImage.getHeight()),

@@ -10,6 +10,8 @@ namespace
     constexpr float kPopupMenuFontHeight = 11.0f;
     constexpr float kAudioBoxFontHeight = 14.0f;
     constexpr float kComboBoxFontHeight = 14.0f;
+    constexpr float kSmallestComboBoxFontHeight = 10.0f;
+    constexpr float kMostComboBoxSqueeze = 0.85f;
     constexpr int kLastKnobFrame = SynthLookAndFeel::kKnobFrameCount - 1;
     constexpr int kLastWheelFrame = SynthLookAndFeel::kWheelFrameCount - 1;
     constexpr float kWheelTravelTop = 9.0f;
@@ -23,6 +25,25 @@ namespace
     bool isAudioSettingsBox (const juce::String& name)
     {
         return name == "audio output" || name == "audio input" || name == "sample rate" || name == "buffer size";
+    }
+
+    /** `font`, made smaller where the widest of the box's items would otherwise be squeezed
+        hard or shortened in `textWidth`, so that every choice reads whole. Audio device names
+        and preset names are the user's own and may be long: their boxes keep their face. */
+    juce::Font fitWidestItem (const juce::ComboBox& box, juce::Font font, int textWidth)
+    {
+        if (isAudioSettingsBox (box.getName()) || box.getName() == "presetBox")
+            return font;
+
+        float widest = 0.0f;
+        for (int i = 0; i < box.getNumItems(); ++i)
+            widest = juce::jmax (widest, font.getStringWidthFloat (box.getItemText (i)));
+
+        const float room = (float) textWidth / kMostComboBoxSqueeze;
+        if (widest > room)
+            font.setHeight (juce::jmax (kSmallestComboBoxFontHeight, font.getHeight() * room / widest));
+
+        return font;
     }
 
     juce::Rectangle<float> area (float x, float y, float w, float h)
@@ -306,7 +327,7 @@ void SynthLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& l
 {
     const int top = isAudioSettingsBox (box.getName()) ? 2 : 1;
     label.setBounds (1, top, box.getWidth() - box.getHeight() + 3, box.getHeight() - 2);
-    label.setFont (getComboBoxFont (box));
+    label.setFont (fitWidestItem (box, getComboBoxFont (box), label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth()));
 }
 
 //==============================================================================

@@ -33,8 +33,9 @@ bool allPlainFileNames (const juce::StringArray& names)
 
 bool ChallengeDefinition::isPlainFileName (const juce::String& name)
 {
+    // A leading "~" would make the name a home folder, not a child of the lesson's folder.
     return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf ("/\\")
-           && ! name.containsChar (0) && name.trim().isNotEmpty();
+           && ! name.containsChar (0) && name.trim().isNotEmpty() && ! name.startsWithChar ('~');
 }
 
 std::unique_ptr<juce::XmlElement> ChallengeDefinition::readRoot (const juce::File& indexFile)

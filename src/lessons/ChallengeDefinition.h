@@ -26,7 +26,7 @@ public:
     /** Reads only the document element (the lesson screen wants "noVid" and "vidY" of it). */
     static std::unique_ptr<juce::XmlElement> readRoot (const juce::File& indexFile);
 
-    /** Whether `name` is one plain file name: not empty, not "." or "..", no separator. */
+    /** Whether `name` is one plain file name: not empty, not "." or "..", no separator, no leading "~". */
     static bool isPlainFileName (const juce::String& name);
 
     int getPatchCount() const noexcept { return patchFiles.size(); }

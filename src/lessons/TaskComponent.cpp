@@ -26,10 +26,6 @@ TaskComponent::TaskComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
     lessonLabel.setText (user.getCurrentLesson().toUpperCase(), juce::dontSendNotification);
     addAndMakeVisible (lessonLabel);
 
-    styleScreenLabel (nextLessonLabel, 10.0f, juce::Justification::centredLeft, kTextColour);
-    nextLessonLabel.setText (TRANS ("Next Lesson").toUpperCase(), juce::dontSendNotification);
-    addChildComponent (nextLessonLabel);
-
     MyImageButton::assignImages (xButton, closeImage, closeDownImage);
     MyImageButton::assignImages (nextLessonButton, nextImage, nextDownImage);
     for (auto* button : { &xButton, &nextLessonButton })
@@ -40,11 +36,9 @@ TaskComponent::TaskComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
     addAndMakeVisible (xButton);
     addChildComponent (nextLessonButton);
 
+    // The button's own face names it; a caption beside it would only repeat it.
     if (! user.isLastLessonOfSection (user.getCurrentLesson()))
-    {
         nextLessonButton.setVisible (true);
-        nextLessonLabel.setVisible (true);
-    }
 
     videoPath = owner->getDemonstrationVideo (true).getFullPathName();
     hasDemo = videoPath.isNotEmpty() && juce::File (videoPath).existsAsFile();
@@ -131,5 +125,4 @@ void TaskComponent::resized()
     lessonLabel.setBounds (42, 4, 376, 28);
     xButton.setBounds (5, 2, 30, 31);
     nextLessonButton.setBoundsToImage (523, 4);
-    nextLessonLabel.setBounds (576, 4, 74, 28);
 }

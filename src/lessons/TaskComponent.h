@@ -39,7 +39,6 @@ private:
     std::unique_ptr<DemonstrationPlayer> player;
     juce::Label lessonLabel { "lessonLabel" };
     MyImageButton xButton { "xButton" }, nextLessonButton { "nextLessonButton" };
-    juce::Label nextLessonLabel { "nextLessonLabel" };
     bool hasDemo = true;
     bool started = false;
     int pollCount = 0;

@@ -249,8 +249,7 @@ void HelpVideoComponent::resized()
         nextLessonLabel.setBounds (nextLessonButton.getRight(), nextLessonButton.getY(), 114, 28);
     }
 
-    videoSpeed.setBounds (10, sliderBottom + 8, 50, 25);
-    videoSpeed.caption.setBounds (10, sliderBottom + 38, 50, 10);
+    videoSpeed.placeWithCaption (10, sliderBottom + 8);
 }
 
 bool HelpVideoComponent::keyPressed (const juce::KeyPress& key)

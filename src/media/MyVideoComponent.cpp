@@ -14,6 +14,8 @@ namespace
     constexpr int kWatcherStopTimeoutMs = 5000;
     constexpr double kEndMarginSeconds = 1.0;
     constexpr float kLastSliderPosition = 0.999f;
+    // The player stands on the main window's light ground, where the box's light caption would vanish.
+    const juce::Colour kCaptionOnLightGround { 0xff434343 };
 }
 
 //==============================================================================
@@ -91,6 +93,7 @@ MyVideoComponent::MyVideoComponent (ScreenHost* owner, int videoTop)
 
     addAndMakeVisible (videoSpeed);
     videoSpeed.addListener (this);
+    videoSpeed.caption.setColour (juce::Label::textColourId, kCaptionOnLightGround);
     addAndMakeVisible (videoSpeed.caption);
 }
 
@@ -114,8 +117,7 @@ void MyVideoComponent::resized()
     timeSlider.setBounds (-5, 463, 653, 11);
     playButton.setBounds (271, 480, PlayButton::kWidth, PlayButton::kHeight);
     startOverButton.setBounds (221, 487, 40, 30);
-    videoSpeed.setBounds (586, 482, 50, 25);
-    videoSpeed.caption.setBounds (586, 512, 50, 10);
+    videoSpeed.placeWithCaption (586, 482);
 }
 
 void MyVideoComponent::loadVideoIfExists (const juce::String& path, bool autoStart)

@@ -5,6 +5,13 @@
 namespace
 {
     const juce::Colour kTextColour (0xffd8d8d8);
+    constexpr int kWidth = 50;
+    constexpr int kHeight = 25;
+    constexpr int kCaptionGap = 5;
+    constexpr int kCaptionHeight = 10;
+    // Wider than the box and without side margins, so that the caption's longer
+    // translations stand whole under it.
+    constexpr int kCaptionWidth = 60;
 }
 
 VideoSpeedBox::VideoSpeedBox()
@@ -24,6 +31,7 @@ VideoSpeedBox::VideoSpeedBox()
 
     caption.setFont (juce::Font ("Arial", 10.0f, juce::Font::plain));
     caption.setJustificationType (juce::Justification::centred);
+    caption.setBorderSize ({ 1, 0, 1, 0 });
     caption.setEditable (false);
     caption.setColour (juce::Label::textColourId, kTextColour);
     caption.setColour (juce::TextEditor::textColourId, juce::Colours::black);
@@ -32,6 +40,12 @@ VideoSpeedBox::VideoSpeedBox()
 }
 
 VideoSpeedBox::~VideoSpeedBox() = default;
+
+void VideoSpeedBox::placeWithCaption (int x, int y)
+{
+    setBounds (x, y, kWidth, kHeight);
+    caption.setBounds (getBounds().getCentreX() - kCaptionWidth / 2, getBottom() + kCaptionGap, kCaptionWidth, kCaptionHeight);
+}
 
 float VideoSpeedBox::getSelectedRate() const
 {

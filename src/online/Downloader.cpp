@@ -44,23 +44,29 @@ juce::String resolveRedirect (const juce::String& address, const juce::String& l
     return address.upToFirstOccurrenceOf ("?", false, false).upToLastOccurrenceOf ("/", true, false) + location;
 }
 
-juce::String makeFailedKey (const InstallItem& item)
+constexpr int kStagingAttempts = 3;
+
+juce::String makeItemKey (const InstallItem& item)
 {
     return item.dir + "\n" + item.path + "\n" + item.name;
 }
-} // namespace
 
-bool isSafeArchiveEntryName (const juce::String& name)
+/** The item's own folder under the staging root: the same for every run, a plain name whatever the item is called. */
+juce::String makeStagingName (const InstallItem& item)
 {
-    if (name.isEmpty() || name.startsWithChar ('/') || name.containsChar ('\\') || name.containsChar ('\0'))
-        return false;
-    if (name.length() > 1 && name[1] == ':')
-        return false;
-    for (const auto& part : juce::StringArray::fromTokens (name, "/", {}))
-        if (part == ".." || part == ".")
-            return false;
-    return true;
+    return "item-" + juce::String::toHexString (makeItemKey (item).hashCode64());
 }
+
+bool createStagingFolder (const juce::File& staging)
+{
+    // Another run may remove the shared staging root, once it is empty, between the
+    // moment it is made here and the moment the item's folder is made in it.
+    for (int attempt = 0; attempt < kStagingAttempts; ++attempt)
+        if (staging.createDirectory())
+            return true;
+    return false;
+}
+} // namespace
 
 juce::File getDownloadLogFolder (const juce::File& fallback)
 {
@@ -178,10 +184,6 @@ void Downloader::run()
     writeLog (log.get(), "run");
     bool missing = false;
 
-    // Whatever a killed run left in a staging folder is never installed.
-    for (const auto& base : settings.folders.getBases())
-        getStagingFolder (base).deleteRecursively();
-
     if (! probeWebSite (log.get()))
     {
         writeLog (log.get(), "finish");
@@ -222,7 +224,7 @@ bool Downloader::scheduleRetry (const InstallItem& item, int& index)
 {
     // Within one downloader an item gets one retry in all: a second failure, in this
     // run or a later one, leaves it missing.
-    const auto key = makeFailedKey (item);
+    const auto key = makeItemKey (item);
     if (failedKeys.contains (key))
         return false;
     failedKeys.add (key);
@@ -261,9 +263,13 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
         return Outcome::failed;
     }
 
+    // Each item stages in a folder of its own. What a killed run left of this item
+    // is cleared here and never installed; the folders of other items, which another
+    // run may be filling at this moment, are not touched.
     const auto stagingRoot = getStagingFolder (base);
-    const auto staging = stagingRoot.getChildFile (juce::Uuid().toString());
-    if (! staging.createDirectory())
+    const auto staging = stagingRoot.getChildFile (makeStagingName (item));
+    staging.deleteRecursively();
+    if (! createStagingFolder (staging))
     {
         writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": no staging folder");
         return Outcome::failed;
@@ -427,12 +433,23 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         return Outcome::failed;
     }
 
+    // Names are judged on the bytes the archive stores, and the framework must have read
+    // the same directory: every stored name decodes to the name it reports.
+    const auto storedNames = readArchiveEntryNames (archive);
+    if (! storedNames.has_value() || (int) storedNames->size() != zip.getNumEntries())
+    {
+        writeLog (log, "Uncompress failed: the archive's directory cannot be read");
+        return Outcome::failed;
+    }
+
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         const auto* entry = zip.getEntry (i);
-        if (! isSafeArchiveEntryName (entry->filename) || entry->isSymbolicLink)
+        const auto& storedName = (*storedNames)[(size_t) i];
+        if (! isSafeArchiveEntryName (std::string_view (storedName)) || entry->isSymbolicLink
+            || juce::String::fromUTF8 (storedName.data(), (int) storedName.size()) != entry->filename)
         {
-            writeLog (log, "Uncompress failed: unsafe entry " + entry->filename);
+            writeLog (log, "Uncompress failed: unsafe entry " + entry->filename.quoted());
             return Outcome::failed;
         }
         declared += juce::jmax ((juce::int64) 0, entry->uncompressedSize);
@@ -459,10 +476,10 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         if (threadShouldExit())
             return Outcome::stopped;
 
+        // Every name was checked above to be relative, without "." or "..", so the
+        // target lies inside the folder by construction.
         const auto* entry = zip.getEntry (i);
         const auto target = unpacked.getChildFile (entry->filename);
-        if (! target.isAChildOf (unpacked))
-            return Outcome::failed;
 
         if (entry->filename.endsWithChar ('/'))
         {

@@ -70,7 +70,13 @@ float getSizeAttribute (const juce::XmlElement& element)
 
 float cutToTenth (float megabytes)
 {
-    return (float) (int) (megabytes * 10.0f) * 0.1f;
+    // Sizes come from the server: one far beyond any real pack is held at a size that a
+    // count of tenths can still hold, and one that is no number counts as none.
+    constexpr float kLargestMegabytes = 1.0e8f;
+    if (std::isnan (megabytes))
+        return 0.0f;
+    const auto held = juce::jlimit (-kLargestMegabytes, kLargestMegabytes, megabytes);
+    return (float) (int) (held * 10.0f) * 0.1f;
 }
 
 float getTotalSizeMB (const juce::XmlElement& pack)

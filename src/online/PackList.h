@@ -54,7 +54,7 @@ juce::Array<const juce::XmlElement*> getDownloadablePacks (const juce::XmlElemen
 /** The element's "size" as a float, 0 when missing. */
 float getSizeAttribute (const juce::XmlElement& element);
 
-/** `megabytes` cut down to a multiple of 0.1, in single precision. */
+/** `megabytes` cut down to a multiple of 0.1, in single precision; held within +-1e8 MB, 0 for NaN. */
 float cutToTenth (float megabytes);
 
 /** The sum of the pack's item sizes times kSizeAllowance, cut down to a tenth. */

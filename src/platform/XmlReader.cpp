@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <deque>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -15,9 +16,37 @@ namespace
 {
 constexpr size_t kReadChunkBytes = 64 * 1024;
 
-// JUCE stores attributes in a list it searches on every insertion; a cap keeps a
-// hostile element with a million attributes from taking minutes. Ours carry a few hundred.
+// Ours carry a few hundred; a cap keeps one element from holding a whole file's worth.
 constexpr int kMaximumAttributesPerElement = 4096;
+
+/*  juce::XmlElement appends an attribute only after looking through the ones the
+    element has for the same name, and a child only after walking to the last
+    one, so building an element of n attributes or n children the public way
+    costs n * n / 2 steps: seconds for a file of large elements. Expat has
+    refused every repeated attribute name by the time we see them, so the reader
+    appends at the tail of both lists instead, with the appender the framework's
+    own parser uses. The lists are private to XmlElement; an explicit
+    instantiation is where the language leaves a member's access unchecked, and
+    these two only hand out the lists.
+*/
+struct AttributesTag {};
+struct ChildrenTag {};
+
+auto& listOf (AttributesTag, juce::XmlElement& element);
+auto& listOf (ChildrenTag, juce::XmlElement& element);
+
+template <typename Tag, auto listMember>
+struct ListAccess
+{
+    friend auto& listOf (Tag, juce::XmlElement& element) { return element.*listMember; }
+};
+
+template struct ListAccess<AttributesTag, &juce::XmlElement::attributes>;
+template struct ListAccess<ChildrenTag, &juce::XmlElement::firstChildElement>;
+
+using AttributeList = std::remove_reference_t<decltype (listOf (AttributesTag {}, std::declval<juce::XmlElement&>()))>;
+using AttributeNode = std::remove_pointer_t<decltype (std::declval<AttributeList&>().get())>;
+using ChildList = juce::LinkedListPointer<juce::XmlElement>;
 
 bool isXmlWhitespace (const std::string& text)
 {
@@ -28,10 +57,10 @@ bool isXmlWhitespace (const std::string& text)
     return true;
 }
 
-/*  Builds the element tree from expat's events. Children are gathered per open
-    element and linked when it closes (prepending is the one constant-time
-    insertion XmlElement offers), so a document with a million siblings costs
-    linear time, and nothing here recurses.
+/*  Builds the element tree from expat's events. Each element joins its parent
+    as soon as it starts, at the tail of the parent's children, so the root owns
+    everything built so far; a document with a million siblings or attributes
+    costs linear time, and nothing here recurses.
 */
 class TreeBuilder
 {
@@ -50,32 +79,37 @@ public:
     /** Set when one of our own rules stopped the parser; expat's own reason otherwise. */
     juce::String refusal;
 
+    /** The whole tree; null when the document was refused. */
     std::unique_ptr<juce::XmlElement> takeRoot() { return std::move (root); }
 
 private:
+    /** Where the next child of an element still open goes. */
     struct OpenElement
     {
-        std::unique_ptr<juce::XmlElement> element;
-        std::vector<std::unique_ptr<juce::XmlElement>> children;
+        explicit OpenElement (juce::XmlElement& element) : children (listOf (ChildrenTag {}, element)) {}
+
+        ChildList::Appender children;
     };
 
     XML_Parser parser;
-    std::vector<OpenElement> open;
+    // Appenders cannot move, so not a vector; never deeper than kMaximumXmlDepth.
+    std::deque<OpenElement> open;
 
     // Names repeat throughout a document; each is turned into the framework's
-    // string (and pooled identifier) once per document, not once per use.
-    std::unordered_map<std::string, juce::String> tagNames;
+    // pooled identifier once per document, not once per use.
+    std::unordered_map<std::string, juce::Identifier> tagNames;
     std::unordered_map<std::string, juce::Identifier> attributeNames;
     std::unique_ptr<juce::XmlElement> root;
     std::string pendingText;
     bool insideCdata = false;
+    bool stopped = false;
 
-    const juce::String& tagName (const XML_Char* name)
+    const juce::Identifier& tagName (const XML_Char* name)
     {
         auto [entry, isNew] = tagNames.try_emplace (name);
 
         if (isNew)
-            entry->second = juce::String::fromUTF8 (name);
+            entry->second = juce::Identifier (juce::String::fromUTF8 (name));
 
         return entry->second;
     }
@@ -90,11 +124,18 @@ private:
         return entry->second;
     }
 
+    // Expat still reports the events it has in hand after XML_StopParser (the end
+    // of an empty element whose start was refused, for one), so a refused document
+    // drops what was built and every later event is ignored.
     void refuse (const juce::String& reason)
     {
         if (refusal.isEmpty())
             refusal = reason;
 
+        stopped = true;
+        open.clear();
+        root.reset();
+        pendingText.clear();
         XML_StopParser (parser, XML_FALSE);
     }
 
@@ -103,7 +144,7 @@ private:
         const bool keep = insideCdata ? ! pendingText.empty() : ! isXmlWhitespace (pendingText);
 
         if (keep && ! open.empty())
-            open.back().children.emplace_back (juce::XmlElement::createTextElement (
+            open.back().children.append (juce::XmlElement::createTextElement (
                 juce::String::fromUTF8 (pendingText.data(), (int) pendingText.size())));
 
         pendingText.clear();
@@ -116,7 +157,14 @@ private:
         if ((int) open.size() >= kMaximumXmlDepth)
             return refuse ("elements nested deeper than " + juce::String (kMaximumXmlDepth));
 
-        auto element = std::make_unique<juce::XmlElement> (tagName (name));
+        auto* element = new juce::XmlElement (tagName (name));
+
+        if (open.empty())
+            root.reset (element);
+        else
+            open.back().children.append (element);
+
+        AttributeList::Appender appender (listOf (AttributesTag {}, *element));
         int count = 0;
 
         for (auto** attribute = attributes; *attribute != nullptr; attribute += 2)
@@ -124,68 +172,72 @@ private:
             if (++count > kMaximumAttributesPerElement)
                 return refuse ("more than " + juce::String (kMaximumAttributesPerElement) + " attributes on one element");
 
-            element->setAttribute (attributeName (attribute[0]), juce::String::fromUTF8 (attribute[1]));
+            appender.append (new AttributeNode (attributeName (attribute[0]), juce::String::fromUTF8 (attribute[1])));
         }
 
-        open.push_back ({ std::move (element), {} });
+        open.emplace_back (*element);
     }
 
     void endElement()
     {
         flushText();
-
-        auto closed = std::move (open.back());
         open.pop_back();
-
-        for (auto child = closed.children.rbegin(); child != closed.children.rend(); ++child)
-            closed.element->prependChildElement (child->release());
-
-        if (open.empty())
-            root = std::move (closed.element);
-        else
-            open.back().children.push_back (std::move (closed.element));
     }
 
-    static TreeBuilder& from (void* userData) { return *static_cast<TreeBuilder*> (userData); }
+    /** The builder behind expat's user data; null once the document was refused. */
+    static TreeBuilder* building (void* userData)
+    {
+        auto* builder = static_cast<TreeBuilder*> (userData);
+        return builder->stopped ? nullptr : builder;
+    }
 
     static void XMLCALL onStartElement (void* userData, const XML_Char* name, const XML_Char** attributes)
     {
-        from (userData).startElement (name, attributes);
+        if (auto* builder = building (userData))
+            builder->startElement (name, attributes);
     }
 
     static void XMLCALL onEndElement (void* userData, const XML_Char*)
     {
-        from (userData).endElement();
+        if (auto* builder = building (userData))
+            builder->endElement();
     }
 
     static void XMLCALL onCharacters (void* userData, const XML_Char* text, int length)
     {
-        from (userData).pendingText.append (text, (size_t) length);
+        if (auto* builder = building (userData))
+            builder->pendingText.append (text, (size_t) length);
     }
 
     static void XMLCALL onStartCdata (void* userData)
     {
-        auto& builder = from (userData);
-        builder.flushText();
-        builder.insideCdata = true;
+        if (auto* builder = building (userData))
+        {
+            builder->flushText();
+            builder->insideCdata = true;
+        }
     }
 
     static void XMLCALL onEndCdata (void* userData)
     {
-        auto& builder = from (userData);
-        builder.flushText();
-        builder.insideCdata = false;
+        if (auto* builder = building (userData))
+        {
+            builder->flushText();
+            builder->insideCdata = false;
+        }
     }
 
     static void XMLCALL onStartDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {
-        from (userData).refuse ("a document type declaration is not accepted");
+        if (auto* builder = building (userData))
+            builder->refuse ("a document type declaration is not accepted");
     }
 
     static void XMLCALL onEntityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int,
                                              const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
     {
-        from (userData).refuse ("an entity declaration is not accepted");
+        if (auto* builder = building (userData))
+            builder->refuse ("an entity declaration is not accepted");
     }
 };
 
@@ -327,7 +379,9 @@ bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::Memory
         return false;
     }
 
-    // The size seen above can change while reading; the cap holds on what is read.
+    // Room for the whole file at once, so the block is not copied as it grows. The
+    // size seen above can change while reading; the cap holds on what is read.
+    contents.ensureSize ((size_t) status.st_size);
     juce::MemoryOutputStream output (contents, false);
     std::vector<char> chunk (kReadChunkBytes);
 

@@ -1,10 +1,11 @@
 #include "shell/AudioPrefsWindow.h"
 
-AudioPrefsWindow::AudioPrefsWindow (juce::AudioDeviceManager& manager, SettingsDialogOwner& dialogOwner, bool runModally)
+AudioPrefsWindow::AudioPrefsWindow (juce::AudioDeviceManager& manager, SettingsDialogOwner& dialogOwner,
+                                    juce::Component* mainWindow, bool runModally)
     : SettingsWindow (TRANS ("MIDI and Audio Preferences"), dialogOwner),
       content (manager)
 {
-    showModally (content, runModally);
+    showModally (content, runModally, mainWindow);
 }
 
 AudioPrefsWindow::~AudioPrefsWindow()

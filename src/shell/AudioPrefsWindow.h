@@ -17,8 +17,11 @@ public:
     static constexpr int kWidth = AudioPrefs::kWidth;
     static constexpr int kHeight = AudioPrefs::kHeight;
 
-    /** With `runModally` false the window is shown and made modal without waiting (tests drive it). */
-    AudioPrefsWindow (juce::AudioDeviceManager& manager, SettingsDialogOwner& owner, bool runModally = true);
+    /** Stands centred over `mainWindow` while that is showing (before it shows, as at a first
+        start, in the middle of the screen). With `runModally` false the window is shown and
+        made modal without waiting (tests drive it). */
+    AudioPrefsWindow (juce::AudioDeviceManager& manager, SettingsDialogOwner& owner, juce::Component* mainWindow,
+                      bool runModally = true);
     ~AudioPrefsWindow() override;
 
     void closeButtonPressed() override;

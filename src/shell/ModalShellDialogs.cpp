@@ -5,6 +5,7 @@
 #include "online/DownloadWindow.h"
 #include "online/FeedbackComponent.h"
 #include "shell/AudioPrefsWindow.h"
+#include "shell/MainWindow.h"
 #include "shell/PrefsWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/TopComponent.h"
@@ -70,7 +71,7 @@ juce::File ModalShellDialogs::chooseUserFileToOpen (const juce::String& title, c
 
 void ModalShellDialogs::showAudioSettings (TopComponent& top)
 {
-    AudioPrefsWindow window (top.getDeviceManager(), top);
+    AudioPrefsWindow window (top.getDeviceManager(), top, top.getMainWindow());
 }
 
 void ModalShellDialogs::showPreferences (TopComponent& top)

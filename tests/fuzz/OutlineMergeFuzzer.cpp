@@ -12,16 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     installSilentLogger();
 
-    static const auto outline = []
-    {
-        juce::String error;
-        auto root = readXmlFile (juce::File (VORNIX_FUZZ_OUTLINE), 1 << 20, error);
-
-        if (root == nullptr)
-            __builtin_trap();
-
-        return root;
-    }();
+    static const auto outline = readShippedXml (VORNIX_FUZZ_OUTLINE);
 
     juce::String error;
     auto pack = readXmlBytes (data, size, "pack", error);

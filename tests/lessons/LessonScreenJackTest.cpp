@@ -2,6 +2,7 @@
 #include "media/HelpVideoWindow.h"
 #include "media/MyVideoComponent.h"
 #include "support/JackRecorder.h"
+#include "support/ScreenChecks.h"
 #include "users/ShellState.h"
 #include "users/UserProfile.h"
 
@@ -247,6 +248,49 @@ TEST_F (LessonScreenJack, TaskScreenPlaysItsDemonstrationAndMovesOn)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind; }));
     EXPECT_TRUE (alerts().isEmpty()) << "closing a task asks nothing";
     EXPECT_FALSE (g_lessonInProgress);
+}
+
+// What the task screen shows, as drawn on the real main window: nothing loose beside the
+// NEXT button, and a speed box whose arrow stands inside it and whose caption reads
+// clearly against the frame behind it.
+TEST_F (LessonScreenJack, TaskScreenShowsItsControlsWholeAndReadable)
+{
+    ASSERT_TRUE (shell.start (LessonPackFixture::task));
+    ASSERT_TRUE (shell.launch (LessonPackFixture::task));
+    auto* task = shell.task();
+    ASSERT_NE (task, nullptr);
+    auto* player = dynamic_cast<MyVideoComponent*> (&task->getDemonstrationPlayer());
+    ASSERT_NE (player, nullptr);
+    saveScreenshot (shell.top(), "task-controls");
+
+    // Beside the button, up to the screen's edge, the header strip is bare.
+    auto* next = task->findButton ("nextLessonButton");
+    ASSERT_TRUE (next != nullptr && next->isVisible());
+    const juce::Rectangle<int> besideNext (next->getRight(), next->getY(), task->getWidth() - next->getRight(), next->getHeight());
+    const auto header = task->createComponentSnapshot (besideNext);
+    int ink = 0;
+    for (int y = 0; y < header.getHeight(); ++y)
+        for (int x = 0; x < header.getWidth(); ++x)
+            ink += header.getPixelAt (x, y) != header.getPixelAt (header.getWidth() - 1, y) ? 1 : 0;
+    EXPECT_EQ (ink, 0) << "pixels beside the NEXT button";
+
+    // The box draws nothing past its right edge (its arrow would be cut there).
+    auto& speedBox = player->getSpeedBox();
+    juce::Image roomy (juce::Image::ARGB, speedBox.getWidth() + 30, speedBox.getHeight(), true);
+    {
+        juce::Graphics g (roomy);
+        speedBox.paint (g);
+    }
+    int pastEdge = 0;
+    for (int y = 0; y < roomy.getHeight(); ++y)
+        for (int x = speedBox.getWidth(); x < roomy.getWidth(); ++x)
+            pastEdge += roomy.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+    EXPECT_EQ (pastEdge, 0) << "pixels of the speed box past its right edge";
+
+    EXPECT_GE (ScreenChecks::visibleStrokeShare (shell.top(), speedBox.caption), 0.95f) << "the speed caption";
+    for (auto* child : speedBox.getChildren())
+        if (auto* text = dynamic_cast<juce::Label*> (child))
+            EXPECT_TRUE (ScreenChecks::drawsWholeText (*text)) << "\"" << text->getText() << "\" in the speed box";
 }
 
 // With automatic help videos, each first-time video comes before the step it

@@ -3,6 +3,7 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/VoiceTestSupport.h"
 #include "lessons/FinishComponent.h"
+#include "support/HostileFiles.h"
 #include "support/JackRecorder.h"
 #include "users/ShellState.h"
 #include "users/UserProfile.h"
@@ -275,9 +276,10 @@ TEST (QuizOnJack, MissingCorruptAndHostileExampleFilesAreSkippedAndCountAsRight)
 
 TEST (QuizOnJack, ACorruptQuizFileGoesHomeAndAnEmptyQuizEndsAtOnce)
 {
+    for (const auto& corrupt : { juce::String ("<quiz><question a=\"x\""), makeOverfullElementText ("quiz") })
     {
         LessonsShell shell;
-        shell.writeQuizPack ("<quiz><question a=\"x\"");
+        shell.writeQuizPack (corrupt);
         ASSERT_TRUE (shell.start());
         auto* row = shell.lessonRow ("1. First Sounds", "Wave Quiz");
         ASSERT_NE (row, nullptr);

@@ -46,7 +46,9 @@ TEST (DownloadRecordTest, SizesFollowSinglePrecisionTenthSteps)
     const Case cases[] = { { "<i size=\"10\"/><i size=\"2.5\"/>", 13.0f },
                            { "<i size=\"45\"/>", 46.8f },
                            { "<i size=\"2.3\"/><i size=\"4.2\"/>", 6.7f },
-                           { "<i size=\"0.057\"/>", 0.0f } };
+                           { "<i size=\"0.057\"/>", 0.0f },
+                           { "<i size=\"9999999990\"/>", 1.0e8f },
+                           { "<i size=\"1e39\"/>", 1.0e8f } };
     for (const auto& testCase : cases)
     {
         const auto pack = juce::parseXML ("<p><g>" + juce::String (testCase.items) + "</g></p>");

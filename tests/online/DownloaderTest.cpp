@@ -306,3 +306,77 @@ TEST_F (DownloaderTest, AProcessKilledMidItemLeavesNothingInPlaceAndTheNextRunCo
     EXPECT_EQ (300000, fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/big.bin").getSize());
     EXPECT_FALSE (staging.exists());
 }
+
+TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndTheInstalledItemStays)
+{
+    // Names in any script are plain names.
+    const char* unicodeName = "Lesson1/\xc3\x9c" "n\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9 \xe2\x99\xab \xf0\x9f\x8e\xb9.txt";
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "installed"), storedNameEntry (unicodeName) });
+    {
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
+        ASSERT_TRUE (runToEnd (downloader));
+        ASSERT_EQ (Downloader::Status::finished, downloader.getStatus()) << fixture.root.getChildFile ("log.txt").loadFileAsString();
+    }
+    const auto installed = listInstalled();
+    const auto index = fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/Index.xml");
+    ASSERT_TRUE (fixture.folders.library.getChildFile ("Challenges/Demo")
+                     .getChildFile (juce::String (juce::CharPointer_UTF8 (unicodeName)))
+                     .existsAsFile());
+
+    const std::pair<const char*, const char*> storedNames[] = {
+        { "not UTF-8", "Lesson1/\xFC/a" },
+        { "a lone continuation byte", "Lesson1/\x80/a" },
+        { "an overlong slash", "Lesson1\xC0\xAF..\xC0\xAF..\xC0\xAF" "evil" },
+        { "a surrogate half", "Lesson1/\xED\xA0\x80" },
+        { "an empty component", "Lesson1//a" },
+        { "a dot component", "Lesson1/./a" },
+        { "a drive", "C:/Lesson1/a" },
+    };
+
+    for (const auto& [what, storedName] : storedNames)
+    {
+        SCOPED_TRACE (what);
+        fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "replaced"), storedNameEntry (storedName) });
+
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
+        ASSERT_TRUE (runToEnd (downloader));
+
+        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        EXPECT_EQ (installed, listInstalled()) << listInstalled().joinIntoString (", ");
+        EXPECT_EQ (juce::String ("installed"), index.loadFileAsString());
+        EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    }
+}
+
+TEST_F (DownloaderTest, ARunLeavesTheStagingOfAnItemAnotherRunIsFetchingAlone)
+{
+    WebServiceFault slow;
+    slow.bytesPerSecond = 50000;
+    fixture.service.replyZip ("Lesson2.zip", { randomEntry ("Lesson2/big.bin", 200000) }, slow);
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml") });
+
+    Downloader fetchingLesson2 (owner, makeSettings());
+    fetchingLesson2.setWorkList ({ makeItem ("Lesson2", url ("Lesson2.zip"), "library", "Challenges/Demo", 0.2f) });
+    fetchingLesson2.startDownload();
+    ASSERT_TRUE (pumpUntil ([&] {
+        const auto remaining = fetchingLesson2.getRemainingMB();
+        return remaining > 0.0f && remaining < 0.18f;
+    }));
+
+    // A second run starts and ends while the first is still reading its archive.
+    Downloader fetchingLesson1 (owner, makeSettings());
+    fetchingLesson1.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
+    ASSERT_TRUE (runToEnd (fetchingLesson1));
+    EXPECT_EQ (Downloader::Status::finished, fetchingLesson1.getStatus());
+    EXPECT_TRUE (fetchingLesson2.isThreadRunning()) << "the first run ended before the second one";
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! fetchingLesson2.isThreadRunning(); }, 30000));
+    EXPECT_EQ (Downloader::Status::finished, fetchingLesson2.getStatus());
+    EXPECT_EQ (1, fixture.service.getRequests ("Lesson2.zip").size()) << "fetched once, not again after a failure";
+    EXPECT_EQ (200000, fixture.folders.library.getChildFile ("Challenges/Demo/Lesson2/big.bin").getSize());
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
+    EXPECT_FALSE (getStagingFolder (fixture.folders.library).exists());
+}

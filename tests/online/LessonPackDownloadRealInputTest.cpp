@@ -314,3 +314,28 @@ TEST_F (LessonPackDownloadRealInput, QuitDuringADownloadExitsNormallyWithinTwoSe
     EXPECT_FALSE (restorer.resources.getChildFile ("Challenges/" + kPack + "/Launch").exists());
     EXPECT_FALSE (DownloadRecord (restorer.record).isItemRecorded (kPack, "library", "Challenges/" + kPack, "Launch"));
 }
+
+TEST_F (LessonPackDownloadRealInput, AnArchiveWithAnEntryNameThatIsNotUtf8IsRefusedAndTheProgramKeepsRunning)
+{
+    service.reply (kPackListPath, packList ("0.01"));
+    servePack();
+    service.replyZip ("Launch.zip", {textEntry ("Launch/Index.xml"), storedNameEntry ("Launch/\xFC/a")});
+
+    RealProgram program (files.home.getFolder());
+    ASSERT_TRUE (openDownloadWindowFromTheMenu (program).isNotEmpty()) << program.getLog().loadFileAsString();
+    const auto window = waitForWindowTitled (program, "Download", 10000);
+    ASSERT_TRUE (window.isNotEmpty()) << program.getLog().loadFileAsString();
+    ASSERT_TRUE (clickUntil (window, kFirstRowPrimaryButton, [this] { return downloadStarted(); }, 3000));
+
+    // Refused, and refused again on its one retry, the lesson is left out and the run goes on to the video.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests ("Video.zip").size() > 0 || ! program.isRunning(); },
+                                    20000))
+        << program.getLog().loadFileAsString();
+    EXPECT_TRUE (program.isRunning()) << program.getLog().loadFileAsString();
+    EXPECT_EQ (2, service.getRequests ("Launch.zip").size());
+    EXPECT_FALSE (restorer.resources.getChildFile ("Challenges/" + kPack + "/Launch").exists());
+
+    program.interrupt();
+    EXPECT_EQ (0, program.waitForExit (5000)) << program.getLog().loadFileAsString();
+    EXPECT_FALSE (DownloadRecord (restorer.record).isItemRecorded (kPack, "library", "Challenges/" + kPack, "Launch"));
+}

@@ -93,3 +93,41 @@ TEST (XmlReader, FileErrorsNameTheFileAndHonourTheCap)
     EXPECT_TRUE (error.contains ("not a regular file")) << error;
     EXPECT_EQ (readXmlFile (home.getFolder().getChildFile ("missing.xml"), 1024, error), nullptr);
 }
+
+TEST (XmlReader, AnElementOverALimitIsRefusedWholeWhereverItStands)
+{
+    const auto attributes = [] (int count) {
+        juce::String text;
+        for (int i = 0; i < count; ++i)
+            text << " a" << i << "=\"" << i << "\"";
+        return text;
+    };
+    const auto nested = [] (int depth, const juce::String& innermost) {
+        return juce::String::repeatedString ("<e>", depth - 1) + innermost + juce::String::repeatedString ("</e>", depth - 1);
+    };
+    const auto over = attributes (4097);
+
+    const std::pair<const char*, juce::String> refused[] = {
+        { "empty root over the attribute limit", "<x" + over + "/>" },
+        { "root over the attribute limit", "<x" + over + "><y/></x>" },
+        { "empty child over the attribute limit", "<x><y/><z" + over + "/><y/></x>" },
+        { "empty element one level too deep", nested (kMaximumXmlDepth + 1, "<e/>") },
+        { "empty element too deep and over the attribute limit", nested (kMaximumXmlDepth + 1, "<e" + over + "/>") },
+    };
+
+    for (const auto& [what, text] : refused)
+    {
+        juce::String error;
+        EXPECT_EQ (readXmlText (text, error), nullptr) << what;
+        EXPECT_TRUE (error.contains ("attributes") || error.contains ("nested")) << what << ": " << error;
+    }
+
+    juce::String error;
+    const auto atLimit = readXmlText ("<x" + attributes (4096) + "/>", error);
+    ASSERT_NE (atLimit, nullptr) << error;
+    ASSERT_EQ (atLimit->getNumAttributes(), 4096);
+    EXPECT_EQ (atLimit->getAttributeName (4095), "a4095");
+    EXPECT_EQ (atLimit->getIntAttribute ("a4095"), 4095);
+    EXPECT_EQ (atLimit->getAttributeValue (0), "0");
+    EXPECT_NE (readXmlText (nested (kMaximumXmlDepth, "<e" + attributes (4096) + "/>"), error), nullptr) << error;
+}

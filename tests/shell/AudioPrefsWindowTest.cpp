@@ -20,7 +20,7 @@ namespace
             shell.writeSettings (userFile, true);
             shell.start();
             EXPECT_TRUE (shell.waitForHome());
-            window = std::make_unique<AudioPrefsWindow> (shell.top().getDeviceManager(), shell.top(), false);
+            window = std::make_unique<AudioPrefsWindow> (shell.top().getDeviceManager(), shell.top(), shell.window.get(), false);
         }
 
         ~OpenAudioWindow()
@@ -258,6 +258,54 @@ TEST (AudioPrefsWindowOnJack, FirstRunThroughTheRealWindowsAndASecondStartRestor
     EXPECT_EQ (shell.top().getDeviceManager().getCurrentAudioDeviceType(), "JACK");
     EXPECT_EQ (shell.top().getAudioOutputDeviceName(), chosenOutput);
     EXPECT_EQ (shell.script->audioSettingsShown, 1);
+}
+
+// Opened from the menu, the window stands over the main window wherever the user moved
+// that, as the display shows it, not in the middle of the screen.
+TEST (AudioPrefsWindowOnJack, OpensCentredOnTheMainWindow)
+{
+    ShellFixture shell;
+    shell.writeSettings (shell.writeUserFile ("Ada"), true);
+    shell.window = std::make_unique<MainWindow> (std::make_unique<RealWindowsDialogs> (shell.script));
+    ASSERT_TRUE (shell.waitForHome());
+
+    auto& mainWindow = *shell.window;
+    mainWindow.setTopLeftPosition (40, 60);
+    const auto mainCentre = mainWindow.getScreenBounds().getCentre();
+    const auto screenCentre = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getCentre();
+    ASSERT_GT (mainCentre.getDistanceFrom (screenCentre), 100) << "the main window is away from the screen's centre";
+
+    juce::Rectangle<int> dialogBounds;
+    juce::Image display;
+    bool shownOverMainWindow = false;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    ModalDriver driver;
+    // The display itself must show the dialog's own face around the main window's centre.
+    driver.until<AudioPrefsWindow> ([&] (AudioPrefsWindow& w)
+    {
+        dialogBounds = w.getScreenBounds();
+        auto& content = w.getContent();
+        const auto face = content.createComponentSnapshot (content.getLocalBounds());
+        display = captureDisplay();
+        shownOverMainWindow = display.isValid();
+        for (auto offset : { juce::Point<int>(), juce::Point<int> (-100, -50), juce::Point<int> (120, 60) })
+        {
+            const auto onScreen = mainCentre + offset;
+            const auto inContent = onScreen - content.getScreenPosition();
+            shownOverMainWindow = shownOverMainWindow && content.getLocalBounds().contains (inContent)
+                               && display.getPixelAt (onScreen.x, onScreen.y) == face.getPixelAt (inContent.x, inContent.y);
+        }
+        return shownOverMainWindow || juce::Time::getMillisecondCounter() > deadline;
+    });
+    driver.then<AudioPrefsWindow> ([] (AudioPrefsWindow& w) { w.getContent().getCloseButton().triggerClick(); });
+
+    ASSERT_TRUE (shell.window->getCommandManager().invokeDirectly (MainWindow::audioSettingsCommand, false));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.isFinished(); }, 20000));
+    saveScreenshot (display, "dialog-audio-midi-over-main-window");
+    EXPECT_TRUE (shownOverMainWindow);
+
+    EXPECT_LE (dialogBounds.getCentre().getDistanceFrom (mainCentre), 2)
+        << "dialog " << dialogBounds.toString() << ", main window " << mainWindow.getScreenBounds().toString();
 }
 
 TEST (DeviceWatcher, WakesItsOwnerAboutEverySecondAndStopsAtOnce)

@@ -1,3 +1,6 @@
+#include "lessons/ChallengeDefinition.h"
+#include "online/DownloadRecord.h"
+#include "online/PackListRequest.h"
 #include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"
 #include "support/HostileFiles.h"
@@ -194,6 +197,39 @@ TEST (HostileFiles, ASettingsFileThatCannotBeReadIsKeptAsideAndReplaced)
         auto fresh = readXmlFile (file, kMaximumSettingsFileBytes, error);
         ASSERT_NE (fresh, nullptr) << error;
         EXPECT_TRUE (fresh->hasTagName ("users"));
+    }
+}
+
+TEST (HostileFiles, AnElementOverTheAttributeLimitIsRefusedByTheLessonAndDownloadReaders)
+{
+    ScopedTemporaryHome home;
+
+    struct Reader
+    {
+        const char* what;
+        const char* rootName;
+        std::function<bool (const juce::File&)> refuses;
+    };
+
+    const Reader readers[] = {
+        { "challenge index", "challenge", [] (const juce::File& file) { return ChallengeDefinition::read (file) == nullptr; } },
+        { "pack list", "downloads", [] (const juce::File& file) { return readPackList (file.loadFileAsString()) == nullptr; } },
+        { "download record", "downloads", [] (const juce::File& file) {
+              const auto original = file.loadFileAsString();
+              DownloadRecord record (file);
+              const auto setAside = file.getSiblingFile (file.getFileName() + ".unreadable");
+              return record.isFileUsable() && ! record.copyTree()->hasAttribute ("a0")
+                     && setAside.loadFileAsString() == original;
+          } },
+    };
+
+    for (const auto& reader : readers)
+    {
+        SCOPED_TRACE (reader.what);
+        const auto file = home.getFolder().getChildFile (reader.what).getChildFile ("file.xml");
+        ASSERT_TRUE (file.create().wasOk() && file.replaceWithText (makeOverfullElementText (reader.rootName)));
+
+        EXPECT_TRUE (reader.refuses (file));
     }
 }
 

@@ -83,8 +83,8 @@ TEST (HostileStartOnJack, AHostileLastUserFileStartsWithTheCorruptUserQuestion)
     ScopedTemporaryHome base;
     std::vector<std::pair<juce::String, juce::File>> homes;
 
-    for (const auto& what : { "processing instruction then text", "deep nesting", "cut inside the root tag", "FIFO",
-                              "UTF-16 without declaration" })
+    for (const auto& what : { "processing instruction then text", "deep nesting", "too many attributes",
+                              "cut inside the root tag", "FIFO", "UTF-16 without declaration" })
     {
         const auto home = base.getFolder().getChildFile (juce::String (what).replaceCharacter (' ', '-'));
         const auto userFile = home.getChildFile ("Documents/Vornix/Ann.syn");

@@ -10,6 +10,7 @@
 namespace
 {
 constexpr int kDeepNestingLevels = 28000;
+constexpr int kOverfullAttributes = 4097;
 constexpr juce::int64 kSparseFileBytes = (juce::int64) 1 << 30;
 
 bool copyFixture (const char* name, const juce::File& target)
@@ -25,10 +26,20 @@ bool writeBytes (const juce::File& target, const void* data, size_t size)
 }
 } // namespace
 
+juce::String makeOverfullElementText (const juce::String& tagName)
+{
+    juce::String text ("<" + tagName);
+
+    for (int i = 0; i < kOverfullAttributes; ++i)
+        text << " a" << i << "=\"\"";
+
+    return text + "/>";
+}
+
 juce::StringArray getHostileFileKinds()
 {
     return { "processing instruction then text", "character reference at the end", "cut after an attribute",
-             "cut inside the root tag", "billion laughs", "deep nesting", "empty", "binary",
+             "cut inside the root tag", "billion laughs", "deep nesting", "too many attributes", "empty", "binary",
              "UTF-16 without declaration", "1 GB sparse", "FIFO", "device" };
 }
 
@@ -46,6 +57,9 @@ bool makeHostileFile (const juce::String& what, const juce::File& target)
 
     if (what == "deep nesting")
         return target.replaceWithText (juce::String::repeatedString ("<a>", kDeepNestingLevels));
+
+    if (what == "too many attributes")
+        return target.replaceWithText (makeOverfullElementText ("x"));
 
     if (what == "binary")
     {

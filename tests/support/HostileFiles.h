@@ -21,6 +21,9 @@ std::vector<HostileFile> makeHostileFiles (const juce::File& folder, const juce:
 /** Makes one hostile file (by its `what`) at `target`; false when there is no such kind. */
 bool makeHostileFile (const juce::String& what, const juce::File& target);
 
+/** An empty element `tagName` with one attribute more than any reader takes on one element. */
+juce::String makeOverfullElementText (const juce::String& tagName);
+
 /** The kinds makeHostileFiles makes, in order. */
 juce::StringArray getHostileFileKinds();
 

@@ -94,6 +94,8 @@ juce::int64 LocalWebService::replyZip (const juce::String& path, const juce::Arr
     {
         auto* item = new juce::DynamicObject();
         item->setProperty ("name", entry.name);
+        if (! entry.storedName.isEmpty())
+            item->setProperty ("stored_name_base64", juce::Base64::toBase64 (entry.storedName.getData(), entry.storedName.getSize()));
         if (entry.symlinkTarget.isNotEmpty())
             item->setProperty ("symlink", entry.symlinkTarget);
         else if (entry.size >= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include <juce_core/juce_core.h>
 
 /*  The test side of tests/support/local_web_service.py, which scripts/test
@@ -31,6 +33,8 @@ struct WebServiceZipEntry
     juce::int64 size = -1;
     bool randomContent = false;
     juce::String symlinkTarget;
+    /** When set, the bytes the archive stores as the name (any bytes, UTF-8 or not). */
+    juce::MemoryBlock storedName;
 };
 
 /** A text file of the archive. */
@@ -39,6 +43,16 @@ inline WebServiceZipEntry textEntry (const juce::String& name, const juce::Strin
     WebServiceZipEntry entry;
     entry.name = name;
     entry.text = text;
+    return entry;
+}
+
+/** A text file whose name in the archive is exactly these bytes. */
+inline WebServiceZipEntry storedNameEntry (const char* bytes)
+{
+    WebServiceZipEntry entry;
+    entry.storedName = juce::MemoryBlock (bytes, std::strlen (bytes));
+    entry.name = juce::String::repeatedString ("_", (int) entry.storedName.getSize());
+    entry.text = "content";
     return entry;
 }
 

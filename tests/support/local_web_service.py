@@ -17,7 +17,10 @@ Control API (JSON bodies):
                                "content_type": "...", "fault": {...}}
   POST /_control/<ns>/zip     {"path": "...", "entries": [{"name": "A/b.txt", "text": "..."},
                                {"name": "A/big.bin", "size": 1000000},
-                               {"name": "A/link", "symlink": "/etc"}], "fault": {...}}
+                               {"name": "A/link", "symlink": "/etc"},
+                               {"name": "____", "stored_name_base64": "..."}], "fault": {...}}
+                              ("stored_name_base64": the bytes the archive stores as the
+                              entry's name, as long as "name", which may not be UTF-8)
   GET  /_control/<ns>/requests  -> [{"method", "path", "query", "headers", "body_base64"}...]
 
 Faults (the "fault" object, keys may combine):
@@ -40,6 +43,7 @@ import os
 import socket
 import ssl
 import stat
+import struct
 import sys
 import threading
 import time
@@ -83,7 +87,27 @@ def build_zip(entries):
                 info.create_system = 3
                 info.external_attr = (stat.S_IFREG | 0o644) << 16
                 archive.writestr(info, entry.get("text", "").encode("utf-8"))
-    return buffer.getvalue()
+    return store_names(buffer.getvalue(), entries)
+
+
+def store_names(data, entries):
+    """Puts each entry's "stored_name_base64" bytes in place of its name, in both of its headers."""
+    stored = [base64.b64decode(entry["stored_name_base64"]) if "stored_name_base64" in entry else None
+              for entry in entries]
+    if not any(name is not None for name in stored):
+        return data
+    data = bytearray(data)
+    position = struct.unpack_from("<I", data, data.rfind(b"PK\x05\x06") + 16)[0]
+    for name in stored:
+        name_length, extra_length, comment_length = struct.unpack_from("<HHH", data, position + 28)
+        local = struct.unpack_from("<I", data, position + 42)[0]
+        if name is not None:
+            if len(name) != name_length:
+                raise ValueError("a stored name must be as long as the entry's name")
+            data[position + 46:position + 46 + name_length] = name
+            data[local + 30:local + 30 + name_length] = name
+        position += 46 + name_length + extra_length + comment_length
+    return bytes(data)
 
 
 def html_page(status, title):

@@ -1,4 +1,6 @@
 #include "controls/ControllerComponent.h"
+#include "controls/MyComboBox.h"
+#include "support/ScreenChecks.h"
 #include "support/TestSupport.h"
 #include "synthpanel/PanelTestSupport.h"
 #include "synthpanel/SynthComponent.h"
@@ -18,36 +20,36 @@ class SynthPanelScreenshotTest : public WithProgramLook
 protected:
 };
 
-float luminance (juce::Colour c)
+/** The panel with the keyboard strip below it, as the synth host stacks them. */
+struct PanelWithStrip
 {
-    return 0.2126f * c.getFloatRed() + 0.7152f * c.getFloatGreen() + 0.0722f * c.getFloatBlue();
-}
+    PanelWithStrip()
+    {
+        host.addAndMakeVisible (panel);
+        host.addAndMakeVisible (strip);
+        host.setSize (645, 454);
+        panel.setBounds (0, 0, 645, 376);
+        strip.setBounds (0, 375, 645, 79);
+    }
 
-/** The share of a caption's strokes that show on the rendered `host`: where the caption's
-    own drawing has ink, the picture with the caption must differ from the picture without it
-    by a clear step in brightness (the stroke is neither covered nor lost in its background). */
-float visibleStrokeShare (juce::Component& host, juce::Label& caption)
+    RecordingSynthOwner owner;
+    SilentWheels wheels;
+    juce::MidiKeyboardState keyboardState;
+    juce::Component host;
+    SynthComponent panel { &owner };
+    ControllerComponent strip { &wheels, &keyboardState };
+};
+
+/** The lowest of `rows` where `image` is dark in the band of columns around x (a wheel's slot). */
+int lowestDarkRow (const juce::Image& image, int x, juce::Range<int> rows)
 {
-    const auto strokes = caption.createComponentSnapshot (caption.getLocalBounds(), true, 1.0f);
-    const auto area = host.getLocalArea (&caption, caption.getLocalBounds());
-    const auto withCaption = host.createComponentSnapshot (area);
-    caption.setVisible (false);
-    const auto without = host.createComponentSnapshot (area);
-    caption.setVisible (true);
-
-    int ink = 0, shown = 0;
-    for (int y = 0; y < strokes.getHeight(); ++y)
-        for (int x = 0; x < strokes.getWidth(); ++x)
-        {
-            if (strokes.getPixelAt (x, y).getAlpha() < 160)
-                continue;
-
-            ++ink;
-            if (std::abs (luminance (withCaption.getPixelAt (x, y)) - luminance (without.getPixelAt (x, y))) > 0.25f)
-                ++shown;
-        }
-
-    return ink > 0 ? (float) shown / (float) ink : 0.0f;
+    constexpr int halfBand = 6;
+    int lowest = -1;
+    for (int y = rows.getStart(); y < rows.getEnd(); ++y)
+        for (int dx = -halfBand; dx <= halfBand; ++dx)
+            if (image.getPixelAt (x + dx, y).getPerceivedBrightness() < 0.3f)
+                lowest = y;
+    return lowest;
 }
 } // namespace
 
@@ -55,17 +57,9 @@ float visibleStrokeShare (juce::Component& host, juce::Label& caption)
 // into build/tests/screenshots/synth-panel.png for a person to look at.
 TEST_F (SynthPanelScreenshotTest, PanelAndStripRender)
 {
-    RecordingSynthOwner owner;
-    SilentWheels wheels;
-    juce::MidiKeyboardState keyboardState;
-    juce::Component host;
-    SynthComponent panel (&owner);
-    ControllerComponent strip (&wheels, &keyboardState);
-    host.addAndMakeVisible (panel);
-    host.addAndMakeVisible (strip);
-    host.setSize (645, 454);
-    panel.setBounds (0, 0, 645, 376);
-    strip.setBounds (0, 375, 645, 79);
+    PanelWithStrip view;
+    auto& host = view.host;
+    auto& panel = view.panel;
 
     PresetValues patch = makeDefaultPresetValues();
     patch[SynthParameter::osc1On] = 1;
@@ -80,8 +74,8 @@ TEST_F (SynthPanelScreenshotTest, PanelAndStripRender)
     patch[SynthParameter::reverbMix] = 0.2f;
     patch[SynthParameter::lfoMono] = 1;
     panel.applyValues (patch.data());
-    keyboardState.noteOn (1, 60, 1.0f);
-    keyboardState.noteOn (1, 64, 0.8f);
+    view.keyboardState.noteOn (1, 60, 1.0f);
+    view.keyboardState.noteOn (1, 64, 0.8f);
     pumpMessagesFor (100);
 
     ASSERT_TRUE (saveScreenshot (host, "synth-panel").existsAsFile());
@@ -105,17 +99,10 @@ TEST_F (SynthPanelScreenshotTest, PanelAndStripRender)
 // strokes, clear of the pictures around it and in contrast with what lies behind.
 TEST_F (SynthPanelScreenshotTest, EveryCaptionIsVisibleAndReadable)
 {
-    RecordingSynthOwner owner;
-    SilentWheels wheels;
-    juce::MidiKeyboardState keyboardState;
-    juce::Component host;
-    SynthComponent panel (&owner);
-    ControllerComponent strip (&wheels, &keyboardState);
-    host.addAndMakeVisible (panel);
-    host.addAndMakeVisible (strip);
-    host.setSize (645, 454);
-    panel.setBounds (0, 0, 645, 376);
-    strip.setBounds (0, 375, 645, 79);
+    PanelWithStrip view;
+    auto& host = view.host;
+    auto& panel = view.panel;
+    auto& strip = view.strip;
     auto patch = makeDefaultPresetValues();
     patch[SynthParameter::osc1On] = 1;
     patch[SynthParameter::poly] = 1;
@@ -136,7 +123,72 @@ TEST_F (SynthPanelScreenshotTest, EveryCaptionIsVisibleAndReadable)
         if (caption->getBounds().isEmpty())
             continue;   // a caption the panel does not place (LFO sync) is not shown
 
-        const auto share = visibleStrokeShare (host, *caption);
+        const auto share = ScreenChecks::visibleStrokeShare (host, *caption);
         EXPECT_GE (share, 0.95f) << caption->getName().toStdString() << " \"" << caption->getText() << "\"";
     }
+}
+
+// Each wheel's caption stands on the plate below its slot with a clear gap, not on its edge.
+TEST_F (SynthPanelScreenshotTest, WheelCaptionsStandClearOfTheirSlots)
+{
+    PanelWithStrip view;
+    auto& strip = view.strip;
+
+    for (const auto& [wheelName, captionName] : { std::pair ("pbSlider", "pbLabel"), std::pair ("mwSlider", "mwLabel") })
+    {
+        juce::Component* wheel = nullptr;
+        juce::Label* caption = nullptr;
+        for (auto* child : strip.getChildren())
+        {
+            wheel = child->getName() == wheelName ? child : wheel;
+            if (child->getName() == captionName)
+                caption = dynamic_cast<juce::Label*> (child);
+        }
+        ASSERT_NE (wheel, nullptr);
+        ASSERT_NE (caption, nullptr);
+
+        const auto captionRows = ScreenChecks::inkRows (strip, *caption);
+        ASSERT_FALSE (captionRows.isEmpty()) << captionName;
+        caption->setVisible (false);
+        const auto withoutCaption = strip.createComponentSnapshot (strip.getLocalBounds());
+        caption->setVisible (true);
+        const int slotBottom = lowestDarkRow (withoutCaption, wheel->getBounds().getCentreX(), { wheel->getY(), captionRows.getEnd() });
+
+        EXPECT_GE (captionRows.getStart() - (slotBottom + 1), 2)
+            << captionName << ": slot ends at row " << slotBottom << ", caption starts at row " << captionRows.getStart();
+        EXPECT_LE (captionRows.getEnd(), strip.getHeight() - 4) << captionName << " stays on the plate";
+    }
+
+    saveScreenshot (strip, "synth-panel-strip");
+}
+
+// Every item of every menu on the panel shows whole in its box, the longest as well.
+TEST_F (SynthPanelScreenshotTest, EveryMenuItemShowsWholeInItsBox)
+{
+    PanelWithStrip view;
+    int checked = 0;
+
+    for (const auto& control : SynthPanelLayout::getControls())
+    {
+        if (control.kind != SynthPanelLayout::Kind::comboBox || control.bounds.isEmpty())
+            continue;
+
+        auto* box = view.panel.findComboBoxForParameter (control.index);
+        ASSERT_NE (box, nullptr);
+        juce::Label* text = nullptr;
+        for (auto* child : box->getChildren())
+            text = text != nullptr ? text : dynamic_cast<juce::Label*> (child);
+        ASSERT_NE (text, nullptr);
+
+        for (const auto& item : control.items)
+        {
+            box->setSelectedId (item.id, juce::dontSendNotification);
+            ASSERT_EQ (text->getText(), item.text);
+            EXPECT_TRUE (ScreenChecks::drawsWholeText (*text)) << box->getName() << ": \"" << item.text << "\"";
+            ++checked;
+        }
+    }
+
+    EXPECT_GT (checked, 20);
+    saveScreenshot (view.host, "synth-panel-menus");
 }

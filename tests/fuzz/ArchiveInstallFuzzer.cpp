@@ -1,0 +1,116 @@
+#include "FuzzSupport.h"
+#include "LocalArchiveServer.h"
+#include "WriteGuard.h"
+#include "online/Downloader.h"
+
+namespace
+{
+class InstalledItems : public DownloaderOwner
+{
+public:
+    void recordInstalledItem (const InstallItem&) override { ++count; }
+
+    std::atomic<int> count { 0 };
+};
+
+/** Whether the bytes of `text` are UTF-8; walking the text's characters would read past them otherwise. */
+bool isValidUtf8 (const juce::String& text)
+{
+    const auto* bytes = text.toRawUTF8();
+    return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
+}
+
+/** The server names each item as it likes: the archive's first top-level name when the
+    list would accept it as an item name, else "Pack". */
+juce::String chooseItemName (const uint8_t* data, size_t size)
+{
+    juce::MemoryInputStream stream (data, size, false);
+    juce::ZipFile zip (stream);
+
+    // A name that is not UTF-8 is left to the downloader: a list is text and could not hold it.
+    if (zip.getNumEntries() > 0 && isValidUtf8 (zip.getEntry (0)->filename))
+    {
+        const auto name = zip.getEntry (0)->filename.upToFirstOccurrenceOf ("/", false, false);
+
+        if (isSafeInstallName (name))
+            return name;
+    }
+
+    return "Pack";
+}
+
+/** Every file and folder below `root`, by path. */
+juce::StringArray listEverything (const juce::File& root)
+{
+    juce::StringArray paths;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
+        paths.add (entry.getFile().getFullPathName());
+
+    return paths;
+}
+} // namespace
+
+// A lesson-pack archive as a download installs it: served by a web server on this
+// machine to the real download thread, which fetches it, unpacks the item's own entry
+// and moves it into place (and copies it to a second folder). While it runs, every
+// file the process writes, moves or deletes must lie inside the install folders;
+// afterwards nothing is left in staging, and a refused archive leaves the previous
+// install as it was.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    installSilentLogger();
+    static auto* server = new LocalArchiveServer();
+    server->setArchive (data, size);
+
+    const auto root = getScratchFolder().getChildFile ("archive");
+    root.deleteRecursively();
+    const auto folders = makeInstallFolders (root);
+
+    InstallItem item;
+    item.name = chooseItemName (data, size);
+    item.url = server->getRootAddress() + juce::String (LocalArchiveServer::kArchivePath).substring (1);
+    item.dir = "library";
+    item.path = "Packs";
+    item.copyTo = "documents";
+    item.size = kSizeAllowance;
+
+    const auto destination = folders.locateItem (item.dir, item.path, {}, item.getInstalledName());
+    const auto copy = folders.locateItem (item.copyTo, {}, {}, item.getInstalledName());
+    const auto previous = destination != juce::File() ? destination.getChildFile ("previous.txt") : juce::File();
+
+    if (previous != juce::File())
+        previous.create();
+
+    InstalledItems installed;
+    {
+        const WriteGuard guard (root);
+        Downloader downloader (installed, { folders, server->getRootAddress(), {} });
+        downloader.setWorkList ({ item });
+        downloader.startDownload();
+
+        if (! downloader.waitForThreadToExit (60000))
+            __builtin_trap();
+    }
+
+    for (const auto& base : folders.getBases())
+        if (getStagingFolder (base).exists())
+            __builtin_trap();
+
+    if (installed.count.load() == 0 && previous != juce::File() && ! previous.existsAsFile())
+        __builtin_trap();
+
+    auto isInstalledPart = [] (const juce::File& file, const juce::File& installedItem) {
+        return installedItem != juce::File() && (file == installedItem || isStrictlyInside (file, installedItem));
+    };
+
+    for (const auto& path : listEverything (root))
+    {
+        const juce::File file (path);
+        if (! folders.getBases().contains (file) && file != folders.library.getChildFile (item.path)
+            && ! isInstalledPart (file, destination) && ! isInstalledPart (file, copy))
+            __builtin_trap();
+    }
+
+    return 0;
+}

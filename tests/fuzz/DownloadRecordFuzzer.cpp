@@ -1,0 +1,95 @@
+#include "FuzzSupport.h"
+#include "online/DownloadRecord.h"
+
+#ifndef VORNIX_FUZZ_PACK
+ #error "VORNIX_FUZZ_PACK names a pack of the lesson-pack list"
+#endif
+
+namespace
+{
+/** Files no record may reach: beside the install folders and in one whose name starts like one. */
+juce::Array<juce::File> plantOutsideFiles (const juce::File& root)
+{
+    juce::Array<juce::File> files { root.getChildFile ("keep.txt"), root.getChildFile ("Library-other/keep.txt") };
+
+    for (const auto& file : files)
+        file.create();
+
+    return files;
+}
+
+/** Puts an installed item of the list's pack on disk, as an earlier download would have. */
+void plantInstalledItem (const InstallFolders& folders)
+{
+    folders.library.getChildFile ("Challenges/Low End/Index.xml").create();
+}
+} // namespace
+
+// The download record as the download window works on it: read (or set aside), each
+// pack checked against the disk, stale items pruned, packs removed, and the file read
+// again. Removing deletes from disk by what the record names: nothing outside the
+// install folders may go, nor the folders themselves, and what was saved reads back.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    installSilentLogger();
+
+    static const auto listedPack = readShippedXml (VORNIX_FUZZ_PACK);
+
+    const auto root = getScratchFolder().getChildFile ("record");
+    root.deleteRecursively();
+    const auto folders = makeInstallFolders (root);
+    const auto outside = plantOutsideFiles (root);
+    plantInstalledItem (folders);
+
+    const auto file = root.getChildFile (DownloadRecord::kFileName);
+    writeInput (file, data, size);
+
+    {
+        DownloadRecord record (file);
+        const auto tree = record.copyTree();
+
+        // Every pack the record knows is also offered as the server lists it now, and once
+        // as a pack the server no longer lists anything of.
+        juce::OwnedArray<juce::XmlElement> packs;
+        packs.add (new juce::XmlElement (*listedPack));
+
+        for (auto* item : tree->getChildWithTagNameIterator ("item"))
+        {
+            packs.add (new juce::XmlElement (*item));
+            packs.add (new juce::XmlElement ("item"))->setAttribute ("name", item->getStringAttribute ("name"));
+        }
+
+        for (auto* pack : packs)
+        {
+            const auto name = pack->getStringAttribute ("name");
+            record.checkInstalledState (*pack, folders);
+            record.getRowState (*pack);
+
+            if (! std::isfinite (record.getInstalledSizeMB (name)))
+                __builtin_trap();
+
+            record.pruneStaleItems (*pack, folders);
+            record.setRecordedVersion (*pack);
+        }
+
+        for (auto* pack : packs)
+            record.removePack (pack->getStringAttribute ("name"), folders);
+    }
+
+    for (const auto& base : folders.getBases())
+        if (! base.isDirectory())
+            __builtin_trap();
+
+    for (const auto& kept : outside)
+        if (! kept.existsAsFile())
+            __builtin_trap();
+
+    // What the record saved must load as it is, not be set aside as unreadable.
+    const auto setAside = root.getNumberOfChildFiles (juce::File::findFiles, "*.unreadable*");
+    DownloadRecord again (file);
+
+    if (! again.isFileUsable() || root.getNumberOfChildFiles (juce::File::findFiles, "*.unreadable*") != setAside)
+        __builtin_trap();
+
+    return 0;
+}

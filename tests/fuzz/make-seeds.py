@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets for lesson files, lesson packs and their
+downloads into tests/fuzz/corpus/<target>/: the shipped course's challenge and quiz
+files, resume records, pack lists and download records built from the shipped add-on
+pack's list entry, and small ZIP archives of a pack item. Run it again after the
+course or the pack's list entry changes; the output is the same on every run."""
+
+import io
+import pathlib
+import re
+import shutil
+import stat
+import zipfile
+
+REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
+CORPUS = REPOSITORY / "tests" / "fuzz" / "corpus"
+COURSE = REPOSITORY / "resources" / "Resources" / "Challenges" / "Brimvale"
+ADD_ON = REPOSITORY / "resources" / "AddOnPacks" / "Low End"
+PACK_ENTRY = ADD_ON / "pack-list-entry.xml"
+
+
+def target_folder(name):
+    folder = CORPUS / name
+    if folder.exists():
+        shutil.rmtree(folder)
+    folder.mkdir(parents=True)
+    return folder
+
+
+def seed_name(index_file):
+    lesson = index_file.parent.parent.name[:2] + " " + index_file.parent.name
+    return re.sub(r"[^A-Za-z0-9]+", "-", lesson).strip("-").lower() + ".xml"
+
+
+def lesson_files():
+    return sorted(list(COURSE.glob("*/*/Index.xml")) + list(ADD_ON.glob("Challenges/Brimvale/*/*/Index.xml")))
+
+
+def write_lesson_seeds():
+    challenges = target_folder("ChallengeIndexFuzzer")
+    quizzes = target_folder("QuizFileFuzzer")
+    for index_file in lesson_files():
+        text = index_file.read_text(encoding="utf-8")
+        folder = quizzes if "<quiz" in text else challenges
+        shutil.copyfile(index_file, folder / seed_name(index_file))
+
+
+def write_progress_seeds():
+    folder = target_folder("ChallengeProgressFuzzer")
+    records = {
+        "fresh": (4, '<progress presetCount="0" isRetrying="0"><randInts p0="2" p1="0" p2="3" p3="1"/>'
+                     '<retries/><scores p0="0" p1="0" p2="0" p3="0"/></progress>'),
+        "half-way": (4, '<progress presetCount="2" isRetrying="0"><randInts p0="3" p1="1" p2="0" p3="2"/>'
+                        '<retries p0="1"/><scores p0="3" p1="1.5" p2="0" p3="0"/></progress>'),
+        "retrying": (3, '<progress presetCount="4" isRetrying="1"><randInts p0="0" p1="2" p2="1"/>'
+                        '<retries p0="2" p1="0"/><scores p0="2" p1="3" p2="0.5"/></progress>'),
+        "finished": (2, '<progress presetCount="2" isRetrying="0"><randInts p0="1" p1="0"/>'
+                        '<retries/><scores p0="3" p1="2"/></progress>'),
+    }
+    for name, (patch_count, record) in records.items():
+        (folder / (name + ".bin")).write_bytes(bytes([patch_count]) + record.encode("utf-8"))
+
+
+def pack_entry():
+    text = PACK_ENTRY.read_text(encoding="utf-8")
+    return re.sub(r"<!--.*?-->\s*", "", text[text.index("<item"):], flags=re.S).strip()
+
+
+def write_pack_list_seeds():
+    folder = target_folder("PackListFuzzer")
+    entry = pack_entry().replace('url="', 'url="https://packs.example/')
+    built_in = ('<item name="Brimvale" displayName="Brimvale" version="1"><installGroup dir="library" path="Challenges">'
+                '<installItem name="Brimvale" url="https://packs.example/Brimvale.zip" size="1"/></installGroup></item>')
+    presets = ('<item name="Pads" displayName="Pad Presets" version="3" minimumVornixVersion="16000" description="Pads.">'
+               '<installGroup dir="globalPresets" path="">'
+               '<installItem name="Warm Pad" fileExtension="xml" copyTo="documents" '
+               'url="https://packs.example/Warm Pad.zip" size="0.001"/></installGroup>'
+               '<installGroup dir="documents" path="Vornix/Videos">'
+               '<installItem name="Pads" makeDir="Pad Videos" url="https://packs.example/Pads.zip" size="2.5"/>'
+               '</installGroup></item>')
+    lists = {
+        "low-end": [entry],
+        "with-built-in": [built_in, entry],
+        "presets-and-videos": [presets, entry.replace('version="100"', 'version="101"')],
+        "empty": [],
+    }
+    for name, packs in lists.items():
+        (folder / (name + ".xml")).write_text("<download>" + "".join(packs) + "</download>\n", encoding="utf-8")
+
+
+def installed_record(version, groups_installed):
+    """The record of the Low End pack with the first `groups_installed` groups' items installed."""
+    entry = pack_entry()
+    head = entry[:entry.index(">") + 1].replace('version="100"', 'version="%d"' % version)
+    groups = re.findall(r"<installGroup[^>]*>.*?</installGroup>", entry, flags=re.S)
+    recorded = []
+    for number, group in enumerate(groups):
+        opening = group[:group.index(">") + 1]
+        items = re.findall(r"<installItem[^>]*/>", group)
+        if number < groups_installed:
+            items = [re.sub(r'size="([0-9.]+)"', lambda m: 'size="%g"' % (float(m.group(1)) * 1.04), item)
+                     for item in items]
+            recorded.append(opening + "".join(items) + "</installGroup>")
+        else:
+            recorded.append(opening + "</installGroup>")
+    return head + "".join(recorded) + "</item>"
+
+
+def write_download_record_seeds():
+    folder = target_folder("DownloadRecordFuzzer")
+    tracker = '<NewPackTracker><pack name="Low End"/></NewPackTracker>'
+    records = {
+        "installed": installed_record(100, 99) + tracker,
+        "partly-installed": installed_record(100, 2) + tracker,
+        "older-version": installed_record(90, 99).replace('<item ', '<item lastNotifiedVersion="95" ', 1) + tracker,
+        "empty": "",
+        "tracker-only": tracker,
+    }
+    for name, body in records.items():
+        (folder / (name + ".xml")).write_text('<?xml version="1.0" encoding="UTF-8"?>\n<downloads>' + body
+                                               + "</downloads>\n", encoding="utf-8")
+
+
+def zip_bytes(entries):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as archive:
+        for name, data, method in entries:
+            info = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
+            info.compress_type = method
+            info.create_system = 3
+            kind = stat.S_IFDIR | 0o755 if name.endswith("/") else stat.S_IFREG | 0o644
+            info.external_attr = kind << 16
+            archive.writestr(info, data)
+    return buffer.getvalue()
+
+
+def write_archive_seeds():
+    """Archives of the item "Pack", the name the archive target installs."""
+    folder = target_folder("ArchiveInstallFuzzer")
+    stored, deflated = zipfile.ZIP_STORED, zipfile.ZIP_DEFLATED
+    lesson = (COURSE / "01 First Sounds" / "01 Meet the Oscillator" / "Index.xml").read_bytes()
+    archives = {
+        "lesson-folder": [("Pack/", b"", stored), ("Pack/Index.xml", lesson, deflated),
+                          ("Pack/Presets/", b"", stored), ("Pack/Presets/Reset.xml", b"<preset/>", stored),
+                          ("Pack/Midi/Low Riff.mid", b"MThd\0\0\0\x06\0\0\0\x01\0\x60", stored)],
+        "single-file": [("Pack", b"<master/>\n" * 20, deflated)],
+        "with-other-entries": [("Other/readme.txt", b"not this item", deflated),
+                               ("Pack/a.txt", b"a", stored), ("Pack/b/c.txt", b"c" * 300, deflated)],
+        "without-own-entry": [("Elsewhere/a.txt", b"a", stored)],
+    }
+    for name, entries in archives.items():
+        (folder / (name + ".zip")).write_bytes(zip_bytes(entries))
+    # An entry name whose last character is cut short: the bytes are patched in, as a ZIP
+    # writer only writes valid names.
+    cut_short = zip_bytes([("Pack", b"<master/>", deflated), ("Pack/abcd", b"x", stored)])
+    (folder / "entry-name-not-utf8.zip").write_bytes(cut_short.replace(b"Pack/abcd", b"Pack/\xd2\xb7\xe3\xb2"))
+    # A lone Latin-1 byte as a whole folder name: once enough to overflow the stack.
+    latin1 = zip_bytes([("Pack/~/a", b"x", stored)])
+    (folder / "entry-name-latin1.zip").write_bytes(latin1.replace(b"Pack/~/a", b"Pack/\xfc/a"))
+
+
+if __name__ == "__main__":
+    write_lesson_seeds()
+    write_progress_seeds()
+    write_pack_list_seeds()
+    write_download_record_seeds()
+    write_archive_seeds()
