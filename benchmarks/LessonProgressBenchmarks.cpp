@@ -1,4 +1,6 @@
 #include "lessons/ChallengeProgress.h"
+#include "online/AnalyticsSession.h"
+#include "shell/SettingsFile.h"
 #include "users/UserProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +51,9 @@ static void BM_SaveChallengeRecordIn500LessonUserFile (benchmark::State& state)
 {
     const auto folder = juce::File::createTempFile ("vornix-bench");
     folder.createDirectory();
-    UserProfile profile (folder);
+    SettingsFile settings;
+    AnalyticsSession analytics;
+    UserProfile profile (settings, analytics, folder);
     profile.setFile (writeLargeUserFile (folder).getFullPathName(), true);
     if (! profile.load() || gCurrentLessonElement == nullptr)
     {

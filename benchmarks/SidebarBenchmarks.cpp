@@ -1,4 +1,6 @@
 #include "lessons/SidebarComponent.h"
+#include "online/AnalyticsSession.h"
+#include "shell/SettingsFile.h"
 #include "users/UserProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +38,9 @@ std::unique_ptr<juce::XmlElement> makeOutline (int levels, int lessons)
 void SidebarRebuildTree (benchmark::State& state)
 {
     const auto outline = makeOutline (20, (int) state.range (0));
-    UserProfile profile;  // without a user file; it clears the cursors
+    SettingsFile settings;
+    AnalyticsSession analytics;
+    UserProfile profile (settings, analytics);  // without a user file; it clears the cursors
     gCurrentSectionElement = outline.get();
     SidebarComponent sidebar (nullptr, profile);
     sidebar.setSize (SidebarComponent::kWidth, SidebarComponent::kHeight);

@@ -14,8 +14,8 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardNoteTracker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LetterButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiLearnMenu.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ModalDialogFrame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixSlider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ModalDialogFrame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyAlertComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyAlertWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyButton.cpp
@@ -26,13 +26,15 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MySlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyTextEditor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OscMixSlider.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PBSlider.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PWSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PassThruLabel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PBSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayButton.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PWSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RhythmSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SegmentDisplayTypeface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SemiSlider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServiceAddresses.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShellImages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthLookAndFeel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TransparentLabel.cpp

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/ServiceAddresses.h"
+#include "controls/ServiceAddresses.h"
 
 #include <juce_core/juce_core.h>
 

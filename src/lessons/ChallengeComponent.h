@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class TopComponent;
+class ScreenHost;
 class LessonComponent;
 class UserProfile;
 
@@ -65,7 +65,7 @@ public:
     /** The longest a patch switch waits for the voices to fall silent (polls of kSwitchPollMs). */
     static constexpr int kMaximumSwitchPolls = 100;
 
-    explicit ChallengeComponent (TopComponent& owner);
+    explicit ChallengeComponent (ScreenHost& owner);
     ~ChallengeComponent() override;
 
     bool isLoaded() const noexcept { return loaded; }
@@ -149,6 +149,7 @@ private:
     void saveProgress();
     void finishChallenge();
     void playResponse (int stars);
+    static juce::Array<juce::File> getResponseSoundFiles();
 
     void nextButtonClicked();
     void tryAgainButtonClicked();
@@ -168,7 +169,7 @@ private:
     UserProfile& profile();
     SynthComponent* panel() const { return synthHost->getSynthComponent(); }
 
-    TopComponent& owner;
+    ScreenHost& owner;
     std::unique_ptr<SynthHostComponent> synthHost;
     std::unique_ptr<ResponseSoundPlayer> responsePlayer;
     juce::Component inputBlocker;

@@ -1,6 +1,6 @@
 #include "lessons/FavoriteWindow.h"
 
-#include "shell/ShellDialogs.h"
+#include "media/ShellDialogs.h"
 
 FavoriteWindow::FavoriteWindow (bool* resultFlag, SynthHostComponent& host, ShellDialogs& dialogs)
     : ModalDialogFrame (TRANS ("Favorite")),

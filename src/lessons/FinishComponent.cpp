@@ -1,9 +1,9 @@
 #include "lessons/FinishComponent.h"
 
+#include "controls/ShellImages.h"
 #include "lessons/ScreenLabel.h"
+#include "media/ScreenHost.h"
 #include "online/ScoreSharing.h"
-#include "shell/ShellImages.h"
-#include "shell/TopComponent.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -17,7 +17,7 @@ constexpr int kStarsX = 349;
 constexpr int kStarsY = 142;
 } // namespace
 
-FinishComponent::FinishComponent (TopComponent* ownerToUse) : owner (ownerToUse)
+FinishComponent::FinishComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
 {
     setName ("FinishComponent");
 

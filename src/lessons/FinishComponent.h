@@ -4,7 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class TopComponent;
+class ScreenHost;
 
 /*  The panel that covers a finished lesson: it dims the screen, shows the
     final score as 0 to 3 stars with a comment, and offers the next lesson, a
@@ -20,7 +20,7 @@ public:
     static constexpr int kWidth = 668;
     static constexpr int kHeight = 530;
 
-    explicit FinishComponent (TopComponent* owner);
+    explicit FinishComponent (ScreenHost* owner);
     ~FinishComponent() override;
 
     /** The only entry point of a finished lesson: arranges the panel for `stars` final stars,
@@ -41,7 +41,7 @@ protected:
     /** Hides the panel and starts the lesson again; `passed` is already cleared. */
     virtual void repeatLesson() {}
 
-    TopComponent* owner;
+    ScreenHost* owner;
     MyImageButton nextLessonButton { "nextLessonButton" };
     MyImageButton exitButton { "exitButton" };
     MyImageButton tryAgainButton { "tryAgainButton" };

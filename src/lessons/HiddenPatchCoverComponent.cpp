@@ -1,6 +1,6 @@
 #include "lessons/HiddenPatchCoverComponent.h"
 
-#include "shell/ShellImages.h"
+#include "controls/ShellImages.h"
 
 namespace
 {

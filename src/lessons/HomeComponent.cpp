@@ -1,9 +1,9 @@
 #include "lessons/HomeComponent.h"
 
+#include "controls/ShellImages.h"
 #include "lessons/ScreenLabel.h"
-#include "shell/ShellImages.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
+#include "media/ScreenHost.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -20,7 +20,7 @@ void styleLabel (juce::Label& label, const char* name, float height, juce::Colou
 }
 } // namespace
 
-HomeComponent::HomeComponent (TopComponent* ownerToUse) : owner (ownerToUse)
+HomeComponent::HomeComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
 {
     startImage = loadShellImage ("shell_start_lesson_png");
     startDownImage = loadShellImage ("shell_start_lesson_down_png");

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "controls/MyImageButton.h"
-#include "lessons/Module.h"
+#include "media/Module.h"
 
-class TopComponent;
+class ScreenHost;
 
 /*  The home screen: how far the user has come in the current lesson pack (a
     progress bar with "passed/total") and the next lesson with its start
@@ -14,7 +14,7 @@ class HomeComponent : public Module,
                       public juce::Button::Listener
 {
 public:
-    explicit HomeComponent (TopComponent* owner);
+    explicit HomeComponent (ScreenHost* owner);
     ~HomeComponent() override;
 
     bool checkReady() override { return true; }
@@ -32,7 +32,7 @@ public:
 private:
     int getSectionInt (const char* attribute) const;
 
-    TopComponent* owner;
+    ScreenHost* owner;
     juce::Label lessonsComLabel, nextLessonLabel, lessonNameLabel, lessonCountLabel;
     MyImageButton startButton { "startLessonButton" };
 

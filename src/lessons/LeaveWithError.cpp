@@ -1,8 +1,8 @@
 #include "lessons/LeaveWithError.h"
 
-#include "shell/TopComponent.h"
+#include "media/ScreenHost.h"
 
-void leaveScreenWithError (TopComponent& shell, juce::Component& screen, const juce::String& message)
+void leaveScreenWithError (ScreenHost& shell, juce::Component& screen, const juce::String& message)
 {
     juce::Component::SafePointer<juce::Component> stillThere (&screen);
     auto* top = &shell;

@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class TopComponent;
+class ScreenHost;
 
 /** Shows `message` and returns to the home screen once the current call has returned, unless
     `screen` is gone by then. Going home deletes the screen, so it must never happen inside one
     of the screen's own callbacks. */
-void leaveScreenWithError (TopComponent& shell, juce::Component& screen, const juce::String& message);
+void leaveScreenWithError (ScreenHost& shell, juce::Component& screen, const juce::String& message);

@@ -1,11 +1,11 @@
 #include "lessons/LessonComponent.h"
 
+#include "controls/ShellImages.h"
 #include "lessons/ChallengeDefinition.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/ScreenLabel.h"
-#include "shell/ShellImages.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
+#include "media/ScreenHost.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -15,7 +15,7 @@ const juce::Colour kHeaderStripColour (0xff1b1e22);
 constexpr int kHeaderStripHeight = 36;
 } // namespace
 
-LessonComponent::LessonComponent (TopComponent* ownerToUse) : owner (ownerToUse)
+LessonComponent::LessonComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
 {
     savedChallengeStatus = TRANS ("Challenge Loaded");
     demonstrationGuide = TRANS ("Once you've finished viewing the Demonstration, click the \"Challenge\" button near "
@@ -192,7 +192,7 @@ void LessonComponent::switchView()
             showChallenge();
         }
 
-        owner->repaint();
+        owner->repaintShell();
         return;
     }
 
@@ -223,7 +223,7 @@ void LessonComponent::switchView()
         synth->midiEnabled.store (false);
     setViewButtonImages();
     repaint();
-    owner->repaint();
+    owner->repaintShell();
 }
 
 void LessonComponent::setViewButtonImages()

@@ -3,10 +3,10 @@
 #include "controls/MyImageButton.h"
 #include "lessons/ChallengeComponent.h"
 #include "lessons/LessonFinishComponent.h"
-#include "lessons/Module.h"
 #include "media/DemonstrationPlayer.h"
+#include "media/Module.h"
 
-class TopComponent;
+class ScreenHost;
 
 /*  The screen of a challenge lesson: two views in the same place, the
     lesson's demonstration video and the challenge, switched by two header
@@ -26,7 +26,7 @@ public:
         challengeView = 1
     };
 
-    explicit LessonComponent (TopComponent* owner);
+    explicit LessonComponent (ScreenHost* owner);
     ~LessonComponent() override;
 
     // Module
@@ -67,7 +67,7 @@ public:
 private:
     void setViewButtonImages();
 
-    TopComponent* owner;
+    ScreenHost* owner;
     std::unique_ptr<DemonstrationPlayer> player;
     std::unique_ptr<ChallengeComponent> challenge;
     std::unique_ptr<LessonFinishComponent> finishPanel;

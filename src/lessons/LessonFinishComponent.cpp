@@ -1,10 +1,10 @@
 #include "lessons/LessonFinishComponent.h"
 
 #include "lessons/LessonComponent.h"
-#include "shell/TopComponent.h"
+#include "media/ScreenHost.h"
 #include "users/UserProfile.h"
 
-LessonFinishComponent::LessonFinishComponent (TopComponent* ownerToUse, LessonComponent& lessonToUse)
+LessonFinishComponent::LessonFinishComponent (ScreenHost* ownerToUse, LessonComponent& lessonToUse)
     : FinishComponent (ownerToUse), lesson (lessonToUse)
 {
 }

@@ -11,7 +11,7 @@ class LessonComponent;
 class LessonFinishComponent : public FinishComponent
 {
 public:
-    LessonFinishComponent (TopComponent* owner, LessonComponent& lesson);
+    LessonFinishComponent (ScreenHost* owner, LessonComponent& lesson);
 
 protected:
     void showResult() override;

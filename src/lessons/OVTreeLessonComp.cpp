@@ -1,11 +1,11 @@
 #include "lessons/OVTreeLessonComp.h"
 
 #include "controls/FontFaces.h"
-#include "lessons/Module.h"
 #include "lessons/OVTreeViewItem.h"
 #include "lessons/SidebarComponent.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
+#include "media/Module.h"
+#include "media/ScreenHost.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 namespace

@@ -2,16 +2,15 @@
 
 #include "controls/FontFaces.h"
 #include "controls/MyKeyboardComponent.h"
+#include "controls/ShellImages.h"
 #include "controls/SupportContact.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/MidiClip.h"
 #include "lessons/QuizExamples.h"
+#include "media/ScreenHost.h"
 #include "platform/XmlReader.h"
-#include "shell/SettingsFile.h"
-#include "shell/ShellImages.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
 #include "synthpanel/PresetFile.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <juce_analytics/juce_analytics.h>
@@ -35,7 +34,7 @@ juce::Array<juce::File> getQuizSoundFiles()
 }
 } // namespace
 
-QuizComponent::QuizComponent (TopComponent* ownerToUse)
+QuizComponent::QuizComponent (ScreenHost* ownerToUse)
     : owner (ownerToUse),
       responses (std::make_unique<ResponseSoundPlayer> (ownerToUse->getMixer(), getQuizSoundFiles())),
       finishPanel (ownerToUse, *this)

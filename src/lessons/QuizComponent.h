@@ -4,16 +4,16 @@
 #include "controls/MyImageButton.h"
 #include "controls/PlayButton.h"
 #include "engine/SynthOwner.h"
-#include "lessons/Module.h"
 #include "lessons/QuizFinishComponent.h"
 #include "lessons/QuizProgress.h"
 #include "lessons/ResponseSoundPlayer.h"
+#include "media/Module.h"
 #include "synthpanel/SynthHostComponent.h"
 
 #include <array>
 #include <memory>
 
-class TopComponent;
+class ScreenHost;
 
 /*  The quiz screen: multiple-choice questions with up to four answers "a" to
     "d". An audio question plays the right answer's example (its patch and
@@ -51,7 +51,7 @@ public:
         threeStarsSound
     };
 
-    explicit QuizComponent (TopComponent* owner);
+    explicit QuizComponent (ScreenHost* owner);
     ~QuizComponent() override;
 
     // Module
@@ -119,7 +119,7 @@ private:
     void logQuizEvent (const juce::String& name, const juce::StringPairArray& extra);
     int getRowIndex (const juce::String& letter) const;
 
-    TopComponent* owner;
+    ScreenHost* owner;
     std::unique_ptr<ResponseSoundPlayer> responses;
     QuizFinishComponent finishPanel;
     std::unique_ptr<SynthHostComponent> synthHost;

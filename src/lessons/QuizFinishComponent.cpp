@@ -1,11 +1,11 @@
 #include "lessons/QuizFinishComponent.h"
 
+#include "controls/ShellImages.h"
 #include "lessons/QuizComponent.h"
-#include "shell/ShellImages.h"
-#include "shell/TopComponent.h"
+#include "media/ScreenHost.h"
 #include "users/UserProfile.h"
 
-QuizFinishComponent::QuizFinishComponent (TopComponent* ownerToUse, QuizComponent& quizToRepeat)
+QuizFinishComponent::QuizFinishComponent (ScreenHost* ownerToUse, QuizComponent& quizToRepeat)
     : FinishComponent (ownerToUse), quiz (quizToRepeat)
 {
     setName ("QuizFinishComponent");

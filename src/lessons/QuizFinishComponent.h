@@ -11,7 +11,7 @@ class QuizComponent;
 class QuizFinishComponent : public FinishComponent
 {
 public:
-    QuizFinishComponent (TopComponent* owner, QuizComponent& quiz);
+    QuizFinishComponent (ScreenHost* owner, QuizComponent& quiz);
     ~QuizFinishComponent() override;
 
     juce::Button& getNextLessonButton() { return nextLessonButton; }

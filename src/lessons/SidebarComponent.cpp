@@ -1,6 +1,6 @@
 #include "lessons/SidebarComponent.h"
 
-#include "shell/ShellImages.h"
+#include "controls/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -28,7 +28,7 @@ SidebarArtwork::SidebarArtwork()
 {
 }
 
-SidebarComponent::SidebarComponent (TopComponent* topToUse, UserProfile& profile)
+SidebarComponent::SidebarComponent (ScreenHost* topToUse, UserProfile& profile)
     : top (topToUse), userProfile (&profile)
 {
     setName ("sidebar");

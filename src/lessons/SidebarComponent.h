@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class TopComponent;
+class ScreenHost;
 class UserProfile;
 
 /*  The table of contents beside the current screen: the levels of the lesson
@@ -28,7 +28,7 @@ public:
     static constexpr int kScrollBarThickness = 13;
     static inline const juce::Colour kTextColour { 0xffd8d8d8 };
 
-    SidebarComponent (TopComponent* top, UserProfile& profile);
+    SidebarComponent (ScreenHost* top, UserProfile& profile);
     ~SidebarComponent() override;
 
     /** Shows the profile's current pack from the top, all levels closed. */
@@ -48,7 +48,7 @@ public:
     /** The "name" of the section shown. */
     juce::String getSectionName() const;
 
-    TopComponent* getTop() const noexcept { return top; }
+    ScreenHost* getTop() const noexcept { return top; }
     UserProfile& getUserProfile() const noexcept { return *userProfile; }
     const SidebarArtwork& getArtwork() const noexcept { return artwork; }
     juce::TreeView& getTreeView() noexcept { return treeView; }
@@ -61,7 +61,7 @@ public:
     void resized() override;
 
 private:
-    TopComponent* top;
+    ScreenHost* top;
     UserProfile* userProfile;
     SidebarArtwork artwork;
     juce::TreeView treeView;

@@ -1,5 +1,8 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChallengeComponentFlow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChallengeComponentProgress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChallengeComponentResponses.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeDefinition.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeProgress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeScoring.cpp

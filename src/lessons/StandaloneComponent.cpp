@@ -3,16 +3,16 @@
 #include "lessons/MidiClip.h"
 
 #include "controls/MyKeyboardComponent.h"
+#include "controls/ShellImages.h"
+#include "media/ScreenHost.h"
 #include "platform/PlatformFolders.h"
-#include "shell/ShellImages.h"
-#include "shell/TopComponent.h"
 
 namespace
 {
 const juce::Colour kPresetTextColour = juce::Colour::fromRGB (134, 134, 134);
 } // namespace
 
-StandaloneComponent::StandaloneComponent (TopComponent* ownerToUse) : owner (ownerToUse)
+StandaloneComponent::StandaloneComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
 {
     host = std::make_unique<SynthHostComponent> (owner, false);
     addAndMakeVisible (*host);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "controls/MyImageButton.h"
-#include "lessons/Module.h"
+#include "media/Module.h"
 #include "synthpanel/PresetBox.h"
 #include "synthpanel/PresetLoader.h"
 #include "synthpanel/SynthHostComponent.h"
 
-class TopComponent;
+class ScreenHost;
 
 /*  The free-play synthesizer screen: the whole panel with its keyboard, the
     preset chooser with previous and next, load, save and reset, the
@@ -22,7 +22,7 @@ class StandaloneComponent : public Module,
 public:
     static constexpr int kReadyPollMs = 60;
 
-    explicit StandaloneComponent (TopComponent* owner);
+    explicit StandaloneComponent (ScreenHost* owner);
     ~StandaloneComponent() override;
 
     bool checkReady() override { return loaded; }
@@ -51,7 +51,7 @@ public:
 private:
     void showCurrentPreset (const juce::File& file);
 
-    TopComponent* owner;
+    ScreenHost* owner;
     std::unique_ptr<SynthHostComponent> host;
     juce::Image presetBoxBackground;
     std::unique_ptr<PresetBox> presetBox;

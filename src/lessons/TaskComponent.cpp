@@ -4,9 +4,9 @@
 #include "lessons/LessonComponent.h"
 #include "lessons/ScreenLabel.h"
 
-#include "shell/ShellImages.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
+#include "controls/ShellImages.h"
+#include "media/ScreenHost.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -14,7 +14,7 @@ namespace
 const juce::Colour kTextColour = juce::Colour::fromRGB (216, 216, 216);
 } // namespace
 
-TaskComponent::TaskComponent (TopComponent* ownerToUse) : owner (ownerToUse)
+TaskComponent::TaskComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
 {
     closeImage = loadShellImage ("shell_close_normal_png");
     closeDownImage = loadShellImage ("shell_close_down_png");

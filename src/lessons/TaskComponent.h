@@ -1,10 +1,10 @@
 #pragma once
 
 #include "controls/MyImageButton.h"
-#include "lessons/Module.h"
 #include "media/DemonstrationPlayer.h"
+#include "media/Module.h"
 
-class TopComponent;
+class ScreenHost;
 
 /*  The screen of a task lesson: the lesson's demonstration video, which starts
     by itself, with the lesson's name, a close button and, unless the lesson is
@@ -18,7 +18,7 @@ class TaskComponent : public Module,
 public:
     static constexpr int kPollsBeforeReady = 24;
 
-    explicit TaskComponent (TopComponent* owner);
+    explicit TaskComponent (ScreenHost* owner);
     ~TaskComponent() override;
 
     bool checkReady() override;
@@ -35,7 +35,7 @@ public:
     void resized() override;
 
 private:
-    TopComponent* owner;
+    ScreenHost* owner;
     std::unique_ptr<DemonstrationPlayer> player;
     juce::Label lessonLabel { "lessonLabel" };
     MyImageButton xButton { "xButton" }, nextLessonButton { "nextLessonButton" };

@@ -1,8 +1,8 @@
 #include "lessons/UnavailableFeature.h"
 
-#include "shell/TopComponent.h"
+#include "media/ScreenHost.h"
 
-void showUnavailableFeatureNotice (TopComponent& shell, const juce::String& feature)
+void showUnavailableFeatureNotice (ScreenHost& shell, const juce::String& feature)
 {
     ShellDialogs::Alert notice;
     notice.title = TRANS (feature) + TRANS (" is not in this version");

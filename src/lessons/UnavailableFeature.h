@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-class TopComponent;
+class ScreenHost;
 
 /** Tells the user that `feature` (favourites, score sharing) is not in this version of the program. */
-void showUnavailableFeatureNotice (TopComponent& shell, const juce::String& feature);
+void showUnavailableFeatureNotice (ScreenHost& shell, const juce::String& feature);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TopComponent;
+class ScreenHost;
 
 /*  The panel that plays a lesson's demonstration video on the lesson and task
     screens: a video surface with play/stop, start over, a time slider and a
@@ -46,4 +46,4 @@ public:
 };
 
 /** Builds the demonstration player for a screen; `vidY` is the top of the video inside the panel. */
-std::unique_ptr<DemonstrationPlayer> createDemonstrationPlayer (TopComponent* shell, int vidY);
+std::unique_ptr<DemonstrationPlayer> createDemonstrationPlayer (ScreenHost* shell, int vidY);

@@ -2,7 +2,7 @@
 #include "media/MissingVideoPlayer.h"
 #include "media/MyVideoComponent.h"
 
-std::unique_ptr<DemonstrationPlayer> createDemonstrationPlayer (TopComponent* shell, int vidY)
+std::unique_ptr<DemonstrationPlayer> createDemonstrationPlayer (ScreenHost* shell, int vidY)
 {
     // The player needs the shell for the user, the status line and the audio device.
     if (shell == nullptr)

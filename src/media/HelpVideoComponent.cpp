@@ -5,9 +5,9 @@
 #include "controls/SupportContact.h"
 #include "media/HelpVideoWindow.h"
 #include "media/MediaEvents.h"
+#include "media/ScreenHost.h"
 #include "media/VideoWatch.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -62,7 +62,7 @@ void TimeUpdater::run()
 }
 
 //==============================================================================
-HelpVideoComponent::HelpVideoComponent (HelpVideoWindow& owner, TopComponent* topComponent, bool nextLessonOffered,
+HelpVideoComponent::HelpVideoComponent (HelpVideoWindow& owner, ScreenHost* topComponent, bool nextLessonOffered,
                                         const juce::String& windowTitle)
     : window (owner), shell (topComponent), offerNextLesson (nextLessonOffered), title (windowTitle)
 {
@@ -345,7 +345,7 @@ void HelpVideoComponent::buttonClicked (juce::Button* button)
         logExit();
         window.setVisible (false);
         gHelpVideoNextLesson = true;
-        shell->triggerAsyncUpdate();
+        shell->helpVideoWindowFinished();
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-class TopComponent;
+class ScreenHost;
 class HelpVideoWindow;
 class HelpVideoComponent;
 
@@ -55,7 +55,7 @@ public:
     static constexpr int kHeight = 650;
     static constexpr int kControlBarHeight = 80;
 
-    HelpVideoComponent (HelpVideoWindow& window, TopComponent* shell, bool offerNextLesson, const juce::String& title);
+    HelpVideoComponent (HelpVideoWindow& window, ScreenHost* shell, bool offerNextLesson, const juce::String& title);
     ~HelpVideoComponent() override;
 
     /** Stops what plays and opens `path`; a missing file tells the user and closes the window.
@@ -103,7 +103,7 @@ private:
     void setFullScreenImages (bool showEnter);
 
     HelpVideoWindow& window;
-    TopComponent* shell;
+    ScreenHost* shell;
     juce::String videoName;
     juce::Rectangle<int> videoArea;
     juce::RectanglePlacement videoPlacement { juce::RectanglePlacement::centred };

@@ -1,8 +1,8 @@
 #include "media/HelpVideoWindow.h"
 
 #include "media/HelpVideoComponent.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
+#include "media/ScreenHost.h"
+#include "users/ShellState.h"
 
 namespace
 {
@@ -10,7 +10,7 @@ namespace
     constexpr int kMinimumWidth = 400;
 }
 
-HelpVideoWindow::HelpVideoWindow (TopComponent* owner, const juce::String& title, bool offerNextLesson)
+HelpVideoWindow::HelpVideoWindow (ScreenHost* owner, const juce::String& title, bool offerNextLesson)
     : juce::DocumentWindow (title, kWindowColour, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true),
       shell (owner)
 {
@@ -46,5 +46,5 @@ void HelpVideoWindow::closeButtonPressed()
     content->logExit();
     setVisible (false);
     gHelpVideoClosed = true;
-    shell->triggerAsyncUpdate();
+    shell->helpVideoWindowFinished();
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TopComponent;
+class ScreenHost;
 class HelpVideoComponent;
 
 /*  The separate window of help videos and of lessons shown as a video: holds
@@ -14,7 +14,7 @@ class HelpVideoComponent;
 class HelpVideoWindow : public juce::DocumentWindow
 {
 public:
-    HelpVideoWindow (TopComponent* shell, const juce::String& title, bool offerNextLesson);
+    HelpVideoWindow (ScreenHost* shell, const juce::String& title, bool offerNextLesson);
     /** The player (and its video) goes before the window it draws into. */
     ~HelpVideoWindow() override;
 
@@ -24,7 +24,7 @@ public:
     HelpVideoComponent& getPlayer() { return *content; }
 
 private:
-    TopComponent* shell;
+    ScreenHost* shell;
     juce::ComponentBoundsConstrainer constrainer;
     std::unique_ptr<HelpVideoComponent> content;
 

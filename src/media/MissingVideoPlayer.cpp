@@ -1,6 +1,6 @@
 #include "media/MissingVideoPlayer.h"
 
-#include "shell/TopComponent.h"
+#include "media/ScreenHost.h"
 
 namespace
 {
@@ -8,7 +8,7 @@ const juce::Colour kMessageColour = juce::Colour::fromRGB (216, 216, 216);
 constexpr float kMessageFontHeight = 20.0f;
 } // namespace
 
-MissingVideoPlayer::MissingVideoPlayer (TopComponent* shellToUse) : shell (shellToUse)
+MissingVideoPlayer::MissingVideoPlayer (ScreenHost* shellToUse) : shell (shellToUse)
 {
     setName ("MyVideoComponent");
     setInterceptsMouseClicks (false, false);

@@ -11,7 +11,7 @@ class MissingVideoPlayer : public DemonstrationPlayer
 {
 public:
     /** `shell` shows the player's status; null for none. */
-    explicit MissingVideoPlayer (TopComponent* shell = nullptr);
+    explicit MissingVideoPlayer (ScreenHost* shell = nullptr);
 
     void loadVideoIfExists (const juce::String& path, bool autoStart) override;
     void pauseVideo() override {}
@@ -28,7 +28,7 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    TopComponent* shell;
+    ScreenHost* shell;
     juce::String loadedPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MissingVideoPlayer)

@@ -1,9 +1,9 @@
 #include "media/MyVideoComponent.h"
 
-#include "lessons/Module.h"
 #include "media/MediaEvents.h"
+#include "media/Module.h"
+#include "media/ScreenHost.h"
 #include "media/VideoWatch.h"
-#include "shell/TopComponent.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -68,7 +68,7 @@ void EndCheck::run()
 }
 
 //==============================================================================
-MyVideoComponent::MyVideoComponent (TopComponent* owner, int videoTop)
+MyVideoComponent::MyVideoComponent (ScreenHost* owner, int videoTop)
     : shell (owner), vidY (videoTop)
 {
     setName ("MyVideoComponent");

@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-class TopComponent;
+class ScreenHost;
 class MyVideoComponent;
 
 /*  The demonstration player's watcher ("Video End Check Thread"): waits for the
@@ -60,7 +60,7 @@ public:
     static constexpr int kVideoWidth = 644;
     static constexpr int kVideoHeight = 454;
 
-    MyVideoComponent (TopComponent* shell, int vidY);
+    MyVideoComponent (ScreenHost* shell, int vidY);
     ~MyVideoComponent() override;
 
     /** Opens the file when it exists (nothing happens otherwise); with `autoStart` it plays
@@ -110,7 +110,7 @@ private:
     /** The lesson's "pack", "name", "section" and "type", the last two in either order. */
     juce::StringPairArray lessonProperties (bool sectionBeforeType);
 
-    TopComponent* shell;
+    ScreenHost* shell;
     VLCComponent videoSurface;
     PlayButton playButton { "playButton", true };
     juce::TextButton startOverButton { "<<" };

@@ -1,8 +1,8 @@
 #include "online/AboutWindow.h"
 
 #include "controls/FontFaces.h"
-#include "shell/SettingsFile.h"
-#include "shell/ShellImages.h"
+#include "controls/ShellImages.h"
+#include "platform/ProgramVersion.h"
 
 namespace
 {

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "users/UsageAnalytics.h"
+
 /*  The analytics side of opening and leaving a user: called only once the
     user has allowed analytics. The first start-up of a run attaches the one
     VornixAnalyticsDestination (owned by juce::Analytics), so no byte is sent
@@ -14,3 +16,13 @@ void logAnalyticsStartup (const juce::String& email, const juce::String& userNam
 
 /** Logs "shutdown" to the destinations attached so far (none before a consent). */
 void logShutdownEvent();
+
+/** The program's analytics as the user profile starts them: logAnalyticsStartup. */
+class AnalyticsSession final : public UsageAnalytics
+{
+public:
+    void logStartup (const juce::String& email, const juce::String& userName) override
+    {
+        logAnalyticsStartup (email, userName);
+    }
+};

@@ -1,14 +1,14 @@
 #include "online/CrashReports.h"
 
+#include "online/CrashReportRecord.h"
 #include "platform/PlatformFolders.h"
-#include "shell/SettingsFile.h"
 
 juce::File getCrashReportsFolder()
 {
     return getApplicationDataFolder().getChildFile ("Logs/DiagnosticReports");
 }
 
-juce::StringArray findUnsentCrashReports (const juce::File& folder)
+juce::StringArray findUnsentCrashReports (const juce::File& folder, CrashReportRecord& sent)
 {
     juce::StringArray reports;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "Vornix*", juce::File::findFiles))
@@ -19,16 +19,16 @@ juce::StringArray findUnsentCrashReports (const juce::File& folder)
 
     reports.sort (false);
 
-    if (auto* sent = getCrashReportsElement())
+    if (sent.isStarted())
     {
-        for (const auto* report : sent->getChildWithTagNameIterator ("report"))
+        for (const auto& name : sent.getSentNames())
             for (int i = reports.size(); --i >= 0;)
-                if (juce::File (reports[i]).getFileName() == report->getStringAttribute ("name"))
+                if (juce::File (reports[i]).getFileName() == name)
                     reports.remove (i);
     }
     else
     {
-        createCrashReportsElement();
+        sent.start();
     }
 
     return reports;

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+class CrashReportRecord;
+
 /*  The crash reports that "Send Feedback" attaches: the files named "Vornix*"
     in the diagnostic-reports folder, less those the settings record as sent.
 */
@@ -10,5 +12,5 @@
 juce::File getCrashReportsFolder();
 
 /** The full paths of the reports in `folder` not yet recorded as sent, sorted by name. When the
-    folder holds reports and the settings have no "crashReports" element yet, creates it. */
-juce::StringArray findUnsentCrashReports (const juce::File& folder);
+    folder holds reports and the record has not been started yet, starts it. */
+juce::StringArray findUnsentCrashReports (const juce::File& folder, CrashReportRecord& sent);

@@ -2,10 +2,10 @@
 
 #include "controls/MyAlertWindow.h"
 #include <juce_analytics/juce_analytics.h>
+#include "controls/ShellImages.h"
 #include "online/DownloadWindow.h"
-#include "shell/SettingsFile.h"
-#include "shell/ShellImages.h"
-#include "shell/ShellState.h"
+#include "platform/ProgramVersion.h"
+#include "users/ShellState.h"
 
 namespace
 {

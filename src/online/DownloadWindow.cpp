@@ -2,11 +2,12 @@
 
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
+#include "controls/ServiceAddresses.h"
+#include "controls/ShellImages.h"
 #include "controls/SupportContact.h"
 #include "online/PackListRequest.h"
-#include "online/ServiceAddresses.h"
-#include "shell/SettingsFile.h"
-#include "shell/ShellImages.h"
+#include "platform/ProgramVersion.h"
+#include "users/ShellState.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "online/Downloader.h"
 
-#include "online/ServiceAddresses.h"
+#include "controls/ServiceAddresses.h"
 #include "platform/PlatformFolders.h"
 
 namespace

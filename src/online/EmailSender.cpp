@@ -1,7 +1,7 @@
 #include "online/EmailSender.h"
 
-#include "online/ServiceAddresses.h"
-#include "shell/SettingsFile.h"
+#include "controls/ServiceAddresses.h"
+#include "platform/ProgramVersion.h"
 
 namespace
 {

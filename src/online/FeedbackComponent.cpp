@@ -2,9 +2,9 @@
 
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
+#include "controls/ShellImages.h"
 #include "controls/SupportContact.h"
-#include "shell/SettingsFile.h"
-#include "shell/ShellImages.h"
+#include "online/CrashReportRecord.h"
 
 namespace
 {
@@ -43,9 +43,12 @@ private:
 } // namespace
 
 //==============================================================================
-FeedbackComponent::FeedbackComponent (const juce::StringArray& crashReports, const juce::String& storedEmail)
+FeedbackComponent::FeedbackComponent (const juce::StringArray& crashReports, const juce::String& storedEmail,
+                                      CrashReportRecord& sentReportsToUse)
     : FeedbackComponent (std::make_unique<EmailSender> (storedEmail, crashReports), storedEmail, true)
 {
+    sentReports = &sentReportsToUse;
+
     messageLabel.setText (TRANS ("Let us know your thoughts! Request features, tell us about bugs, tell us stuff you "
                                  "love, stuff you hate, what you had for breakfast, whatever!"),
                           juce::dontSendNotification);
@@ -208,12 +211,14 @@ void FeedbackComponent::showOutcome()
 
     loadLabel.setText (TRANS ("Sent!"), juce::dontSendNotification);
     if (isGeneralForm && ! sender->getFiles().isEmpty())
-        addCrashReportNames (sender->getFiles());
+        sentReports->addSent (sender->getFiles());
 }
 
 //==============================================================================
-FeedbackWindow::FeedbackWindow (const juce::StringArray& crashReports, const juce::String& storedEmail)
-    : FeedbackWindow (TRANS ("Send Feedback"), std::make_unique<FeedbackComponent> (crashReports, storedEmail))
+FeedbackWindow::FeedbackWindow (const juce::StringArray& crashReports, const juce::String& storedEmail,
+                                CrashReportRecord& sentReports)
+    : FeedbackWindow (TRANS ("Send Feedback"),
+                      std::make_unique<FeedbackComponent> (crashReports, storedEmail, sentReports))
 {
 }
 

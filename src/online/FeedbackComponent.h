@@ -4,6 +4,8 @@
 #include "controls/MyTextEditor.h"
 #include "online/EmailSender.h"
 
+class CrashReportRecord;
+
 /*  The form behind "Send Feedback" (the general form, with the crash reports
     not sent yet) and "Send Score" (the score form, with the challenge's two
     report files, the lesson path and the score). Submit posts it through an
@@ -16,8 +18,10 @@ class FeedbackComponent final : public juce::Component,
                                 private juce::Timer
 {
 public:
-    /** The general form; the e-mail field starts with `storedEmail`. */
-    FeedbackComponent (const juce::StringArray& crashReports, const juce::String& storedEmail);
+    /** The general form; the e-mail field starts with `storedEmail`. A delivered send adds the
+        crash reports to `sentReports`, which must outlive the form. */
+    FeedbackComponent (const juce::StringArray& crashReports, const juce::String& storedEmail,
+                       CrashReportRecord& sentReports);
 
     /** The score form. */
     FeedbackComponent (const juce::StringArray& reportFiles, const juce::String& storedEmail,
@@ -47,6 +51,7 @@ private:
 
     std::unique_ptr<EmailSender> sender;
     const bool isGeneralForm;
+    CrashReportRecord* sentReports = nullptr;
     juce::Image background, textBoxBackground;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FeedbackComponent)
@@ -60,7 +65,8 @@ class FeedbackWindow final : public juce::DialogWindow
 {
 public:
     /** "Send Feedback" with the general form. */
-    FeedbackWindow (const juce::StringArray& crashReports, const juce::String& storedEmail);
+    FeedbackWindow (const juce::StringArray& crashReports, const juce::String& storedEmail,
+                    CrashReportRecord& sentReports);
 
     /** "Send Score" with the score form; shows itself and returns when closed. */
     FeedbackWindow (const juce::StringArray& reportFiles, const juce::String& storedEmail,

@@ -1,8 +1,8 @@
 #include "online/InstallFolders.h"
 
 #include "platform/PlatformFolders.h"
-#include "shell/ShellState.h"
 #include "synthpanel/PresetBox.h"
+#include "users/ShellState.h"
 
 InstallFolders InstallFolders::forProgram()
 {

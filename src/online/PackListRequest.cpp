@@ -1,10 +1,10 @@
 #include "online/PackListRequest.h"
 
+#include "controls/ServiceAddresses.h"
 #include "controls/SupportContact.h"
 #include "online/OnlineConnector.h"
-#include "online/ServiceAddresses.h"
 #include "platform/XmlReader.h"
-#include "shell/ShellState.h"
+#include "users/ShellState.h"
 
 juce::URL makePackListUrl()
 {

@@ -1,8 +1,7 @@
 #include "online/ScoreSharing.h"
 
+#include "controls/ServiceAddresses.h"
 #include "online/MachineIdentity.h"
-#include "online/ServiceAddresses.h"
-#include "shell/SettingsFile.h"
 #include "users/UserProfile.h"
 
 juce::URL makeShareUrl (ShareSite site, int stars, const juce::String& lessonName, const juce::String& identifier)
@@ -18,6 +17,6 @@ juce::URL makeShareUrl (ShareSite site, int stars, const juce::String& lessonNam
 
 void shareScore (ShareSite site, int stars, const UserProfile& profile, BrowserLauncher& launcher)
 {
-    const auto identifier = makeShareIdentifier (getStoredEmail(), profile.username, getMachineMacAddresses());
+    const auto identifier = makeShareIdentifier (profile.getStoredEmail(), profile.username, getMachineMacAddresses());
     launcher.openInBrowser (makeShareUrl (site, stars, profile.getCurrentLesson(), identifier));
 }

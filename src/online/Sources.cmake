@@ -17,7 +17,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PackList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackListRequest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScoreSharing.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ServiceAddresses.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sha1.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VornixAnalyticsDestination.cpp
 )

@@ -1,9 +1,9 @@
 #include "online/VornixAnalyticsDestination.h"
 
-#include "online/ServiceAddresses.h"
-#include "shell/SettingsFile.h"
+#include "controls/ServiceAddresses.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
+#include "users/ShellState.h"
 
 namespace
 {

@@ -5,6 +5,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/NativeWindowStacking.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformFolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProcessMemory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramVersion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SafeFileWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlReader.cpp
 )

@@ -2,9 +2,9 @@
 
 #include "platform/KeyRepeat.h"
 
-#include "shell/ShellDialogs.h"
-#include "shell/ShellState.h"
+#include "media/ShellDialogs.h"
 #include "shell/TopComponent.h"
+#include "users/ShellState.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellDialogs.h"
+#include "media/ShellDialogs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -4,10 +4,10 @@
 #include "online/AboutWindow.h"
 #include "online/DownloadWindow.h"
 #include "online/FeedbackComponent.h"
-#include "shell/SettingsFile.h"
 #include "shell/AudioPrefsWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/PrefsWindow.h"
+#include "shell/SettingsFile.h"
 #include "shell/TopComponent.h"
 #include "shell/UserWindow.h"
 #include "users/UserFileXml.h"
@@ -92,7 +92,8 @@ void ModalShellDialogs::showDownloadWindow (const juce::String& listText, bool a
 
 void ModalShellDialogs::showFeedbackForm (const juce::StringArray& crashReports)
 {
-    FeedbackWindow window (crashReports, getStoredEmail());
+    SettingsFile sentReports;
+    FeedbackWindow window (crashReports, getStoredEmail(), sentReports);
     showFeedbackWindow (window);
 }
 

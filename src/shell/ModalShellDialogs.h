@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellDialogs.h"
+#include "media/ShellDialogs.h"
 
 /*  The program's real dialogs: the alert box, the new-user window, the
     framework's file choosers, the audio/MIDI settings and preferences windows.

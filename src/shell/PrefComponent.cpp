@@ -5,7 +5,7 @@
 #include "controls/MyAlertWindow.h"
 #include "controls/SupportContact.h"
 #include "shell/SettingsFile.h"
-#include "shell/ShellState.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <juce_analytics/juce_analytics.h>

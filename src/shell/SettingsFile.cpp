@@ -1,14 +1,11 @@
 #include "shell/SettingsFile.h"
 
-#include "online/ServiceAddresses.h"
+#include "controls/ServiceAddresses.h"
 
-#include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
 
-juce::File gSettingsFile;
 std::unique_ptr<juce::XmlElement> gSettingsXml;
-bool gAnalyticsEnabled = false;
 
 namespace
 {
@@ -75,11 +72,6 @@ SettingsHolder::SettingsHolder (const juce::File& settingsFile)
 SettingsHolder::~SettingsHolder()
 {
     freeSettings();
-}
-
-juce::File getDefaultSettingsFile()
-{
-    return getApplicationDataFolder().getChildFile ("Vornix").getChildFile ("UsersMaster.xml");
 }
 
 void freeSettings()
@@ -259,23 +251,74 @@ void readAnalyticsPermission()
     gAnalyticsEnabled = getRootAttribute (kAnalyticsOk) == "true";
 }
 
-bool isAnalyticsEnabled()
+//==============================================================================
+bool SettingsFile::isAvailable() const
 {
-    return gAnalyticsEnabled;
+    return gSettingsXml != nullptr;
 }
 
-juce::String getVersionString()
+juce::String SettingsFile::getLastUser() const
 {
-    return VORNIX_VERSION_STRING;
+    return ::getLastUser();
 }
 
-int getVersionNumber()
+void SettingsFile::setLastUser (const juce::String& path)
 {
-    return getVersionString().removeCharacters (".").getIntValue();
+    ::setLastUser (path);
 }
 
-juce::String versionNumberToString (int number)
+void SettingsFile::setLastUserAndSave (const juce::String& path)
 {
-    const juce::String digits (number);
-    return digits.substring (0, 1) + "." + digits.substring (1, 2) + "." + digits.substring (2);
+    ::setLastUserAndSave (path);
+}
+
+void SettingsFile::rememberSavedUserFile (const juce::File& userFile)
+{
+    ::rememberSavedUserFile (userFile);
+}
+
+bool SettingsFile::isAnalyticsAnswered() const
+{
+    return getRootAttribute (kAnalyticsOk).isNotEmpty();
+}
+
+void SettingsFile::storeAnalyticsAnswer (bool allowed)
+{
+    allowed ? setAnalyticsAllowed() : setAnalyticsRefused();
+    saveSettingsFile();
+}
+
+bool SettingsFile::readAnalyticsPermission()
+{
+    ::readAnalyticsPermission();
+    return isAnalyticsEnabled();
+}
+
+juce::String SettingsFile::getStoredEmail() const
+{
+    return ::getStoredEmail();
+}
+
+bool SettingsFile::isStarted() const
+{
+    return getCrashReportsElement() != nullptr;
+}
+
+void SettingsFile::start()
+{
+    createCrashReportsElement();
+}
+
+juce::StringArray SettingsFile::getSentNames() const
+{
+    juce::StringArray names;
+    if (auto* sent = getCrashReportsElement())
+        for (const auto* report : sent->getChildWithTagNameIterator (kReportTag))
+            names.add (report->getStringAttribute ("name"));
+    return names;
+}
+
+void SettingsFile::addSent (const juce::StringArray& paths)
+{
+    addCrashReportNames (paths);
 }

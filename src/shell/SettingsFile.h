@@ -3,6 +3,11 @@
 #include <memory>
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include "online/CrashReportRecord.h"
+#include "platform/ProgramVersion.h"
+#include "users/ShellState.h"
+#include "users/UserSettings.h"
+
 /*  The application-wide settings: one XML document ("UsersMaster.xml", root
     "users") parsed once at start-up and kept in memory for the whole run.
     Every change is made on the document and the whole document is written
@@ -10,14 +15,8 @@
     message thread only; the audio thread never touches them.
 */
 
-/** The settings file; set by the SettingsHolder. */
-extern juce::File gSettingsFile;
-
 /** The parsed settings document's root element; null until loaded and after shut-down. */
 extern std::unique_ptr<juce::XmlElement> gSettingsXml;
-
-/** Whether usage analytics may be sent; every analytics event is logged only while it is true. */
-extern bool gAnalyticsEnabled;
 
 /** Largest settings file that is read; a bigger file is treated as unreadable. */
 constexpr juce::int64 kMaximumSettingsFileBytes = 4 * 1024 * 1024;
@@ -37,9 +36,6 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE (SettingsHolder)
 };
-
-/** The settings file's usual place: "Vornix/UsersMaster.xml" in the roaming application-data folder. */
-juce::File getDefaultSettingsFile();
 
 /** Frees the settings document (gSettingsXml becomes null) without writing it. */
 void freeSettings();
@@ -88,13 +84,28 @@ void setAnalyticsRefused();
 
 /** gAnalyticsEnabled = ("analyticsOK" is exactly "true"). */
 void readAnalyticsPermission();
-bool isAnalyticsEnabled();
 
-/** The program's version text, "1.6.600". */
-juce::String getVersionString();
+/*  The settings document above as the user profile and "Send Feedback" see it;
+    it holds nothing itself, so any number of them may stand for the one document.
+*/
+class SettingsFile final : public UserSettings,
+                           public CrashReportRecord
+{
+public:
+    // UserSettings
+    bool isAvailable() const override;
+    juce::String getLastUser() const override;
+    void setLastUser (const juce::String& path) override;
+    void setLastUserAndSave (const juce::String& path) override;
+    void rememberSavedUserFile (const juce::File& userFile) override;
+    bool isAnalyticsAnswered() const override;
+    void storeAnalyticsAnswer (bool allowed) override;
+    bool readAnalyticsPermission() override;
+    juce::String getStoredEmail() const override;
 
-/** The version text with its points removed, read as a decimal number: 16600. */
-int getVersionNumber();
-
-/** The reverse of getVersionNumber for display: first digit, ".", second digit, ".", the rest. */
-juce::String versionNumberToString (int number);
+    // CrashReportRecord ("crashReports" with one "report" per sent file)
+    bool isStarted() const override;
+    void start() override;
+    juce::StringArray getSentNames() const override;
+    void addSent (const juce::StringArray& paths) override;
+};

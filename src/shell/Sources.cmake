@@ -15,8 +15,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ProgramMidiAssignments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsWindow.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ShellImages.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ShellState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TopComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TopComponentFlows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TopComponentScreens.cpp

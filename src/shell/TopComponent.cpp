@@ -1,20 +1,20 @@
 #include "shell/TopComponent.h"
 
 #include "controls/FontFaces.h"
-#include "lessons/Module.h"
+#include "controls/ShellImages.h"
 #include "lessons/SidebarComponent.h"
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
+#include "media/Module.h"
 #include "platform/NativeWindowStacking.h"
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
 #include "shell/MainWindow.h"
 #include "shell/ModalShellDialogs.h"
 #include "shell/SettingsFile.h"
-#include "shell/ShellImages.h"
-#include "shell/ShellState.h"
 #include "synthpanel/LessonPackBox.h"
 #include "synthpanel/PresetHandler.h"
+#include "users/ShellState.h"
 #include "users/UserFileBackup.h"
 #include "users/UserProfile.h"
 
@@ -115,7 +115,7 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dia
 
     setWantsKeyboardFocus (false);
 
-    userProfile = std::make_unique<UserProfile>();
+    userProfile = std::make_unique<UserProfile> (settingsFile, analyticsSession);
     userProfile->setProblemReportHost (&problemHost);
     resizer = std::make_unique<Resizer> (this);
 
@@ -314,15 +314,10 @@ void TopComponent::setStarRowHidden (bool hidden)
     repaint();
 }
 
-juce::String TopComponent::getStarWord (int stars)
+void TopComponent::setSendScoreEnabled (bool enabled)
 {
-    if (stars <= 0)
-        return "You can do better";
-    if (stars == 1)
-        return "Not Bad";
-    if (stars == 2)
-        return "Good Job!";
-    return "Perfect!";
+    if (mainWindow != nullptr)
+        mainWindow->setSendScoreEnabled (enabled);
 }
 
 void TopComponent::showStarRating (int stars)

@@ -5,12 +5,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/SynthLookAndFeel.h"
+#include "media/ScreenHost.h"
 #include "media/VlcLibrary.h"
+#include "online/AnalyticsSession.h"
 #include "online/OnlineConnector.h"
 #include "shell/SettingsDialogOwner.h"
-#include "shell/ShellDialogs.h"
+#include "shell/SettingsFile.h"
 #include "synthpanel/LessonPackHost.h"
-#include "synthpanel/SynthHostOwner.h"
 #include "users/ProblemReportHost.h"
 
 #include <memory>
@@ -58,7 +59,7 @@ class TopComponent : public juce::Component,
                      public SettingsDialogOwner,
                      public OnlineConnectorListener,
                      public LessonPackHost,
-                     public SynthHostOwner
+                     public ScreenHost
 {
 public:
     /** Readiness-polling timer ids by screen kind and the shell's other timers. */
@@ -90,15 +91,16 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
-    juce::String getStatusText() const;
-    void setStatusText (const juce::String& text, juce::NotificationType notification, bool temporary);
+    juce::String getStatusText() const override;
+    void setStatusText (const juce::String& text, juce::NotificationType notification, bool temporary) override;
     juce::String getStandingStatus() const { return standingStatus; }
-    void setGuideText (const juce::String& text);
+    void setGuideText (const juce::String& text) override;
     juce::String getGuideText() const { return guideLabel.getText(); }
     void setStarRowHidden (bool hidden);
-    void showStarRating (int stars);
-    void clearStarRating();
-    static juce::String getStarWord (int stars);
+    void showStarRating (int stars) override;
+    void clearStarRating() override;
+    void setSendScoreEnabled (bool enabled) override;
+    void repaintShell() override { repaint(); }
 
     bool isSidebarVisible() const;
     void layoutMainWindow();
@@ -112,20 +114,18 @@ public:
 
     //==============================================================================
     // Screens
-    void launchModule (int kind, bool allowHelpVideo);
-    void launchCurrentLesson();
+    void launchModule (int kind, bool allowHelpVideo) override;
+    void launchCurrentLesson() override;
     std::unique_ptr<Module> createModuleComponent (int kind);
-    bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo);
-    void showErrorAndGoHome (const juce::String& message);
-    /** Logs a usage event of the current lesson ("pack", "name", "section", "type", then `extra`),
-        only while both the program's and the user's analytics consents are given. */
-    void logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra);
+    bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo) override;
+    void showErrorAndGoHome (const juce::String& message) override;
+    void logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra) override;
 
     juce::String getCurrentLessonPackFolder (bool resolveHostedPack);
-    juce::File getCurrentLessonIndexFile();
-    juce::File getDemonstrationVideo (bool resolveHostedPack);
-    juce::String getAudioOutputDeviceName();
-    juce::String getAudioDeviceTypeName();
+    juce::File getCurrentLessonIndexFile() override;
+    juce::File getDemonstrationVideo (bool resolveHostedPack) override;
+    juce::String getAudioOutputDeviceName() override;
+    juce::String getAudioDeviceTypeName() override;
     bool changeLessonPack (const juce::String& packName, bool showLoading);
 
     // SynthHostOwner (every screen's synthesizer)
@@ -142,7 +142,8 @@ public:
 
     void launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
                                      bool afterStartTimer = false, bool afterShowChallenge = false,
-                                     bool afterStartChecking = false, bool afterStartFinishing = false);
+                                     bool afterStartChecking = false, bool afterStartFinishing = false) override;
+    void helpVideoWindowFinished() override { triggerAsyncUpdate(); }
     void playHelpVideo (const juce::String& videoName, const juce::String& watchedFlag,
                         bool afterStartTimer, bool afterShowChallenge, bool afterStartChecking,
                         bool afterStartFinishing);
@@ -177,7 +178,7 @@ public:
     juce::MixerAudioSource& getMixer() override           { return *mixer; }
     SynthLookAndFeel& getLookAndFeel()             { return lookAndFeel; }
     UserProfile& getUserProfile() override                { return *userProfile; }
-    ShellDialogs& getDialogs()                     { return *dialogs; }
+    ShellDialogs& getDialogs() override            { return *dialogs; }
     MainWindow* getMainWindow() const              { return mainWindow; }
     Module* getCurrentModule() const               { return currentModule.get(); }
     int getModuleKind() const                      { return moduleKind; }
@@ -259,6 +260,8 @@ private:
     std::unique_ptr<SidebarComponent> sidebar;
     std::unique_ptr<Resizer> resizer;
     std::unique_ptr<SettingsHolder> settingsHolder;
+    SettingsFile settingsFile;
+    AnalyticsSession analyticsSession;
     std::unique_ptr<UserProfile> userProfile;
     std::unique_ptr<OnlineConnector> onlineConnector;
 

@@ -4,10 +4,10 @@
 
 #include "shell/TopComponent.h"
 
+#include "controls/ServiceAddresses.h"
 #include "controls/SupportContact.h"
-#include "online/ServiceAddresses.h"
-#include "lessons/Module.h"
 #include "media/HelpVideoWindow.h"
+#include "media/Module.h"
 #include "online/AnalyticsSession.h"
 #include "online/CrashReports.h"
 #include "online/PackListRequest.h"
@@ -16,9 +16,9 @@
 #include "platform/XmlReader.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
-#include "shell/ShellState.h"
 #include "shell/VornixApplication.h"
 #include "synthpanel/LessonPackBox.h"
+#include "users/ShellState.h"
 #include "users/UserFileXml.h"
 #include "users/UserProfile.h"
 
@@ -700,7 +700,7 @@ bool TopComponent::handleCommand (int commandId)
         case MainWindow::sendFeedbackCommand:
         {
             pauseLesson();
-            const auto reports = findUnsentCrashReports (getCrashReportsFolder());
+            const auto reports = findUnsentCrashReports (getCrashReportsFolder(), settingsFile);
             const MenuOffWhileOpen menuOff (mainWindow);
             dialogs->showFeedbackForm (reports);
             break;

@@ -1,7 +1,7 @@
 #include "users/LessonPackIntegration.h"
 
+#include "platform/ProgramVersion.h"
 #include "platform/XmlReader.h"
-#include "shell/SettingsFile.h"
 #include "users/CourseOutline.h"
 #include "users/UserFileXml.h"
 

@@ -1,8 +1,8 @@
 #include "users/UserFileMigration.h"
 
-#include "shell/SettingsFile.h"
 #include "users/CourseOutline.h"
 #include "users/UserProfile.h"
+#include "users/UserSettings.h"
 
 namespace
 {
@@ -185,11 +185,11 @@ void addFinalOnYourOwn (juce::XmlElement& props)
     recountLessons (props);
 }
 
-void storeLastUserAsPath (juce::XmlElement& props, const juce::File& userFile)
+void storeLastUserAsPath (juce::XmlElement& props, const juce::File& userFile, UserSettings& settings)
 {
     // Old settings named the last user by name; they now hold the file's path.
-    if (gSettingsXml != nullptr && getLastUser() == props.getStringAttribute ("username"))
-        setLastUser (userFile.getFullPathName());
+    if (settings.isAvailable() && settings.getLastUser() == props.getStringAttribute ("username"))
+        settings.setLastUser (userFile.getFullPathName());
 }
 
 void deriveFinishedFlags (juce::XmlElement& props)
@@ -284,7 +284,7 @@ bool isMigrationStepRecorded (const juce::XmlElement& updates, int step)
     return false;
 }
 
-bool runMigrationStep (int step, juce::XmlElement& props, const juce::File& userFile)
+bool runMigrationStep (int step, juce::XmlElement& props, const juce::File& userFile, UserSettings& settings)
 {
     switch (step)
     {
@@ -297,7 +297,7 @@ bool runMigrationStep (int step, juce::XmlElement& props, const juce::File& user
         case 6:
         case 7:  addLevelQuiz (props, kRenumberedLevels[step - 4]); break;
         case 8:  addFinalOnYourOwn (props); break;
-        case 9:  storeLastUserAsPath (props, userFile); break;
+        case 9:  storeLastUserAsPath (props, userFile, settings); break;
         case 10: deriveFinishedFlags (props); break;
         case 11: restoreBuiltInSectionName (props); break;
         case 12: return assignBuiltInIds (props);

@@ -1,17 +1,18 @@
+/*  The user profile's course position and progress: the lesson cursors and
+    moving them, the attributes of "props", scores, finished and unlock flags,
+    and the saved state of an interrupted challenge. The file, lesson packs and
+    analytics have files of their own (UserProfileFile, UserProfilePacks,
+    UserProfileAnalytics). Message thread only.
+*/
+
 #include "users/UserProfile.h"
 
 #include "controls/SupportContact.h"
-#include "online/AnalyticsSession.h"
-#include "platform/SafeFileWriter.h"
-#include "platform/XmlReader.h"
-#include "shell/SettingsFile.h"
 #include "users/AlertProblemReportHost.h"
 #include "users/CourseOutline.h"
 #include "users/LessonPackIntegration.h"
 #include "users/ProblemReportHost.h"
 #include "users/TableOfContentsListener.h"
-#include "users/UserFileBackup.h"
-#include "users/UserFileMigration.h"
 #include "users/UserFileXml.h"
 
 juce::XmlElement* gCurrentSectionElement = nullptr;
@@ -23,13 +24,8 @@ const char* const kBuiltInLessonPackName = "Brimvale";
 namespace
 {
 
-const char* const kVideoFlags[] = { "introVidWatched", "demoVidWatched", "chal1VidWatched", "chal2VidWatched",
-                                    "finishVidWatched", "miscVidWatched", "quizVidWatched", "standaloneVidWatched" };
-
 constexpr float kDefaultResponseVolume = 0.4f;
 constexpr int kDefaultKeyWidth = 25;
-
-const char* boolText (bool value)  { return value ? "true" : "false"; }
 
 bool containsElement (const juce::XmlElement& root, const juce::XmlElement* element)
 {
@@ -59,8 +55,8 @@ void unlockCurrentLesson()
 }
 
 //==============================================================================
-UserProfile::UserProfile (const juce::File& resources)
-    : resourcesFolder (resources)
+UserProfile::UserProfile (UserSettings& settingsToUse, UsageAnalytics& analyticsToUse, const juce::File& resources)
+    : resourcesFolder (resources), settings (settingsToUse), analytics (analyticsToUse)
 {
     clearCursors();
 }
@@ -70,6 +66,8 @@ UserProfile::~UserProfile()
     if (cursorsPointIntoDocument())
         clearCursors();
 }
+
+const char* UserProfile::boolText (bool value)  { return value ? "true" : "false"; }
 
 void UserProfile::setProblemReportHost (ProblemReportHost* host)      { problemHost = host; }
 void UserProfile::setTableOfContents (TableOfContentsListener* toc)  { tableOfContents = toc; }
@@ -125,200 +123,6 @@ void UserProfile::replaceDocument (std::unique_ptr<juce::XmlElement> newProps, c
     master = props != nullptr ? props->getChildByName ("master") : nullptr;
     userFile = file;
     lastSaveFailed = false;
-}
-
-//==============================================================================
-bool UserProfile::setFile (const juce::String& path, bool mustExist)
-{
-    requestedFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-
-    if (! mustExist)
-        return true;
-
-    return requestedFile != juce::File() && requestedFile.existsAsFile();
-}
-
-bool UserProfile::save()
-{
-    if (props == nullptr)
-        return false;
-
-    if (writeXmlFileSafely (*props, userFile))
-    {
-        lastSaveFailed = false;
-        return true;
-    }
-
-    // One report per run of failures: a full disk would otherwise raise an
-    // alert for every setter.
-    if (! lastSaveFailed)
-        reportProblem ("Your progress could not be saved",
-                       "Vornix could not write the user file\n" + userFile.getFullPathName()
-                       + "\nCheck that its folder exists and that you may write to it.");
-
-    lastSaveFailed = true;
-    return false;
-}
-
-void UserProfile::restoreLoadedUserDetails()
-{
-    // The shell fills in the new user's details before asking for the file;
-    // when that fails the loaded user keeps its own.
-    if (props != nullptr)
-    {
-        username = props->getStringAttribute ("username");
-        autoLaunchHelpVids = props->getStringAttribute ("autoLaunchHelpVids") == "true";
-    }
-}
-
-bool UserProfile::createNewUserFile()
-{
-    const auto newFile = requestedFile;
-    const auto outlineFile = getLessonPackMasterFile (resourcesFolder, kBuiltInLessonPackName);
-    juce::String readError;
-    auto outline = readXmlFile (outlineFile, kMaximumUserFileBytes, readError);
-
-    // Only an outline with the "master" root can become the user's "master" child.
-    if (outline != nullptr && ! outline->hasTagName ("master"))
-        outline.reset();
-
-    auto* builtInSection = outline != nullptr ? findNamedChild (*outline, "section", kBuiltInLessonPackName) : nullptr;
-    auto* firstLevel = builtInSection != nullptr ? builtInSection->getChildByName ("level") : nullptr;
-    auto* firstLesson = firstLevel != nullptr ? firstLevel->getChildByName ("lesson") : nullptr;
-
-    if (firstLesson == nullptr)
-    {
-        if (readError.isNotEmpty())
-            juce::Logger::writeToLog ("Could not read the course outline: " + readError);
-
-        reportProblem ("The course outline is missing or damaged",
-                       "Vornix could not read its lessons from\n" + outlineFile.getFullPathName()
-                       + "\nPlease reinstall Vornix. " + getSupportRequest());
-        restoreLoadedUserDetails();
-        return false;
-    }
-
-    // The whole document is built and written before it replaces the current
-    // user, and only a written file becomes the settings' last user.
-    auto newProps = std::make_unique<juce::XmlElement> ("props");
-    newProps->setAttribute ("username", username);
-    newProps->setAttribute ("autoLaunchHelpVids", boolText (autoLaunchHelpVids));
-
-    for (auto* flag : kVideoFlags)
-        newProps->setAttribute (flag, "false");
-
-    newProps->setAttribute ("sidebarIsVisible",
-                            boolText (tableOfContents != nullptr && tableOfContents->isTableOfContentsVisible()));
-    newProps->setAttribute ("isLoopEnabled", "true");
-
-    for (auto* section : getSections (*outline))
-    {
-        for (auto* level : getLevels (*section))
-        {
-            int starLessons = 0;
-
-            for (auto* lesson : getLessons (*level))
-                if (lesson->getStringAttribute ("type") != "task")
-                    ++starLessons;
-
-            level->setAttribute ("totalStars", 3 * starLessons);
-        }
-    }
-
-    int builtInLessons = 0;
-
-    for (auto* level : getLevels (*builtInSection))
-        for (auto* lesson : getLessons (*level))
-            if (lessonBelongsToPack (*lesson, kBuiltInLessonPackName))
-                ++builtInLessons;
-
-    builtInSection->setAttribute ("totalLessons", builtInLessons);
-    newProps->setAttribute ("currentSection", builtInSection->getStringAttribute ("name"));
-    newProps->setAttribute ("currentLevel", firstLevel->getStringAttribute ("name"));
-    newProps->setAttribute ("currentLesson", firstLesson->getStringAttribute ("name"));
-
-    newProps->addChildElement (outline.release());
-    newProps->createNewChildElement ("loadedPacks")
-            ->createNewChildElement ("pack")
-            ->setAttribute ("name", kBuiltInLessonPackName);
-
-    if (! writeXmlFileSafely (*newProps, newFile))
-    {
-        reportProblem ("The new user could not be saved",
-                       "Vornix could not write the user file\n" + newFile.getFullPathName()
-                       + "\nPlease choose a folder you may write to.");
-        restoreLoadedUserDetails();
-        return false;
-    }
-
-    replaceDocument (std::move (newProps), newFile);
-    gCurrentSectionElement = findNamedChild (*master, "section", kBuiltInLessonPackName);
-    gCurrentLevelElement = gCurrentSectionElement->getChildByName ("level");
-    gCurrentLessonElement = gCurrentLevelElement->getChildByName ("lesson");
-    currentLevelNumber = 1;
-    updateCurrentLessonPath();
-
-    if (gSettingsXml != nullptr)
-        rememberSavedUserFile (userFile);
-
-    applyLessonUpdates();
-    initialiseAnalytics();
-    return true;
-}
-
-bool UserProfile::load()
-{
-    juce::String error;
-    auto loaded = readUserFile (requestedFile, error);
-
-    if (loaded != nullptr && loaded->getChildByName ("master") == nullptr)
-        error = requestedFile.getFullPathName() + ": no \"master\" element";
-
-    if (error.isNotEmpty())
-    {
-        juce::Logger::writeToLog ("Could not load the user file: " + error);
-        initialiseAnalytics();
-        return false;
-    }
-
-    // Everything that can refuse the file has been checked on a tree of its
-    // own; only now do the file, document, cursors and last user change, together.
-    replaceDocument (std::move (loaded), requestedFile);
-    applyLessonUpdates();
-    master = props->getChildByName ("master");
-    findCurrentSection();
-    findCurrentLevelAndLesson();
-
-    username = props->getStringAttribute ("username");
-    autoLaunchHelpVids = props->getStringAttribute ("autoLaunchHelpVids") == "true";
-
-    if (gSettingsXml != nullptr)
-        setLastUserAndSave (userFile.getFullPathName());
-
-    initialiseAnalytics();
-    return true;
-}
-
-void UserProfile::initialiseAnalytics()
-{
-    analyticsEnabled = false;
-    if (gSettingsXml == nullptr)
-        return;
-
-    if (gSettingsXml->getStringAttribute ("analyticsOK").isEmpty())
-    {
-        const bool allowed = askYesNo ("Can we collect usage information?",
-                                       "We'd like to keep track of how you use Vornix in order to make the best "
-                                       "possible experience for our users",
-                                       "yes", "no");
-        allowed ? setAnalyticsAllowed() : setAnalyticsRefused();
-        saveSettingsFile();
-    }
-
-    readAnalyticsPermission();
-    analyticsEnabled = isAnalyticsEnabled();
-    if (analyticsEnabled)
-        logAnalyticsStartup (getStoredEmail(), username);
 }
 
 //==============================================================================
@@ -808,74 +612,6 @@ bool UserProfile::isCurrentLessonFinished() const
         && gCurrentLessonElement->getStringAttribute ("finished") == "true";
 }
 
-//==============================================================================
-bool UserProfile::isLessonPackLoaded (const juce::String& packName) const
-{
-    if (props == nullptr)
-        return false;
-
-    if (auto* packs = props->getChildByName ("loadedPacks"))
-        for (auto* pack : packs->getChildIterator())
-            if (pack->getStringAttribute ("name") == packName)
-                return true;
-
-    return false;
-}
-
-juce::String UserProfile::addLessonPack (const juce::File& masterFile)
-{
-    if (props == nullptr || master == nullptr)
-        return LessonPackResult::hostMissing;
-
-    if (masterFile.getFullPathName().isEmpty() || ! masterFile.existsAsFile())
-        return LessonPackResult::masterMissing;
-
-    juce::String error;
-    auto packRoot = readXmlFile (masterFile, kMaximumUserFileBytes, error);
-
-    if (packRoot != nullptr && ! packRoot->hasTagName ("master"))
-        error = masterFile.getFullPathName() + ": the root element is not \"master\"";
-
-    if (error.isNotEmpty())
-    {
-        juce::Logger::writeToLog ("Could not read the lesson pack: " + error);
-        return LessonPackResult::masterCorrupt;
-    }
-
-    if (! backUpUserFile())
-        return LessonPackResult::backupFailed;
-
-    if (packRoot->hasAttribute ("trueLessonPack"))
-    {
-        const auto result = mergeAddOnLessons (*master, *packRoot);
-
-        if (result != LessonPackResult::proceed)
-            return result;
-    }
-
-    // The merged lessons and the record of the pack reach the file in one
-    // write, so a file never holds the lessons without the record that stops
-    // them from being merged a second time.
-    auto* packs = props->getChildByName ("loadedPacks");
-
-    if (packs == nullptr)
-        packs = props->createNewChildElement ("loadedPacks");
-
-    packs->createNewChildElement ("pack")->setAttribute ("name", packRoot->getStringAttribute ("name"));
-    save();
-    return LessonPackResult::proceed;
-}
-
-void UserProfile::setCurrentLessonPack (const juce::String& packName)
-{
-    if (props == nullptr)
-        return;
-
-    props->setAttribute ("currentSection", packName);
-    updateTotalLessons (packName);
-    save();
-}
-
 void UserProfile::goToLesson (const juce::String& lessonName)
 {
     if (props == nullptr || gCurrentSectionElement == nullptr)
@@ -891,61 +627,4 @@ void UserProfile::goToLesson (const juce::String& lessonName)
     }
 
     reportProblem ("Level for " + lessonName + " not found", getSupportRequest());
-}
-
-//==============================================================================
-bool UserProfile::backUpUserFile()
-{
-    if (props == nullptr)
-        return false;
-
-    const auto backup = getUserBackupFile (userFile, gSettingsFile, juce::Time::getCurrentTime());
-
-    if (copyFileSafely (userFile, backup))
-        return true;
-
-    reportProblem ("Your user file could not be backed up",
-                   "Vornix could not write the backup\n" + backup.getFullPathName()
-                   + "\nYour file was left unchanged.");
-    return false;
-}
-
-void UserProfile::applyLessonUpdates()
-{
-    if (props == nullptr)
-        return;
-
-    auto* updates = props->getChildByName ("updates");
-
-    if (updates != nullptr && updates->getNumChildElements() >= kMigrationStepCount)
-        return;
-
-    // The copy is taken before anything is written, so it holds the file
-    // exactly as the user had it.
-    if (! backUpUserFile())
-        return;
-
-    if (updates == nullptr)
-    {
-        updates = props->createNewChildElement ("updates");
-        save();
-    }
-
-    // A step may rename or remove the very lessons the cursors name; they are
-    // found again by name once the steps are done.
-    gCurrentLevelElement = nullptr;
-    gCurrentLessonElement = nullptr;
-
-    for (int step = 0; step < kMigrationStepCount; ++step)
-    {
-        if (isMigrationStepRecorded (*updates, step))
-            continue;
-
-        if (runMigrationStep (step, *props, userFile))
-            updates->createNewChildElement ("update")->setAttribute ("updateID", step);
-
-        save();
-    }
-
-    findCurrentLevelAndLesson();
 }

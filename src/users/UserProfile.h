@@ -5,6 +5,8 @@
 
 class ProblemReportHost;
 class TableOfContentsListener;
+class UsageAnalytics;
+class UserSettings;
 
 /*  The three lesson cursors: the current section, level and lesson elements of
     the loaded user's course outline. They own nothing and are null while no user
@@ -39,8 +41,10 @@ extern const char* const kBuiltInLessonPackName;
 class UserProfile
 {
 public:
-    /** `resourcesFolder` holds "Challenges" with one folder per lesson pack. */
-    explicit UserProfile (const juce::File& resourcesFolder = getProgramResourcesFolder());
+    /** `settings` and `analytics` must outlive the profile; `resourcesFolder` holds "Challenges"
+        with one folder per lesson pack. */
+    UserProfile (UserSettings& settings, UsageAnalytics& analytics,
+                 const juce::File& resourcesFolder = getProgramResourcesFolder());
     ~UserProfile();
 
     /** Where failures are shown; null restores the program's alert dialog. */
@@ -74,6 +78,9 @@ public:
     juce::File getRequestedFile() const           { return requestedFile; }
     juce::XmlElement* getProps() const noexcept   { return props.get(); }
     juce::XmlElement* getMaster() const noexcept  { return master; }
+
+    /** The e-mail address stored in the program's settings (it names this machine's users). */
+    juce::String getStoredEmail() const;
 
     //==============================================================================
     // Attributes of "props"
@@ -185,6 +192,7 @@ private:
                    const juce::String& noWord);
     void setPropsFlag (const juce::String& name, bool value, bool saveNow);
     juce::String getStoredPackName() const;
+    static const char* boolText (bool value);
 
     juce::File resourcesFolder;
     juce::File userFile, requestedFile;
@@ -193,6 +201,8 @@ private:
     juce::String currentLessonPath;
     int currentLevelNumber = 0;
 
+    UserSettings& settings;
+    UsageAnalytics& analytics;
     ProblemReportHost* problemHost = nullptr;
     TableOfContentsListener* tableOfContents = nullptr;
     bool lastSaveFailed = false;

@@ -1,6 +1,6 @@
 #include "controls/ControlImages.h"
+#include "controls/ShellImages.h"
 #include "shell/InterfaceLanguage.h"
-#include "shell/ShellImages.h"
 #include "support/TestSupport.h"
 #include "support/WordedPictures.h"
 

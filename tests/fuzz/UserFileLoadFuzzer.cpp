@@ -1,4 +1,6 @@
 #include "FuzzSupport.h"
+#include "online/AnalyticsSession.h"
+#include "shell/SettingsFile.h"
 #include "users/ProblemReportHost.h"
 #include "users/UserProfile.h"
 
@@ -23,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     writeInput (file, data, size);
 
     IgnoredProblems problems;
-    UserProfile profile (getScratchFolder());
+    SettingsFile settings;
+    AnalyticsSession analytics;
+    UserProfile profile (settings, analytics, getScratchFolder());
     profile.setProblemReportHost (&problems);
     profile.setFile (file.getFullPathName(), true);
 

@@ -1,6 +1,6 @@
 #include "lessons/ChallengeScoring.h"
 #include "lessons/LessonTestSupport.h"
-#include "shell/ShellState.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "lessons/LessonTestSupport.h"
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
-#include "shell/ShellState.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

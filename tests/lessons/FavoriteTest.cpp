@@ -1,12 +1,12 @@
 #include "lessons/LessonTestSupport.h"
 
+#include "controls/FixedSlider.h"
 #include "engine/SynthParameters.h"
 #include "lessons/FavoriteWindow.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/ModalDriver.h"
-#include "controls/FixedSlider.h"
-#include "shell/ShellState.h"
 #include "synthpanel/PresetFile.h"
+#include "users/ShellState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "lessons/LessonTestSupport.h"
-#include "shell/ShellState.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "lessons/LessonTestSupport.h"
 #include "media/HelpVideoWindow.h"
 #include "media/MyVideoComponent.h"
-#include "shell/ShellState.h"
 #include "support/JackRecorder.h"
 #include "support/ScreenChecks.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 
 #include "engine/SynthParameters.h"
 #include "lessons/ChallengeScoring.h"
-#include "lessons/Module.h"
+#include "media/Module.h"
 #include "platform/PlatformFolders.h"
 #include "shell/SettingsFile.h"
-#include "shell/ShellState.h"
 #include "synthpanel/PresetFile.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

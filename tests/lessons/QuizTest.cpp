@@ -3,9 +3,9 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/VoiceTestSupport.h"
 #include "lessons/FinishComponent.h"
-#include "shell/ShellState.h"
 #include "support/HostileFiles.h"
 #include "support/JackRecorder.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

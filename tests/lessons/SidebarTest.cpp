@@ -1,7 +1,7 @@
 #include "lessons/LessonTestSupport.h"
 
-#include "lessons/Module.h"
-#include "shell/ShellState.h"
+#include "media/Module.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "platform/PlatformFolders.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsFile.h"
-#include "shell/ShellState.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include "controls/SupportContact.h"

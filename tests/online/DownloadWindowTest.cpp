@@ -1,10 +1,10 @@
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
-#include "shell/ModalDriver.h"
-#include "shell/ShellState.h"
 #include "shell/InterfaceLanguage.h"
+#include "shell/ModalDriver.h"
 #include "support/TestSupport.h"
 #include "support/WordedPictures.h"
+#include "users/ShellState.h"
 
 namespace
 {

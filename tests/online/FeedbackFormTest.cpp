@@ -1,5 +1,5 @@
+#include "controls/ServiceAddresses.h"
 #include "online/FeedbackComponent.h"
-#include "online/ServiceAddresses.h"
 #include "shell/ModalDriver.h"
 #include "shell/SettingsFile.h"
 #include "support/LocalWebService.h"
@@ -114,6 +114,7 @@ protected:
 
     ScopedTemporaryHome home;
     std::unique_ptr<SettingsHolder> settings;
+    SettingsFile sentReports;
     LocalWebService service;
     juce::File reports;
 };
@@ -135,7 +136,7 @@ TEST_F (FeedbackFormTest, TheGeneralFormPostsItsFieldsAndReportsThenRecordsThem)
     });
     submitAndClose (driver, {}, "feedback_general_sent", outcome);
     {
-        FeedbackWindow window (crashReports, getStoredEmail());
+        FeedbackWindow window (crashReports, getStoredEmail(), sentReports);
         showFeedbackWindow (window);
     }
     EXPECT_TRUE (driver.isFinished());
@@ -225,7 +226,7 @@ TEST_F (FeedbackFormTest, FailuresShowTheFailureTextAndRecordNoReport)
         juce::String outcome;
         submitAndClose (driver, "ann@example.org", "feedback_failed", outcome);
         {
-            FeedbackWindow window (crashReports, {});
+            FeedbackWindow window (crashReports, {}, sentReports);
             showFeedbackWindow (window);
         }
         EXPECT_EQ (outcome, "Connection failed. Please email your message to " + getServiceAddresses().supportAddress + ".")
@@ -261,7 +262,7 @@ TEST_F (FeedbackFormTest, AnEmptyAddressIsRefusedAndClosingWhileSendingCancels)
     });
 
     {
-        FeedbackWindow window (juce::StringArray {}, juce::String {});
+        FeedbackWindow window (juce::StringArray {}, juce::String {}, sentReports);
         showFeedbackWindow (window);
     }
     const auto closedAfter = juce::Time::getMillisecondCounter() - closedAt;

@@ -1,13 +1,13 @@
 #include "controls/MyAlertComponent.h"
 #include "controls/MyAlertWindow.h"
+#include "controls/ServiceAddresses.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
-#include "online/ServiceAddresses.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
-#include "shell/ShellState.h"
 #include "shell/ShellTestSupport.h"
 #include "synthpanel/LessonPackBox.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 namespace

@@ -3,8 +3,8 @@
 #include "shell/ModalShellDialogs.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/ShellState.h"
 #include "shell/UserWindow.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

@@ -154,7 +154,7 @@ TEST_F (UserFileTest, AHostileBuiltInOutlineMakesNoUser)
         const auto before = takeFolderSnapshot (home.getFolder());
         problems.titles.clear();
 
-        UserProfile creator (resources);
+        UserProfile creator (settingsFile, analyticsSession, resources);
         creator.setProblemReportHost (&problems);
         EXPECT_FALSE (createUser (creator, "Eve", userFolder().getChildFile ("Eve.syn")));
 

@@ -1,8 +1,8 @@
 #include "shell/MainWindow.h"
-#include "shell/ShellState.h"
-#include "shell/TopComponent.h"
 #include "shell/ScriptedDialogs.h"
+#include "shell/TopComponent.h"
 #include "support/TestSupport.h"
+#include "users/ShellState.h"
 
 #include <gtest/gtest.h>
 

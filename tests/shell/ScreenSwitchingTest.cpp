@@ -1,9 +1,9 @@
 #include "shell/ShellTestSupport.h"
 
 #include "lessons/HomeComponent.h"
-#include "lessons/Module.h"
+#include "media/Module.h"
 #include "shell/SettingsFile.h"
-#include "shell/ShellState.h"
+#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellDialogs.h"
+#include "media/ShellDialogs.h"
 
 #include <deque>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "shell/ShellTestSupport.h"
 
-#include "lessons/Module.h"
 #include "lessons/StandaloneComponent.h"
+#include "media/Module.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
-#include "shell/ShellState.h"
+#include "users/ShellState.h"
 
 ShellFixture::ShellFixture()
 {

@@ -143,7 +143,8 @@ TEST (SpanishInterface, TheFormsAndTheAboutWindowFitTheirSpanishTexts)
     ScopedSpanish spanish;
     ScopedTemporaryHome home;
 
-    FeedbackComponent general ({ "/tmp/Vornix_1.crash" }, {});
+    SettingsFile sentReports;
+    FeedbackComponent general ({ "/tmp/Vornix_1.crash" }, {}, sentReports);
     general.setBounds (0, 0, FeedbackComponent::kWidth, FeedbackComponent::kHeight);
     expectLabelsFit (general, "feedback form");
     EXPECT_EQ (general.emailText.getTextToShowWhenEmpty(), "Tu correo");

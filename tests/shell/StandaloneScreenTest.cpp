@@ -4,8 +4,8 @@
 #include "engine/SynthParameters.h"
 #include "lessons/StandaloneComponent.h"
 #include "platform/PlatformFolders.h"
-#include "shell/ShellState.h"
 #include "synthpanel/PresetFile.h"
+#include "users/ShellState.h"
 
 #include <gtest/gtest.h>
 

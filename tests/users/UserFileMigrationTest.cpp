@@ -1,6 +1,6 @@
-#include "users/UserTestSupport.h"
 #include "users/UserFileBackup.h"
 #include "users/UserFileMigration.h"
+#include "users/UserTestSupport.h"
 
 namespace
 {
@@ -188,7 +188,8 @@ TEST (UserFileMigrationSteps, IdsSkipOtherPacksButCountTheirPositions)
           <lesson name="a"/><lesson name="b" lessonPack="Other" integration=""/><lesson name="c" lessonPack="Brimvale"/>
           <lesson name="d" id="7"/>
         </level></section></master></props>)");
-    ASSERT_TRUE (runMigrationStep (12, *props, {}));
+    SettingsFile settings;
+    ASSERT_TRUE (runMigrationStep (12, *props, {}, settings));
 
     auto* level = props->getChildByName ("master")->getChildByName ("section")->getChildByName ("level");
     EXPECT_EQ (level->getStringAttribute ("id"), "100");
@@ -198,7 +199,7 @@ TEST (UserFileMigrationSteps, IdsSkipOtherPacksButCountTheirPositions)
     EXPECT_EQ (level->getChildElement (3)->getStringAttribute ("id"), "7");
 
     auto noBuiltIn = juce::parseXML ("<props><master><section name=\"Other\"/></master></props>");
-    EXPECT_FALSE (runMigrationStep (12, *noBuiltIn, {})) << "not recorded without the built-in section";
+    EXPECT_FALSE (runMigrationStep (12, *noBuiltIn, {}, settings)) << "not recorded without the built-in section";
 }
 
 TEST (UserFileMigrationSteps, FinishedFlagsFollowTheSuccessorAcrossLevels)
@@ -208,7 +209,8 @@ TEST (UserFileMigrationSteps, FinishedFlagsFollowTheSuccessorAcrossLevels)
         <level name="2"><lesson name="c" ul="false"/></level>
         <level name="3"><lesson name="d" ul="true"/><lesson name="e" ul="true" finished="false"/><lesson name="f"/></level>
         </section></master></props>)");
-    ASSERT_TRUE (runMigrationStep (10, *props, {}));
+    SettingsFile settings;
+    ASSERT_TRUE (runMigrationStep (10, *props, {}, settings));
 
     juce::StringArray flags;
 
@@ -225,10 +227,10 @@ TEST_F (UserFileTest, TheLastUserNamedByNameBecomesAPath)
     const auto file = userFolder().getChildFile ("Ann.syn");
 
     setLastUser ("Someone else");
-    runMigrationStep (9, *props, file);
+    runMigrationStep (9, *props, file, settingsFile);
     EXPECT_EQ (getLastUser(), "Someone else");
 
     setLastUser ("Ann");
-    runMigrationStep (9, *props, file);
+    runMigrationStep (9, *props, file, settingsFile);
     EXPECT_EQ (getLastUser(), file.getFullPathName());
 }

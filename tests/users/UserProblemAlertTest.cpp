@@ -7,7 +7,7 @@
 TEST_F (UserFileTest, ProblemsAreShownInTheAlertDialog)
 {
     // The program's own profile: no recording host.
-    UserProfile shown (getProgramResourcesFolder());
+    UserProfile shown (settingsFile, analyticsSession, getProgramResourcesFolder());
     ASSERT_TRUE (loadFile (shown, copyFixture ("walk.syn")));
 
     juce::String title, message;

@@ -221,7 +221,7 @@ TEST_F (UserFileTest, FailedCreationLeavesTheCurrentUserUntouched)
     // Without the built-in course outline there is nothing to start a user with.
     const auto emptyResources = home.getFolder().getChildFile ("EmptyResources");
     emptyResources.createDirectory();
-    UserProfile withoutCourse (emptyResources);
+    UserProfile withoutCourse (settingsFile, analyticsSession, emptyResources);
     withoutCourse.setProblemReportHost (&problems);
     withoutCourse.username = "Lost";
     withoutCourse.setFile (userFolder().getChildFile ("Lost.syn").getFullPathName(), false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/AnalyticsSession.h"
 #include "shell/SettingsFile.h"
 #include "support/TestSupport.h"
 #include "users/ProblemReportHost.h"
@@ -60,7 +61,7 @@ protected:
 
     std::unique_ptr<UserProfile> makeProfile()
     {
-        auto newProfile = std::make_unique<UserProfile> (getProgramResourcesFolder());
+        auto newProfile = std::make_unique<UserProfile> (settingsFile, analyticsSession, getProgramResourcesFolder());
         newProfile->setProblemReportHost (&problems);
         newProfile->setTableOfContents (&tableOfContents);
         return newProfile;
@@ -116,6 +117,8 @@ protected:
 
     ScopedTemporaryHome home;
     std::unique_ptr<SettingsHolder> settings;
+    SettingsFile settingsFile;
+    AnalyticsSession analyticsSession;
     RecordingProblemReportHost problems;
     RecordingTableOfContents tableOfContents;
     std::unique_ptr<UserProfile> profile;

@@ -8,6 +8,16 @@
     top component's asynchronous update.
 */
 
+/** The settings file; set by the shell's SettingsHolder when it reads the settings. */
+extern juce::File gSettingsFile;
+/** Whether usage analytics may be sent; every analytics event is logged only while it is true.
+    Set from the settings when a user is loaded. */
+extern bool gAnalyticsEnabled;
+bool isAnalyticsEnabled();
+
+/** The settings file's usual place: "Vornix/UsersMaster.xml" in the roaming application-data folder. */
+juce::File getDefaultSettingsFile();
+
 /** The separator every resource path is joined with. */
 extern juce::String gPathSeparator;
 /** The "Resources" folder beside the program, ending in a separator. */

@@ -1,4 +1,4 @@
-#include "online/ServiceAddresses.h"
+#include "controls/ServiceAddresses.h"
 
 namespace
 {

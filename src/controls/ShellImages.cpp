@@ -1,4 +1,4 @@
-#include "shell/ShellImages.h"
+#include "controls/ShellImages.h"
 
 #include "controls/ControlImages.h"
 

@@ -1,4 +1,9 @@
-#include "shell/ShellState.h"
+#include "users/ShellState.h"
+
+#include "platform/PlatformFolders.h"
+
+juce::File gSettingsFile;
+bool gAnalyticsEnabled = false;
 
 juce::String gPathSeparator;
 juce::String gResourcesPath;
@@ -20,4 +25,14 @@ bool gHelpVideoNextLesson = false;
 juce::File getLessonPackMasterFile (const juce::String& pack)
 {
     return juce::File (gResourcesPath + "Challenges" + gPathSeparator + pack + gPathSeparator + "Master.xml");
+}
+
+bool isAnalyticsEnabled()
+{
+    return gAnalyticsEnabled;
+}
+
+juce::File getDefaultSettingsFile()
+{
+    return getApplicationDataFolder().getChildFile ("Vornix").getChildFile ("UsersMaster.xml");
 }
