@@ -552,12 +552,12 @@ void SynthVoice::setUnisonOn (bool on)
         unisonCopies = unisonVoices;
 
         if (unisonSpread > 0.0f)
-            setFilterChannels (2, true);
+            setFilterChannels (2);
     }
     else
     {
         unisonCopies = 1;
-        setFilterChannels (1, true);
+        setFilterChannels (1);
     }
 
     for (auto& oscillator : oscillators)
@@ -569,18 +569,15 @@ void SynthVoice::setUnisonOn (bool on)
     noise.setStereo (on);
 }
 
-void SynthVoice::setFilterChannels (int count, bool clearStates)
+void SynthVoice::setFilterChannels (int count)
 {
     outputChannels = count;
     noise.setGenerators (count);
 
+    // The filters keep what they hold: clearing them under a sounding note (a patch applied again,
+    // more voices) cut the output to a fraction for a sample, a click. A note starts them afresh.
     for (auto& filter : filters)
-    {
-        if (clearStates)
-            filter.setChannels (count);
-        else
-            filter.setChannelCountKeepingState (count);
-    }
+        filter.setChannelCountKeepingState (count);
 }
 
 void SynthVoice::updatePan()
@@ -599,7 +596,7 @@ void SynthVoice::updatePan()
     noise.setPanGains (a, b);
 
     if (unisonOn)
-        setFilterChannels (s > 0.0 ? 2 : 1, false);
+        setFilterChannels (s > 0.0 ? 2 : 1);
 }
 
 void SynthVoice::updateKeyTracking()

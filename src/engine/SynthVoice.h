@@ -135,7 +135,7 @@ private:
     void setUnisonOn (bool on);
     void endNote();
     void startPendingNote();
-    void setFilterChannels (int count, bool clearStates);
+    void setFilterChannels (int count);
     void addCopySample (float* left, float* right, int copy, int i, float x) noexcept;
     /** Ends the note, starts the waiting one or serves a waiting stop where the amplifier says so. */
     void followAmplifier (int n);
