@@ -1,6 +1,7 @@
 #include "engine/ClipEvents.h"
 
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -19,33 +20,54 @@ namespace
 
 namespace ClipEvents
 {
-    void appendWithNoteOffs (const juce::MidiMessageSequence& source, juce::MidiMessageSequence& destination,
-                             const std::function<double (double)>& toSeconds)
+    namespace
     {
-        PerKey<bool> sounding {};
+        /** Which keys sound, event by event. */
+        class SoundingKeys
+        {
+        public:
+            /** Follows one event; true for a note-on of a key that already sounds. */
+            bool strikesASoundingKey (const juce::MidiMessage& message) noexcept
+            {
+                if (message.isNoteOn())
+                    return std::exchange (sounding[(size_t) keyOf (message)], true);
+
+                if (message.isNoteOff())
+                    sounding[(size_t) keyOf (message)] = false;
+
+                return false;
+            }
+
+        private:
+            PerKey<bool> sounding {};
+        };
+    }
+
+    bool needsNoteOffs (const juce::MidiMessageSequence& sequence) noexcept
+    {
+        SoundingKeys keys;
+
+        for (const auto* holder : sequence)
+            if (keys.strikesASoundingKey (holder->message))
+                return true;
+
+        return false;
+    }
+
+    void appendWithNoteOffs (const juce::MidiMessageSequence& source, juce::MidiMessageSequence& destination)
+    {
+        SoundingKeys keys;
 
         for (const auto* holder : source)
         {
-            auto message = holder->message;
-            message.setTimeStamp (toSeconds (message.getTimeStamp()));
+            const auto& message = holder->message;
 
-            if (message.isNoteOn())
-            {
-                const int key = keyOf (message);
-
-                if (sounding[(size_t) key])
-                    destination.addEvent (juce::MidiMessage::noteOff (message.getChannel(), message.getNoteNumber())
-                                              .withTimeStamp (message.getTimeStamp()));
-
-                sounding[(size_t) key] = true;
-            }
-            else if (message.isNoteOff())
-            {
-                sounding[(size_t) keyOf (message)] = false;
-            }
+            if (keys.strikesASoundingKey (message))
+                destination.addEvent (juce::MidiMessage::noteOff (message.getChannel(), message.getNoteNumber())
+                                          .withTimeStamp (message.getTimeStamp()));
 
             // Events arrive in time order, so each append finds its place at the end at once.
-            destination.addEvent (std::move (message));
+            destination.addEvent (message);
         }
     }
 

@@ -389,7 +389,7 @@ bool SynthAudioSource::loadMidiSequence (const juce::MidiFile& file)
         clipTempo = juce::jlimit (kMinimumTempo, kMaximumTempo, 60.0 / secondsPerQuarterNote);
 
     auto next = std::make_unique<PlayerSequence>();
-    ClipEvents::appendWithNoteOffs (track, next->events, [] (double seconds) { return seconds; });
+    ClipEvents::appendWithNoteOffs (track, next->events);
     ClipEvents::linkNoteOffs (next->events);
     next->tempo = clipTempo;
     next->lastTimestamp = next->events.getNumEvents() > 0 ? next->events.getEndTime() : 0.0;

@@ -101,7 +101,8 @@ bool readMidiFile (const juce::File& file, juce::MidiFile& midi)
         return false;
     }
 
-    // Read without the framework's note pairing and converted here: both are linear this way.
+    // Read without the framework's note pairing and converted here: both are linear this way, and a
+    // file whose keys are all released before being struck again is used as read, without a copy.
     juce::MidiFile inTicks;
     juce::MemoryInputStream stream (contents, false);
     if (! inTicks.readFrom (stream, false))
@@ -114,26 +115,46 @@ bool readMidiFile (const juce::File& file, juce::MidiFile& midi)
         return false;
     }
 
-    midi.clear();
-    copyTimeFormat (inTicks, midi);
-
+    // The file's own events take their times in seconds, in place.
     for (int t = 0; t < inTicks.getNumTracks(); ++t)
     {
-        juce::MidiMessageSequence track;
         clock.rewind();
-        ClipEvents::appendWithNoteOffs (*inTicks.getTrack (t), track, [&clock] (double tick) { return clock.toSeconds (tick); });
 
-        if (! ClipEvents::areTimesWithin (track, std::numeric_limits<double>::max()))
+        for (auto* holder : *inTicks.getTrack (t))
+            holder->message.setTimeStamp (clock.toSeconds (holder->message.getTimeStamp()));
+
+        if (! ClipEvents::areTimesWithin (*inTicks.getTrack (t), std::numeric_limits<double>::max()))
         {
             juce::Logger::writeToLog ("The MIDI file " + file.getFullPathName() + " has an event at no valid time.");
-            midi.clear();
             return false;
         }
-
-        // Linked only once added: the copy into the file is linear for a sequence without links.
-        midi.addTrack (track);
-        ClipEvents::linkNoteOffs (*midi.getTrack (t));
     }
+
+    bool needsNoteOffs = false;
+
+    for (int t = 0; t < inTicks.getNumTracks() && ! needsNoteOffs; ++t)
+        needsNoteOffs = ClipEvents::needsNoteOffs (*inTicks.getTrack (t));
+
+    if (! needsNoteOffs)
+    {
+        midi = std::move (inTicks);
+    }
+    else
+    {
+        midi.clear();
+        copyTimeFormat (inTicks, midi);
+
+        for (int t = 0; t < inTicks.getNumTracks(); ++t)
+        {
+            // Linked only once added: the copy into the file is linear for a sequence without links.
+            juce::MidiMessageSequence withNoteOffs;
+            ClipEvents::appendWithNoteOffs (*inTicks.getTrack (t), withNoteOffs);
+            midi.addTrack (withNoteOffs);
+        }
+    }
+
+    for (int t = 0; t < midi.getNumTracks(); ++t)
+        ClipEvents::linkNoteOffs (*midi.getTrack (t));
 
     return true;
 }
