@@ -552,12 +552,12 @@ void SynthVoice::setUnisonOn (bool on)
         unisonCopies = unisonVoices;
 
         if (unisonSpread > 0.0f)
-            setFilterChannels (2);
+            setFilterChannels (2, ! keepsFiltersAt (2));
     }
     else
     {
         unisonCopies = 1;
-        setFilterChannels (1);
+        setFilterChannels (1, ! keepsFiltersAt (1));
     }
 
     for (auto& oscillator : oscillators)
@@ -569,15 +569,26 @@ void SynthVoice::setUnisonOn (bool on)
     noise.setStereo (on);
 }
 
-void SynthVoice::setFilterChannels (int count)
+bool SynthVoice::keepsFiltersAt (int count) const noexcept
+{
+    // Clearing the filters under a sounding note (the same patch applied again, more voices) cut
+    // its output to a fraction for a sample, a click; while the channel count stays they keep what
+    // they hold. A note starts them afresh anyway.
+    return isActive() && count == outputChannels;
+}
+
+void SynthVoice::setFilterChannels (int count, bool clearStates)
 {
     outputChannels = count;
     noise.setGenerators (count);
 
-    // The filters keep what they hold: clearing them under a sounding note (a patch applied again,
-    // more voices) cut the output to a fraction for a sample, a click. A note starts them afresh.
     for (auto& filter : filters)
-        filter.setChannelCountKeepingState (count);
+    {
+        if (clearStates)
+            filter.setChannels (count);
+        else
+            filter.setChannelCountKeepingState (count);
+    }
 }
 
 void SynthVoice::updatePan()
@@ -596,7 +607,7 @@ void SynthVoice::updatePan()
     noise.setPanGains (a, b);
 
     if (unisonOn)
-        setFilterChannels (s > 0.0 ? 2 : 1);
+        setFilterChannels (s > 0.0 ? 2 : 1, false);
 }
 
 void SynthVoice::updateKeyTracking()

@@ -135,7 +135,8 @@ private:
     void setUnisonOn (bool on);
     void endNote();
     void startPendingNote();
-    void setFilterChannels (int count);
+    void setFilterChannels (int count, bool clearStates);
+    bool keepsFiltersAt (int count) const noexcept;
     void addCopySample (float* left, float* right, int copy, int i, float x) noexcept;
     /** Ends the note, starts the waiting one or serves a waiting stop where the amplifier says so. */
     void followAmplifier (int n);
