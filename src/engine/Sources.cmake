@@ -1,5 +1,6 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ChorusEffect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ClipEvents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayEffect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DistortionEffect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Metronome.cpp

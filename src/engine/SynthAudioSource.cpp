@@ -1,5 +1,6 @@
 #include "engine/SynthAudioSource.h"
 
+#include "engine/ClipEvents.h"
 #include "engine/MetronomeSound.h"
 #include "engine/MetronomeVoice.h"
 #include "engine/MidiControllerMap.h"
@@ -99,8 +100,8 @@ void SynthAudioSource::prepareToPlay (int, double newSampleRate)
     metronome.setCurrentPlaybackSampleRate (newSampleRate);
 }
 
-void SynthAudioSource::computeLoopLength (double lastTimestamp, double clipTempo, double rate, int& loopLength,
-                                          int& beatLength) noexcept
+void SynthAudioSource::computeLoopLength (double lastTimestamp, double clipTempo, double rate, juce::int64& loopLength,
+                                          juce::int64& beatLength) noexcept
 {
     const auto last = (float) lastTimestamp;
     const auto beats = (float) (last / 60.0 * clipTempo);
@@ -117,10 +118,10 @@ void SynthAudioSource::computeLoopLength (double lastTimestamp, double clipTempo
     else
         loopBeats = juce::jmax (32.0, (double) beats);
 
-    // Clips are bounded at load; the clamp keeps a rate change from overflowing the length anyway.
+    // Clips are bounded at load, so the length is far inside the counters' range at any rate.
     const double samples = loopBeats / clipTempo * 60.0 * rate;
-    loopLength = juce::jlimit (1, std::numeric_limits<int>::max(), std::isfinite (samples) ? (int) juce::jmin (samples, 2147483647.0) : 1);
-    beatLength = juce::jmax (1, (int) ((float) loopLength / (float) loopBeats));
+    loopLength = std::isfinite (samples) ? juce::jmax ((juce::int64) 1, (juce::int64) samples) : 1;
+    beatLength = juce::jmax ((juce::int64) 1, (juce::int64) ((float) loopLength / (float) loopBeats));
 }
 
 void SynthAudioSource::updateLoopLength() noexcept
@@ -206,7 +207,8 @@ void SynthAudioSource::serveRequests() noexcept
 
 void SynthAudioSource::rewind() noexcept
 {
-    playPosition = nextEventSample = nextEventIndex = 0;
+    nextEventIndex = 0;
+    playPosition = nextEventSample = 0;
     loopOffsetSamples = nextClickSample = clickPosition = 0;
 }
 
@@ -221,7 +223,7 @@ void SynthAudioSource::playClicks (int n) noexcept
     while (playing.load() && nextClickSample - clickPosition < n)
     {
         clickMidi.addEvent (juce::MidiMessage::noteOn (1, kClickNote, (juce::uint8) kClickVelocity),
-                            juce::jmax (0, nextClickSample - clickPosition));
+                            (int) juce::jmax ((juce::int64) 0, nextClickSample - clickPosition));
         nextClickSample += samplesPerBeat;
     }
 
@@ -261,13 +263,13 @@ void SynthAudioSource::playEvents (int n) noexcept
         }
 
         const auto& message = currentSequence->events.getEventPointer (nextEventIndex)->message;
-        nextEventSample = (int) (sampleRate * message.getTimeStamp() + loopOffsetSamples);
-        const int offset = nextEventSample - playPosition;
+        nextEventSample = (juce::int64) (sampleRate * message.getTimeStamp() + (double) loopOffsetSamples);
+        const juce::int64 offset = nextEventSample - playPosition;
 
         if (offset >= n)
             continue;
 
-        const int position = juce::jmax (0, offset);
+        const int position = (int) juce::jmax ((juce::int64) 0, offset);
         addEventInOrder (blockMidi, message, position, lastPosition);
         lastPosition = juce::jmax (lastPosition, position);
         ++taken;
@@ -278,7 +280,8 @@ void SynthAudioSource::playEvents (int n) noexcept
         if (loopPlayback.load())
         {
             loopOffsetSamples += loopLengthSamples - playPosition;
-            nextEventIndex = nextEventSample = playPosition = 0;
+            nextEventIndex = 0;
+            nextEventSample = playPosition = 0;
 
             // A loop shorter than the block wraps once per block, never endlessly.
             if (wrappedInThisBlock)
@@ -297,7 +300,8 @@ void SynthAudioSource::playEvents (int n) noexcept
 
     if (endedInThisBlock)
     {
-        nextEventIndex = nextEventSample = playPosition = 0;
+        nextEventIndex = 0;
+        nextEventSample = playPosition = 0;
         nextClickSample = clickPosition = 0;
     }
 }
@@ -348,11 +352,12 @@ bool SynthAudioSource::loadMidiSequence (const juce::MidiFile& file)
     if (file.getNumTracks() == 0)
         return false;
 
-    // A clip too long for the player's sample counters is refused like a missing one; an empty
-    // clip takes its place, so playing it (if a caller starts it anyway) plays nothing.
-    const double clipEnd = file.getTrack (0)->getEndTime();
+    // Every event is checked, not just the last: a sequence sorts a NaN time first. A clip with a
+    // time the player cannot reach is refused like a missing one; an empty clip takes its place,
+    // so playing it (if a caller starts it anyway) plays nothing.
+    const auto& track = *file.getTrack (0);
 
-    if (! std::isfinite (clipEnd) || clipEnd > kMaximumClipSeconds)
+    if (! ClipEvents::areTimesWithin (track, kMaximumClipSeconds))
     {
         sequenceLoaded.store (false);
         delete retiredSequence.exchange (nullptr);
@@ -365,11 +370,9 @@ bool SynthAudioSource::loadMidiSequence (const juce::MidiFile& file)
 
     for (int t = 0; t < file.getNumTracks(); ++t)
     {
-        const auto& track = *file.getTrack (t);
-
-        for (int e = 0; e < track.getNumEvents(); ++e)
+        for (const auto* holder : *file.getTrack (t))
         {
-            const auto& message = track.getEventPointer (e)->message;
+            const auto& message = holder->message;
 
             if (message.isTempoMetaEvent() && message.getTimeStamp() < earliestTempoTime)
             {
@@ -386,8 +389,8 @@ bool SynthAudioSource::loadMidiSequence (const juce::MidiFile& file)
         clipTempo = juce::jlimit (kMinimumTempo, kMaximumTempo, 60.0 / secondsPerQuarterNote);
 
     auto next = std::make_unique<PlayerSequence>();
-    next->events = *file.getTrack (0);
-    next->events.updateMatchedPairs();
+    ClipEvents::appendWithNoteOffs (track, next->events);
+    ClipEvents::linkNoteOffs (next->events);
     next->tempo = clipTempo;
     next->lastTimestamp = next->events.getNumEvents() > 0 ? next->events.getEndTime() : 0.0;
 

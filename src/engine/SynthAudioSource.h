@@ -41,8 +41,7 @@ public:
     static constexpr int kMidiBufferBytes = 64 * 1024;
     /** Clip events handed to the engine in one block at most; later ones wait for the next block. */
     static constexpr int kMaximumClipEventsPerBlock = 256;
-    /** The longest clip taken: an hour keeps every sample count of the player within its range
-        at any sample rate up to 384 kHz. */
+    /** The longest clip taken: no lesson phrase comes near an hour. */
     static constexpr double kMaximumClipSeconds = 3600.0;
 
     /** Builds the wavetables (slow: run it on a worker thread), the engine with four voices in
@@ -58,8 +57,8 @@ public:
     // Message thread ----------------------------------------------------------------------
     /** Takes track 0 of a file whose timestamps are in seconds, and its tempo (120 bpm when the
         file has none). Stops playback first. A file without tracks changes nothing else. A clip
-        longer than kMaximumClipSeconds is refused as if missing (sequenceLoaded becomes false).
-        False when no clip was taken. */
+        with an event before 0 s, after kMaximumClipSeconds or at no time at all (NaN) is refused
+        as if missing (sequenceLoaded becomes false). False when no clip was taken. */
     bool loadMidiSequence (const juce::MidiFile& file);
     /** Starts or stops the clip (nothing while sequenceLoaded is false). */
     void togglePlayback (bool updateButtons, bool setButtonsPlaying);
@@ -80,7 +79,8 @@ public:
 
     /** Loop length in samples and samples per beat for a clip ending at `lastTimestamp` seconds:
         4, 8, 16 or 24 beats, or the clip's own length beyond 32; both at least 1. */
-    static void computeLoopLength (double lastTimestamp, double tempo, double rate, int& loopLength, int& beatLength) noexcept;
+    static void computeLoopLength (double lastTimestamp, double tempo, double rate, juce::int64& loopLength,
+                                   juce::int64& beatLength) noexcept;
 
     // SynthOwner
     void setParameter (int index, float value) override;
@@ -110,8 +110,8 @@ public:
     std::atomic<bool> synthEnabled { false };
 
     float getLfoRateMultiplier() const noexcept { return lfoRateMultiplier.load(); }
-    int getLoopLengthSamples() const noexcept { return loopLengthSamples; }
-    int getSamplesPerBeat() const noexcept { return samplesPerBeat; }
+    juce::int64 getLoopLengthSamples() const noexcept { return loopLengthSamples; }
+    juce::int64 getSamplesPerBeat() const noexcept { return samplesPerBeat; }
 
 private:
     /** A clip as the audio thread plays it; handed over whole, freed on the message thread. */
@@ -141,16 +141,17 @@ private:
     void updateLoopLength() noexcept;
     int getEventCount() const noexcept;
 
-    // Audio-thread player state.
+    // Audio-thread player state. Sample counts are 64-bit: a clip that loops for days, or any
+    // clip time the player accepts, stays far inside their range.
     int eventCount = 0;
-    int playPosition = 0;
-    int nextEventSample = 0;
-    int nextClickSample = 0;
-    int clickPosition = 0;
     int nextEventIndex = 0;
-    int loopLengthSamples = 0;
-    int loopOffsetSamples = 0;
-    int samplesPerBeat = 0;
+    juce::int64 playPosition = 0;
+    juce::int64 nextEventSample = 0;
+    juce::int64 nextClickSample = 0;
+    juce::int64 clickPosition = 0;
+    juce::int64 loopLengthSamples = 0;
+    juce::int64 loopOffsetSamples = 0;
+    juce::int64 samplesPerBeat = 0;
 
     std::atomic<float> lfoRateMultiplier { 1.0f };
     double sampleRate;

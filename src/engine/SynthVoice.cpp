@@ -552,12 +552,12 @@ void SynthVoice::setUnisonOn (bool on)
         unisonCopies = unisonVoices;
 
         if (unisonSpread > 0.0f)
-            setFilterChannels (2, true);
+            setFilterChannels (2, ! keepsFiltersAt (2));
     }
     else
     {
         unisonCopies = 1;
-        setFilterChannels (1, true);
+        setFilterChannels (1, ! keepsFiltersAt (1));
     }
 
     for (auto& oscillator : oscillators)
@@ -567,6 +567,14 @@ void SynthVoice::setUnisonOn (bool on)
     }
 
     noise.setStereo (on);
+}
+
+bool SynthVoice::keepsFiltersAt (int count) const noexcept
+{
+    // Clearing the filters under a sounding note (the same patch applied again, more voices) cut
+    // its output to a fraction for a sample, a click; while the channel count stays they keep what
+    // they hold. A note starts them afresh anyway.
+    return isActive() && count == outputChannels;
 }
 
 void SynthVoice::setFilterChannels (int count, bool clearStates)

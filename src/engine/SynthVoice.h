@@ -136,6 +136,7 @@ private:
     void endNote();
     void startPendingNote();
     void setFilterChannels (int count, bool clearStates);
+    bool keepsFiltersAt (int count) const noexcept;
     void addCopySample (float* left, float* right, int copy, int i, float x) noexcept;
     /** Ends the note, starts the waiting one or serves a waiting stop where the amplifier says so. */
     void followAmplifier (int n);

@@ -2,17 +2,24 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/MySynth.h"
 #include "engine/SynthAudioSource.h"
+#include "engine/VoiceTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 /*  Null tests: each patch is rendered as the fixture under tests/fixtures/golden-renders
     was rendered before the engine was made faster, and the difference must stay far below
-    the signal. Set VORNIX_WRITE_GOLDEN_RENDERS=1 to write the fixtures anew (only ever from
-    an engine whose sound is known to be right).
+    the signal. The raw fixtures hold the first 43 ms, sample for sample; a fingerprint of each
+    patch's spectrum, window by window, holds three seconds that reach the release, the delay's
+    echoes and a second strike of the notes while the first still fade. Set
+    VORNIX_WRITE_GOLDEN_RENDERS=1 to write the fixtures anew (only ever from an engine whose
+    sound is known to be right).
 */
 namespace
 {
@@ -34,6 +41,12 @@ constexpr double kSilencedNoiseLimitDb = -85.0;
 // little of the oscillators (-72.8 dB measured).
 constexpr double kSilencedNoiseEffectsLimitDb = -80.0;
 constexpr double kSilencedNoiseBandPassLimitDb = -70.0;
+
+// The long renders: the short score stretched, so notes are held well past their attack and
+// released, then played again from kRetriggerSample while the first release and echoes sound.
+constexpr int kLongFrames = 144000;
+constexpr int kScoreStretch = 24;
+constexpr int kRetriggerSample = 67200;
 
 struct NoteEvent
 {
@@ -141,6 +154,11 @@ std::vector<GoldenCase> makeCases()
                                             { P::delayFeed, 0.6f }, { P::delaySpread, 5 }, { P::delayMix, 0.5f },
                                             { P::reverbSize, 0.7f }, { P::reverbMix, 0.4f }, { P::lfoMono, 1 },
                                             { P::lfoDest, 8 }, { P::lfoRate, 4 } }), twoNotes, kSilencedNoiseEffectsLimitDb },
+        // Echoes a beat apart under a slow release and a filter envelope.
+        { "slow_release_through_long_echoes", makePatch (base, { { P::aAmpEnv, 15 }, { P::dAmpEnv, 300 }, { P::sAmpEnv, 0.6f },
+                                            { P::rAmpEnv, 600 }, { P::filterType, 1 }, { P::cutoff, 0.5f }, { P::res, 0.3f },
+                                            { P::fEnvAmt, 0.3f }, { P::rFilEnv, 500 }, { P::delayTime, 2 },
+                                            { P::delayFeed, 0.55f }, { P::delayMix, 0.45f } }), twoNotes },
     };
 }
 
@@ -149,29 +167,29 @@ void PrintTo (const GoldenCase& c, std::ostream* stream)
     *stream << c.name;
 }
 
-/** kFrames of stereo output, interleaved, after a short silent stretch that lets the patch settle. */
-std::vector<float> render (const GoldenCase& c)
+/** `frames` of stereo output, interleaved, after a short silent stretch that lets the patch settle. */
+std::vector<float> render (const PresetValues& patch, const std::vector<NoteEvent>& score, int frames)
 {
     juce::MidiKeyboardState keyboard;
     SynthAudioSource source (nullptr, &keyboard, kRate);
     source.prepareToPlay (512, kRate);
-    source.applyPresetValues (c.patch);
+    source.applyPresetValues (patch);
     source.getSynth().setRandomSeed (kSeed);
 
-    juce::AudioBuffer<float> buffer (2, kFrames);
+    juce::AudioBuffer<float> buffer (2, frames);
     juce::MidiBuffer midi;
     source.getSynth().renderNextBlock (buffer, midi, 0, kWarmUp);
     buffer.clear();
 
-    for (const auto& e : c.score)
+    for (const auto& e : score)
         midi.addEvent (e.on ? juce::MidiMessage::noteOn (1, e.note, (juce::uint8) 100) : juce::MidiMessage::noteOff (1, e.note),
                        e.sample);
 
-    source.getSynth().renderNextBlock (buffer, midi, 0, kFrames);
+    source.getSynth().renderNextBlock (buffer, midi, 0, frames);
 
-    std::vector<float> interleaved ((size_t) kFrames * 2);
+    std::vector<float> interleaved ((size_t) frames * 2);
 
-    for (int i = 0; i < kFrames; ++i)
+    for (int i = 0; i < frames; ++i)
     {
         interleaved[(size_t) (2 * i)] = buffer.getSample (0, i);
         interleaved[(size_t) (2 * i + 1)] = buffer.getSample (1, i);
@@ -180,9 +198,9 @@ std::vector<float> render (const GoldenCase& c)
     return interleaved;
 }
 
-juce::File getGoldenFile (const char* name)
+juce::File getGoldenFile (const char* name, const char* extension = ".f32")
 {
-    return getFixturesFolder().getChildFile ("golden-renders").getChildFile (juce::String (name) + ".f32");
+    return getFixturesFolder().getChildFile ("golden-renders").getChildFile (juce::String (name) + extension);
 }
 
 bool readGolden (const juce::File& file, std::vector<float>& samples)
@@ -230,6 +248,168 @@ double getDifferenceDb (const std::vector<float>& reference, const std::vector<f
 }
 } // namespace
 
+std::vector<NoteEvent> makeLongScore (const std::vector<NoteEvent>& score)
+{
+    std::vector<NoteEvent> longScore;
+
+    for (int start : { 0, kRetriggerSample })
+        for (const auto& e : score)
+            longScore.push_back ({ start + e.sample * kScoreStretch, e.note, e.on });
+
+    return longScore;
+}
+
+/** Band levels of a stereo render, window by window: half-octave bands of a windowed spectrum,
+    in hundredths of a decibel. Small enough to keep seconds of many patches in the repository,
+    and a change of level, pitch, timbre or timing of a note, an echo or a tail moves it. */
+struct Fingerprint
+{
+    static constexpr int kOrder = 10;
+    static constexpr int kWindow = 1 << kOrder;
+    static constexpr int kHop = kWindow / 2;
+    static constexpr int kChannels = 2;
+    static constexpr int kBandEdges[] = { 1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64, 91, 128, 181, 256, 362, 513 };
+    static constexpr int kBands = (int) std::size (kBandEdges) - 1;
+    static constexpr double kFloorDb = -200.0;
+    static constexpr double kStepDb = 0.01;
+
+    int windows = 0;
+    std::vector<std::int16_t> levels; // window, channel, band
+
+    static Fingerprint of (const std::vector<float>& interleaved)
+    {
+        Fingerprint print;
+        const int frames = (int) interleaved.size() / kChannels;
+        print.windows = (frames - kWindow) / kHop + 1;
+
+        for (int w = 0; w < print.windows; ++w)
+        {
+            for (int channel = 0; channel < kChannels; ++channel)
+            {
+                std::vector<float> window ((size_t) kWindow);
+
+                for (int i = 0; i < kWindow; ++i)
+                    window[(size_t) i] = interleaved[(size_t) ((w * kHop + i) * kChannels + channel)];
+
+                const auto spectrum = getMagnitudeSpectrum (window, kOrder);
+
+                for (int band = 0; band < kBands; ++band)
+                {
+                    double energy = 0.0;
+
+                    for (int bin = kBandEdges[band]; bin < kBandEdges[band + 1]; ++bin)
+                        energy += spectrum[(size_t) bin] * spectrum[(size_t) bin];
+
+                    const double db = std::max (kFloorDb, 10.0 * std::log10 (energy + 1.0e-30));
+                    print.levels.push_back ((std::int16_t) std::lround (db / kStepDb));
+                }
+            }
+        }
+
+        return print;
+    }
+
+    double getDb (int window, int channel, int band) const
+    {
+        return kStepDb * levels[(size_t) ((window * kChannels + channel) * kBands + band)];
+    }
+
+    bool write (const juce::File& file) const
+    {
+        juce::MemoryOutputStream data;
+        {
+            juce::GZIPCompressorOutputStream zipped (data, 9);
+            zipped.writeInt (windows);
+
+            for (auto level : levels)
+                zipped.writeShort (level); // little-endian
+        }
+
+        file.getParentDirectory().createDirectory();
+        return file.replaceWithData (data.getData(), data.getDataSize());
+    }
+
+    static bool read (const juce::File& file, Fingerprint& print)
+    {
+        juce::FileInputStream in (file);
+
+        if (! in.openedOk())
+            return false;
+
+        juce::GZIPDecompressorInputStream unzipped (in);
+        print.windows = unzipped.readInt();
+
+        if (print.windows <= 0 || print.windows > 100000)
+            return false;
+
+        print.levels.resize ((size_t) (print.windows * kChannels * kBands));
+
+        for (auto& level : print.levels)
+        {
+            if (unzipped.isExhausted())
+                return false;
+
+            level = unzipped.readShort();
+        }
+
+        return true;
+    }
+};
+
+/** How far a render's fingerprint strays from the reference's: bands more than kRangeDb below
+    the loudest band of their window (or below kQuietDb) count only as that low, so rounding in
+    the engine's near-silent corners does not count as a change. */
+struct FingerprintDifference
+{
+    static constexpr double kRangeDb = 40.0;
+    static constexpr double kQuietDb = -60.0;
+
+    double largestDb = 0.0;
+    double meanDb = 0.0;
+    juce::String where;
+
+    static FingerprintDifference between (const Fingerprint& reference, const Fingerprint& candidate)
+    {
+        FingerprintDifference difference;
+        double sum = 0.0;
+        int count = 0;
+
+        for (int w = 0; w < reference.windows; ++w)
+        {
+            for (int channel = 0; channel < Fingerprint::kChannels; ++channel)
+            {
+                double loudest = kQuietDb;
+
+                for (int band = 0; band < Fingerprint::kBands; ++band)
+                    loudest = std::max (loudest, reference.getDb (w, channel, band) - kRangeDb);
+
+                for (int band = 0; band < Fingerprint::kBands; ++band)
+                {
+                    const double d = std::abs (std::max (loudest, reference.getDb (w, channel, band))
+                                               - std::max (loudest, candidate.getDb (w, channel, band)));
+                    sum += d;
+                    ++count;
+
+                    if (d > difference.largestDb)
+                    {
+                        difference.largestDb = d;
+                        difference.where = "window " + juce::String (w) + " (" + juce::String ((double) (w * Fingerprint::kHop) / kRate, 3)
+                                           + " s), channel " + juce::String (channel) + ", band " + juce::String (band);
+                    }
+                }
+            }
+        }
+
+        difference.meanDb = count > 0 ? sum / count : 0.0;
+        return difference;
+    }
+};
+
+// Today's engine matches its fingerprints exactly; these leave room for a faster engine whose
+// rounding differs far below the signal (as the null tests do), and none for a change one hears.
+constexpr double kFingerprintLargestDb = 1.0;
+constexpr double kFingerprintMeanDb = 0.05;
+
 class GoldenRender : public ::testing::TestWithParam<GoldenCase>
 {
 };
@@ -237,7 +417,7 @@ class GoldenRender : public ::testing::TestWithParam<GoldenCase>
 TEST_P (GoldenRender, SoundsAsBeforeTheEngineWasMadeFaster)
 {
     const auto& c = GetParam();
-    const auto rendered = render (c);
+    const auto rendered = render (c.patch, c.score, kFrames);
     const auto file = getGoldenFile (c.name);
 
     if (juce::SystemStats::getEnvironmentVariable ("VORNIX_WRITE_GOLDEN_RENDERS", {}) == "1")
@@ -253,6 +433,30 @@ TEST_P (GoldenRender, SoundsAsBeforeTheEngineWasMadeFaster)
         ASSERT_TRUE (std::isfinite (sample));
 
     EXPECT_LT (getDifferenceDb (golden, rendered), c.limitDb) << c.name;
+}
+
+TEST_P (GoldenRender, SecondsOfReleasesEchoesAndRetriggersSoundAsBefore)
+{
+    const auto& c = GetParam();
+    const auto rendered = render (c.patch, makeLongScore (c.score), kLongFrames);
+    const auto print = Fingerprint::of (rendered);
+    const auto file = getGoldenFile (c.name, ".fingerprint");
+
+    if (juce::SystemStats::getEnvironmentVariable ("VORNIX_WRITE_GOLDEN_RENDERS", {}) == "1")
+    {
+        ASSERT_TRUE (print.write (file));
+    }
+
+    Fingerprint golden;
+    ASSERT_TRUE (Fingerprint::read (file, golden)) << file.getFullPathName();
+    ASSERT_EQ (golden.windows, print.windows) << c.name;
+
+    for (float sample : rendered)
+        ASSERT_TRUE (std::isfinite (sample));
+
+    const auto difference = FingerprintDifference::between (golden, print);
+    EXPECT_LE (difference.largestDb, kFingerprintLargestDb) << c.name << ": at " << difference.where;
+    EXPECT_LE (difference.meanDb, kFingerprintMeanDb) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P (Patches, GoldenRender, ::testing::ValuesIn (makeCases()),

@@ -5,11 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
 {
     using juce::MidiMessage;
+
+    /** The largest sample-to-sample step of a signal from `from` on. */
+    float getLargestStep (const std::vector<float>& signal, size_t from = 0)
+    {
+        float step = 0.0f;
+
+        for (size_t i = std::max<size_t> (from, 1); i < signal.size(); ++i)
+            step = std::max (step, std::abs (signal[i] - signal[i - 1]));
+
+        return step;
+    }
 
     /** The engine of a source rig, driven directly with MIDI at chosen sample positions. */
     class MySynthTest : public ::testing::Test
@@ -251,14 +263,7 @@ TEST_F (MySynthTest, LoweringTheVoiceCountFadesSurplusNotesInsteadOfCuttingThem)
     play (60);
     play (64);
     auto output = render (4800);
-    const auto largestStep = [] (const std::vector<float>& x, size_t from)
-    {
-        float step = 0.0f;
-        for (size_t i = std::max<size_t> (from, 1); i < x.size(); ++i)
-            step = std::max (step, std::abs (x[i] - x[i - 1]));
-        return step;
-    };
-    const float steadyStep = largestStep (output, 0);
+    const float steadyStep = getLargestStep (output);
     ASSERT_GT (steadyStep, 0.0f);
 
     // Idle voices go first; of the two sounding ones, the one beyond the count fades out.
@@ -271,7 +276,7 @@ TEST_F (MySynthTest, LoweringTheVoiceCountFadesSurplusNotesInsteadOfCuttingThem)
 
     const auto fade = render (1000);
     output.insert (output.end(), fade.begin(), fade.end());
-    EXPECT_LT (largestStep (output, changeAt - 1), 1.2f * steadyStep);
+    EXPECT_LT (getLargestStep (output, changeAt - 1), 1.2f * steadyStep);
     EXPECT_EQ (synth().getVoiceListSize(), 1);
     EXPECT_EQ (countActive(), 1);
 
@@ -400,3 +405,74 @@ TEST_F (LegatoTest, HeldKeysGlideWithoutRetrigger)
     render (800);
     EXPECT_EQ (voice->getNote(), 67) << "a key after all were released starts the note again";
 }
+
+namespace
+{
+    struct HeldChordChange
+    {
+        const char* name;
+        std::function<void (SynthAudioSource&, PresetValues)> change;
+    };
+
+    void PrintTo (const HeldChordChange& c, std::ostream* stream) { *stream << c.name; }
+
+    /** Four sine voices: any step in their sum beyond its own steady steps is a click. */
+    PresetValues makeSinePatch()
+    {
+        auto patch = makeTestPatch (4);
+        patch[SynthParameter::osc1Wave] = 5.0f;
+        return patch;
+    }
+
+    class HeldChordChangeTest : public ::testing::TestWithParam<HeldChordChange>
+    {
+    };
+}
+
+TEST_P (HeldChordChangeTest, MakesNoStepLargerThanTheChordsOwn)
+{
+    const auto patch = makeSinePatch();
+    SourceRig rig (48000.0, patch);
+
+    for (int note : { 48, 55, 60, 64 })
+        rig.keyboardState.noteOn (1, note, 0.8f);
+
+    // A second of the held chord past its attack gives the steady signal's largest step.
+    rig.render (24000);
+    rig.clear();
+    rig.render (48000);
+    const float steadyStep = getLargestStep (rig.left);
+    ASSERT_GT (steadyStep, 1.0e-4f);
+
+    GetParam().change (*rig.source, patch);
+    const size_t changeAt = rig.left.size();
+    rig.render (4800, { 512, 100, 37 });
+
+    EXPECT_LE (getLargestStep (rig.left, changeAt - 1), 1.02f * steadyStep) << GetParam().name;
+    EXPECT_LE (getLargestStep (rig.right, changeAt - 1), 1.02f * steadyStep) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    WhileNotesSound, HeldChordChangeTest,
+    ::testing::Values (
+        HeldChordChange { "samePatchAgain", [] (SynthAudioSource& source, PresetValues patch) { source.applyPresetValues (patch); } },
+        HeldChordChange { "samePatchAfterAQuickRelease",
+                          [] (SynthAudioSource& source, PresetValues patch)
+                          {
+                              source.stopAllVoicesQuickly();
+                              source.applyPresetValues (patch);
+                          } },
+        HeldChordChange { "samePatchWithMoreVoices",
+                          [] (SynthAudioSource& source, PresetValues patch)
+                          {
+                              patch[SynthParameter::voiceCount] = 6.0f;
+                              source.applyPresetValues (patch);
+                          } },
+        HeldChordChange { "moreVoices", [] (SynthAudioSource& source, PresetValues) { source.setParameter (SynthParameter::voiceCount, 6.0f); } },
+        HeldChordChange { "quieterPatch",
+                          [] (SynthAudioSource& source, PresetValues patch)
+                          {
+                              patch[SynthParameter::mainVol] -= 6.0f;
+                              source.applyPresetValues (patch);
+                          } }),
+    [] (const ::testing::TestParamInfo<HeldChordChange>& param) { return std::string (param.param.name); });

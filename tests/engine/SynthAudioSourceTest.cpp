@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     const std::vector<int> kOddBlocks { 64, 256, 1000, 512 };
@@ -195,7 +197,7 @@ TEST (SynthAudioSource, LoopLengths)
 
     for (const auto& c : cases)
     {
-        int loopLength = 0, beatLength = 0;
+        juce::int64 loopLength = 0, beatLength = 0;
         SynthAudioSource::computeLoopLength (c.lastBeat * 0.5, 120.0, c.rate, loopLength, beatLength);
         EXPECT_EQ (loopLength, c.loopLength) << c.lastBeat;
         EXPECT_EQ (beatLength, c.beatLength) << c.lastBeat;
@@ -268,14 +270,14 @@ TEST (SynthAudioSource, AClipTooLongForThePlayerIsRefusedLikeAMissingOne)
 
     EXPECT_TRUE (rig.source->loadMidiSequence (makeClip ({ { 60, 0.0, 1.0 } }, 120.0)));
     rig.renderBlock (64);
-    const int shortLoop = rig.source->getLoopLengthSamples();
+    const juce::int64 shortLoop = rig.source->getLoopLengthSamples();
 
     // Two hours at 120 bpm: its length in samples would not fit the loop length.
     EXPECT_FALSE (rig.source->loadMidiSequence (makeClip ({ { 60, 0.0, 14400.0 } }, 120.0)));
     EXPECT_FALSE (rig.source->sequenceLoaded.load());
 
     rig.renderBlock (64);
-    EXPECT_GE (rig.source->getLoopLengthSamples(), 1);
+    EXPECT_GE (rig.source->getLoopLengthSamples(), (juce::int64) 1);
     EXPECT_LE (rig.source->getLoopLengthSamples(), shortLoop);
 
     rig.source->togglePlayback (false, false);
@@ -381,4 +383,39 @@ TEST (SynthAudioSource, SustainPedalAndMonoModeFromTheInputs)
     rig.clear();
     rig.render (9600, kOddBlocks);
     EXPECT_NEAR (estimateFrequency (rig.left.data() + 4800, 4800, kRate), 220.0, 0.5);
+}
+
+TEST (SynthAudioSource, AClipWithAnEventAtATimeThePlayerCannotReachIsRefused)
+{
+    // A sequence sorts a NaN or negative time first, so the clip's end alone looks fine.
+    struct Case { const char* name; double time; };
+    const Case cases[] = { { "at no time", std::numeric_limits<double>::quiet_NaN() },
+                           { "long before the start", -1.0e12 },
+                           { "just before the start", -0.001 },
+                           { "never", std::numeric_limits<double>::infinity() },
+                           { "beyond the longest clip", SynthAudioSource::kMaximumClipSeconds + 1.0 } };
+    SourceRig rig;
+
+    for (const auto& c : cases)
+    {
+        juce::MidiMessageSequence track;
+        track.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0.0);
+        track.addEvent (juce::MidiMessage::noteOff (1, 60), 0.5);
+        track.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), c.time);
+        juce::MidiFile file;
+        file.addTrack (track);
+
+        rig.source->sequenceLoaded.store (true);
+        EXPECT_FALSE (rig.source->loadMidiSequence (file)) << c.name;
+        EXPECT_FALSE (rig.source->sequenceLoaded.load()) << c.name;
+
+        // A caller that starts it anyway plays nothing.
+        rig.source->sequenceLoaded.store (true);
+        rig.source->togglePlayback (false, false);
+        rig.clear();
+        rig.render (4800);
+        EXPECT_LT (getPeak (rig.left.data(), (int) rig.left.size()), 1.0e-6f) << c.name;
+        rig.source->togglePlayback (false, false);
+        rig.render (512);
+    }
 }

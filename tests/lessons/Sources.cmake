@@ -11,6 +11,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CourseQuizRealInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CourseLessonsJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FavoriteTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiClipTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizExamplesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizProgressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuizTest.cpp
