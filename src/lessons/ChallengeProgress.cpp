@@ -28,12 +28,16 @@ std::optional<int> parseWholeNumber (const juce::String& text)
     return text.getIntValue();
 }
 
-/** "0", "1", "3" for whole stars, the shortest decimal otherwise. */
+/** "0", "1", "3" for whole stars, else a plain decimal of up to six places: the
+    reader takes digits and a point only, so a tiny score in exponent form
+    ("1e-07") would leave the whole record unreadable. */
 juce::String formatStars (float stars)
 {
     if (stars == std::floor (stars))
         return juce::String ((int) stars);
-    return juce::String ((double) stars);
+
+    auto text = juce::String ((double) stars, 6).trimCharactersAtEnd ("0");
+    return text.endsWithChar ('.') ? text.dropLastCharacters (1) : text;
 }
 
 std::optional<float> parseStars (const juce::String& text)

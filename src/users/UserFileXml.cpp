@@ -17,7 +17,8 @@ bool isSafePathComponent (const juce::String& name)
     if (name.isEmpty() || name == "." || name == "..")
         return false;
 
-    if (name.containsAnyOf ("/\\:"))
+    // A leading "~" makes juce::File::getChildFile start from a home folder.
+    if (name.containsAnyOf ("/\\:") || name.startsWithChar ('~'))
         return false;
 
     for (auto character : name)

@@ -38,6 +38,20 @@ TEST (ChallengeProgress, WritesTheRecordAndReadsItBack)
     EXPECT_EQ (read->bestStars, progress.bestStars);
 }
 
+TEST (ChallengeProgress, FractionalStarsReadBackAsWritten)
+{
+    for (const auto stars : { 0.5f, 2.25f, 1.0e-7f, 2.9999999f })
+    {
+        ChallengeProgress progress;
+        progress.playOrder = { 0 };
+        progress.bestStars = { stars };
+
+        const auto read = ChallengeProgress::fromXml (*progress.toXml(), 1);
+        ASSERT_TRUE (read.has_value()) << stars;
+        EXPECT_NEAR (read->bestStars[0], stars, 1.0e-5f);
+    }
+}
+
 TEST (ChallengeProgress, OnlyValuesAndTheirOrderCount)
 {
     const auto read = ChallengeProgress::fromXml (

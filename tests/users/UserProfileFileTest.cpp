@@ -399,7 +399,7 @@ TEST_F (UserFileTest, AFailedSaveIsReportedOnceAndKeepsTheDocument)
 
 TEST_F (UserFileTest, NamesFromTheFileBecomePathsOnlyAsPlainFolderNames)
 {
-    for (auto* bad : { "", ".", "..", "a/b", "a\\b", "C:", "../Brimvale", "bad\nname" })
+    for (auto* bad : { "", ".", "..", "a/b", "a\\b", "C:", "../Brimvale", "bad\nname", "~", "~root" })
     {
         EXPECT_FALSE (isSafePathComponent (bad)) << bad;
         EXPECT_EQ (getLessonPackFolder (getProgramResourcesFolder(), bad), juce::File()) << bad;

@@ -1,0 +1,392 @@
+// The top component's start-up flow and its users: the asynchronous start-up
+// steps up to the first window, creating and loading users, and opening their
+// audio devices. Message thread only.
+
+#include "shell/TopComponent.h"
+
+#include "controls/ServiceAddresses.h"
+#include "controls/SupportContact.h"
+#include "media/HelpVideoWindow.h"
+#include "media/Module.h"
+#include "online/AnalyticsSession.h"
+#include "online/CrashReports.h"
+#include "online/PackListRequest.h"
+#include "platform/PlatformFolders.h"
+#include "platform/ProcessMemory.h"
+#include "platform/XmlReader.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuOffWhileOpen.h"
+#include "shell/SettingsFile.h"
+#include "shell/VornixApplication.h"
+#include "synthpanel/LessonPackBox.h"
+#include "users/ShellState.h"
+#include "users/UserFileXml.h"
+#include "users/UserProfile.h"
+
+#include <juce_analytics/juce_analytics.h>
+
+
+namespace
+{
+constexpr int kShowWindowDelayMs = 300;
+constexpr int kNewUserLoadingTickMs = 100;
+
+juce::File existingFolderOrNone (const juce::String& path)
+{
+    if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
+        return juce::File (path);
+
+    return {};
+}
+} // namespace
+
+//==============================================================================
+void TopComponent::handleAsyncUpdate()
+{
+    // What a start leaves until its window shows comes first, in the pass after the one that showed it.
+    if (audioDevicesPending)
+    {
+        if (mainWindow != nullptr)
+            if (auto* peer = mainWindow->getPeer())
+                peer->performAnyPendingRepaintsNow();   // the window is drawn before the wait for the devices
+
+        restorePendingAudioDevices();
+    }
+
+    if (packCheckRequested)
+    {
+        packCheckRequested = false;
+        checkForNewLessonPacks();
+    }
+
+    if (firstRunRequested)
+    {
+        firstRunRequested = false;
+        ensureSettingsDocument();
+
+        if (! createUserAndDevices (false))
+            return;
+
+        if (userProfile->autoLaunchHelpVids)
+            launchHelpVideoIfAutomatic ("Intro", "introVidWatched", true);
+        else
+            startTimer (showWindowTimer, kShowWindowDelayMs);
+    }
+
+    if (loadLastUserRequested)
+    {
+        loadLastUserRequested = false;
+        const auto lastUser = getLastUser();
+
+        if (userProfile->setFile (lastUser, true))
+        {
+            loadUserFile (false);
+            packCheckRequested = true;
+            triggerAsyncUpdate();
+        }
+        else
+        {
+            auto userName = lastUser.fromLastOccurrenceOf (gPathSeparator, false, false);
+            if (userName.containsChar ('.'))
+                userName = userName.upToLastOccurrenceOf (".", false, false);
+
+            ShellDialogs::Alert question;
+            question.title = userName + " is missing";
+            question.message = "Would you like to load an existing user or make a new user?";
+            question.yesWord = "load";
+            question.noWord = "new";
+            question.presetYes = true;
+
+            if (dialogs->showAlert (question))
+            {
+                if (! loadUser (false))
+                    newUserRequested = true;
+            }
+            else
+            {
+                newUserRequested = true;
+            }
+        }
+    }
+
+    if (newUserRequested)
+    {
+        newUserRequested = false;
+
+        if (! createUserAndDevices (true))
+            return;
+
+        if (userProfile->autoLaunchHelpVids)
+            launchHelpVideoIfAutomatic ("Intro", "introVidWatched", true);
+    }
+
+    if (loadUserRequested)
+    {
+        loadUserRequested = false;
+
+        if (! loadUser (false) && ! userProfile->isLoaded())
+        {
+            newUserRequested = true;
+            triggerAsyncUpdate();
+        }
+    }
+
+    if (gHelpVideoClosed)
+    {
+        if (afterHelpStartTimer)
+            startTimer (showWindowTimer, kShowWindowDelayMs);
+
+        if (currentModule != nullptr)
+        {
+            if (afterHelpShowChallenge)
+            {
+                currentModule->showChallenge();
+                currentModule->setKeyboardFocusAllowed (true);
+            }
+            if (afterHelpStartChecking)
+                currentModule->startChecking();
+            if (afterHelpStartFinishing)
+                currentModule->startFinishing();
+        }
+
+        closeHelpVideoWindow();
+        gHelpVideoClosed = false;
+
+        // Outside a lesson the video took the keyboard away; the screen gets it back.
+        if (currentModule != nullptr && ! g_lessonInProgress)
+        {
+            currentModule->setKeyboardFocusAllowed (true);
+            currentModule->focusKeyboard();
+        }
+    }
+
+    if (gHelpVideoNextLesson)
+    {
+        closeHelpVideoWindow();
+        gHelpVideoNextLesson = false;
+        userProfile->goToLesson (nextLessonName);
+        userProfile->advanceToNextLesson();
+        launchCurrentLesson();
+    }
+
+    if (sidebarToggled)
+        finishSidebarToggle();
+}
+
+void TopComponent::askForUserAfterCancel()
+{
+    // Nothing may go on without a user: offer the form again, or end the program.
+    ShellDialogs::Alert question;
+    question.title = "Vornix needs a user to continue";
+    question.message = "Would you like to create a new user now?\nChoose \"no\" to quit Vornix.";
+    question.yesWord = "yes";
+    question.noWord = "no";
+    question.presetYes = true;
+
+    if (dialogs->showAlert (question))
+    {
+        if (userProfile->isLoaded())
+            return;
+
+        newUserRequested = true;
+        triggerAsyncUpdate();
+        return;
+    }
+
+    dialogs->quitApplication();
+}
+
+void TopComponent::restorePendingAudioDevices()
+{
+    if (! audioDevicesPending)
+        return;
+
+    audioDevicesPending = false;
+    initialiseAudioDevices (deviceManager);
+
+    // A saved state that no longer opens anything leaves no output: take the defaults.
+    if (getAudioOutputDeviceName().isEmpty())
+        deviceManager.initialise (2, 2, nullptr, true);
+}
+
+void TopComponent::openDefaultDevices()
+{
+    deviceManager.initialise (0, 2, nullptr, true);
+}
+
+bool TopComponent::createUserAndDevices (bool showWindow)
+{
+    if (! createNewUser (showWindow, false))
+    {
+        askForUserAfterCancel();
+        return false;
+    }
+
+    openDefaultDevices();
+    dialogs->showAudioSettings (*this);
+    return true;
+}
+
+//==============================================================================
+bool TopComponent::createNewUser (bool showWindow, bool fromMenu)
+{
+    juce::String userName;
+    bool autoLaunchHelpVideos = true;
+    bool confirmed = false;
+
+    {
+        const MenuOffWhileOpen menuOff (mainWindow);
+        confirmed = dialogs->showNewUserForm (fromMenu, userName, autoLaunchHelpVideos);
+    }
+
+    if (! confirmed)
+        return false;
+
+    auto folder = existingFolderOrNone (getLastSavedDirectory());
+    if (folder == juce::File())
+    {
+        folder = getDocumentsFolder().getChildFile ("Vornix");
+        if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
+            folder = getDocumentsFolder();
+    }
+
+    // The name only proposes a file; it must not be able to leave the proposed folder.
+    const auto proposed = folder.getChildFile (juce::File::createLegalFileName (userName) + ".syn");
+    const auto chosen = dialogs->chooseFileToSave ("Save New User...", proposed);
+    if (chosen == juce::File())
+        return false;
+
+    logShutdownIfUserLoaded();
+
+    userProfile->setFile (chosen.getFullPathName(), false);
+    userProfile->username = userName;
+    userProfile->autoLaunchHelpVids = autoLaunchHelpVideos;
+
+    if (currentModule != nullptr)
+        currentModule->setVisible (false);
+
+    if (! userProfile->createNewUserFile())
+    {
+        if (currentModule != nullptr && userProfile->isLoaded())
+            currentModule->setVisible (true);
+        return false;
+    }
+
+    rebuildSidebar();
+
+    if (fromMenu)
+    {
+        setStatusText (TRANS ("Loading"), juce::dontSendNotification, false);
+        startTimer (newUserLoadingTimer, kNewUserLoadingTickMs);
+    }
+    else
+    {
+        if (showWindow)
+            layoutMainWindow();
+        launchModule (Module::homeKind, true);
+    }
+
+    if (lessonPackBox != nullptr)
+        lessonPackBox->setLabelText (juce::String ("Brimvale").toUpperCase());
+
+    return true;
+}
+
+bool TopComponent::loadUser (bool fromMenu)
+{
+    auto startFolder = existingFolderOrNone (getLastLoadDirectory());
+    if (startFolder == juce::File())
+        startFolder = existingFolderOrNone (getLastSavedDirectory());
+    if (startFolder == juce::File())
+        startFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    const auto chosen = dialogs->chooseUserFileToOpen ("Choose a User to load", startFolder);
+    if (chosen == juce::File())
+        return false;
+
+    const bool screenWasVisible = currentModule != nullptr && currentModule->isVisible();
+    if (currentModule != nullptr)
+        currentModule->setVisible (false);
+
+    juce::String error;
+
+    if (readUserFile (chosen, error) != nullptr)
+    {
+        logShutdownIfUserLoaded();
+        userProfile->setFile (chosen.getFullPathName(), true);
+
+        // The settings name the file only once it is the loaded user; a file that
+        // fails to load leaves them naming the user who stays.
+        if (loadUserFile (fromMenu))
+            rememberLoadedUserFile (chosen);
+
+        return true;
+    }
+
+    juce::Logger::writeToLog ("Not a user file: " + error);
+
+    ShellDialogs::Alert notice;
+    notice.title = "Incorrect file type";
+    notice.message = "The file you chose is either not a Vornix\nuser file, or is corrupt";
+    dialogs->showAlert (notice);
+
+    const bool loaded = loadUser (fromMenu);
+
+    // Cancelling the second chooser returns to the screen that was showing.
+    if (! loaded && screenWasVisible && currentModule != nullptr)
+        currentModule->setVisible (true);
+
+    return loaded;
+}
+
+bool TopComponent::loadUserFile (bool fromMenu)
+{
+    if (userProfile->load())
+    {
+        if (sidebar != nullptr)
+            storeSidebarVisibility();
+
+        // At a start the devices open once the window shows: a sound server's client is the
+        // slowest part of the start, and the first screen plays nothing.
+        audioDevicesPending = true;
+        if (fromMenu)
+            restorePendingAudioDevices();
+
+        if (auto* props = userProfile->getProps())
+            lookAndFeel.linePointer = props->getBoolAttribute ("changeKnobNotches", false);
+
+        rebuildSidebar();
+
+        if (lessonPackBox != nullptr)
+            lessonPackBox->selectLessonPack (userProfile->getCurrentLessonPack(), fromMenu);
+
+        if (! fromMenu)
+        {
+            layoutMainWindow();
+            triggerAsyncUpdate();
+        }
+
+        return true;
+    }
+
+    ShellDialogs::Alert question;
+    question.title = userProfile->getRequestedFile().getFileName() + "'s props are corrupt or missing";
+    question.message = getSupportRequest() + "\nIn the meantime\nwould you like to create a new user, or load an existing one?";
+    question.yesWord = "new";
+    question.noWord = "load";
+    question.presetYes = true;
+
+    if (dialogs->showAlert (question))
+        newUserRequested = true;
+    else
+        loadUserRequested = true;
+
+    triggerAsyncUpdate();
+    return false;
+}
+
+void TopComponent::logShutdownIfUserLoaded()
+{
+    if (userProfile->isLoaded() && userProfile->analyticsEnabled && isAnalyticsEnabled())
+        logShutdownEvent();
+}
