@@ -58,3 +58,20 @@ int getIntAttributeOr (const juce::XmlElement& element, juce::StringRef name, in
 {
     return element.hasAttribute (name) ? element.getIntAttribute (name) : fallback;
 }
+
+bool isLessonOfPack (const juce::XmlElement& lesson, const juce::String& packName)
+{
+    return ! lesson.hasAttribute ("integration") || lesson.getStringAttribute ("lessonPack") == packName;
+}
+
+int countLessonsOfPack (const juce::XmlElement& section, const juce::String& packName)
+{
+    int count = 0;
+
+    for (auto* level : getLevels (section))
+        for (auto* lesson : getLessons (*level))
+            if (isLessonOfPack (*lesson, packName))
+                ++count;
+
+    return count;
+}

@@ -11,6 +11,12 @@ juce::Array<juce::XmlElement*> getSections (const juce::XmlElement& master);
 juce::Array<juce::XmlElement*> getLevels (const juce::XmlElement& section);
 juce::Array<juce::XmlElement*> getLessons (const juce::XmlElement& level);
 
+/** Whether the lesson belongs to the pack: a built-in lesson belongs to every pack, one an integration added only to its own. */
+bool isLessonOfPack (const juce::XmlElement& lesson, const juce::String& packName);
+
+/** How many lessons of the section belong to the pack: counted by isLessonOfPack. */
+int countLessonsOfPack (const juce::XmlElement& section, const juce::String& packName);
+
 /** The first child with this tag whose "name" equals `name` exactly, or null. */
 juce::XmlElement* findNamedChild (const juce::XmlElement& parent, juce::StringRef tag, const juce::String& name);
 

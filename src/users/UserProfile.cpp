@@ -229,7 +229,7 @@ void UserProfile::setVideoWatched (const juce::String& flagName)
 //==============================================================================
 bool UserProfile::lessonBelongsToPack (const juce::XmlElement& lesson, const juce::String& packName)
 {
-    return ! lesson.hasAttribute ("integration") || lesson.getStringAttribute ("lessonPack") == packName;
+    return isLessonOfPack (lesson, packName);
 }
 
 bool UserProfile::findCurrentSection()
@@ -513,14 +513,7 @@ void UserProfile::updateTotalLessons (const juce::String& packName)
     if (props == nullptr || gCurrentSectionElement == nullptr)
         return;
 
-    int total = 0;
-
-    for (auto* level : getLevels (*gCurrentSectionElement))
-        for (auto* lesson : getLessons (*level))
-            if (lessonBelongsToPack (*lesson, packName))
-                ++total;
-
-    gCurrentSectionElement->setAttribute ("totalLessons", total);
+    gCurrentSectionElement->setAttribute ("totalLessons", countLessonsOfPack (*gCurrentSectionElement, packName));
     save();
 }
 

@@ -120,14 +120,7 @@ bool UserProfile::createNewUserFile()
         }
     }
 
-    int builtInLessons = 0;
-
-    for (auto* level : getLevels (*builtInSection))
-        for (auto* lesson : getLessons (*level))
-            if (lessonBelongsToPack (*lesson, kBuiltInLessonPackName))
-                ++builtInLessons;
-
-    builtInSection->setAttribute ("totalLessons", builtInLessons);
+    builtInSection->setAttribute ("totalLessons", countLessonsOfPack (*builtInSection, kBuiltInLessonPackName));
     newProps->setAttribute ("currentSection", builtInSection->getStringAttribute ("name"));
     newProps->setAttribute ("currentLevel", firstLevel->getStringAttribute ("name"));
     newProps->setAttribute ("currentLesson", firstLesson->getStringAttribute ("name"));
