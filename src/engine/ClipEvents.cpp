@@ -6,7 +6,8 @@
 namespace
 {
     constexpr int kChannels = 16;
-    constexpr int kNotes = 128;
+    // A note number is the message's whole second byte: a malformed file can carry one over 127.
+    constexpr int kNotes = 256;
 
     /** One entry per MIDI channel and key. */
     template <typename Value>

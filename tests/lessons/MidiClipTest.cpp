@@ -71,6 +71,10 @@ namespace
               { { at (MidiMessage::noteOn (1, 60, (juce::uint8) 90), 0), at (MidiMessage::noteOn (1, 60, (juce::uint8) 70), 240),
                   at (MidiMessage::noteOn (1, 60, (juce::uint8) 0), 480), at (MidiMessage::noteOn (3, 62, (juce::uint8) 80), 480),
                   at (MidiMessage::noteOff (1, 60), 600) } } },
+            // A malformed file's note number is its whole second byte, here past the MIDI range.
+            { "aNoteNumberPastTheMidiRange", kTicks480,
+              { { at (MidiMessage (0x9f, 0xff, 90), 0), at (MidiMessage (0x9f, 0xff, 70), 120),
+                  at (MidiMessage (0x8f, 0xff, 0), 240) } } },
             { "smpteTime", [] (juce::MidiFile& m) { m.setSmpteTimeFormat (25, 40); },
               { { at (MidiMessage::noteOn (1, 67, (juce::uint8) 90), 10), at (MidiMessage::noteOff (1, 67), 1010) } } },
         };
