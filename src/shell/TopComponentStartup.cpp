@@ -4,27 +4,15 @@
 
 #include "shell/TopComponent.h"
 
-#include "controls/ServiceAddresses.h"
 #include "controls/SupportContact.h"
-#include "media/HelpVideoWindow.h"
 #include "media/Module.h"
-#include "online/AnalyticsSession.h"
-#include "online/CrashReports.h"
-#include "online/PackListRequest.h"
 #include "platform/PlatformFolders.h"
-#include "platform/ProcessMemory.h"
-#include "platform/XmlReader.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuOffWhileOpen.h"
-#include "shell/SettingsFile.h"
-#include "shell/VornixApplication.h"
 #include "synthpanel/LessonPackBox.h"
 #include "users/ShellState.h"
 #include "users/UserFileXml.h"
 #include "users/UserProfile.h"
-
-#include <juce_analytics/juce_analytics.h>
-
 
 namespace
 {
