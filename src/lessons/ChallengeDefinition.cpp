@@ -1,6 +1,7 @@
 #include "lessons/ChallengeDefinition.h"
 
 #include "engine/SynthParameters.h"
+#include "lessons/PlainFileName.h"
 #include "platform/XmlReader.h"
 
 namespace
@@ -25,18 +26,11 @@ const juce::XmlElement* findFollowingSibling (const juce::XmlElement& element, c
 bool allPlainFileNames (const juce::StringArray& names)
 {
     for (const auto& name : names)
-        if (! ChallengeDefinition::isPlainFileName (name))
+        if (! isPlainFileName (name) || name.trim().isEmpty())
             return false;
     return true;
 }
 } // namespace
-
-bool ChallengeDefinition::isPlainFileName (const juce::String& name)
-{
-    // A leading "~" would make the name a home folder, not a child of the lesson's folder.
-    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf ("/\\")
-           && ! name.containsChar (0) && name.trim().isNotEmpty() && ! name.startsWithChar ('~');
-}
 
 std::unique_ptr<juce::XmlElement> ChallengeDefinition::readRoot (const juce::File& indexFile)
 {

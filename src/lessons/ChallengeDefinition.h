@@ -26,9 +26,6 @@ public:
     /** Reads only the document element (the lesson screen wants "noVid" and "vidY" of it). */
     static std::unique_ptr<juce::XmlElement> readRoot (const juce::File& indexFile);
 
-    /** Whether `name` is one plain file name: not empty, not "." or "..", no separator, no leading "~". */
-    static bool isPlainFileName (const juce::String& name);
-
     int getPatchCount() const noexcept { return patchFiles.size(); }
 
     juce::File getPatchFile (int fileIndex) const;

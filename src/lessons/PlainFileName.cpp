@@ -2,7 +2,8 @@
 
 bool isPlainFileName (const juce::String& name)
 {
-    if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\"))
+    // A leading "~" makes juce::File::getChildFile start from a home folder.
+    if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\") || name.startsWithChar ('~'))
         return false;
 
     for (auto c : name)

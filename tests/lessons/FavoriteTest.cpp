@@ -63,7 +63,8 @@ TEST (FavoriteName, OnlyPlainShortNamesInsideTheFolderAreUsable)
 
     for (const juce::String& name : { juce::String(), juce::String ("."), juce::String (".."), juce::String ("a/b"),
                                      juce::String ("..\\..\\x"), juce::String ("/etc/passwd"), juce::String ("tab\there"),
-                                     juce::String ("line\nbreak"), juce::String::repeatedString ("x", 101) })
+                                     juce::String ("line\nbreak"), juce::String ("~"), juce::String ("~root"),
+                                     juce::String::repeatedString ("x", 101) })
         EXPECT_FALSE (FavoriteComponent::isUsableFileName (name)) << name;
 
     EXPECT_TRUE (FavoriteComponent::isUsableFileName (juce::String::repeatedString ("x", 100)));
