@@ -81,7 +81,7 @@ void BM_LoadMidiClip (benchmark::State& state, const ShapeWriter& writeShape)
     {
         juce::MidiFile midi;
 
-        if (! readMidiClip (clip.temporary.getFile(), midi) || ! source.loadMidiSequence (midi))
+        if (! readMidiClip (clip.temporary.getFile(), midi) || ! source.loadMidiSequence (std::move (midi)))
         {
             state.SkipWithError ("the clip was not taken");
             break;

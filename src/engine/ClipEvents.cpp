@@ -97,6 +97,11 @@ namespace ClipEvents
         }
     }
 
+    juce::MidiMessageSequence& trackOf (juce::MidiFile& file, int index) noexcept
+    {
+        return *const_cast<juce::MidiMessageSequence*> (file.getTrack (index));
+    }
+
     bool areTimesWithin (const juce::MidiMessageSequence& sequence, double maximumSeconds) noexcept
     {
         for (const auto* holder : sequence)

@@ -21,6 +21,11 @@ namespace ClipEvents
     /** Links every note-on with the note-off of its key that follows it (its noteOffObject). */
     void linkNoteOffs (const juce::MidiMessageSequence& sequence) noexcept;
 
+    /** A track of `file` to change in place. A MidiFile hands its tracks out read-only, but it
+        shares them with nobody, so whoever owns the file may take a track's events out by a swap
+        instead of copying every one. */
+    juce::MidiMessageSequence& trackOf (juce::MidiFile& file, int index) noexcept;
+
     /** Whether every event lies between 0 and `maximumSeconds` (a NaN lies nowhere). */
     bool areTimesWithin (const juce::MidiMessageSequence& sequence, double maximumSeconds) noexcept;
 }

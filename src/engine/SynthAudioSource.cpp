@@ -344,7 +344,7 @@ void SynthAudioSource::serviceAudioThreadEvents()
         host->midiControllerMoved ((controller >> 8) & 0xff, controller >> 16, controller & 0xff);
 }
 
-bool SynthAudioSource::loadMidiSequence (const juce::MidiFile& file)
+bool SynthAudioSource::loadMidiSequence (juce::MidiFile file)
 {
     if (playing.load())
         togglePlayback (true, true);
@@ -355,7 +355,7 @@ bool SynthAudioSource::loadMidiSequence (const juce::MidiFile& file)
     // Every event is checked, not just the last: a sequence sorts a NaN time first. A clip with a
     // time the player cannot reach is refused like a missing one; an empty clip takes its place,
     // so playing it (if a caller starts it anyway) plays nothing.
-    const auto& track = *file.getTrack (0);
+    auto& track = ClipEvents::trackOf (file, 0);
 
     if (! ClipEvents::areTimesWithin (track, kMaximumClipSeconds))
     {
@@ -388,8 +388,14 @@ bool SynthAudioSource::loadMidiSequence (const juce::MidiFile& file)
     if (secondsPerQuarterNote > 0.0 && std::isfinite (60.0 / secondsPerQuarterNote))
         clipTempo = juce::jlimit (kMinimumTempo, kMaximumTempo, 60.0 / secondsPerQuarterNote);
 
+    // A clip read by readMidiClip has its note-offs already and is taken over as it is.
     auto next = std::make_unique<PlayerSequence>();
-    ClipEvents::appendWithNoteOffs (track, next->events);
+
+    if (ClipEvents::needsNoteOffs (track))
+        ClipEvents::appendWithNoteOffs (track, next->events);
+    else
+        next->events.swapWith (track);
+
     ClipEvents::linkNoteOffs (next->events);
     next->tempo = clipTempo;
     next->lastTimestamp = next->events.getNumEvents() > 0 ? next->events.getEndTime() : 0.0;

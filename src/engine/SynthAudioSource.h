@@ -56,10 +56,11 @@ public:
 
     // Message thread ----------------------------------------------------------------------
     /** Takes track 0 of a file whose timestamps are in seconds, and its tempo (120 bpm when the
-        file has none). Stops playback first. A file without tracks changes nothing else. A clip
+        file has none); a file moved in gives its events up instead of having them copied. Stops
+        playback first. A file without tracks changes nothing else. A clip
         with an event before 0 s, after kMaximumClipSeconds or at no time at all (NaN) is refused
         as if missing (sequenceLoaded becomes false). False when no clip was taken. */
-    bool loadMidiSequence (const juce::MidiFile& file);
+    bool loadMidiSequence (juce::MidiFile file);
     /** Starts or stops the clip (nothing while sequenceLoaded is false). */
     void togglePlayback (bool updateButtons, bool setButtonsPlaying);
     /** Releases every key held on the on-screen keyboard. */

@@ -299,7 +299,7 @@ void ChallengeComponent::loadPatchMidi (bool tryAgain)
 
     if (readMidiClip (clip, midi))
     {
-        synthHost->loadMidiSequence (midi);
+        synthHost->loadMidiSequence (std::move (midi));
         source->sequenceLoaded.store (true);
         return;
     }

@@ -80,6 +80,14 @@ namespace
         double tickLength = 0.0, secondsBefore = 0.0, lastTick = 0.0, secondsPerTick = 0.0;
     };
 
+    /** MidiFile::addTrack copies every event of the track; adding an empty one and swapping the
+        events in moves them instead. */
+    void moveTrackInto (juce::MidiFile& file, juce::MidiMessageSequence& track)
+    {
+        file.addTrack (juce::MidiMessageSequence());
+        ClipEvents::trackOf (file, file.getNumTracks() - 1).swapWith (track);
+    }
+
     void copyTimeFormat (const juce::MidiFile& from, juce::MidiFile& to)
     {
         const short timeFormat = from.getTimeFormat();
@@ -146,10 +154,9 @@ bool readMidiFile (const juce::File& file, juce::MidiFile& midi)
 
         for (int t = 0; t < inTicks.getNumTracks(); ++t)
         {
-            // Linked only once added: the copy into the file is linear for a sequence without links.
             juce::MidiMessageSequence withNoteOffs;
             ClipEvents::appendWithNoteOffs (*inTicks.getTrack (t), withNoteOffs);
-            midi.addTrack (withNoteOffs);
+            moveTrackInto (midi, withNoteOffs);
         }
     }
 

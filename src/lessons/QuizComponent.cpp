@@ -320,7 +320,7 @@ juce::String QuizComponent::loadQuestionMidi (const juce::String& letter)
     if (! readMidiClip (phraseFile, phrase))
         return TRANS ("MIDI file for question #") + juce::String (progress.getShownIndex() + 1) + TRANS (" is missing");
 
-    synthHost->loadMidiSequence (phrase);
+    synthHost->loadMidiSequence (std::move (phrase));
     return {};
 }
 

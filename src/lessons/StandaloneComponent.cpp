@@ -153,7 +153,7 @@ bool StandaloneComponent::loadMidiFile (const juce::File& file)
 
     juce::MidiFile midiFile;
     if (readMidiFile (file, midiFile))
-        host->loadMidiSequence (midiFile);
+        host->loadMidiSequence (std::move (midiFile));
 
     if (auto* source = host->getSynthAudioSource())
         source->sequenceLoaded.store (true);

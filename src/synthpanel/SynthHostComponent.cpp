@@ -150,7 +150,7 @@ void SynthHostComponent::resendAllParameters()
     restartAudioDevice();
 }
 
-void SynthHostComponent::loadMidiSequence (const juce::MidiFile& file)
+void SynthHostComponent::loadMidiSequence (juce::MidiFile file)
 {
     if (source == nullptr)
         return;
@@ -164,7 +164,7 @@ void SynthHostComponent::loadMidiSequence (const juce::MidiFile& file)
 
     source->getSynth().requestDelayClear();
     source->getSynth().requestReverbReset();
-    source->loadMidiSequence (file);
+    source->loadMidiSequence (std::move (file));
 }
 
 bool SynthHostComponent::resetSynth (bool askFirst)

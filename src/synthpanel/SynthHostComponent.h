@@ -56,7 +56,7 @@ public:
     void openMidiInputs();
     void restartAudioDevice() override;
     void resendAllParameters();
-    void loadMidiSequence (const juce::MidiFile& file);
+    void loadMidiSequence (juce::MidiFile file);
     bool resetSynth (bool askFirst);
     void recentreWheels() override;
 

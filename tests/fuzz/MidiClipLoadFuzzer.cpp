@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (midiFile.readFrom (stream))
     {
         midiFile.convertTimestampTicksToSeconds();
-        source->loadMidiSequence (midiFile);
+        source->loadMidiSequence (std::move (midiFile));
     }
 
     return 0;

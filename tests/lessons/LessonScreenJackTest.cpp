@@ -289,8 +289,12 @@ TEST_F (LessonScreenJack, TaskScreenShowsItsControlsWholeAndReadable)
 
     EXPECT_GE (ScreenChecks::visibleStrokeShare (shell.top(), speedBox.caption), 0.95f) << "the speed caption";
     for (auto* child : speedBox.getChildren())
+    {
         if (auto* text = dynamic_cast<juce::Label*> (child))
+        {
             EXPECT_TRUE (ScreenChecks::drawsWholeText (*text)) << "\"" << text->getText() << "\" in the speed box";
+        }
+    }
 }
 
 // With automatic help videos, each first-time video comes before the step it
