@@ -19,8 +19,9 @@
 
     Then every reader of the program at its size cap, with each shape that is
     hardest for building a tree: elements with as many attributes as the reader
-    takes, a flat list of tiny elements, and chains nested as deep as allowed.
-    The time of each should grow with the size of the file, never faster.
+    takes, a flat list of tiny elements, chains nested as deep as allowed and
+    tiny text pieces, each as many as the reader accepts. One read, the tree
+    freed, must stay under 0.3 s.
 */
 
 namespace
@@ -100,44 +101,75 @@ enum class Shape
 {
     manyAttributes,
     manySiblings,
-    deepNesting
+    deepNesting,
+    textPieces
 };
 
-/** A document of `shape` (elements named `childName`) under the root `rootName`, as close to
-    `bytes` as whole pieces allow. */
-std::string makeDocument (Shape shape, const std::string& rootName, const std::string& childName, size_t bytes)
+/** One repeated piece of a shape and how many elements, attributes and text pieces it adds. */
+struct Piece
 {
-    std::string piece;
+    std::string text;
+    int nodes = 0;
+};
+
+Piece makePiece (Shape shape, const std::string& childName)
+{
+    Piece piece;
 
     switch (shape)
     {
         case Shape::manyAttributes:
-            piece = "<" + childName;
+            piece.text = "<" + childName;
             for (int i = 0; i < kAttributesPerElement; ++i)
-                piece += " a" + std::to_string (i) + "=\"1\"";
-            piece += "/>";
+                piece.text += " a" + std::to_string (i) + "=\"1\"";
+            piece.text += "/>";
+            piece.nodes = 1 + kAttributesPerElement;
             break;
 
         case Shape::manySiblings:
-            piece = "<" + childName + "/>";
+            piece.text = "<" + childName + "/>";
+            piece.nodes = 1;
             break;
 
         case Shape::deepNesting:
             // Below the root: the deepest chain the reader accepts.
             for (int i = 1; i < kDeepestNesting; ++i)
-                piece += "<" + childName + ">";
+                piece.text += "<" + childName + ">";
             for (int i = 1; i < kDeepestNesting; ++i)
-                piece += "</" + childName + ">";
+                piece.text += "</" + childName + ">";
+            piece.nodes = kDeepestNesting - 1;
+            break;
+
+        case Shape::textPieces:
+            piece.text = "<" + childName + ">x</" + childName + ">";
+            piece.nodes = 2;
             break;
     }
 
+    return piece;
+}
+
+/** The hardest document of `shape` the reader still accepts: pieces under the root `rootName`
+    until the next would pass the byte cap or the limit on pieces, then one text of character
+    references (each a call into the builder) up to the cap. */
+std::string makeDocument (Shape shape, const std::string& rootName, const std::string& childName, size_t bytes)
+{
+    const auto piece = makePiece (shape, childName);
     const auto open = "<" + rootName + ">";
     const auto close = "</" + rootName + ">";
+    const std::string reference = "&#38;";
     std::string document = open;
     document.reserve (bytes);
+    int nodes = 2; // the root and the closing text
 
-    while (document.size() + piece.size() + close.size() <= bytes)
-        document += piece;
+    while (document.size() + piece.text.size() + close.size() <= bytes && nodes + piece.nodes <= kMaximumXmlNodes)
+    {
+        document += piece.text;
+        nodes += piece.nodes;
+    }
+
+    while (document.size() + reference.size() + close.size() <= bytes)
+        document += reference;
 
     return document + close;
 }
@@ -206,7 +238,8 @@ void readAtCap (benchmark::State& state, const Reader& reader, Shape shape)
 const bool registered = [] {
     const std::pair<const char*, Shape> shapes[] = { { "ManyAttributes", Shape::manyAttributes },
                                                      { "ManySiblings", Shape::manySiblings },
-                                                     { "DeepNesting", Shape::deepNesting } };
+                                                     { "DeepNesting", Shape::deepNesting },
+                                                     { "TextPieces", Shape::textPieces } };
 
     for (const auto& reader : getReaders())
         for (const auto& [shapeName, shape] : shapes)

@@ -101,6 +101,7 @@ private:
     std::unordered_map<std::string, juce::Identifier> attributeNames;
     std::unique_ptr<juce::XmlElement> root;
     std::string pendingText;
+    int nodes = 0;
     bool insideCdata = false;
     bool stopped = false;
 
@@ -139,11 +140,21 @@ private:
         XML_StopParser (parser, XML_FALSE);
     }
 
+    /** Counts one more element, attribute or text piece; false (the document refused) past the limit. */
+    bool addNode()
+    {
+        if (++nodes <= kMaximumXmlNodes)
+            return true;
+
+        refuse ("more than " + juce::String (kMaximumXmlNodes) + " elements, attributes and text pieces");
+        return false;
+    }
+
     void flushText()
     {
         const bool keep = insideCdata ? ! pendingText.empty() : ! isXmlWhitespace (pendingText);
 
-        if (keep && ! open.empty())
+        if (keep && ! open.empty() && addNode())
             open.back().children.append (juce::XmlElement::createTextElement (
                 juce::String::fromUTF8 (pendingText.data(), (int) pendingText.size())));
 
@@ -156,6 +167,9 @@ private:
 
         if ((int) open.size() >= kMaximumXmlDepth)
             return refuse ("elements nested deeper than " + juce::String (kMaximumXmlDepth));
+
+        if (! addNode())
+            return;
 
         auto* element = new juce::XmlElement (tagName (name));
 
@@ -171,6 +185,9 @@ private:
         {
             if (++count > kMaximumAttributesPerElement)
                 return refuse ("more than " + juce::String (kMaximumAttributesPerElement) + " attributes on one element");
+
+            if (! addNode())
+                return;
 
             appender.append (new AttributeNode (attributeName (attribute[0]), juce::String::fromUTF8 (attribute[1])));
         }

@@ -9,8 +9,8 @@
     through a bounded stream that stops at the caller's cap, and the document is
     parsed by expat, which refuses anything that is not well formed. On top of
     expat the reader refuses a document type declaration (so no entity can
-    expand or name another file), nesting deeper than kMaximumXmlDepth and any
-    text that is not UTF-8. The result is a juce::XmlElement tree built without
+    expand or name another file), nesting deeper than kMaximumXmlDepth, more
+    pieces than kMaximumXmlNodes and any text that is not UTF-8. The result is a juce::XmlElement tree built without
     recursion, with the same shape juce::XmlDocument gives (whitespace-only text
     dropped), so callers keep their code.
 */
@@ -18,8 +18,15 @@
 /** Deepest element nesting accepted; our deepest files nest six levels. */
 constexpr int kMaximumXmlDepth = 64;
 
+/** Most elements, attributes and text pieces one document may hold. Each costs the tree an
+    allocation or two: 8 MB of empty elements, two million of them, would build a tree of a
+    hundred megabytes and keep the message thread half a second. Our files hold about 55 a
+    kilobyte, so a user file meets the limit past 4 MB, a thousand times one after the course. */
+constexpr int kMaximumXmlNodes = 250000;
+
 /** Reads one XML document from a regular file: bounded read (maxBytes), well formed with a closed root,
-    no DOCTYPE / external entities, nesting depth <= 64, checked character references.
+    no DOCTYPE / external entities, nesting depth <= 64, at most kMaximumXmlNodes pieces,
+    checked character references.
     On failure returns nullptr and sets `error` to a short reason naming the file (for the log, not for the user). */
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, juce::String& error);
 

@@ -131,3 +131,38 @@ TEST (XmlReader, AnElementOverALimitIsRefusedWholeWhereverItStands)
     EXPECT_EQ (atLimit->getAttributeValue (0), "0");
     EXPECT_NE (readXmlText (nested (kMaximumXmlDepth, "<e" + attributes (4096) + "/>"), error), nullptr) << error;
 }
+
+TEST (XmlReader, ADocumentOfMorePiecesThanTheLimitIsRefused)
+{
+    // Each case fills a root to exactly the limit with its piece (topped up with empty elements),
+    // then adds one more empty element.
+    struct Case
+    {
+        const char* what;
+        juce::String piece;
+        int pieces;
+    };
+    const Case cases[] = {
+        { "empty elements", "<e/>", 1 },
+        { "elements with attributes", "<e a=\"1\" b=\"\" c=\"x\"/>", 4 },
+        { "text pieces", "<e>x</e>", 2 },
+        { "text between elements", "<e/>x", 2 },
+        { "nested elements", "<e><f><g/></f></e>", 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const int room = kMaximumXmlNodes - 1;
+        const auto body = juce::String::repeatedString (c.piece, room / c.pieces)
+                        + juce::String::repeatedString ("<e/>", room % c.pieces);
+
+        juce::String error;
+        const auto atLimit = readXmlText ("<x>" + body + "</x>", error);
+        ASSERT_NE (atLimit, nullptr) << c.what << ": " << error;
+        EXPECT_EQ (atLimit->getNumChildElements(), room / c.pieces * (c.piece.endsWith ("x") ? 2 : 1) + room % c.pieces)
+            << c.what;
+
+        EXPECT_EQ (readXmlText ("<x>" + body + "<e/></x>", error), nullptr) << c.what;
+        EXPECT_TRUE (error.contains ("more than " + juce::String (kMaximumXmlNodes))) << c.what << ": " << error;
+    }
+}
