@@ -126,7 +126,7 @@ public:
     juce::File getDemonstrationVideo (bool resolveHostedPack) override;
     juce::String getAudioOutputDeviceName() override;
     juce::String getAudioDeviceTypeName() override;
-    bool changeLessonPack (const juce::String& packName, bool showLoading);
+    bool changeLessonPack (const juce::String& packName, bool showLoading) override;
 
     // SynthHostOwner (every screen's synthesizer)
     juce::StringArray getMidiInputNames() override;
