@@ -161,9 +161,14 @@ private:
         pendingText.clear();
     }
 
+    // Both start by ending the text before them, which can meet the limit on pieces and refuse
+    // the document; nothing of it is left to change then.
     void startElement (const XML_Char* name, const XML_Char** attributes)
     {
         flushText();
+
+        if (stopped)
+            return;
 
         if ((int) open.size() >= kMaximumXmlDepth)
             return refuse ("elements nested deeper than " + juce::String (kMaximumXmlDepth));
@@ -198,7 +203,9 @@ private:
     void endElement()
     {
         flushText();
-        open.pop_back();
+
+        if (! stopped)
+            open.pop_back();
     }
 
     /** The builder behind expat's user data; null once the document was refused. */

@@ -135,7 +135,7 @@ TEST (XmlReader, AnElementOverALimitIsRefusedWholeWhereverItStands)
 TEST (XmlReader, ADocumentOfMorePiecesThanTheLimitIsRefused)
 {
     // Each case fills a root to exactly the limit with its piece (topped up with empty elements),
-    // then adds one more empty element.
+    // then adds one more piece: an element, or text that ends when the root or an element does.
     struct Case
     {
         const char* what;
@@ -162,7 +162,10 @@ TEST (XmlReader, ADocumentOfMorePiecesThanTheLimitIsRefused)
         EXPECT_EQ (atLimit->getNumChildElements(), room / c.pieces * (c.piece.endsWith ("x") ? 2 : 1) + room % c.pieces)
             << c.what;
 
-        EXPECT_EQ (readXmlText ("<x>" + body + "<e/></x>", error), nullptr) << c.what;
-        EXPECT_TRUE (error.contains ("more than " + juce::String (kMaximumXmlNodes))) << c.what << ": " << error;
+        for (const auto* overLimit : { "<e/></x>", "y</x>", "y<e/></x>", "<![CDATA[y]]></x>" })
+        {
+            EXPECT_EQ (readXmlText ("<x>" + body + overLimit, error), nullptr) << c.what << ", then " << overLimit;
+            EXPECT_TRUE (error.contains ("more than " + juce::String (kMaximumXmlNodes))) << c.what << ": " << error;
+        }
     }
 }
