@@ -134,8 +134,8 @@ public:
     void restoreStandingStatus() override;
     std::unique_ptr<MidiControllerAssignments> createMidiAssignments() override;
 
-    // LessonPackHost (the header's lesson-pack chooser; confirmLeaveModule, changeLessonPack
-    // and requestLessonPackInfo above serve it too)
+    // LessonPackHost (the header's lesson-pack chooser; confirmLeaveModule and changeLessonPack
+    // above and requestLessonPackInfo below serve it too)
     juce::File getLessonPacksFolder() override;
     juce::String getCurrentLessonPackName() override;
     void showLessonPackNotice (const juce::String& title, const juce::String& message) override;
@@ -161,7 +161,7 @@ public:
     bool loadUser (bool fromMenu);
     /** Opens the requested user file as the current user; false (after asking what to do next) when that failed. */
     bool loadUserFile (bool fromMenu);
-    void requestLessonPackInfo (bool withPack, const juce::String& pack);
+    void requestLessonPackInfo (bool withPack, const juce::String& pack) override;
     void onlineRequestFinished (const juce::String& resultName, const juce::String& reply) override;
     /** Tells a returning user of at most one new or updated lesson pack (blocks for the request). */
     void checkForNewLessonPacks();
