@@ -149,8 +149,3 @@ bool isSafeArchiveEntryName (std::string_view name)
         start = slash + 1;
     }
 }
-
-bool isSafeArchiveEntryName (const juce::String& name)
-{
-    return isSafeArchiveEntryName (std::string_view (name.toRawUTF8(), name.getNumBytesAsUTF8()));
-}

@@ -22,6 +22,3 @@ std::optional<std::vector<std::string>> readArchiveEntryNames (const juce::File&
     byte, relative, no drive letter, no backslash, and no empty, "." or ".." component (a folder
     entry may end in one "/"). Decided from the name alone: nothing on disk is looked at. */
 bool isSafeArchiveEntryName (std::string_view name);
-
-/** The same test for a name the framework has already decoded. */
-bool isSafeArchiveEntryName (const juce::String& name);

@@ -1,6 +1,7 @@
 #include "online/Downloader.h"
 
 #include "controls/ServiceAddresses.h"
+#include "online/ArchiveEntryNames.h"
 #include "platform/PlatformFolders.h"
 
 namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "online/ArchiveEntryNames.h"
 #include "online/InstallFolders.h"
 #include "online/PackList.h"
 

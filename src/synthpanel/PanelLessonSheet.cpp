@@ -58,20 +58,27 @@ void PanelLessonSheet::buildComboBoxOptions (const juce::XmlElement* features, i
 {
     using I = SynthPanelLayout::Icon;
 
+    // A control the lesson leaves out is hidden with its caption, not graded and locked out.
+    const auto applyFeature = [features, gradeFlags] (auto& control)
+    {
+        const auto value = attributeInt (features, control.getName());
+        setCaptionVisible (&control, control.caption, value != 0);
+        gradeFlags[control.parameterIndex] = value;
+
+        if (value == 0)
+            control.lockState = 2;
+
+        return value;
+    };
+
     for (auto* slider : controls.getSliders())
     {
-        const auto value = attributeInt (features, slider->getName());
-        setCaptionVisible (slider, slider->caption, value != 0);
+        const auto value = applyFeature (*slider);
 
         if (slider->parameterIndex == P::oscMix)
             for (auto* name : { "oscMix1Label", "oscMix2Label" })
                 if (auto* label = controls.findLabel (name))
                     label->setVisible (value != 0);
-
-        gradeFlags[slider->parameterIndex] = value;
-
-        if (value == 0)
-            slider->lockState = 2;
     }
 
     if (features == nullptr || ! features->hasAttribute ("aAmp2"))
@@ -82,14 +89,7 @@ void PanelLessonSheet::buildComboBoxOptions (const juce::XmlElement* features, i
         title->setVisible (attributeInt (features, title->getName()) != 0);
 
     for (auto* box : controls.getComboBoxes())
-    {
-        const auto value = attributeInt (features, box->getName());
-        setCaptionVisible (box, box->caption, value != 0);
-        gradeFlags[box->parameterIndex] = value;
-
-        if (value == 0)
-            box->lockState = 2;
-    }
+        applyFeature (*box);
 
     const auto has = [features] (const char* name) { return features != nullptr && features->hasAttribute (name); };
 
@@ -155,14 +155,7 @@ void PanelLessonSheet::buildComboBoxOptions (const juce::XmlElement* features, i
                            { "CUTOFF", 3, I::none, "velDestCutoff" }, { "FILTER ENV", 4, I::none, "velDestEnv" } }, 1, true);
 
     for (auto* button : controls.getButtons())
-    {
-        const auto value = attributeInt (features, button->getName());
-        setCaptionVisible (button, button->caption, value != 0);
-        gradeFlags[button->parameterIndex] = value;
-
-        if (value == 0)
-            button->lockState = 2;
-    }
+        applyFeature (*button);
 }
 
 
