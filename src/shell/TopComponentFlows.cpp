@@ -9,6 +9,7 @@
 #include "media/Module.h"
 #include "online/CrashReports.h"
 #include "online/PackListRequest.h"
+#include "online/WebServiceNotice.h"
 #include "platform/ProcessMemory.h"
 #include "platform/XmlReader.h"
 #include "shell/MainWindow.h"
@@ -111,14 +112,8 @@ void TopComponent::closeHelpVideoWindow()
 void TopComponent::requestLessonPackInfo (bool withPack, const juce::String& pack)
 {
     // Without a service of our own there is nothing to ask: retrying cannot help.
-    if (! getServiceAddresses().isWebSiteSet())
-    {
-        ShellDialogs::Alert notice;
-        notice.title = TRANS ("No lesson-pack service is set up");
-        notice.message = TRANS ("This copy of Vornix has no lesson-pack service to download lesson packs from.");
-        dialogs->showAlert (notice);
+    if (! checkWebServiceIsSetUp (WebServiceFeature::lessonPacks, *dialogs))
         return;
-    }
 
     OnlineRequest request;
     request.url = makePackListUrl();
