@@ -20,6 +20,9 @@
 namespace
 {
 const juce::Colour kEditingTextColour (0xffd8d8d8);
+// The framework's usual gap before the caption, none after it: the caption's longer Spanish
+// word then fits beside its key.
+const juce::BorderSize<int> kCaptionBorder (1, 5, 1, 0);
 } // namespace
 
 ChallengeComponent::ChallengeComponent (ScreenHost& ownerToUse)
@@ -119,9 +122,12 @@ void ChallengeComponent::createChildren()
     LoopButton.addListener (this);
     addAndMakeVisible (LoopButton);
 
+    loopLabel.setText (TRANS ("LOOP"), juce::dontSendNotification);
+    metroLabel.setText (TRANS ("CLICK"), juce::dontSendNotification);
     for (auto* label : { &loopLabel, &metroLabel })
     {
         label->setFont (juce::Font ("Arial", 9.0f, juce::Font::plain));
+        label->setBorderSize (kCaptionBorder);
         label->setJustificationType (juce::Justification::centredLeft);
         label->setEditable (false, false, false);
         label->setColour (juce::Label::textColourId, juce::Colours::black);
