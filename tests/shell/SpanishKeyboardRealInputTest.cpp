@@ -48,7 +48,7 @@ bool clickAt (const juce::String& window, juce::Point<int> point)
 bool clickUntil (const juce::String& window, juce::Point<int> point, const std::function<bool()>& happened)
 {
     for (int attempt = 0; attempt < 3 && !happened(); ++attempt)
-        if (!clickAt (window, point) || pumpMessagesUntil (happened, kStepTimeoutMs / 3))
+        if (!clickAt (window, point) || pumpMessagesUntil (happened, kStepTimeoutMs))
             break;
     return happened();
 }
@@ -117,8 +117,8 @@ TEST (SpanishKeyboardRealInput, ANameAndAMessageTypedOnTheSpanishLayoutKeepEvery
 
     const auto audio = program.waitForWindowTitled ("Preferencias de MIDI y audio", kStepTimeoutMs);
     ASSERT_TRUE (audio.isNotEmpty()) << program.getLog().loadFileAsString();
-    EXPECT_TRUE (clickUntil (audio, kAudioCloseButton,
-                             [&] { return !program.hasVisibleWindowNamed ("Preferencias de MIDI y audio"); }));
+    ASSERT_TRUE (clickUntil (audio, kAudioCloseButton,
+                             [&] { return program.getVisibleWindows ("Preferencias de MIDI y audio").isEmpty(); }));
 
     const auto props = juce::parseXML (userFile);
     ASSERT_NE (props, nullptr);
