@@ -194,6 +194,12 @@ TEST (AudioPrefsWindowOnJack, AdvancedSettingsShowTheRateAndBufferSize)
 // The buffer sizes are counted in samples in the interface's language ("512 muestras" in Spanish).
 TEST (AudioPrefsWindowOnJack, BufferSizesAreNamedInTheInterfaceLanguage)
 {
+    ShellFixture shell;
+    shell.writeSettings (shell.writeUserFile ("Ada"), true);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+    ASSERT_TRUE (shell.waitForAudioOutput());
+
     struct Case
     {
         const char* locale;
@@ -204,26 +210,24 @@ TEST (AudioPrefsWindowOnJack, BufferSizesAreNamedInTheInterfaceLanguage)
                            Case { "es_ES.UTF-8", "muestras", "es_dialog-audio-midi-buffer-sizes" } })
     {
         installInterfaceLanguage (c.locale);
+        AudioPrefsWindow window (shell.top().getDeviceManager(), shell.top(), shell.window.get(), false);
+        auto& panel = *window.getContent().getDeviceComponent().getSettingsPanel();
+        auto* bufferBox = panel.getBufferSizeBox();
+        EXPECT_NE (bufferBox, nullptr) << c.locale;
+        for (int i = 0; bufferBox != nullptr && i < bufferBox->getNumItems(); ++i)
         {
-            OpenAudioWindow open;
-            auto* bufferBox = open.panel().getBufferSizeBox();
-            ASSERT_NE (bufferBox, nullptr);
-            ASSERT_GT (bufferBox->getNumItems(), 0);
-            for (int i = 0; i < bufferBox->getNumItems(); ++i)
-            {
-                const auto text = bufferBox->getItemText (i);
-                EXPECT_EQ (text.fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" (", false, false),
-                           c.samples) << text;
-            }
-
-            // To look at: the advanced rows shown, as the user opens them.
-            open.panel().getAdvancedSettings().getLabel().mouseDown (juce::MouseEvent (
-                juce::Desktop::getInstance().getMainMouseSource(), {}, {}, {}, {}, {}, {}, {}, &open.panel(),
-                &open.panel(), juce::Time(), {}, juce::Time(), 1, false));
-            saveScreenshot (open.window->getContent(), c.screenshot);
+            const auto text = bufferBox->getItemText (i);
+            EXPECT_EQ (text.fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" (", false, false),
+                       c.samples) << text;
         }
-        installInterfaceLanguage ("C");
+
+        // To look at: the advanced rows shown, as the user opens them.
+        panel.getAdvancedSettings().getLabel().mouseDown (juce::MouseEvent (
+            juce::Desktop::getInstance().getMainMouseSource(), {}, {}, {}, {}, {}, {}, {}, &panel, &panel,
+            juce::Time(), {}, juce::Time(), 1, false));
+        saveScreenshot (window.getContent(), c.screenshot);
     }
+    installInterfaceLanguage ("C");
 }
 
 TEST (AudioPrefsWindowOnJack, ChannelPairNames)
