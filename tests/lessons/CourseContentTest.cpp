@@ -1036,68 +1036,32 @@ const juce::Point<int> kFirstRowPrimaryButton { 904, 109 };
 const juce::Point<int> kDownloadCloseButton { 941, 625 };
 const juce::Point<int> kHelpVideoExitButton { 878, 623 };
 
-/** xdotool's output on the test's display; empty when it failed. */
-juce::String askXdotool (const juce::StringArray& arguments)
+/** A real click at a point of an X window (window coordinates). */
+bool clickAt (const juce::String& window, juce::Point<int> at)
 {
-    juce::ChildProcess xdotool;
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-
-    if (! xdotool.start (command, juce::ChildProcess::wantStdOut))
-        return {};
-
-    const auto output = xdotool.readAllProcessOutput();
-    return xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0 ? output.trim() : juce::String();
-}
-
-/** The xdotool words that find the program's visible window titled `title` as window "%1". */
-juce::StringArray findWindow (const RealProgram& program, const juce::String& title)
-{
-    return { "search", "--all", "--onlyvisible", "--pid", juce::String (program.pid), "--name", "^" + title + "$" };
-}
-
-bool hasWindow (const RealProgram& program, const juce::String& title)
-{
-    return askXdotool (findWindow (program, title)).isNotEmpty();
-}
-
-/** How many windows the program shows (an open menu is a window of its own). */
-int countWindows (const RealProgram& program)
-{
-    auto ids = juce::StringArray::fromLines (askXdotool ({ "search", "--onlyvisible", "--pid", juce::String (program.pid) }));
-    ids.removeEmptyStrings();
-    return ids.size();
-}
-
-/** A real click at a point of the program's window titled `title`. */
-bool clickIn (const RealProgram& program, const juce::String& title, juce::Point<int> at)
-{
-    auto arguments = findWindow (program, title);
-    arguments.addArray ({ "mousemove", "--window", "%1", juce::String (at.x), juce::String (at.y), "click", "1" });
-    return typeOnDisplay (arguments);
+    return typeOnDisplay ({ "mousemove", "--window", window, juce::String (at.x), juce::String (at.y), "click", "1" });
 }
 
 /** Clicks until `happened` holds, at most three times: on a loaded machine a click that comes
     while a window settles can go unseen, and a user would click again. */
-bool clickUntil (const RealProgram& program, const juce::String& title, juce::Point<int> at,
-                 const std::function<bool()>& happened, int waitMs)
+bool clickUntil (const juce::String& window, juce::Point<int> at, const std::function<bool()>& happened, int waitMs)
 {
     for (int attempt = 0; attempt < 3 && ! happened(); ++attempt)
-        if (clickIn (program, title, at))
+        if (clickAt (window, at))
             pumpMessagesUntil (happened, waitMs);
 
     return happened();
 }
 
-/** Where the program's window titled `title` lies on the display; empty when it is not shown. */
-juce::Rectangle<int> screenAreaOf (const RealProgram& program, const juce::String& title)
+/** Where an X window lies on the display; empty when xdotool cannot tell. */
+juce::Rectangle<int> screenAreaOf (const juce::String& window)
 {
-    auto arguments = findWindow (program, title);
-    arguments.addArray ({ "getwindowgeometry", "--shell", "%1" });
+    juce::ChildProcess xdotool;
     juce::StringPairArray values;
 
-    for (const auto& line : juce::StringArray::fromLines (askXdotool (arguments)))
-        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    if (xdotool.start (juce::StringArray { "xdotool", "getwindowgeometry", "--shell", window }))
+        for (const auto& line : juce::StringArray::fromLines (xdotool.readAllProcessOutput()))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
 
     return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
              values["HEIGHT"].getIntValue() };
@@ -1221,20 +1185,19 @@ TEST_F (CourseLowEndRealInput, DownloadingLowEndOpensItWithItsLaunchVideoAndItsL
                                                    + "</download>"));
 
     RealProgram program (home.getFolder());
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return hasWindow (program, "Vornix"); }, kProgramWindowTimeoutMs))
-        << program.getLog().loadFileAsString();
+    const auto main = program.waitForWindowTitled ("Vornix", kProgramWindowTimeoutMs);
+    ASSERT_TRUE (main.isNotEmpty()) << program.getLog().loadFileAsString();
     // The start-up check of the pack list comes first; the menu asks again.
     ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests (kPackListPath).size() == 1; }, 10000));
 
-    const auto menuShown = [&] { return countWindows (program) >= 2; };
-    ASSERT_TRUE (clickUntil (program, "Vornix", kOptionsMenu, menuShown, 3000));
+    const auto menuShown = [&] { return program.getVisibleWindows().size() >= 2; };
+    ASSERT_TRUE (clickUntil (main, kOptionsMenu, menuShown, 3000));
     ASSERT_TRUE (typeOnDisplay ({ "key", "--delay", "120", "Down", "Down", "Down", "Return" }));
 
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return hasWindow (program, "Download"); }, 10000))
-        << program.getLog().loadFileAsString();
+    const auto downloads = program.waitForWindowTitled ("Download", 10000);
+    ASSERT_TRUE (downloads.isNotEmpty()) << program.getLog().loadFileAsString();
     const auto downloadStarted = [&] { return service.getRequests ("low-end-0.zip").size() > 0; };
-    ASSERT_TRUE (clickUntil (program, "Download", kFirstRowPrimaryButton, downloadStarted, 3000))
-        << program.getLog().loadFileAsString();
+    ASSERT_TRUE (clickUntil (downloads, kFirstRowPrimaryButton, downloadStarted, 3000)) << program.getLog().loadFileAsString();
 
     // Every item arrives and is recorded, as the download window's row then shows it installed.
     const auto items = installItemsOf (*entry);
@@ -1249,13 +1212,14 @@ TEST_F (CourseLowEndRealInput, DownloadingLowEndOpensItWithItsLaunchVideoAndItsL
     saveScreenshot (captureDisplay(), "course_low_end_downloaded");
 
     // CLOSE, once the row has finished (a window with a download running stays open).
-    const auto closed = [&] { return ! hasWindow (program, "Download"); };
-    ASSERT_TRUE (clickUntil (program, "Download", kDownloadCloseButton, closed, 3000)) << program.getLog().loadFileAsString();
+    const auto closed = [&] { return program.getVisibleWindows ("Download").isEmpty(); };
+    ASSERT_TRUE (clickUntil (downloads, kDownloadCloseButton, closed, 3000)) << program.getLog().loadFileAsString();
 
     // The pack opens: its launch video plays in the help-video window named after it.
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return hasWindow (program, "Low End"); }, 10000))
-        << "the shell did not open the downloaded pack\n" << program.getLog().loadFileAsString();
-    const auto videoArea = screenAreaOf (program, "Low End").withTrimmedBottom (80);
+    const auto video = program.waitForWindowTitled ("Low End", 10000);
+    ASSERT_TRUE (video.isNotEmpty()) << "the shell did not open the downloaded pack\n"
+                                     << program.getLog().loadFileAsString();
+    const auto videoArea = screenAreaOf (video).withTrimmedBottom (80);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return showsAPicture (captureDisplayArea (videoArea)); }, 10000))
         << "the launch video shows no picture";
     saveScreenshot (captureDisplay(), "course_low_end_launch_video");
@@ -1269,8 +1233,8 @@ TEST_F (CourseLowEndRealInput, DownloadingLowEndOpensItWithItsLaunchVideoAndItsL
     ASSERT_NE (props, nullptr);
     EXPECT_EQ (props->getChildByName ("master")->getChildByName ("section")->getIntAttribute ("totalLessons"), 14);
 
-    const auto videoClosed = [&] { return ! hasWindow (program, "Low End"); };
-    ASSERT_TRUE (clickUntil (program, "Low End", kHelpVideoExitButton, videoClosed, 3000));
+    const auto videoClosed = [&] { return program.getVisibleWindows ("Low End").isEmpty(); };
+    ASSERT_TRUE (clickUntil (video, kHelpVideoExitButton, videoClosed, 3000));
     saveScreenshot (captureDisplay(), "course_low_end_home");
 
     program.interrupt();
