@@ -157,6 +157,10 @@ def write_archive_seeds():
     # A lone Latin-1 byte as a whole folder name: once enough to overflow the stack.
     latin1 = zip_bytes([("Pack/~/a", b"x", stored)])
     (folder / "entry-name-latin1.zip").write_bytes(latin1.replace(b"Pack/~/a", b"Pack/\xfc/a"))
+    # Packs zipped by real archivers, each storing the Spanish names its own way: with and without
+    # the UTF-8 flag, behind "./", decomposed, in code page 437 (made by their make-archives.sh).
+    for archive in sorted((REPOSITORY / "tests" / "fixtures" / "archives").glob("*.zip")):
+        shutil.copyfile(archive, folder / ("archiver-" + archive.name))
 
 
 if __name__ == "__main__":
