@@ -77,7 +77,8 @@ juce::Time getLastChangeWithin (const juce::File& entry)
 {
     auto latest = entry.getLastModificationTime();
     if (entry.isDirectory() && ! entry.isSymbolicLink())
-        for (const auto& inside : juce::RangedDirectoryIterator (entry, true, "*", juce::File::findFilesAndDirectories))
+        for (const auto& inside : juce::RangedDirectoryIterator (entry, true, "*", juce::File::findFilesAndDirectories,
+                                                                 juce::File::FollowSymlinks::no))
             latest = juce::jmax (latest, inside.getModificationTime());
     return latest;
 }
