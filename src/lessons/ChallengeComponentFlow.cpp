@@ -384,8 +384,9 @@ void ChallengeComponent::finishChallenge()
     profile().clearLessonProgress();
     setStatus (TRANS ("Challenge Finished"));
 
-    for (auto* button : std::initializer_list<juce::Button*> { &nextButton, &myPatchButton, &hiddenPatchButton,
-                                                              &playButton, &LoopButton, &resetButton })
+    // FAV goes dim with the rest under the finish panel, which covers it.
+    for (auto* button : std::initializer_list<juce::Button*>{&nextButton, &myPatchButton, &hiddenPatchButton,
+                                                             &playButton, &LoopButton, &resetButton, &favButton})
         button->setEnabled (false);
 
     float total = 0.0f;
@@ -416,7 +417,7 @@ void ChallengeComponent::restart()
     setNextButtonImages (startImage, startDownImage);
     hideHeaderStars();
 
-    for (auto* button : std::initializer_list<juce::Button*> { &nextButton, &playButton, &LoopButton })
+    for (auto* button : std::initializer_list<juce::Button*>{&nextButton, &playButton, &LoopButton, &favButton})
         button->setEnabled (true);
     g_lessonInProgress = true;
     nextButton.triggerClick();

@@ -143,7 +143,7 @@ void TopComponent::onlineRequestFinished (const juce::String& resultName, const 
 
     {
         const MenuOffWhileOpen menuOff (mainWindow);
-        dialogs->showDownloadWindow (reply, autoStart, packName);
+        dialogs->showDownloadWindow (*this, reply, autoStart, packName);
     }
 
     if (lessonPackBox != nullptr)
@@ -246,7 +246,7 @@ void TopComponent::showAboutText()
         }
     }
 
-    dialogs->showAbout (text);
+    dialogs->showAbout (*this, text);
 }
 
 bool TopComponent::handleCommand (int commandId)
@@ -310,7 +310,7 @@ bool TopComponent::handleCommand (int commandId)
             pauseLesson();
             const auto reports = findUnsentCrashReports (getCrashReportsFolder(), settingsFile);
             const MenuOffWhileOpen menuOff (mainWindow);
-            dialogs->showFeedbackForm (reports);
+            dialogs->showFeedbackForm (*this, reports);
             break;
         }
 
@@ -322,7 +322,7 @@ bool TopComponent::handleCommand (int commandId)
             if (currentModule != nullptr)
                 currentModule->getScoreReport (patchFile, submittedFile, score);
             const MenuOffWhileOpen menuOff (mainWindow);
-            dialogs->showScoreForm ({ patchFile, submittedFile }, userProfile->getCurrentLessonPath(), score);
+            dialogs->showScoreForm (*this, {patchFile, submittedFile}, userProfile->getCurrentLessonPath(), score);
             break;
         }
 

@@ -287,7 +287,7 @@ TEST (SpanishInterfaceOnJack, TheMainWindowMenusPreferencesAndDownloadsFitTheirS
     }
 
     {
-        PrefsWindow prefs (shell.top(), false);
+        PrefsWindow prefs (shell.top(), shell.window.get(), false);
         pumpMessagesFor (50);
         expectLabelsFit (prefs, "preferences");
         saveScreenshot (prefs, "es_preferences");
