@@ -3,8 +3,8 @@
 #include "lessons/MidiClip.h"
 
 #include "controls/MyKeyboardComponent.h"
-#include "engine/SynthAudioSource.h"
 #include "controls/ShellImages.h"
+#include "engine/SynthAudioSource.h"
 #include "media/ScreenHost.h"
 #include "platform/PlatformFolders.h"
 
