@@ -148,6 +148,17 @@ namespace
         costs log(tracks). */
     juce::MidiMessageSequence mergeTracks (std::vector<TrackEvents>& tracks)
     {
+        // Events are added in time order, so each lands at the end at once.
+        juce::MidiMessageSequence merged;
+
+        if (tracks.size() == 1)
+        {
+            for (auto& message : tracks.front())
+                merged.addEvent (std::move (message));
+
+            return merged;
+        }
+
         struct Cursor
         {
             double time;
@@ -166,15 +177,12 @@ namespace
                 heap.push_back ({ tracks[t].front().getTimeStamp(), t, 0 });
 
         std::make_heap (heap.begin(), heap.end(), comesLater);
-        juce::MidiMessageSequence merged;
 
         while (! heap.empty())
         {
             std::pop_heap (heap.begin(), heap.end(), comesLater);
             auto& next = heap.back();
             auto& track = tracks[next.track];
-
-            // In time order, so each event lands at the end at once.
             merged.addEvent (std::move (track[next.index]));
 
             if (++next.index < track.size())
