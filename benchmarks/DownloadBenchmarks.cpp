@@ -1,7 +1,7 @@
-#include "controls/ServiceAddresses.h"
 #include "online/Downloader.h"
 #include "online/OnlineConnector.h"
 #include "online/PackListRequest.h"
+#include "shared/ServiceAddresses.h"
 #include "support/LocalWebService.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,7 @@
 #include "ControlImages.h"
 
+#include "shared/PictureLanguage.h"
+
 #include "VornixBinaryData.h"
 
 namespace
@@ -19,39 +21,15 @@ juce::Image loadEmbeddedFile (const juce::String& fileName)
 
     return {};
 }
-
-juce::Image loadEmbeddedResource (const juce::String& resourceName)
-{
-    int size = 0;
-    if (const auto* data = VornixBinaryData::getNamedResource (resourceName.toRawUTF8(), size))
-        return juce::ImageCache::getFromMemory (data, size);
-
-    return {};
-}
 } // namespace
-
-juce::String ControlImages::getLanguagePrefix()
-{
-    const auto* mappings = juce::LocalisedStrings::getCurrentMappings();
-    return mappings != nullptr && mappings->getLanguageName() == "Spanish" ? "es_" : "";
-}
 
 juce::Image ControlImages::load (const juce::String& fileName)
 {
-    if (const auto prefix = getLanguagePrefix(); prefix.isNotEmpty())
+    if (const auto prefix = getPictureLanguagePrefix(); prefix.isNotEmpty())
         if (auto translated = loadEmbeddedFile (prefix + fileName); translated.isValid())
             return translated;
 
     return loadEmbeddedFile (fileName);
-}
-
-juce::Image ControlImages::loadResource (const juce::String& resourceName)
-{
-    if (const auto prefix = getLanguagePrefix(); prefix.isNotEmpty())
-        if (auto translated = loadEmbeddedResource (prefix + resourceName); translated.isValid())
-            return translated;
-
-    return loadEmbeddedResource (resourceName);
 }
 
 juce::Array<juce::Image> ControlImages::loadFrames (const juce::String& fileName, int frameCount)

@@ -16,12 +16,6 @@ public:
     /** The embedded picture with this file name, e.g. "tick_on.png". */
     static juce::Image load (const juce::String& fileName);
 
-    /** The embedded picture with this resource name, e.g. "shell_start_lesson_png". */
-    static juce::Image loadResource (const juce::String& resourceName);
-
-    /** "es_" while the Spanish interface is installed, else empty: the prefix of the pictures shown. */
-    static juce::String getLanguagePrefix();
-
     /** A filmstrip picture cut into `frameCount` frames of equal height, top to bottom.
         Gives an empty list when the picture is missing or not divisible into the frames. */
     static juce::Array<juce::Image> loadFrames (const juce::String& fileName, int frameCount);

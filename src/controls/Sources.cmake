@@ -34,8 +34,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RhythmSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SegmentDisplayTypeface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SemiSlider.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ServiceAddresses.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ShellImages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthLookAndFeel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TransparentLabel.cpp

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/ServiceAddresses.h"
+#include "shared/ServiceAddresses.h"
 
 #include <juce_core/juce_core.h>
 

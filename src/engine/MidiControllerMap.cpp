@@ -1,8 +1,6 @@
 #include "engine/MidiControllerMap.h"
 
-MidiControllerMap gMidiControllerMap;
-std::atomic<bool> gMidiLearnActive { false };
-std::atomic<int> gMidiLearnParameter { -1 };
+#include "shared/ProgramMidiControllerMap.h"
 
 MidiControllerMap::MidiControllerMap()
 {

@@ -62,12 +62,3 @@ private:
     std::atomic<int> completedLearn { kUnbound };
     LearnCompletionHandler completionHandler;
 };
-
-/** The one controller map of the program. */
-extern MidiControllerMap gMidiControllerMap;
-
-/** A MIDI learn waits for the next controller. */
-extern std::atomic<bool> gMidiLearnActive;
-
-/** The parameter a pending learn will bind; -1 at start. */
-extern std::atomic<int> gMidiLearnParameter;

@@ -7,14 +7,13 @@
 
 #include "lessons/ChallengeComponent.h"
 
-#include "controls/ShellImages.h"
 #include "controls/SupportContact.h"
 #include "lessons/ChallengeScoring.h"
 #include "lessons/FavoriteWindow.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/LessonComponent.h"
 #include "media/ScreenHost.h"
-#include "users/ShellState.h"
+#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -351,12 +350,20 @@ void ChallengeComponent::handleAsyncUpdate()
 
     if (nextMode == submitMode)
     {
-        owner.launchHelpVideoIfAutomatic ("Chal2", "chal2VidWatched", false, false, true, false);
+        owner.launchHelpVideoIfAutomatic ("Chal2", "chal2VidWatched",
+                                          [challenge = juce::Component::SafePointer<ChallengeComponent> (this)] {
+                                              if (challenge != nullptr)
+                                                  challenge->startChecking();
+                                          });
         user.setVideoWatched ("chal2VidWatched");
     }
     else
     {
-        owner.launchHelpVideoIfAutomatic ("Finish", "finishVidWatched", false, false, false, true);
+        owner.launchHelpVideoIfAutomatic ("Finish", "finishVidWatched",
+                                          [challenge = juce::Component::SafePointer<ChallengeComponent> (this)] {
+                                              if (challenge != nullptr)
+                                                  challenge->startFinishing();
+                                          });
         user.setVideoWatched ("finishVidWatched");
     }
 }

@@ -13,7 +13,6 @@
 #include "lessons/MidiClip.h"
 #include "media/ScreenHost.h"
 #include "synthpanel/PresetFile.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -313,7 +312,7 @@ void ChallengeComponent::loadPatchMidi (bool tryAgain)
         source->togglePlayback (true, true);
     source->sequenceLoaded.store (false);
 
-    if (! gScreenLoading)
+    if (! owner.isScreenLoading())
     {
         ShellDialogs::Alert notice;
         notice.title = TRANS ("Uh Oh! The MIDI for patch ") + fileNamePart (definition->getPatchFile (getFileIndex (tryAgain)).getFullPathName())
@@ -419,7 +418,7 @@ void ChallengeComponent::restart()
 
     for (auto* button : std::initializer_list<juce::Button*>{&nextButton, &playButton, &LoopButton, &favButton})
         button->setEnabled (true);
-    g_lessonInProgress = true;
+    owner.setLessonInProgress (true);
     nextButton.triggerClick();
 }
 

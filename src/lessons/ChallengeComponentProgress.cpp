@@ -7,12 +7,11 @@
 
 #include "lessons/ChallengeProgress.h"
 #include "media/ScreenHost.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 void ChallengeComponent::saveProgress()
 {
-    if (! g_lessonInProgress || nextMode == startMode)
+    if (! owner.isLessonInProgress() || nextMode == startMode)
         return;
 
     ChallengeProgress progress;

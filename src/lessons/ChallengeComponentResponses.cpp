@@ -9,7 +9,7 @@
 #include "controls/SupportContact.h"
 #include "lessons/LessonComponent.h"
 #include "media/ScreenHost.h"
-#include "users/ShellState.h"
+#include "shared/ResourcePaths.h"
 #include "users/UserProfile.h"
 
 namespace

@@ -1,10 +1,10 @@
 #include "lessons/FavoriteComponent.h"
 
 #include "controls/FontFaces.h"
-#include "controls/ShellImages.h"
 #include "engine/SynthParameters.h"
 #include "lessons/PlainFileName.h"
-#include "media/ShellDialogs.h"
+#include "shared/ShellDialogs.h"
+#include "shared/ShellImages.h"
 #include "synthpanel/PresetBox.h"
 #include "synthpanel/PresetFile.h"
 #include "synthpanel/PresetHandler.h"

@@ -1,6 +1,6 @@
 #include "lessons/FavoriteWindow.h"
 
-#include "media/ShellDialogs.h"
+#include "shared/ShellDialogs.h"
 #include "synthpanel/SynthHostComponent.h"
 
 FavoriteWindow::FavoriteWindow (bool* resultFlag, SynthHostComponent& host, ShellDialogs& dialogs)

@@ -1,6 +1,6 @@
 #include "lessons/HiddenPatchCoverComponent.h"
 
-#include "controls/ShellImages.h"
+#include "shared/ShellImages.h"
 
 namespace
 {

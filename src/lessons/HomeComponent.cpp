@@ -1,9 +1,8 @@
 #include "lessons/HomeComponent.h"
 
-#include "controls/ShellImages.h"
 #include "lessons/ScreenLabel.h"
 #include "media/ScreenHost.h"
-#include "users/ShellState.h"
+#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -95,7 +94,7 @@ void HomeComponent::buttonClicked (juce::Button* button)
     if (button != &startButton)
         return;
 
-    gLessonStartedFromHome = true;
+    owner->setLessonStartedFromHome (true);
     owner->launchCurrentLesson();
 }
 

@@ -1,11 +1,10 @@
 #include "lessons/LessonComponent.h"
 
-#include "controls/ShellImages.h"
 #include "lessons/ChallengeDefinition.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/ScreenLabel.h"
 #include "media/ScreenHost.h"
-#include "users/ShellState.h"
+#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -137,7 +136,7 @@ void LessonComponent::start()
         owner->logLessonEvent ("lessonNoVideo", {});
     }
 
-    gScreenLoading = false;
+    owner->setScreenLoading (false);
     setDemonstrationGuide (demonstrationGuide);
 
     auto& user = owner->getUserProfile();
@@ -184,7 +183,14 @@ void LessonComponent::switchView()
         auto& user = owner->getUserProfile();
         if (! user.isVideoWatched ("chal1VidWatched") && user.autoLaunchHelpVids)
         {
-            owner->launchHelpVideoIfAutomatic ("Chal1", "chal1VidWatched", false, true);
+            owner->launchHelpVideoIfAutomatic ("Chal1", "chal1VidWatched",
+                                               [screen = juce::Component::SafePointer<LessonComponent> (this)] {
+                                                   if (screen != nullptr)
+                                                   {
+                                                       screen->showChallenge();
+                                                       screen->setKeyboardFocusAllowed (true);
+                                                   }
+                                               });
             user.setVideoWatched ("chal1VidWatched");
         }
         else
@@ -243,16 +249,6 @@ void LessonComponent::showChallenge()
     challenge->askResume();
 }
 
-void LessonComponent::startChecking()
-{
-    challenge->startChecking();
-}
-
-void LessonComponent::startFinishing()
-{
-    challenge->startFinishing();
-}
-
 void LessonComponent::setDemonstrationGuide (const juce::String& text)
 {
     demonstrationGuide = text;
@@ -271,7 +267,7 @@ void LessonComponent::showFinishPanel (int stars)
         return;
 
     finishPanel->setStars (stars);
-    g_lessonInProgress = false;
+    owner->setLessonInProgress (false);
     finishPanel->setVisible (true);
     finishPanel->toFront (false);
     owner->setGuideText ({});

@@ -37,9 +37,6 @@ public:
     void setKeyboardFocusAllowed (bool allowed) override;
     void focusKeyboard() override;
     void audioDeviceChanged() override;
-    void showChallenge() override;
-    void startChecking() override;
-    void startFinishing() override;
     int getCurrentView() override { return currentView; }
     void loadPreset() override;
     void getScoreReport (juce::String& patchFile, juce::String& submittedFile, float& percent) override;
@@ -66,6 +63,8 @@ public:
 
 private:
     void setViewButtonImages();
+    /** Shows the challenge view's challenge and asks whether to resume a saved one. */
+    void showChallenge();
 
     ScreenHost* owner;
     std::unique_ptr<DemonstrationPlayer> player;

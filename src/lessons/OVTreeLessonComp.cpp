@@ -3,9 +3,8 @@
 #include "controls/FontFaces.h"
 #include "lessons/OVTreeViewItem.h"
 #include "lessons/SidebarComponent.h"
-#include "media/Module.h"
 #include "media/ScreenHost.h"
-#include "users/ShellState.h"
+#include "shared/ScreenKind.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -61,17 +60,19 @@ bool OVTreeLessonComp::isLocked() const
 
 bool OVTreeLessonComp::isRunning() const
 {
-    return g_lessonInProgress && isNamed (gCurrentLessonElement, lesson.getStringAttribute ("name"))
+    auto* top = sidebar.getTop();
+    return top != nullptr && top->isLessonInProgress()
+        && isNamed (gCurrentLessonElement, lesson.getStringAttribute ("name"))
         && isNamed (gCurrentLevelElement, levelItem.element.getStringAttribute ("name"));
 }
 
 int OVTreeLessonComp::getLaunchKind (const juce::String& type)
 {
     if (type == "quiz")
-        return Module::quizKind;
+        return ScreenKind::quiz;
     if (type == "task")
-        return Module::taskKind;
-    return Module::lessonKind;
+        return ScreenKind::task;
+    return ScreenKind::lesson;
 }
 
 void OVTreeLessonComp::showPressedImages()
@@ -101,7 +102,11 @@ void OVTreeLessonComp::updateButtonState()
 
 void OVTreeLessonComp::buttonClicked (juce::Button* button)
 {
-    if (button != &goButton || gScreenLoading)
+    if (button != &goButton)
+        return;
+
+    // While a launched screen is being prepared, Go buttons do nothing.
+    if (auto* top = sidebar.getTop(); top != nullptr && top->isScreenLoading())
         return;
 
     showPressedImages();
@@ -143,7 +148,7 @@ bool OVTreeLessonComp::confirmLaunch()
 
     sidebar.getUserProfile().setCurrentLevelAndLesson (levelName, lessonName);
     levelItem.treeHasChanged();
-    gLessonStartedFromHome = false;
+    top->setLessonStartedFromHome (false);
     top->launchModule (kind, true);
     return true;
 }

@@ -2,15 +2,16 @@
 
 #include "controls/FontFaces.h"
 #include "controls/MyKeyboardComponent.h"
-#include "controls/ShellImages.h"
 #include "controls/SupportContact.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/MidiClip.h"
 #include "lessons/QuizExamples.h"
 #include "media/ScreenHost.h"
 #include "platform/XmlReader.h"
+#include "shared/AnalyticsSwitch.h"
+#include "shared/ResourcePaths.h"
+#include "shared/ShellImages.h"
 #include "synthpanel/PresetFile.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <juce_analytics/juce_analytics.h>
@@ -468,7 +469,7 @@ void QuizComponent::finishQuiz()
     finishPanel.setVisible (true);
     finishPanel.toFront (false);
     playResponse ((Sound) (zeroStarsSound + juce::jlimit (0, 3, result.average)));
-    g_lessonInProgress = false;
+    owner->setLessonInProgress (false);
 }
 
 void QuizComponent::repeatQuiz()
@@ -477,7 +478,7 @@ void QuizComponent::repeatQuiz()
     currentQuestion = nullptr;
     responses->stop();
     showNextImages (false);
-    g_lessonInProgress = true;
+    owner->setLessonInProgress (true);
     loadFirstQuestion();
     finishPanel.setVisible (false);
 }

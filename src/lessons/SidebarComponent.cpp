@@ -1,6 +1,6 @@
 #include "lessons/SidebarComponent.h"
 
-#include "controls/ShellImages.h"
+#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace

@@ -3,10 +3,10 @@
 #include "lessons/MidiClip.h"
 
 #include "controls/MyKeyboardComponent.h"
-#include "controls/ShellImages.h"
 #include "engine/SynthAudioSource.h"
 #include "media/ScreenHost.h"
 #include "platform/PlatformFolders.h"
+#include "shared/ShellImages.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "lessons/LessonComponent.h"
 #include "lessons/ScreenLabel.h"
 
-#include "controls/ShellImages.h"
 #include "media/ScreenHost.h"
-#include "users/ShellState.h"
+#include "shared/ScreenKind.h"
+#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -103,9 +103,9 @@ void TaskComponent::buttonClicked (juce::Button* button)
 
     if (button == &xButton)
     {
-        g_lessonInProgress = false;
+        owner->setLessonInProgress (false);
         user.advanceToNextLesson();
-        owner->launchModule (Module::homeKind, true);
+        owner->launchModule (ScreenKind::home, true);
     }
     else if (button == &nextLessonButton)
     {

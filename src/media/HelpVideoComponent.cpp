@@ -7,7 +7,6 @@
 #include "media/MediaEvents.h"
 #include "media/ScreenHost.h"
 #include "media/VideoWatch.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -344,8 +343,7 @@ void HelpVideoComponent::buttonClicked (juce::Button* button)
             exitFullScreen();
         logExit();
         window.setVisible (false);
-        gHelpVideoNextLesson = true;
-        shell->helpVideoWindowFinished();
+        shell->helpVideoWindowFinished (true);
     }
 }
 

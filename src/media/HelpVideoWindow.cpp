@@ -2,7 +2,6 @@
 
 #include "media/HelpVideoComponent.h"
 #include "media/ScreenHost.h"
-#include "users/ShellState.h"
 
 namespace
 {
@@ -45,6 +44,5 @@ void HelpVideoWindow::closeButtonPressed()
 {
     content->logExit();
     setVisible (false);
-    gHelpVideoClosed = true;
-    shell->helpVideoWindowFinished();
+    shell->helpVideoWindowFinished (false);
 }

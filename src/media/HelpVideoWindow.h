@@ -8,8 +8,8 @@ class ScreenHost;
 class HelpVideoComponent;
 
 /*  The separate window of help videos and of lessons shown as a video: holds
-    the player, keeps its proportions, and on closing raises the shell's
-    "closed" hand-back flag and wakes the shell, which then deletes the window.
+    the player, keeps its proportions, and on closing tells the shell that it
+    was closed, which then deletes the window.
 */
 class HelpVideoWindow : public juce::DocumentWindow
 {

@@ -1,7 +1,7 @@
 #include "media/MediaEvents.h"
 
 #include "media/VLCComponent.h"
-#include "users/ShellState.h"
+#include "shared/AnalyticsSwitch.h"
 
 #include <juce_analytics/juce_analytics.h>
 

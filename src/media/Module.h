@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  One screen below the main window's header: home, lesson, quiz, task or the
-    standalone synthesizer. The shell owns exactly one at a time, builds it
+    standalone synthesizer (the kinds of shared/ScreenKind). The shell owns exactly one at a time, builds it
     hidden, polls checkReady() every 60 ms until it answers true, then lays it
     out at 652 x 561 and shows it. The base does nothing; each screen overrides
     what it offers.
@@ -11,16 +11,6 @@
 class Module : public juce::Component
 {
 public:
-    /** The kinds the shell launches, by the number it stores. */
-    enum Kind
-    {
-        homeKind = 1,
-        lessonKind = 2,
-        quizKind = 3,
-        taskKind = 4,
-        standaloneKind = 5
-    };
-
     Module() = default;
     ~Module() override = default;
 
@@ -35,9 +25,6 @@ public:
     virtual void focusKeyboard() {}
     /** After the audio and MIDI settings window closes. */
     virtual void audioDeviceChanged() {}
-    virtual void showChallenge() {}
-    virtual void startChecking() {}
-    virtual void startFinishing() {}
     /** -1 for screens without views; a lesson answers 0 (demonstration) or 1 (challenge). */
     virtual int getCurrentView() { return -1; }
     virtual void loadPreset() {}

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "media/ShellDialogs.h"
+#include "shared/ShellDialogs.h"
 #include "synthpanel/SynthHostOwner.h"
 
 #include <juce_core/juce_core.h>
+
+#include <functional>
 
 class UserProfile;
 
 /*  What a screen (home, lesson, quiz, task, standalone, the videos and the
     table of contents) may use of the shell that shows it: the header's status
     text, guide line and stars, the modal dialogs, launching and leaving a
-    screen, the current user and lesson, and, as a synth host, the audio device
-    and mixer. The shell implements it; a screen names nothing else of the
+    screen, the current user and lesson, what the shell keeps about the screen it
+    shows, and, as a synth host, the audio device and mixer. The shell implements it; a screen names nothing else of the
     shell. Message thread only.
 */
 class ScreenHost : public SynthHostOwner
@@ -41,12 +43,31 @@ public:
     virtual void launchCurrentLesson() = 0;
     virtual bool confirmLeaveModule (const juce::String& question, bool returnHome, bool allowHelpVideo) = 0;
     virtual void showErrorAndGoHome (const juce::String& message) = 0;
+    /** Plays the help video `videoName` ("Chal1", "Quiz", ...) when the user wants help videos
+        played automatically, and marks `watchedFlag` watched. `afterClose`, when given, is what
+        the asking screen wants done once the video's window has closed; the shell keeps it and
+        runs it at each close of the window until another help video plays by name (from here or
+        the Help menu). Nothing is played, and nothing kept, for a user who turned automatic help
+        videos off. */
     virtual void launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
-                                             bool afterStartTimer = false, bool afterShowChallenge = false,
-                                             bool afterStartChecking = false, bool afterStartFinishing = false) = 0;
-    /** The help-video window was closed or asked for the next lesson (its flag is set): the shell
+                                             std::function<void()> afterClose = {}) = 0;
+    /** The help-video window was closed, or its "NEXT LESSON" pressed (`nextLesson`): the shell
         carries on from there once the window's own event has returned. */
-    virtual void helpVideoWindowFinished() = 0;
+    virtual void helpVideoWindowFinished (bool nextLesson) = 0;
+
+    // What the shell keeps about the screen it shows
+    /** A lesson, quiz or task runs: before a window or a help video the shell pauses the screen's
+        media, and the table of contents marks the running lesson's Go button. Launching a screen
+        sets or clears it; a screen clears it when it has finished and sets it when it starts over. */
+    virtual bool isLessonInProgress() const = 0;
+    virtual void setLessonInProgress (bool inProgress) = 0;
+    /** From a launch until the launched screen is shown: Go buttons ignore clicks meanwhile. A
+        lesson that starts its content before the shell shows it ends this itself. */
+    virtual bool isScreenLoading() const = 0;
+    virtual void setScreenLoading (bool loading) = 0;
+    /** Whether the lesson now launched was started from the home screen (its start button) rather
+        than from the table of contents, whose items the next home screen then refreshes. */
+    virtual void setLessonStartedFromHome (bool fromHome) = 0;
 
     // The current lesson
     virtual juce::File getCurrentLessonIndexFile() = 0;

@@ -2,10 +2,10 @@
 
 #include "controls/MyAlertWindow.h"
 #include <juce_analytics/juce_analytics.h>
-#include "controls/ShellImages.h"
 #include "online/DownloadWindow.h"
 #include "platform/ProgramVersion.h"
-#include "users/ShellState.h"
+#include "shared/AnalyticsSwitch.h"
+#include "shared/ShellImages.h"
 
 namespace
 {
@@ -268,7 +268,8 @@ void DownloadItemComponent::timerCallback (int timerID)
         }
 
         if (downloader->hasRecordedLaunchItem() && name != kBuiltInPackName)
-            gPendingLessonPackName = name;
+            if (auto* owner = getDownloadComponent())
+                owner->setPendingLessonPackName (name);
 
         if (downloader->isFinishing())
             bar.setText (barWord ("FINISHING"));
@@ -303,8 +304,8 @@ void DownloadItemComponent::timerCallback (int timerID)
         }
 
         record.removePack (name, environment.folders);
-        if (gPendingLessonPackName == name)
-            gPendingLessonPackName.clear();
+        if (auto* owner = getDownloadComponent())
+            owner->withdrawPendingLessonPack (name);
         stopTimer (removingTimer);
         primaryButton.setEnabled (true);
         setRecordedVersion();
@@ -321,7 +322,8 @@ void DownloadItemComponent::timerCallback (int timerID)
         stopTimer (pausingTimer);
         status = "finished";
         if (downloader->hasRecordedLaunchItem() && name != kBuiltInPackName)
-            gPendingLessonPackName = name;
+            if (auto* owner = getDownloadComponent())
+                owner->setPendingLessonPackName (name);
         // A pack of which nothing arrived is forgotten; one with installed items stays partly installed.
         if (record.getRowState (*pack) == notInstalledRow)
             record.removeItem (name);

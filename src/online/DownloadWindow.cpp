@@ -3,12 +3,12 @@
 #include "controls/DialogPlacement.h"
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
-#include "controls/ServiceAddresses.h"
-#include "controls/ShellImages.h"
 #include "controls/SupportContact.h"
 #include "online/PackListRequest.h"
 #include "platform/ProgramVersion.h"
-#include "users/ShellState.h"
+#include "shared/ServiceAddresses.h"
+#include "shared/SettingsDocument.h"
+#include "shared/ShellImages.h"
 
 namespace
 {
@@ -187,6 +187,12 @@ void DownloadComponent::setIdleItemsEnabled (bool enabled)
         list->getRow (i)->setIdleButtonsEnabled (enabled);
 }
 
+void DownloadComponent::withdrawPendingLessonPack (const juce::String& packName)
+{
+    if (pendingLessonPackName == packName)
+        pendingLessonPackName.clear();
+}
+
 //==============================================================================
 DownloadWindow::DownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName,
                                 juce::Component* mainWindow, const DownloadEnvironment& environment)
@@ -216,6 +222,13 @@ DownloadWindow::~DownloadWindow()
 DownloadComponent* DownloadWindow::getDownloadComponent() const
 {
     return dynamic_cast<DownloadComponent*> (getContentComponent());
+}
+
+juce::String DownloadWindow::getPendingLessonPackName() const
+{
+    if (auto* content = getDownloadComponent())
+        return content->getPendingLessonPackName();
+    return {};
 }
 
 void DownloadWindow::closeButtonPressed()

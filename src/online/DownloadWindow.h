@@ -60,6 +60,12 @@ public:
     bool isAnyDownloadRunning() const;
     void setIdleItemsEnabled (bool enabled);
 
+    /** The pack a row asks the shell to open once the window has closed: a downloaded pack with
+        a lesson to launch. Empty when none; a row whose pack is removed again withdraws it. */
+    void setPendingLessonPackName (const juce::String& packName) { pendingLessonPackName = packName; }
+    void withdrawPendingLessonPack (const juce::String& packName);
+    juce::String getPendingLessonPackName() const { return pendingLessonPackName; }
+
     DownloadDisplayComponent& getList() { return *list; }
     juce::Button& getCloseButton() { return closeButton; }
 
@@ -70,6 +76,7 @@ private:
     MyImageButton closeButton { "closeButton" };
     juce::Viewport viewport { "viewport" };
     DownloadDisplayComponent* list = nullptr; // owned by the viewport
+    juce::String pendingLessonPackName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadComponent)
 };
@@ -92,6 +99,9 @@ public:
     void closeWindow();
 
     DownloadComponent* getDownloadComponent() const;
+
+    /** The pack the window asks the shell to open now that it has closed, or empty. */
+    juce::String getPendingLessonPackName() const;
 
 private:
     std::unique_ptr<juce::FileLogger> log;

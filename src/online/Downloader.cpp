@@ -1,8 +1,8 @@
 #include "online/Downloader.h"
 
-#include "controls/ServiceAddresses.h"
 #include "online/ArchiveEntryNames.h"
 #include "platform/PlatformFolders.h"
+#include "shared/ServiceAddresses.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "online/EmailSender.h"
 
-#include "controls/ServiceAddresses.h"
 #include "platform/ProgramVersion.h"
+#include "shared/ServiceAddresses.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include "controls/DialogPlacement.h"
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
-#include "controls/ShellImages.h"
 #include "controls/SupportContact.h"
 #include "online/CrashReportRecord.h"
+#include "shared/ShellImages.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "online/InstallFolders.h"
 
 #include "platform/PlatformFolders.h"
+#include "shared/ResourcePaths.h"
 #include "synthpanel/PresetBox.h"
-#include "users/ShellState.h"
 
 InstallFolders InstallFolders::forProgram()
 {

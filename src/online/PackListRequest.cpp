@@ -1,10 +1,10 @@
 #include "online/PackListRequest.h"
 
-#include "controls/ServiceAddresses.h"
 #include "controls/SupportContact.h"
 #include "online/OnlineConnector.h"
 #include "platform/XmlReader.h"
-#include "users/ShellState.h"
+#include "shared/ResourcePaths.h"
+#include "shared/ServiceAddresses.h"
 
 juce::URL makePackListUrl()
 {

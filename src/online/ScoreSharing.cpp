@@ -1,8 +1,8 @@
 #include "online/ScoreSharing.h"
 
-#include "controls/ServiceAddresses.h"
 #include "online/MachineIdentity.h"
 #include "online/WebServiceNotice.h"
+#include "shared/ServiceAddresses.h"
 #include "users/UserProfile.h"
 
 juce::URL makeShareUrl (ShareSite site, int stars, const juce::String& lessonName, const juce::String& identifier)

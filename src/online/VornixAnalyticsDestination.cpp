@@ -1,9 +1,9 @@
 #include "online/VornixAnalyticsDestination.h"
 
-#include "controls/ServiceAddresses.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
-#include "users/ShellState.h"
+#include "shared/ServiceAddresses.h"
+#include "shared/SettingsDocument.h"
 
 namespace
 {

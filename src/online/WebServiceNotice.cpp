@@ -1,6 +1,6 @@
 #include "online/WebServiceNotice.h"
 
-#include "controls/ServiceAddresses.h"
+#include "shared/ServiceAddresses.h"
 
 bool checkWebServiceIsSetUp (WebServiceFeature feature, ShellDialogs& dialogs)
 {

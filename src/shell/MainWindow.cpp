@@ -3,9 +3,9 @@
 #include "platform/KeyRepeat.h"
 #include "platform/KeyboardTextInput.h"
 
-#include "media/ShellDialogs.h"
+#include "shared/ScreenKind.h"
+#include "shell/ShellWindows.h"
 #include "shell/TopComponent.h"
-#include "users/ShellState.h"
 
 namespace
 {
@@ -69,7 +69,7 @@ private:
 };
 } // namespace
 
-MainWindow::MainWindow (std::unique_ptr<ShellDialogs> dialogs)
+MainWindow::MainWindow (std::unique_ptr<ShellWindows> dialogs)
     : juce::DocumentWindow ("Vornix", kWindowBackground,
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
 {
@@ -137,19 +137,19 @@ void MainWindow::updateCommandsForModule (int kind)
 {
     switch (kind)
     {
-        case 1:
-        case 3:
-        case 4:
+        case ScreenKind::home:
+        case ScreenKind::quiz:
+        case ScreenKind::task:
             loadPresetEnabled = false;
             launchSynthEnabled = true;
             knobNotchesEnabled = false;
             break;
-        case 2:
+        case ScreenKind::lesson:
             loadPresetEnabled = false;
             launchSynthEnabled = true;
             knobNotchesEnabled = true;
             break;
-        case 5:
+        case ScreenKind::standalone:
             loadPresetEnabled = true;
             launchSynthEnabled = false;
             knobNotchesEnabled = true;
@@ -176,7 +176,7 @@ bool MainWindow::isCommandEnabled (int commandId)
 
 void MainWindow::confirmQuit()
 {
-    if (! gScreenShown || topComponent == nullptr)
+    if (topComponent == nullptr || ! topComponent->isScreenShown())
         return;
 
     if (! topComponent->confirmLeaveModule ("Are you sure you want to quit Vornix?", true, true))

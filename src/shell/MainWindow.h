@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/ShellDialogs.h"
+#include "shell/ShellWindows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -49,7 +49,7 @@ public:
     static constexpr int kSpacerItemId = 99;
 
     /** Builds the window hidden. `dialogs` answers the shell's modal questions; null means the real dialogs. */
-    explicit MainWindow (std::unique_ptr<ShellDialogs> dialogs = nullptr);
+    explicit MainWindow (std::unique_ptr<ShellWindows> dialogs = nullptr);
     ~MainWindow() override;
 
     /** The quit question; does nothing while a launched screen is still being prepared. */

@@ -5,10 +5,8 @@
 #include "online/DownloadWindow.h"
 #include "online/FeedbackComponent.h"
 #include "shell/AudioPrefsWindow.h"
-#include "shell/MainWindow.h"
 #include "shell/PrefsWindow.h"
 #include "shell/SettingsFile.h"
-#include "shell/TopComponent.h"
 #include "shell/UserWindow.h"
 #include "users/UserFileXml.h"
 
@@ -69,14 +67,14 @@ juce::File ModalShellDialogs::chooseUserFileToOpen (const juce::String& title, c
     return {};
 }
 
-void ModalShellDialogs::showAudioSettings (TopComponent& top)
+void ModalShellDialogs::showAudioSettings (SettingsDialogOwner& owner, juce::Component* centreOver)
 {
-    AudioPrefsWindow window (top.getDeviceManager(), top, top.getMainWindow());
+    AudioPrefsWindow window (owner.getDeviceManager(), owner, centreOver);
 }
 
-void ModalShellDialogs::showPreferences (TopComponent& top)
+void ModalShellDialogs::showPreferences (SettingsDialogOwner& owner, juce::Component* centreOver)
 {
-    PrefsWindow window (top, top.getMainWindow());
+    PrefsWindow window (owner, centreOver);
 }
 
 void ModalShellDialogs::quitApplication()
@@ -85,26 +83,27 @@ void ModalShellDialogs::quitApplication()
     juce::Timer::callAfterDelay (kQuitDelayMs, [] { juce::JUCEApplicationBase::quit(); });
 }
 
-void ModalShellDialogs::showDownloadWindow (TopComponent& top, const juce::String& listText, bool autoStart,
-                                            const juce::String& packName)
+juce::String ModalShellDialogs::showDownloadWindow (juce::Component* centreOver, const juce::String& listText,
+                                                    bool autoStart, const juce::String& packName)
 {
-    DownloadWindow window (listText, autoStart, packName, top.getMainWindow());
+    DownloadWindow window (listText, autoStart, packName, centreOver);
+    return window.getPendingLessonPackName();
 }
 
-void ModalShellDialogs::showFeedbackForm (TopComponent& top, const juce::StringArray& crashReports)
+void ModalShellDialogs::showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports)
 {
     SettingsFile sentReports;
     FeedbackWindow window (crashReports, getStoredEmail(), sentReports);
-    showFeedbackWindow (window, top.getMainWindow());
+    showFeedbackWindow (window, centreOver);
 }
 
-void ModalShellDialogs::showScoreForm (TopComponent& top, const juce::StringArray& reportFiles,
+void ModalShellDialogs::showScoreForm (juce::Component* centreOver, const juce::StringArray& reportFiles,
                                        const juce::String& levelLesson, float score)
 {
-    FeedbackWindow window (reportFiles, getStoredEmail(), levelLesson, score, top.getMainWindow());
+    FeedbackWindow window (reportFiles, getStoredEmail(), levelLesson, score, centreOver);
 }
 
-void ModalShellDialogs::showAbout (TopComponent& top, const juce::String& text)
+void ModalShellDialogs::showAbout (juce::Component* centreOver, const juce::String& text)
 {
-    AboutWindow window (text, top.getMainWindow());
+    AboutWindow window (text, centreOver);
 }

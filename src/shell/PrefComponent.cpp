@@ -4,8 +4,9 @@
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/SupportContact.h"
+#include "shared/AnalyticsSwitch.h"
+#include "shared/ResourcePaths.h"
 #include "shell/SettingsFile.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <juce_analytics/juce_analytics.h>

@@ -1,11 +1,9 @@
 #include "shell/SettingsFile.h"
 
-#include "controls/ServiceAddresses.h"
+#include "shared/ServiceAddresses.h"
 
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
-
-std::unique_ptr<juce::XmlElement> gSettingsXml;
 
 namespace
 {

@@ -5,7 +5,8 @@
 
 #include "online/CrashReportRecord.h"
 #include "platform/ProgramVersion.h"
-#include "users/ShellState.h"
+#include "shared/AnalyticsSwitch.h"
+#include "shared/SettingsDocument.h"
 #include "users/UserSettings.h"
 
 /*  The application-wide settings: one XML document ("UsersMaster.xml", root
@@ -14,9 +15,6 @@
     back after it. The document, the file and these functions belong to the
     message thread only; the audio thread never touches them.
 */
-
-/** The parsed settings document's root element; null until loaded and after shut-down. */
-extern std::unique_ptr<juce::XmlElement> gSettingsXml;
 
 /** Largest settings file that is read; a bigger file is treated as unreadable. */
 constexpr juce::int64 kMaximumSettingsFileBytes = 4 * 1024 * 1024;

@@ -17,6 +17,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SettingsWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TopComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TopComponentFlows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TopComponentHelpVideos.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TopComponentStartup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TopComponentScreens.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserComponent.cpp

@@ -1,7 +1,12 @@
+// The top component itself: building and tearing down what the shell owns,
+// the header (status text, guide line, stars), the layout of the window, the
+// table of contents and the screen, the table of contents' toggle, the
+// asynchronous update that serves the shell's requests in their fixed order,
+// and following a change of the audio and MIDI devices. Message thread only.
+
 #include "shell/TopComponent.h"
 
 #include "controls/FontFaces.h"
-#include "controls/ShellImages.h"
 #include "lessons/SidebarComponent.h"
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
@@ -9,12 +14,15 @@
 #include "platform/NativeWindowStacking.h"
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
+#include "shared/ResourcePaths.h"
+#include "shared/ScreenKind.h"
+#include "shared/SettingsDocument.h"
+#include "shared/ShellImages.h"
 #include "shell/MainWindow.h"
 #include "shell/ModalShellDialogs.h"
 #include "shell/SettingsFile.h"
 #include "synthpanel/LessonPackBox.h"
 #include "synthpanel/PresetHandler.h"
-#include "users/ShellState.h"
 #include "users/UserFileBackup.h"
 #include "users/UserProfile.h"
 
@@ -84,7 +92,7 @@ void Resizer::run()
 }
 
 //==============================================================================
-TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dialogsToUse)
+TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellWindows> dialogsToUse)
     : mainWindow (owner), dialogs (std::move (dialogsToUse))
 {
     if (dialogs == nullptr)
@@ -95,8 +103,8 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dia
     const auto& displays = juce::Desktop::getInstance().getDisplays();
     if (auto* display = displays.getPrimaryDisplay())
     {
-        gScreenWidth = display->userArea.getWidth();
-        gScreenHeight = display->userArea.getHeight();
+        screenWidth = display->userArea.getWidth();
+        screenHeight = display->userArea.getHeight();
     }
 
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
@@ -109,9 +117,9 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dia
     player.setSource (mixer.get());
     deviceManager.addAudioCallback (&player);
 
-    gMidiInputNames.clear();
+    midiInputNames.clear();
     for (const auto& device : juce::MidiInput::getAvailableDevices())
-        gMidiInputNames.add (device.name);
+        midiInputNames.add (device.name);
 
     setWantsKeyboardFocus (false);
 
@@ -232,7 +240,7 @@ void TopComponent::resized()
     if (! layoutReady)
         return;
 
-    const int w = gSidebarWidth;
+    const int w = sidebarWidth;
     const int d = headerOffset;
 
     guideLabel.setBounds (w + 15, 622 - d, 651, 24);
@@ -246,7 +254,7 @@ void TopComponent::resized()
 
 void TopComponent::paint (juce::Graphics& g)
 {
-    const int w = gSidebarWidth;
+    const int w = sidebarWidth;
     const int d = headerOffset;
 
     g.fillAll (kHeaderBackground);
@@ -258,7 +266,7 @@ void TopComponent::paint (juce::Graphics& g)
 
     if (currentModule != nullptr)
     {
-        if (moduleKind == Module::lessonKind)
+        if (moduleKind == ScreenKind::lesson)
         {
             if (currentModule->getCurrentView() == 1 && ! starRowHidden)
             {
@@ -279,7 +287,7 @@ void TopComponent::paint (juce::Graphics& g)
             if (currentModule->isVisible())
                 currentModule->focusKeyboard();
         }
-        else if (moduleKind == Module::standaloneKind)
+        else if (moduleKind == ScreenKind::standalone)
         {
             currentModule->focusKeyboard();
         }
@@ -307,7 +315,7 @@ void TopComponent::setGuideText (const juce::String& text)
 
 void TopComponent::setStarRowHidden (bool hidden)
 {
-    if (moduleKind != Module::lessonKind)
+    if (moduleKind != ScreenKind::lesson)
         return;
 
     starRowHidden = hidden;
@@ -342,14 +350,14 @@ bool TopComponent::isSidebarVisible() const
 
 void TopComponent::layoutMainWindow()
 {
-    setSize (gSidebarWidth + kWindowBaseWidth, contentHeight);
+    setSize (sidebarWidth + kWindowBaseWidth, contentHeight);
 
     if (mainWindow != nullptr)
     {
         mainWindow->setContentComponentSize (getWidth(), getHeight());
         mainWindow->centreWithSize (mainWindow->getWidth(), mainWindow->getHeight());
 
-        if (gSidebarWidth == kSidebarHiddenWidth)
+        if (sidebarWidth == kSidebarHiddenWidth)
             mainWindow->setTopLeftPosition (mainWindow->getX() - kHiddenSidebarWindowShift, mainWindow->getY());
 
         if (! mainWindow->isOnDesktop())
@@ -391,7 +399,7 @@ void TopComponent::rebuildSidebar()
         addChildComponent (*lessonPackBox);
     }
 
-    gSidebarWidth = shown ? kSidebarShownWidth : kSidebarHiddenWidth;
+    sidebarWidth = shown ? kSidebarShownWidth : kSidebarHiddenWidth;
     if (creating)
     {
         sidebar->setVisible (shown);
@@ -420,7 +428,7 @@ void TopComponent::storeSidebarVisibility()
 void TopComponent::layoutCurrentModule()
 {
     if (currentModule != nullptr)
-        currentModule->setBounds (gSidebarWidth + 15, 53 - headerOffset, kScreenWidth, kScreenHeight);
+        currentModule->setBounds (sidebarWidth + 15, 53 - headerOffset, kScreenWidth, kScreenHeight);
 }
 
 void TopComponent::deleteCurrentModule()
@@ -449,18 +457,18 @@ void TopComponent::buttonClicked (juce::Button* button)
         return;
 
     int screenX = 0;
-    if (gSidebarWidth == kSidebarShownWidth)
+    if (sidebarWidth == kSidebarShownWidth)
     {
         if (sidebar != nullptr)
             sidebar->setVisible (false);
         if (lessonPackBox != nullptr)
             lessonPackBox->setVisible (false);
-        gSidebarWidth = kSidebarHiddenWidth;
+        sidebarWidth = kSidebarHiddenWidth;
         screenX = 8;
     }
     else
     {
-        gSidebarWidth = kSidebarShownWidth;
+        sidebarWidth = kSidebarShownWidth;
         screenX = 335;
     }
 
@@ -470,7 +478,7 @@ void TopComponent::buttonClicked (juce::Button* button)
     repaint();
     resized();
 
-    setSize (gSidebarWidth + kWindowBaseWidth, contentHeight);
+    setSize (sidebarWidth + kWindowBaseWidth, contentHeight);
     if (mainWindow != nullptr)
         mainWindow->setContentComponentSize (getWidth(), getHeight());
 
@@ -479,11 +487,25 @@ void TopComponent::buttonClicked (juce::Button* button)
         resizer->startThread();
 }
 
+//==============================================================================
+void TopComponent::handleAsyncUpdate()
+{
+    // One pass serves every request raised so far, in this order; a step may raise a
+    // request that a later step of the same pass serves.
+    if (! serveStartupRequests())
+        return;
+
+    serveHelpVideoWindowRequests();
+
+    if (sidebarToggled)
+        finishSidebarToggle();
+}
+
 void TopComponent::finishSidebarToggle()
 {
     sidebarToggled = false;
 
-    if (gSidebarWidth == kSidebarHiddenWidth)
+    if (sidebarWidth == kSidebarHiddenWidth)
     {
         userProfile->setSidebarVisible (false);
         setSidebarImages (false);
@@ -502,8 +524,8 @@ void TopComponent::finishSidebarToggle()
 void TopComponent::audioSettingsChanged()
 {
     for (const auto& device : juce::MidiInput::getAvailableDevices())
-        if (! gMidiInputNames.contains (device.name))
-            gMidiInputNames.add (device.name);
+        if (! midiInputNames.contains (device.name))
+            midiInputNames.add (device.name);
 
     if (currentModule != nullptr)
         currentModule->audioDeviceChanged();

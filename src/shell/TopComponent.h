@@ -11,9 +11,11 @@
 #include "online/OnlineConnector.h"
 #include "shell/SettingsDialogOwner.h"
 #include "shell/SettingsFile.h"
+#include "shell/ShellWindows.h"
 #include "synthpanel/LessonPackHost.h"
 #include "users/ProblemReportHost.h"
 
+#include <functional>
 #include <memory>
 
 class MainWindow;
@@ -82,7 +84,7 @@ public:
     static constexpr int kMaximumLoadingLength = 23;
 
     /** `dialogs` answers every modal question; null means the program's real dialogs. */
-    TopComponent (MainWindow* owner, std::unique_ptr<ShellDialogs> dialogs);
+    TopComponent (MainWindow* owner, std::unique_ptr<ShellWindows> dialogs);
     ~TopComponent() override;
 
     //==============================================================================
@@ -103,6 +105,9 @@ public:
     void repaintShell() override { repaint(); }
 
     bool isSidebarVisible() const;
+    /** 320 while the table of contents is shown, -7 while it is hidden; every x position of the
+        header and of the screen is offset by it. */
+    int getSidebarWidth() const { return sidebarWidth; }
     void layoutMainWindow();
     void rebuildSidebar();
     void storeSidebarVisibility();
@@ -140,16 +145,33 @@ public:
     juce::String getCurrentLessonPackName() override;
     void showLessonPackNotice (const juce::String& title, const juce::String& message) override;
 
+    // What the shell keeps about the screen it shows
+    bool isLessonInProgress() const override { return lessonInProgress; }
+    void setLessonInProgress (bool inProgress) override { lessonInProgress = inProgress; }
+    bool isScreenLoading() const override { return screenLoading; }
+    void setScreenLoading (bool loading) override { screenLoading = loading; }
+    void setLessonStartedFromHome (bool fromHome) override { lessonStartedFromHome = fromHome; }
+    bool isLessonStartedFromHome() const { return lessonStartedFromHome; }
+    /** False from a launch until the launched screen is shown; quit waits for it. */
+    bool isScreenShown() const { return screenShown; }
+    /** The pack the download window asked to open, from its close until the shell has opened it. */
+    juce::String getPendingLessonPackName() const { return pendingLessonPackName; }
+
+    //==============================================================================
+    // Help videos
     void launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
-                                     bool afterStartTimer = false, bool afterShowChallenge = false,
-                                     bool afterStartChecking = false, bool afterStartFinishing = false) override;
-    void helpVideoWindowFinished() override { triggerAsyncUpdate(); }
+                                     std::function<void()> afterClose = {}) override;
+    void helpVideoWindowFinished (bool nextLesson) override;
+    /** Plays a help video by name: the screen's media pauses, the video is marked watched and
+        `afterClose` replaces what the window's closes run (see launchHelpVideoIfAutomatic). */
     void playHelpVideo (const juce::String& videoName, const juce::String& watchedFlag,
-                        bool afterStartTimer, bool afterShowChallenge, bool afterStartChecking,
-                        bool afterStartFinishing);
+                        std::function<void()> afterClose);
     void openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson);
     void closeHelpVideoWindow();
     HelpVideoWindow* getHelpVideoWindow() const { return helpVideoWindow.get(); }
+    /** Whether the window's close, or its request for the next lesson, still waits for the shell. */
+    bool isHelpVideoClosed() const { return helpVideoClosed; }
+    bool isHelpVideoNextLessonRequested() const { return helpVideoNextLesson; }
 
     //==============================================================================
     // Users, start-up and commands
@@ -191,6 +213,12 @@ public:
     void setNextLessonName (const juce::String& name) { nextLessonName = name; }
 
 private:
+    /** Serves the start-up and user requests; false when no user could be made, which ends the pass. */
+    bool serveStartupRequests();
+    /** Starts the 300 ms timer that rebuilds the table of contents and shows the main window. */
+    void showWindowSoon();
+    /** Carries on after the help-video window closed or asked for the next lesson. */
+    void serveHelpVideoWindowRequests();
     void initialisePaths();
     void loadImages();
     void createHeaderComponents();
@@ -252,7 +280,7 @@ private:
     std::unique_ptr<juce::MixerAudioSource> mixer;
     SynthLookAndFeel lookAndFeel;
     MainWindow* mainWindow;
-    std::unique_ptr<ShellDialogs> dialogs;
+    std::unique_ptr<ShellWindows> dialogs;
     ProblemReporter problemHost { *this };
 
     int moduleKind = 0;
@@ -275,10 +303,24 @@ private:
     juce::Image screenFrameImage, statusBackgroundImage, statusOverlayImage, starRowImage, starImage,
         guideBarImage, sidebarOpenImage, sidebarOpenDownImage, sidebarCloseImage, sidebarCloseDownImage;
 
-    bool afterHelpStartTimer = false;
-    bool afterHelpShowChallenge = false;
-    bool afterHelpStartChecking = false;
-    bool afterHelpStartFinishing = false;
+    /** What the last help video played by name asked to be done when its window closes. */
+    std::function<void()> afterHelpVideoCloses;
+    bool helpVideoClosed = false;
+    bool helpVideoNextLesson = false;
+
+    bool lessonInProgress = false;
+    bool screenLoading = false;
+    bool screenShown = true;
+    bool lessonStartedFromHome = true;
+    juce::String pendingLessonPackName;
+
+    /** Names of the MIDI inputs: filled when built, only ever extended. */
+    juce::StringArray midiInputNames;
+    int sidebarWidth = kSidebarHiddenWidth;
+    /** The usable size of the main display, stored when built. */
+    int screenWidth = 0;
+    int screenHeight = 0;
+
     bool starsShown = false;
     bool layoutReady = false;
 

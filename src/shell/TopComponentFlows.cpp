@@ -1,23 +1,21 @@
-// The top component's flows outside start-up and screen switching: help videos,
-// the lesson-pack requests, the shell's timers and the menu commands. Message
-// thread only.
+// The top component's menu commands, the lesson-pack requests (the download
+// window and the new-pack check) and the shell's timers. Message thread only.
 
 #include "shell/TopComponent.h"
 
-#include "controls/ServiceAddresses.h"
-#include "media/HelpVideoWindow.h"
 #include "media/Module.h"
 #include "online/CrashReports.h"
 #include "online/PackListRequest.h"
 #include "online/WebServiceNotice.h"
-#include "platform/ProcessMemory.h"
 #include "platform/XmlReader.h"
+#include "shared/ResourcePaths.h"
+#include "shared/ScreenKind.h"
+#include "shared/ServiceAddresses.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuOffWhileOpen.h"
 #include "shell/SettingsFile.h"
 #include "shell/VornixApplication.h"
 #include "synthpanel/LessonPackBox.h"
-#include "users/ShellState.h"
 #include "users/UserFileXml.h"
 #include "users/UserProfile.h"
 
@@ -43,72 +41,6 @@ constexpr HelpVideo kHelpVideos[] = {
 } // namespace
 
 //==============================================================================
-void TopComponent::playHelpVideo (const juce::String& videoName, const juce::String& watchedFlag,
-                                  bool afterStartTimer, bool afterShowChallenge, bool afterStartChecking,
-                                  bool afterStartFinishing)
-{
-    if (currentModule != nullptr)
-    {
-        if (g_lessonInProgress)
-            currentModule->pauseMedia();
-        else
-            currentModule->setKeyboardFocusAllowed (false);
-    }
-
-    openHelpVideoWindow (gResourcesPath + "Help Videos" + gPathSeparator + videoName + ".mp4", TRANS ("Help Video"), false);
-
-    if (videoName != "DemoEnd" && videoName != "DemoEndFromButton")
-        userProfile->setVideoWatched (watchedFlag);
-
-    userProfile->save();
-
-    afterHelpStartTimer = afterStartTimer;
-    afterHelpShowChallenge = afterShowChallenge;
-    afterHelpStartChecking = afterStartChecking;
-    afterHelpStartFinishing = afterStartFinishing;
-}
-
-void TopComponent::openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson)
-{
-    // A video started while the window was being prepared (the home screen's automatic one) plays on the user's devices.
-    restorePendingAudioDevices();
-
-    if (getAudioOutputDeviceName().isEmpty())
-    {
-        ShellDialogs::Alert notice;
-        notice.title = TRANS ("You have no audio output device selected!");
-        notice.message = TRANS ("You must enable an audio output device\nbefore you launch a help video");
-        dialogs->showAlert (notice);
-        dialogs->showAudioSettings (*this);
-    }
-
-    // Still no device: no video, but whatever waits for the window's close goes on.
-    if (getAudioOutputDeviceName().isEmpty())
-    {
-        gHelpVideoClosed = true;
-        triggerAsyncUpdate();
-        return;
-    }
-
-    if (helpVideoWindow == nullptr)
-        helpVideoWindow = std::make_unique<HelpVideoWindow> (this, title, offerNextLesson);
-
-    helpVideoWindow->playHelpVideo (videoPath, getAudioOutputDeviceName());
-}
-
-void TopComponent::closeHelpVideoWindow()
-{
-    // Deleting the window stops its player and watcher first.
-    helpVideoWindow.reset();
-    releaseFreedMemory();
-
-    if (mainWindow != nullptr)
-    {
-        mainWindow->setPlayingHelpVideo (0);
-        mainWindow->setUserCommandsEnabled (true);
-    }
-}
-
 void TopComponent::requestLessonPackInfo (bool withPack, const juce::String& pack)
 {
     // Without a service of our own there is nothing to ask: retrying cannot help.
@@ -143,16 +75,16 @@ void TopComponent::onlineRequestFinished (const juce::String& resultName, const 
 
     {
         const MenuOffWhileOpen menuOff (mainWindow);
-        dialogs->showDownloadWindow (*this, reply, autoStart, packName);
+        pendingLessonPackName = dialogs->showDownloadWindow (mainWindow, reply, autoStart, packName);
     }
 
     if (lessonPackBox != nullptr)
     {
         lessonPackBox->refreshAndCheckCurrentPack();
-        if (gPendingLessonPackName.isNotEmpty())
-            lessonPackBox->selectLessonPack (gPendingLessonPackName, true);
+        if (pendingLessonPackName.isNotEmpty())
+            lessonPackBox->selectLessonPack (pendingLessonPackName, true);
     }
-    gPendingLessonPackName.clear();
+    pendingLessonPackName.clear();
 }
 
 void TopComponent::checkForNewLessonPacks()
@@ -203,7 +135,7 @@ void TopComponent::timerCallback (int timerID)
             if (getStatusText().length() > kMaximumLoadingLength)
             {
                 stopTimer (timerID);
-                launchModule (Module::homeKind, true);
+                launchModule (ScreenKind::home, true);
 
                 if (timerID == newUserLoadingTimer && userProfile->autoLaunchHelpVids
                     && ! userProfile->isVideoWatched ("introVidWatched"))
@@ -246,21 +178,21 @@ void TopComponent::showAboutText()
         }
     }
 
-    dialogs->showAbout (*this, text);
+    dialogs->showAbout (mainWindow, text);
 }
 
 bool TopComponent::handleCommand (int commandId)
 {
     auto pauseLesson = [this] {
-        if (g_lessonInProgress && currentModule != nullptr)
+        if (lessonInProgress && currentModule != nullptr)
             currentModule->pauseMedia();
     };
 
     // The settings windows pause the lesson and keep the menu off while they are open.
-    auto showSettingsWindow = [this, &pauseLesson] (void (ShellDialogs::*show) (TopComponent&)) {
+    auto showSettingsWindow = [this, &pauseLesson] (void (ShellWindows::*show) (SettingsDialogOwner&, juce::Component*)) {
         pauseLesson();
         const MenuOffWhileOpen menuOff (mainWindow);
-        (dialogs.get()->*show) (*this);
+        (dialogs.get()->*show) (*this, mainWindow);
     };
 
     switch (commandId)
@@ -283,12 +215,12 @@ bool TopComponent::handleCommand (int commandId)
             break;
 
         case MainWindow::audioSettingsCommand:
-            showSettingsWindow (&ShellDialogs::showAudioSettings);
+            showSettingsWindow (&ShellWindows::showAudioSettings);
             break;
 
         case MainWindow::launchSynthCommand:
             if (confirmLeaveModule ("Are you sure you want to launch the synth?", true, false))
-                launchModule (Module::standaloneKind, true);
+                launchModule (ScreenKind::standalone, true);
             break;
 
         case MainWindow::knobNotchesCommand:
@@ -310,7 +242,7 @@ bool TopComponent::handleCommand (int commandId)
             pauseLesson();
             const auto reports = findUnsentCrashReports (getCrashReportsFolder(), settingsFile);
             const MenuOffWhileOpen menuOff (mainWindow);
-            dialogs->showFeedbackForm (*this, reports);
+            dialogs->showFeedbackForm (mainWindow, reports);
             break;
         }
 
@@ -322,7 +254,7 @@ bool TopComponent::handleCommand (int commandId)
             if (currentModule != nullptr)
                 currentModule->getScoreReport (patchFile, submittedFile, score);
             const MenuOffWhileOpen menuOff (mainWindow);
-            dialogs->showScoreForm (*this, {patchFile, submittedFile}, userProfile->getCurrentLessonPath(), score);
+            dialogs->showScoreForm (mainWindow, {patchFile, submittedFile}, userProfile->getCurrentLessonPath(), score);
             break;
         }
 
@@ -333,7 +265,7 @@ bool TopComponent::handleCommand (int commandId)
             break;
 
         case MainWindow::preferencesCommand:
-            showSettingsWindow (&ShellDialogs::showPreferences);
+            showSettingsWindow (&ShellWindows::showPreferences);
             break;
 
         case MainWindow::downloadPacksCommand:
@@ -353,7 +285,7 @@ bool TopComponent::handleCommand (int commandId)
 
             if (mainWindow != nullptr)
                 mainWindow->setUserCommandsEnabled (false);
-            playHelpVideo (video->name, video->watchedFlag, false, false, false, false);
+            playHelpVideo (video->name, video->watchedFlag, {});
             if (mainWindow != nullptr)
                 mainWindow->setPlayingHelpVideo (commandId);
             break;

@@ -1,5 +1,7 @@
 // Screen switching: launches with their refusals, readiness polling, leaving a
-// screen, lesson paths and lesson-pack changes.
+// screen, the lesson events, lesson paths and lesson-pack changes, and what the
+// screens' synthesizers and the lesson-pack chooser ask of the shell. Message
+// thread only.
 
 #include "shell/TopComponent.h"
 
@@ -12,11 +14,13 @@
 #include "lessons/TaskComponent.h"
 #include "media/Module.h"
 #include "platform/XmlReader.h"
+#include "shared/AnalyticsSwitch.h"
+#include "shared/ResourcePaths.h"
+#include "shared/ScreenKind.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramMidiAssignments.h"
 #include "shell/SettingsFile.h"
 #include "users/LessonPackIntegration.h"
-#include "users/ShellState.h"
 #include "users/UserFileXml.h"
 #include "users/UserProfile.h"
 
@@ -32,11 +36,11 @@ int readinessTimerFor (int kind)
 {
     switch (kind)
     {
-        case Module::homeKind:       return TopComponent::homeReadyTimer;
-        case Module::lessonKind:     return TopComponent::lessonReadyTimer;
-        case Module::quizKind:       return TopComponent::quizReadyTimer;
-        case Module::taskKind:       return TopComponent::taskReadyTimer;
-        case Module::standaloneKind: return TopComponent::standaloneReadyTimer;
+        case ScreenKind::home:       return TopComponent::homeReadyTimer;
+        case ScreenKind::lesson:     return TopComponent::lessonReadyTimer;
+        case ScreenKind::quiz:       return TopComponent::quizReadyTimer;
+        case ScreenKind::task:       return TopComponent::taskReadyTimer;
+        case ScreenKind::standalone: return TopComponent::standaloneReadyTimer;
         default:                     return -1;
     }
 }
@@ -59,23 +63,16 @@ void logEvent (const juce::String& name, const juce::StringPairArray& properties
 
 } // namespace
 
-bool isSafeLessonPackName (const juce::String& name)
-{
-    // A pack name names one folder of "Challenges": never a path.
-    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf ("/\\")
-        && ! name.containsChar (0);
-}
-
 //==============================================================================
 std::unique_ptr<Module> TopComponent::createModuleComponent (int kind)
 {
     switch (kind)
     {
-        case Module::homeKind:       return std::make_unique<HomeComponent> (this);
-        case Module::lessonKind:     return std::make_unique<LessonComponent> (this);
-        case Module::quizKind:       return std::make_unique<QuizComponent> (this);
-        case Module::taskKind:       return std::make_unique<TaskComponent> (this);
-        case Module::standaloneKind: return std::make_unique<StandaloneComponent> (this);
+        case ScreenKind::home:       return std::make_unique<HomeComponent> (this);
+        case ScreenKind::lesson:     return std::make_unique<LessonComponent> (this);
+        case ScreenKind::quiz:       return std::make_unique<QuizComponent> (this);
+        case ScreenKind::task:       return std::make_unique<TaskComponent> (this);
+        case ScreenKind::standalone: return std::make_unique<StandaloneComponent> (this);
         default:                     return nullptr;
     }
 }
@@ -113,8 +110,8 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
     extra.set ("reason", reason);
     logModuleEvent ("invalidLesson", kind, extra);
 
-    if (moduleKind != Module::homeKind)
-        launchModule (Module::homeKind, true);
+    if (moduleKind != ScreenKind::home)
+        launchModule (ScreenKind::home, true);
 
     if (reason == "no lesson")
     {
@@ -146,13 +143,13 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
         notice.title = "You have no audio output device selected!";
         notice.message = "You must enable an audio output device\nbefore you launch a lesson";
         dialogs->showAlert (notice);
-        dialogs->showAudioSettings (*this);
+        dialogs->showAudioSettings (*this, mainWindow);
     }
 }
 
 void TopComponent::launchModule (int kind, bool allowHelpVideo)
 {
-    if (kind < Module::homeKind || kind > Module::standaloneKind)
+    if (kind < ScreenKind::home || kind > ScreenKind::standalone)
     {
         jassertfalse;  // every caller names one of the five screens
         return;
@@ -160,12 +157,12 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
 
     const bool lessonFinished = lessonAttribute ("finished") == "true";
 
-    const auto fileToCheck = kind == Module::taskKind ? getDemonstrationVideo (false) : getCurrentLessonIndexFile();
+    const auto fileToCheck = kind == ScreenKind::task ? getDemonstrationVideo (false) : getCurrentLessonIndexFile();
 
     juce::String refusal;
-    if (kind != Module::homeKind)
+    if (kind != ScreenKind::home)
     {
-        if (kind >= Module::lessonKind && kind <= Module::taskKind
+        if (kind >= ScreenKind::lesson && kind <= ScreenKind::task
             && (fileToCheck.getFullPathName().isEmpty() || ! fileToCheck.existsAsFile()))
             refusal = "no lesson";
 
@@ -179,14 +176,14 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
     }
     else
     {
-        if (kind == Module::taskKind && lessonAttribute ("useHelpVideoPlayer") == "true")
+        if (kind == ScreenKind::task && lessonAttribute ("useHelpVideoPlayer") == "true")
         {
             openHelpVideoWindow (getDemonstrationVideo (false).getFullPathName(), userProfile->getCurrentLesson(), true);
             unlockCurrentLesson();
             userProfile->markLessonFinished();
             userProfile->updateLessonsPassed();
             nextLessonName = userProfile->getCurrentLesson();
-            kind = Module::homeKind;
+            kind = ScreenKind::home;
         }
 
         // The screen being replaced may still be loading: its timer must not go on to show,
@@ -195,7 +192,7 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
         deleteCurrentModule();
 
         setGuideText ({});
-        if (kind == Module::homeKind)
+        if (kind == ScreenKind::home)
         {
             setStatusText (TRANS ("Hey ") + userProfile->username, juce::dontSendNotification, false);
             setGuideText (TRANS ("Click the \"Start Lesson\" button to begin."));
@@ -214,33 +211,33 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
         if (currentModule != nullptr)
             addChildComponent (*currentModule);
 
-        gScreenShown = false;
-        gScreenLoading = true;
+        screenShown = false;
+        screenLoading = true;
 
-        if (kind != Module::homeKind)
+        if (kind != ScreenKind::home)
         {
             juce::StringPairArray extra;
             extra.set ("helpVideo", boolText (allowHelpVideo));
             extra.set ("lessonRetry", boolText (lessonFinished));
-            logModuleEvent (kind == Module::standaloneKind ? "startSynth" : "startLesson", kind, extra);
+            logModuleEvent (kind == ScreenKind::standalone ? "startSynth" : "startLesson", kind, extra);
         }
 
-        if (kind == Module::homeKind)
+        if (kind == ScreenKind::home)
         {
-            g_lessonInProgress = false;
+            lessonInProgress = false;
 
             if (allowHelpVideo && userProfile->isVideoWatched ("introVidWatched")
-                && ! userProfile->isVideoWatched ("miscVidWatched") && previousModuleKind != Module::standaloneKind
+                && ! userProfile->isVideoWatched ("miscVidWatched") && previousModuleKind != ScreenKind::standalone
                 && helpVideoWindow == nullptr)
                 launchHelpVideoIfAutomatic ("Details", "miscVidWatched");
 
-            if (gLessonStartedFromHome && sidebar != nullptr)
+            if (lessonStartedFromHome && sidebar != nullptr)
                 sidebar->refreshItems();
         }
-        else if (kind != Module::standaloneKind)
+        else if (kind != ScreenKind::standalone)
         {
             unlockCurrentLesson();
-            g_lessonInProgress = true;
+            lessonInProgress = true;
         }
 
         startTimer (readinessTimerFor (kind), kReadinessPollMs);
@@ -250,7 +247,7 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
         sidebar->rebuildTree();
 
     if (mainWindow != nullptr)
-        mainWindow->updateCommandsForModule (refusal.isEmpty() ? kind : (int) Module::homeKind);
+        mainWindow->updateCommandsForModule (refusal.isEmpty() ? kind : (int) ScreenKind::home);
 }
 
 void TopComponent::launchCurrentLesson()
@@ -258,11 +255,11 @@ void TopComponent::launchCurrentLesson()
     const auto type = getCurrentLessonType();
 
     if (type == "quiz")
-        launchModule (Module::quizKind, true);
+        launchModule (ScreenKind::quiz, true);
     else if (type == "task")
-        launchModule (Module::taskKind, true);
+        launchModule (ScreenKind::task, true);
     else
-        launchModule (Module::lessonKind, true);
+        launchModule (ScreenKind::lesson, true);
 }
 
 void TopComponent::stopReadinessTimers()
@@ -293,8 +290,8 @@ void TopComponent::pollScreenReadiness (int timerID)
     stopTimer (timerID);
     layoutCurrentModule();
     currentModule->setVisible (true);
-    gScreenShown = true;
-    gScreenLoading = false;
+    screenShown = true;
+    screenLoading = false;
     currentModule->focusKeyboard();
 
     if (timerID == taskReadyTimer)
@@ -332,13 +329,13 @@ bool TopComponent::confirmLeaveModule (const juce::String& question, bool return
 
     switch (kind)
     {
-        case Module::homeKind:
-        case Module::taskKind:
+        case ScreenKind::home:
+        case ScreenKind::task:
             break;
-        case Module::standaloneKind:
+        case ScreenKind::standalone:
             warning = "You will lose any unsaved settings";
             break;
-        case Module::lessonKind:
+        case ScreenKind::lesson:
             if (! finished && started)
                 warning = "Your progress will be saved and you can resume later.";
             break;
@@ -364,19 +361,19 @@ bool TopComponent::confirmLeaveModule (const juce::String& question, bool return
             return false;
     }
 
-    if (kind != Module::homeKind && kind != 0)
+    if (kind != ScreenKind::home && kind != 0)
     {
         juce::StringPairArray extra;
         extra.set ("moduleStarted", boolText (started));
         extra.set ("moduleFinished", boolText (finished));
-        logModuleEvent (kind == Module::standaloneKind ? "leaveSynth" : "leaveLesson", kind, extra);
+        logModuleEvent (kind == ScreenKind::standalone ? "leaveSynth" : "leaveLesson", kind, extra);
     }
 
     if (mainWindow != nullptr)
         mainWindow->setSendScoreEnabled (false);
 
-    if (returnHome && kind != Module::homeKind && kind != 0)
-        launchModule (Module::homeKind, allowHelpVideo);
+    if (returnHome && kind != ScreenKind::home && kind != 0)
+        launchModule (ScreenKind::home, allowHelpVideo);
 
     return true;
 }
@@ -389,7 +386,7 @@ void TopComponent::showErrorAndGoHome (const juce::String& message)
     notice.title = TRANS (message);
     dialogs->showAlert (notice);
 
-    launchModule (Module::homeKind, true);
+    launchModule (ScreenKind::home, true);
 }
 
 //==============================================================================
@@ -458,7 +455,7 @@ bool TopComponent::isPackLoaded (const juce::String& packName)
 
 juce::StringArray TopComponent::getMidiInputNames()
 {
-    return gMidiInputNames;
+    return midiInputNames;
 }
 
 void TopComponent::showTemporaryStatusText (const juce::String& text)
@@ -528,7 +525,7 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
         }
         else
         {
-            launchModule (Module::homeKind, true);
+            launchModule (ScreenKind::home, true);
         }
     }
 
@@ -564,14 +561,4 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
                              packName, false);
 
     return status == "continue";
-}
-
-//==============================================================================
-void TopComponent::launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
-                                               bool afterStartTimer, bool afterShowChallenge,
-                                               bool afterStartChecking, bool afterStartFinishing)
-{
-    if (userProfile->autoLaunchHelpVids || videoName == "iPadVelocity")
-        playHelpVideo (videoName, watchedFlag, afterStartTimer, afterShowChallenge, afterStartChecking,
-                       afterStartFinishing);
 }

@@ -1,16 +1,20 @@
-// The top component's start-up flow and its users: the asynchronous start-up
-// steps up to the first window, creating and loading users, and opening their
-// audio devices. Message thread only.
+// The top component's start-up requests and its users: the first run, the
+// returning user (and the new-pack check once its window shows) and the
+// requests for a new or another user, served by the asynchronous update;
+// creating and loading user files; opening the users' audio devices. Message
+// thread only.
 
 #include "shell/TopComponent.h"
 
 #include "controls/SupportContact.h"
 #include "media/Module.h"
 #include "platform/PlatformFolders.h"
+#include "shared/AnalyticsSwitch.h"
+#include "shared/ResourcePaths.h"
+#include "shared/ScreenKind.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuOffWhileOpen.h"
 #include "synthpanel/LessonPackBox.h"
-#include "users/ShellState.h"
 #include "users/UserFileXml.h"
 #include "users/UserProfile.h"
 
@@ -29,7 +33,7 @@ juce::File existingFolderOrNone (const juce::String& path)
 } // namespace
 
 //==============================================================================
-void TopComponent::handleAsyncUpdate()
+bool TopComponent::serveStartupRequests()
 {
     // What a start leaves until its window shows comes first, in the pass after the one that showed it.
     if (audioDevicesPending)
@@ -53,12 +57,12 @@ void TopComponent::handleAsyncUpdate()
         ensureSettingsDocument();
 
         if (! createUserAndDevices (false))
-            return;
+            return false;
 
         if (userProfile->autoLaunchHelpVids)
-            launchHelpVideoIfAutomatic ("Intro", "introVidWatched", true);
+            launchHelpVideoIfAutomatic ("Intro", "introVidWatched", [this] { showWindowSoon(); });
         else
-            startTimer (showWindowTimer, kShowWindowDelayMs);
+            showWindowSoon();
     }
 
     if (loadLastUserRequested)
@@ -102,10 +106,10 @@ void TopComponent::handleAsyncUpdate()
         newUserRequested = false;
 
         if (! createUserAndDevices (true))
-            return;
+            return false;
 
         if (userProfile->autoLaunchHelpVids)
-            launchHelpVideoIfAutomatic ("Intro", "introVidWatched", true);
+            launchHelpVideoIfAutomatic ("Intro", "introVidWatched", [this] { showWindowSoon(); });
     }
 
     if (loadUserRequested)
@@ -119,46 +123,12 @@ void TopComponent::handleAsyncUpdate()
         }
     }
 
-    if (gHelpVideoClosed)
-    {
-        if (afterHelpStartTimer)
-            startTimer (showWindowTimer, kShowWindowDelayMs);
+    return true;
+}
 
-        if (currentModule != nullptr)
-        {
-            if (afterHelpShowChallenge)
-            {
-                currentModule->showChallenge();
-                currentModule->setKeyboardFocusAllowed (true);
-            }
-            if (afterHelpStartChecking)
-                currentModule->startChecking();
-            if (afterHelpStartFinishing)
-                currentModule->startFinishing();
-        }
-
-        closeHelpVideoWindow();
-        gHelpVideoClosed = false;
-
-        // Outside a lesson the video took the keyboard away; the screen gets it back.
-        if (currentModule != nullptr && ! g_lessonInProgress)
-        {
-            currentModule->setKeyboardFocusAllowed (true);
-            currentModule->focusKeyboard();
-        }
-    }
-
-    if (gHelpVideoNextLesson)
-    {
-        closeHelpVideoWindow();
-        gHelpVideoNextLesson = false;
-        userProfile->goToLesson (nextLessonName);
-        userProfile->advanceToNextLesson();
-        launchCurrentLesson();
-    }
-
-    if (sidebarToggled)
-        finishSidebarToggle();
+void TopComponent::showWindowSoon()
+{
+    startTimer (showWindowTimer, kShowWindowDelayMs);
 }
 
 void TopComponent::askForUserAfterCancel()
@@ -211,7 +181,7 @@ bool TopComponent::createUserAndDevices (bool showWindow)
     }
 
     openDefaultDevices();
-    dialogs->showAudioSettings (*this);
+    dialogs->showAudioSettings (*this, mainWindow);
     return true;
 }
 
@@ -271,7 +241,7 @@ bool TopComponent::createNewUser (bool showWindow, bool fromMenu)
     {
         if (showWindow)
             layoutMainWindow();
-        launchModule (Module::homeKind, true);
+        launchModule (ScreenKind::home, true);
     }
 
     if (lessonPackBox != nullptr)

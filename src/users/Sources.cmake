@@ -2,7 +2,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AlertProblemReportHost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CourseOutline.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonPackIntegration.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ShellState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserFileBackup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserFileMigration.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserFileXml.cpp

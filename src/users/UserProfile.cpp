@@ -15,10 +15,6 @@
 #include "users/TableOfContentsListener.h"
 #include "users/UserFileXml.h"
 
-juce::XmlElement* gCurrentSectionElement = nullptr;
-juce::XmlElement* gCurrentLevelElement = nullptr;
-juce::XmlElement* gCurrentLessonElement = nullptr;
-
 const char* const kBuiltInLessonPackName = "Brimvale";
 
 namespace

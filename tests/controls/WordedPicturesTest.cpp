@@ -1,5 +1,5 @@
 #include "controls/ControlImages.h"
-#include "controls/ShellImages.h"
+#include "shared/ShellImages.h"
 #include "shell/InterfaceLanguage.h"
 #include "support/TestSupport.h"
 #include "support/WordedPictures.h"

@@ -1,5 +1,6 @@
 #include "engine/MidiControllerMap.h"
 #include "engine/SynthParameters.h"
+#include "shared/ProgramMidiControllerMap.h"
 
 #include <gtest/gtest.h>
 

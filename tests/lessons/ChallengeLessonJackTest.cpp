@@ -1,6 +1,5 @@
 #include "lessons/ChallengeScoring.h"
 #include "lessons/LessonTestSupport.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +85,7 @@ TEST_F (ChallengeLessonJack, RunsAThreePatchChallengeToAPass)
     auto* finish = lesson->getFinishPanel();
     EXPECT_EQ (finish->getStars(), 2) << "3, 0, 3 average 2";
     EXPECT_TRUE (finish->hasPassed());
-    EXPECT_FALSE (g_lessonInProgress);
+    EXPECT_FALSE (shell.top().isLessonInProgress());
     EXPECT_TRUE (saveScreenshot (shell.top(), "finish_passed").existsAsFile());
 
     saved = shell.readLessonFromDisk (LessonPackFixture::threePatches);
@@ -104,7 +103,7 @@ TEST_F (ChallengeLessonJack, RunsAThreePatchChallengeToAPass)
     LessonShell::click (repeat);
     EXPECT_FALSE (lesson->isFinished());
     EXPECT_FALSE (finish->hasPassed());
-    EXPECT_TRUE (g_lessonInProgress);
+    EXPECT_TRUE (shell.top().isLessonInProgress());
     ASSERT_TRUE (pumpMessagesUntil ([&] { return challenge().getNextMode() == ChallengeComponent::submitMode
                                                  && challenge().isAcceptingInput(); }));
     EXPECT_EQ (challenge().getCurrentPosition(), 0);

@@ -1,5 +1,5 @@
 #include "GraderTestSupport.h"
-#include "controls/ServiceAddresses.h"
+#include "shared/ServiceAddresses.h"
 #include "lessons/ChallengeDefinition.h"
 #include "lessons/ChallengeScoring.h"
 #include "lessons/MidiClip.h"
@@ -11,6 +11,7 @@
 #include "online/OnlineTestSupport.h"
 #include "online/PackList.h"
 #include "platform/PlatformFolders.h"
+#include "shared/ScreenKind.h"
 #include "platform/XmlReader.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DisplayCapture.h"
@@ -24,7 +25,6 @@
 #include "synthpanel/SynthComponent.h"
 #include "synthpanel/SynthPanelLayout.h"
 #include "users/LessonPackIntegration.h"
-#include "users/ShellState.h"
 #include "users/UserTestSupport.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -1547,7 +1547,7 @@ TEST (CourseHelpVideosJack, EveryButtonAVideoNamesIsOnTheScreenItExplains)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return lessons.top().getHelpVideoWindow() == nullptr; }, 10000));
 
     lessons.shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return lessons.top().getModuleKind() == Module::standaloneKind && gScreenShown; },
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return lessons.top().getModuleKind() == ScreenKind::standalone && lessons.top().isScreenShown(); },
                                     20000));
     look ("standalone");
 

@@ -2,7 +2,7 @@
 #include "lessons/LessonTestSupport.h"
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
-#include "users/ShellState.h"
+#include "shared/ScreenKind.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ TEST_F (CourseLessonsJack, TasksOpenFromTheirDemonstrations)
 
     shell.user().goToLesson ("On Your Own 2");
     shell.top().launchCurrentLesson();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return gScreenShown && shell.top().getModuleKind() == Module::homeKind; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().isScreenShown() && shell.top().getModuleKind() == ScreenKind::home; }));
     auto saved = shell.readLessonFromDisk ("On Your Own 2");
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getStringAttribute ("finished"), "true");

@@ -4,10 +4,10 @@
 #include "engine/SynthParameters.h"
 #include "lessons/FavoriteWindow.h"
 #include "lessons/StandaloneComponent.h"
+#include "shared/ScreenKind.h"
 #include "shell/ModalDriver.h"
 #include "support/ScreenChecks.h"
 #include "synthpanel/PresetFile.h"
-#include "users/ShellState.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (shell.start());
-        shell.top().launchModule (Module::standaloneKind, true);
-        pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::standaloneKind && gScreenShown; }, 20000);
+        shell.top().launchModule (ScreenKind::standalone, true);
+        pumpMessagesUntil ([&] { return shell.top().getModuleKind() == ScreenKind::standalone && shell.top().isScreenShown(); }, 20000);
         standalone = dynamic_cast<StandaloneComponent*> (shell.top().getCurrentModule());
         ASSERT_NE (standalone, nullptr);
     }

@@ -1,5 +1,5 @@
 #include "lessons/LessonTestSupport.h"
-#include "users/ShellState.h"
+#include "shared/ScreenKind.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ TEST (LessonLifetimeJack, EnteringAndLeavingTwentyTimesAtEveryStage)
     const auto readyMs = juce::Time::getMillisecondCounterHiRes() - started;
     std::printf ("lesson launch to ready: %.0f ms\n", readyMs);
     testing::Test::RecordProperty ("lessonReadyMs", (int) readyMs);
-    top.launchModule (Module::homeKind, true);
+    top.launchModule (ScreenKind::home, true);
 
     for (int round = 0; round < 20; ++round)
     {
@@ -35,7 +35,7 @@ TEST (LessonLifetimeJack, EnteringAndLeavingTwentyTimesAtEveryStage)
         }
         else
         {
-            ASSERT_TRUE (pumpMessagesUntil ([&] { return gScreenShown && shell.lesson() != nullptr
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().isScreenShown() && shell.lesson() != nullptr
                                                          && shell.lesson()->isVisible(); }, 20000));
             if (stage >= 2)
             {
@@ -62,7 +62,7 @@ TEST (LessonLifetimeJack, EnteringAndLeavingTwentyTimesAtEveryStage)
 
         if (round % 2 == 0)
         {
-            top.launchModule (Module::homeKind, true);
+            top.launchModule (ScreenKind::home, true);
         }
         else if (auto* lesson = shell.lesson(); lesson != nullptr && lesson->isVisible())
         {
@@ -74,7 +74,7 @@ TEST (LessonLifetimeJack, EnteringAndLeavingTwentyTimesAtEveryStage)
             top.confirmLeaveModule ("Are you sure you want to exit the current lesson?", true, true);
         }
 
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getModuleKind() == Module::homeKind && gScreenShown; }));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getModuleKind() == ScreenKind::home && top.isScreenShown(); }));
         shell.shell.script->alertAnswers.clear();
     }
 

@@ -1,9 +1,10 @@
 #include "lessons/LessonTestSupport.h"
 #include "media/HelpVideoWindow.h"
 #include "media/MyVideoComponent.h"
+#include "shared/ResourcePaths.h"
+#include "shared/ScreenKind.h"
 #include "support/JackRecorder.h"
 #include "support/ScreenChecks.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -112,13 +113,13 @@ TEST_F (LessonScreenJack, LeavingMidWayAsksAndKeepsTheRecord)
 
     shell.shell.script->alertAnswers.push_back (true);
     shell.click (shell.lesson()->findButton ("xButton"));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == ScreenKind::home; }));
     EXPECT_NE (shell.readLessonFromDisk (LessonPackFixture::threePatches)->getChildByName ("progress"), nullptr);
 
     ASSERT_TRUE (shell.launch (LessonPackFixture::threePatches));
     alerts().clear();
     shell.click (shell.lesson()->findButton ("xButton"));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == ScreenKind::home; }));
     EXPECT_TRUE (alerts().isEmpty()) << "nothing started, nothing to save";
 }
 
@@ -159,7 +160,7 @@ TEST_F (LessonScreenJack, AFailedLessonStoresNothing)
     EXPECT_EQ (repeat->getWidth(), 107) << "the large repeat key";
 
     LessonShell::click (exitButton);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == ScreenKind::home; }));
     EXPECT_EQ (shell.user().getCurrentLesson(), LessonPackFixture::threePatches) << "a fail does not move on";
 }
 
@@ -178,7 +179,7 @@ TEST_F (LessonScreenJack, BrokenPacksTakeTheirPaths)
         shell.user().goToLesson (name);
         shell.top().launchCurrentLesson();
         ASSERT_TRUE (pumpMessagesUntil ([&] { return alerts().contains ("The Challenge file is corrupt"); }, 20000));
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind && gScreenShown; }));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == ScreenKind::home && shell.top().isScreenShown(); }));
     }
 
     // A lesson without its demonstration and without "noVid" is not started.
@@ -187,7 +188,7 @@ TEST_F (LessonScreenJack, BrokenPacksTakeTheirPaths)
     shell.user().goToLesson (LessonPackFixture::nextLesson);
     shell.top().launchCurrentLesson();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return alerts().contains ("Demonstration is missing"); }, 20000));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind && gScreenShown; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == ScreenKind::home && shell.top().isScreenShown(); }));
 
     // Response sounds: the three-star one exists but is no sound; the others are missing.
     const juce::TemporaryFile audio;
@@ -240,14 +241,14 @@ TEST_F (LessonScreenJack, TaskScreenPlaysItsDemonstrationAndMovesOn)
 
     shell.click (task->findButton ("nextLessonButton"));
     EXPECT_EQ (shell.user().getCurrentLesson(), LessonPackFixture::lastTask);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return gScreenShown && shell.task() != nullptr && shell.task()->isVisible(); }, 10000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().isScreenShown() && shell.task() != nullptr && shell.task()->isVisible(); }, 10000));
     EXPECT_FALSE (shell.task()->findButton ("nextLessonButton")->isVisible()) << "the last lesson of its section";
 
     alerts().clear();
     shell.click (shell.task()->findButton ("xButton"));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::homeKind; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == ScreenKind::home; }));
     EXPECT_TRUE (alerts().isEmpty()) << "closing a task asks nothing";
-    EXPECT_FALSE (g_lessonInProgress);
+    EXPECT_FALSE (shell.top().isLessonInProgress());
 }
 
 // What the task screen shows, as drawn on the real main window: nothing loose beside the

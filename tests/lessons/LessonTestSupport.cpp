@@ -4,9 +4,10 @@
 #include "lessons/ChallengeScoring.h"
 #include "media/Module.h"
 #include "platform/PlatformFolders.h"
+#include "shared/ResourcePaths.h"
+#include "shared/ScreenKind.h"
 #include "shell/SettingsFile.h"
 #include "synthpanel/PresetFile.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -189,9 +190,9 @@ bool LessonShell::launch (const juce::String& lessonName, int timeoutMs, int fir
     }
 
     const bool shown = pumpMessagesUntil (
-        [this] { return gScreenShown && top().getCurrentModule() != nullptr && top().getCurrentModule()->isVisible(); },
+        [this] { return top().isScreenShown() && top().getCurrentModule() != nullptr && top().getCurrentModule()->isVisible(); },
         timeoutMs);
-    if (! shown || top().getModuleKind() == Module::homeKind)
+    if (! shown || top().getModuleKind() == ScreenKind::home)
         ADD_FAILURE() << "launch of " << lessonName << " ended on screen " << top().getModuleKind() << "; output \""
                       << top().getAudioOutputDeviceName() << "\"; alerts: "
                       << shell.script->alertTitles.joinIntoString (" | ");
@@ -294,8 +295,6 @@ LessonsShell::~LessonsShell()
     shell.window.reset();
     gResourcesPath = getProgramResourcesFolder().getFullPathName() + juce::File::getSeparatorString();
     gAudioResourcesPath = gResourcesPath + "Audio" + juce::File::getSeparatorString();
-    gLessonStartedFromHome = true;
-    g_lessonInProgress = false;
 }
 
 bool LessonsShell::start (const juce::String& userFixture, const juce::String& outputName)
@@ -408,7 +407,7 @@ QuizComponent* LessonsShell::launchQuizFromSidebar()
 
     row->getGoButton().triggerClick();
     pumpMessagesUntil ([this] {
-        return top().getModuleKind() == Module::quizKind && gScreenShown && top().getCurrentModule() != nullptr
+        return top().getModuleKind() == ScreenKind::quiz && top().isScreenShown() && top().getCurrentModule() != nullptr
             && top().getCurrentModule()->isVisible();
     }, 20000);
     return dynamic_cast<QuizComponent*> (top().getCurrentModule());

@@ -5,7 +5,6 @@
 #include "lessons/FinishComponent.h"
 #include "support/HostileFiles.h"
 #include "support/JackRecorder.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +215,7 @@ TEST (QuizRealInput, PlayedWithKeysToTheFinishPanelAndRepeated)
     EXPECT_EQ (quiz->getFinishPanel().getComment(), "GREAT JOB! GO ON TO THE NEXT LESSON!");
     EXPECT_EQ (top.getStatusText(), "Quiz Finished") << "not the last answer's word";
     EXPECT_EQ (top.getGuideText(), "") << "nothing left to answer";
-    EXPECT_FALSE (g_lessonInProgress);
+    EXPECT_FALSE (top.isLessonInProgress());
     EXPECT_EQ (lessonScoreOnDisk (shell, "Wave Quiz", "score"), 3);
     EXPECT_EQ (attributeOnDisk (shell, "Wave Quiz", "finished"), "true");
     EXPECT_EQ (attributeOnDisk (shell, "Cutoff", "ul"), "true") << "the next lesson is unlocked";
@@ -230,7 +229,7 @@ TEST (QuizRealInput, PlayedWithKeysToTheFinishPanelAndRepeated)
     EXPECT_EQ (top.getGuideText(), "Choose the correct answer.");
     EXPECT_EQ (quiz->getProgress().getScores(), juce::Array<int> ({ 0, 0, 0 }));
     EXPECT_FALSE (quiz->isShowingFinishImages());
-    EXPECT_TRUE (g_lessonInProgress);
+    EXPECT_TRUE (top.isLessonInProgress());
 }
 
 TEST (QuizOnJack, MissingCorruptAndHostileExampleFilesAreSkippedAndCountAsRight)
@@ -330,6 +329,6 @@ TEST (QuizOnJack, ACorruptQuizFileGoesHomeAndAnEmptyQuizEndsAtOnce)
         EXPECT_EQ (quiz->getFinishPanel().getNextLessonButton().getBounds().getPosition(), juce::Point<int> (101, 285));
         EXPECT_EQ (lessonScoreOnDisk (shell, "Wave Quiz", "score"), 0) << "no score stored";
         EXPECT_EQ (attributeOnDisk (shell, "Wave Quiz", "finished"), "true");
-        EXPECT_FALSE (g_lessonInProgress);
+        EXPECT_FALSE (shell.top().isLessonInProgress());
     }
 }

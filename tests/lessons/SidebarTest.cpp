@@ -1,8 +1,8 @@
 #include "lessons/LessonTestSupport.h"
 
 #include "media/Module.h"
+#include "shared/ScreenKind.h"
 #include "synthpanel/LessonPackBox.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -289,7 +289,7 @@ TEST (SidebarOnJack, GoAsksWhileALessonRunsAndLaunchesTheKindOfItsLesson)
     script.alertTitles.clear();
     ASSERT_NE (shell.launchQuizFromSidebar(), nullptr);
     EXPECT_TRUE (script.alertTitles.isEmpty());
-    EXPECT_FALSE (gLessonStartedFromHome);
+    EXPECT_FALSE (shell.top().isLessonStartedFromHome());
     auto props = shell.readUserFile();
     ASSERT_NE (props, nullptr);
     EXPECT_EQ (props->getStringAttribute ("currentLesson"), "Wave Quiz") << "saved before the launch";
@@ -297,10 +297,10 @@ TEST (SidebarOnJack, GoAsksWhileALessonRunsAndLaunchesTheKindOfItsLesson)
     // While a screen is being prepared the launch buttons do nothing.
     auto* saw = shell.lessonRow (kLevel1, "Saw Waves");
     ASSERT_NE (saw, nullptr);
-    gScreenLoading = true;
+    shell.top().setScreenLoading (true);
     saw->getGoButton().triggerClick();
-    pumpMessagesFor (100);
-    gScreenLoading = false;
+    ASSERT_TRUE (pumpMessagesPostedSoFar());
+    shell.top().setScreenLoading (false);
     EXPECT_TRUE (script.alertTitles.isEmpty());
     EXPECT_TRUE (saw->getGoButton().armed);
 
@@ -311,12 +311,12 @@ TEST (SidebarOnJack, GoAsksWhileALessonRunsAndLaunchesTheKindOfItsLesson)
     EXPECT_EQ (script.alertTitles[0], "Are you sure you want to launch this lesson?");
     EXPECT_EQ (script.alertMessages[0], "You haven't finished so you'll have to start over.");
     EXPECT_TRUE (saw->getGoButton().armed);
-    EXPECT_EQ (shell.top().getModuleKind(), Module::quizKind);
+    EXPECT_EQ (shell.top().getModuleKind(), ScreenKind::quiz);
 
     // Agreeing launches the challenge lesson as a lesson screen.
     script.alertAnswers.push_back (true);
     saw->getGoButton().triggerClick();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == Module::lessonKind; }, 3000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.top().getModuleKind() == ScreenKind::lesson; }, 3000));
     props = shell.readUserFile();
     ASSERT_NE (props, nullptr);
     EXPECT_EQ (props->getStringAttribute ("currentLesson"), "Saw Waves");
@@ -372,7 +372,7 @@ TEST (SidebarOnJack, ALessonThatJoinsAFinishedLevelCountsInItsStarsAndBar)
     packBox->refreshAndCheckCurrentPack();
     packBox->selectLessonPack ("Low End", true);
     ASSERT_TRUE (pumpMessagesUntil (
-        [&] { return oldHome == nullptr && shell.top().getModuleKind() == Module::homeKind && gScreenShown; }, 10000))
+        [&] { return oldHome == nullptr && shell.top().getModuleKind() == ScreenKind::home && shell.top().isScreenShown(); }, 10000))
         << "the new pack's home screen";
     EXPECT_EQ (shell.top().getUserProfile().getCurrentLessonPack(), "Low End");
     ASSERT_NE (shell.lessonRow (kLevel1, "Bass Waves"), nullptr) << "the new lesson is listed";

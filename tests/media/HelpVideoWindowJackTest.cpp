@@ -5,9 +5,10 @@
 #include "media/HelpVideoWindow.h"
 #include "media/VlcLibrary.h"
 #include "platform/PlatformFolders.h"
+#include "shared/AnalyticsSwitch.h"
+#include "shared/ResourcePaths.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsFile.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include "controls/SupportContact.h"
@@ -136,7 +137,7 @@ TEST (HelpVideoWindowOnJack, HelpMenuPlaysGoesFullScreenAndBackAndExitHandsBack)
     // Exit: the window closes and the shell's commands come back.
     player.getExitButton().triggerClick();
     ASSERT_TRUE (shell.waitUntilClosed());
-    EXPECT_FALSE (gHelpVideoClosed);
+    EXPECT_FALSE (shell.top().isHelpVideoClosed());
     EXPECT_TRUE (shell.shell.window->isCommandEnabled (MainWindow::introVideoCommand));
 }
 
@@ -380,7 +381,7 @@ TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
 
     player.getNextLessonButton().triggerClick();
     ASSERT_TRUE (shell.waitUntilClosed());
-    EXPECT_FALSE (gHelpVideoNextLesson);
+    EXPECT_FALSE (shell.top().isHelpVideoNextLessonRequested());
     EXPECT_EQ (profile.getCurrentLesson(), "Square Waves") << "moved on to the next lesson";
 
     // The last lesson of its section offers no next lesson.

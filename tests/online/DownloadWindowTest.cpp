@@ -4,7 +4,6 @@
 #include "shell/ModalDriver.h"
 #include "support/TestSupport.h"
 #include "support/WordedPictures.h"
-#include "users/ShellState.h"
 
 namespace
 {
@@ -19,13 +18,11 @@ protected:
         environment.recordFile = fixture.getRecordFile();
         environment.logFolder = fixture.root;
         environment.programVersion = 16600;
-        gPendingLessonPackName.clear();
     }
 
     void TearDown() override
     {
         content.reset();
-        gPendingLessonPackName.clear();
     }
 
     /** The fixture pack: a master file, a "Launch" lesson and a larger lesson, 0.3 MB listed. */
@@ -104,7 +101,7 @@ TEST_F (DownloadWindowTest, APackDownloadsPausesContinuesUpdatesAndIsRemoved)
     EXPECT_TRUE (content->getCloseButton().isEnabled());
     EXPECT_FALSE (lessonFolder ("Lesson1").exists());
     EXPECT_TRUE (lessonFolder ("Master.xml").existsAsFile());
-    EXPECT_EQ (juce::String ("Demo"), gPendingLessonPackName);
+    EXPECT_EQ (juce::String ("Demo"), content->getPendingLessonPackName());
     saveScreenshot (*content, "download_window_paused");
 
     // Continue fetches only what is missing.
@@ -137,7 +134,7 @@ TEST_F (DownloadWindowTest, APackDownloadsPausesContinuesUpdatesAndIsRemoved)
     row->getPrimaryButton().triggerClick();
     ASSERT_TRUE (waitForState (*row, 0));
     EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).hasItem ("Demo"));
-    EXPECT_TRUE (gPendingLessonPackName.isEmpty());
+    EXPECT_TRUE (content->getPendingLessonPackName().isEmpty());
     EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources", "Resources/Challenges",
                                     "Resources/localDownloadRecord.xml", "VornixDownloaderLog.txt" }),
                fixture.listTree()) << fixture.listTree().joinIntoString (", ");

@@ -1,5 +1,5 @@
-#include "controls/ServiceAddresses.h"
 #include "online/FeedbackComponent.h"
+#include "shared/ServiceAddresses.h"
 #include "shell/ModalDriver.h"
 #include "shell/SettingsFile.h"
 #include "support/LocalWebService.h"

@@ -1,6 +1,6 @@
-#include "controls/ServiceAddresses.h"
 #include "media/MediaTestSupport.h"
 #include "online/DownloadRecord.h"
+#include "shared/ServiceAddresses.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LocalWebService.h"
 #include "support/RealProgram.h"

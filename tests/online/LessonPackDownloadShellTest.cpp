@@ -1,13 +1,13 @@
 #include "controls/MyAlertComponent.h"
 #include "controls/MyAlertWindow.h"
-#include "controls/ServiceAddresses.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
+#include "shared/ResourcePaths.h"
+#include "shared/ServiceAddresses.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellTestSupport.h"
 #include "synthpanel/LessonPackBox.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -131,6 +131,7 @@ TEST_F (LessonPackDownloadShellOnJack, TheMenuCommandDownloadsAPackAndTheShellSw
         EXPECT_TRUE (list.contains ("Demo Pack"));
         user = std::make_unique<DownloadWindowUser>();
         DownloadWindow window (list, autoStart, {}, nullptr);
+        return window.getPendingLessonPackName();
     };
 
     auto& top = shell.top();
@@ -144,7 +145,7 @@ TEST_F (LessonPackDownloadShellOnJack, TheMenuCommandDownloadsAPackAndTheShellSw
     EXPECT_TRUE (resources.getChildFile ("Challenges/Demo/Launch/Index.xml").existsAsFile());
     EXPECT_TRUE (top.getLessonPackBox()->getPackNames().contains ("Demo"));
     EXPECT_EQ (juce::String ("Demo"), top.getUserProfile().getCurrentLessonPack());
-    EXPECT_TRUE (gPendingLessonPackName.isEmpty());
+    EXPECT_TRUE (top.getPendingLessonPackName().isEmpty());
 
     // One request at start-up (the new-pack check), one from the menu command.
     const auto requests = service.getRequests ("scripts/app/infoRetriever.php");
@@ -194,10 +195,13 @@ TEST_F (LessonPackDownloadShellOnJack, QuittingDuringADownloadClosesTheWindowWit
     shell.script->onDownloadWindow = [&] (const juce::String& list, bool autoStart, const juce::String&) {
         user = std::make_unique<DownloadWindowUser> (true);
         user->transferUnderWay = [&] { return ! service.getRequests ("Launch.zip").isEmpty(); };
+        juce::String packToOpen;
         {
             DownloadWindow window (list, autoStart, {}, nullptr);
+            packToOpen = window.getPendingLessonPackName();
         }
         windowGone = juce::Time::getMillisecondCounter();
+        return packToOpen;
     };
 
     shell.top().requestLessonPackInfo (false, {});

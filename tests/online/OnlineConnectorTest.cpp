@@ -1,7 +1,7 @@
-#include "controls/ServiceAddresses.h"
 #include "online/OnlineConnector.h"
 #include "online/OnlineTestSupport.h"
 #include "online/PackListRequest.h"
+#include "shared/ServiceAddresses.h"
 #include "support/TestSupport.h"
 
 namespace

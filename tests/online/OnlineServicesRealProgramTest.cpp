@@ -1,5 +1,5 @@
-#include "controls/ServiceAddresses.h"
 #include "online/AnalyticsTestSupport.h"
+#include "shared/ServiceAddresses.h"
 #include "support/RealProgram.h"
 #include "support/TestSupport.h"
 

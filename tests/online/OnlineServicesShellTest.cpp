@@ -1,6 +1,6 @@
-#include "controls/ServiceAddresses.h"
 #include "online/AnalyticsTestSupport.h"
 #include "online/CrashReports.h"
+#include "shared/ServiceAddresses.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellTestSupport.h"

@@ -1,7 +1,7 @@
-#include "controls/ServiceAddresses.h"
 #include "online/MachineIdentity.h"
 #include "online/ScoreSharing.h"
 #include "online/Sha1.h"
+#include "shared/ServiceAddresses.h"
 #include "shell/ScriptedDialogs.h"
 #include "users/UserTestSupport.h"
 

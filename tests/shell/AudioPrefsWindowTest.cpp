@@ -1,3 +1,4 @@
+#include "shared/SettingsDocument.h"
 #include "shell/AudioPrefsWindow.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/ModalDriver.h"
@@ -5,7 +6,6 @@
 #include "shell/SettingsFile.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/UserWindow.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +57,10 @@ namespace
             return real.showNewUserForm (withTitleBar, userName, autoLaunch);
         }
 
-        void showAudioSettings (TopComponent& top) override
+        void showAudioSettings (SettingsDialogOwner& owner, juce::Component* centreOver) override
         {
             ++script->audioSettingsShown;
-            real.showAudioSettings (top);
+            real.showAudioSettings (owner, centreOver);
         }
 
     private:

@@ -1,8 +1,8 @@
+#include "shared/ScreenKind.h"
 #include "shell/MainWindow.h"
 #include "shell/ScriptedDialogs.h"
 #include "shell/TopComponent.h"
 #include "support/TestSupport.h"
-#include "users/ShellState.h"
 
 #include <gtest/gtest.h>
 
@@ -128,10 +128,16 @@ TEST_F (MainWindowTest, SendScoreOnlyAfterAScore)
 
 TEST_F (MainWindowTest, QuitAsksAndIsIgnoredWhileAScreenLoads)
 {
-    gScreenShown = false;
+    // A launched screen is being prepared until its first readiness tick: quit does nothing.
+    auto* top = window->getTopComponent();
+    top->launchModule (ScreenKind::home, true);
+    ASSERT_FALSE (top->isScreenShown());
     window->closeButtonPressed();
     EXPECT_TRUE (script->alertTitles.isEmpty());
-    gScreenShown = true;
+    EXPECT_EQ (script->quitRequests, 0);
+
+    // Before any screen is launched, quit asks.
+    window = std::make_unique<MainWindow> (std::make_unique<ScriptedDialogs> (script));
 
     script->alertAnswers.push_back (false);
     window->closeButtonPressed();

@@ -1,7 +1,7 @@
-#include "controls/ServiceAddresses.h"
 #include "online/AboutWindow.h"
 #include "online/DownloadWindow.h"
 #include "online/FeedbackComponent.h"
+#include "shared/ServiceAddresses.h"
 #include "shell/ModalDriver.h"
 #include "shell/ModalShellDialogs.h"
 #include "shell/PrefsWindow.h"
@@ -19,18 +19,22 @@ class RealMenuWindows : public ScriptedDialogs
 public:
     explicit RealMenuWindows (std::shared_ptr<Script> s) : ScriptedDialogs (std::move (s)) {}
 
-    void showPreferences (TopComponent& top) override { real.showPreferences (top); }
-    void showAbout (TopComponent& top, const juce::String& text) override { real.showAbout (top, text); }
-
-    void showFeedbackForm (TopComponent& top, const juce::StringArray& crashReports) override
+    void showPreferences (SettingsDialogOwner& owner, juce::Component* centreOver) override
     {
-        real.showFeedbackForm (top, crashReports);
+        real.showPreferences (owner, centreOver);
     }
 
-    void showDownloadWindow (TopComponent& top, const juce::String& listText, bool autoStart,
-                             const juce::String& packName) override
+    void showAbout (juce::Component* centreOver, const juce::String& text) override { real.showAbout (centreOver, text); }
+
+    void showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports) override
     {
-        real.showDownloadWindow (top, listText, autoStart, packName);
+        real.showFeedbackForm (centreOver, crashReports);
+    }
+
+    juce::String showDownloadWindow (juce::Component* centreOver, const juce::String& listText, bool autoStart,
+                                     const juce::String& packName) override
+    {
+        return real.showDownloadWindow (centreOver, listText, autoStart, packName);
     }
 
 private:

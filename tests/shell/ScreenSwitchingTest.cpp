@@ -4,8 +4,8 @@
 #include "lessons/LessonTestSupport.h"
 #include "lessons/StandaloneComponent.h"
 #include "media/Module.h"
+#include "shared/ScreenKind.h"
 #include "shell/SettingsFile.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -108,20 +108,20 @@ TEST_F (ScreenSwitchingOnJack, WithoutAnOutputDeviceOnlyHomeLaunches)
     ASSERT_TRUE (top().getAudioOutputDeviceName().isEmpty());
 
     // The synthesizer is refused for want of audio; its lesson file is not looked at.
-    top().launchModule (Module::standaloneKind, true);
+    top().launchModule (ScreenKind::standalone, true);
     EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "You have no audio output device selected!" }));
     EXPECT_EQ (shell.script->audioSettingsShown, 1);
-    EXPECT_EQ (top().getModuleKind(), Module::homeKind);
+    EXPECT_EQ (top().getModuleKind(), ScreenKind::home);
     EXPECT_FALSE (shell.window->isCommandEnabled (MainWindow::loadPresetCommand));
 
     // A lesson whose file is missing as well: one refusal, for audio.
     shell.script->alertTitles.clear();
-    top().launchModule (Module::lessonKind, true);
+    top().launchModule (ScreenKind::lesson, true);
     EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "You have no audio output device selected!" }));
     EXPECT_EQ (shell.script->audioSettingsShown, 2);
 
     // Home never fails.
-    top().launchModule (Module::homeKind, true);
+    top().launchModule (ScreenKind::home, true);
     EXPECT_TRUE (shell.waitForHome());
 }
 
@@ -135,17 +135,17 @@ TEST_F (ScreenSwitchingOnJack, MissingLessonFileIsReportedOrOfferedForDownload)
 
     top().launchCurrentLesson();
     EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "The lesson file is missing" }));
-    EXPECT_EQ (top().getModuleKind(), Module::homeKind);
-    EXPECT_FALSE (g_lessonInProgress);
+    EXPECT_EQ (top().getModuleKind(), ScreenKind::home);
+    EXPECT_FALSE (top().isLessonInProgress());
 
     // A lesson of a pack that is not installed offers the download.
     shell.script->alertTitles.clear();
     top().getUserProfile().goToLesson ("Deep Bass");
     ASSERT_EQ (top().getUserProfile().getCurrentLesson(), "Deep Bass");
     shell.script->alertAnswers.push_back (false);
-    top().launchModule (Module::lessonKind, true);
+    top().launchModule (ScreenKind::lesson, true);
     EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "You haven't downloaded this lesson yet" }));
-    EXPECT_EQ (top().getModuleKind(), Module::homeKind);
+    EXPECT_EQ (top().getModuleKind(), ScreenKind::home);
 }
 
 TEST_F (ScreenSwitchingOnJack, StatusTextAndStars)
@@ -186,7 +186,7 @@ TEST (ScreenSwitchingFromALoadingTask, FinishesNoLessonThatWasNotOpened)
     shell.user().goToLesson (LessonPackFixture::task);
     top.launchCurrentLesson();
     ASSERT_NE (shell.task(), nullptr);
-    ASSERT_FALSE (gScreenShown) << "the task is still loading";
+    ASSERT_FALSE (top.isScreenShown()) << "the task is still loading";
 
     shell.shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false);
     for (auto id : { TopComponent::homeReadyTimer, TopComponent::lessonReadyTimer, TopComponent::quizReadyTimer,
@@ -194,7 +194,7 @@ TEST (ScreenSwitchingFromALoadingTask, FinishesNoLessonThatWasNotOpened)
         EXPECT_FALSE (top.isTimerRunning (id)) << "only the synthesizer's readiness timer runs; not " << id;
     EXPECT_TRUE (top.isTimerRunning (TopComponent::standaloneReadyTimer));
     ASSERT_TRUE (
-        pumpMessagesUntil ([&] { return top.getModuleKind() == Module::standaloneKind && gScreenShown; }, 20000));
+        pumpMessagesUntil ([&] { return top.getModuleKind() == ScreenKind::standalone && top.isScreenShown(); }, 20000));
     ASSERT_TRUE (waitForTwoReadinessPeriods());
     EXPECT_EQ (finishedLessons (shell.user()), juce::String()) << "on the synthesizer";
 

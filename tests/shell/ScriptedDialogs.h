@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/ShellDialogs.h"
+#include "shell/ShellWindows.h"
 
 #include <deque>
 #include <functional>
@@ -10,7 +10,7 @@
     Unscripted alerts take their preset answer; unscripted forms and choosers
     are cancelled.
 */
-class ScriptedDialogs : public ShellDialogs
+class ScriptedDialogs : public ShellWindows
 {
 public:
     struct NewUser
@@ -27,11 +27,12 @@ public:
         std::deque<NewUser> newUsers;
         std::deque<juce::File> savedFiles;
         std::deque<juce::File> openedFiles;
-        std::function<void (TopComponent&)> onAudioSettings;
+        std::function<void (SettingsDialogOwner&)> onAudioSettings;
         /** Runs while an alert is asked, e.g. to put a real window in front as the program's alert would. */
         std::function<void()> whileAlertShows;
-        /** Stands in for the download window: gets the list text, the auto-start flag and the pack. */
-        std::function<void (const juce::String&, bool, const juce::String&)> onDownloadWindow;
+        /** Stands in for the download window: gets the list text, the auto-start flag and the pack;
+            returns the pack the window asks to open when it closes. */
+        std::function<juce::String (const juce::String&, bool, const juce::String&)> onDownloadWindow;
 
         juce::StringArray alertTitles;
         juce::StringArray alertMessages;
@@ -87,12 +88,13 @@ public:
         return true;
     }
 
-    void showDownloadWindow (TopComponent&, const juce::String& listText, bool autoStart,
-                             const juce::String& packName) override
+    juce::String showDownloadWindow (juce::Component*, const juce::String& listText, bool autoStart,
+                                     const juce::String& packName) override
     {
         ++script->downloadWindows;
         if (script->onDownloadWindow)
-            script->onDownloadWindow (listText, autoStart, packName);
+            return script->onDownloadWindow (listText, autoStart, packName);
+        return {};
     }
 
     juce::File chooseFileToSave (const juce::String& title, const juce::File& proposed) override
@@ -114,21 +116,21 @@ public:
         return chooseFileToOpen (title, startFolder);
     }
 
-    void showAudioSettings (TopComponent& top) override
+    void showAudioSettings (SettingsDialogOwner& owner, juce::Component*) override
     {
         ++script->audioSettingsShown;
         if (script->onAudioSettings)
-            script->onAudioSettings (top);
+            script->onAudioSettings (owner);
     }
 
-    void showPreferences (TopComponent&) override { ++script->preferencesShown; }
+    void showPreferences (SettingsDialogOwner&, juce::Component*) override { ++script->preferencesShown; }
 
-    void showFeedbackForm (TopComponent&, const juce::StringArray& crashReports) override
+    void showFeedbackForm (juce::Component*, const juce::StringArray& crashReports) override
     {
         script->feedbackForms.add (crashReports);
     }
 
-    void showScoreForm (TopComponent&, const juce::StringArray& reportFiles, const juce::String& levelLesson,
+    void showScoreForm (juce::Component*, const juce::StringArray& reportFiles, const juce::String& levelLesson,
                         float score) override
     {
         script->scoreForms.add (reportFiles);
@@ -136,7 +138,7 @@ public:
         script->scores.add (score);
     }
 
-    void showAbout (TopComponent&, const juce::String& text) override { script->aboutTexts.add (text); }
+    void showAbout (juce::Component*, const juce::String& text) override { script->aboutTexts.add (text); }
 
     void quitApplication() override { ++script->quitRequests; }
 

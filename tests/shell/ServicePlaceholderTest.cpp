@@ -1,5 +1,5 @@
-#include "controls/ServiceAddresses.h"
 #include "controls/SupportContact.h"
+#include "shared/ServiceAddresses.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellTestSupport.h"
 

@@ -2,18 +2,14 @@
 
 #include "lessons/StandaloneComponent.h"
 #include "media/Module.h"
+#include "shared/ScreenKind.h"
+#include "shared/SettingsDocument.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
-#include "users/ShellState.h"
 
 #include <gtest/gtest.h>
 
-ShellFixture::ShellFixture()
-{
-    gScreenShown = true;
-    gScreenLoading = false;
-    g_lessonInProgress = false;
-}
+ShellFixture::ShellFixture() = default;
 
 ShellFixture::~ShellFixture()
 {
@@ -123,7 +119,7 @@ void ShellFixture::start()
 bool ShellFixture::waitForHome (int timeoutMs)
 {
     return pumpMessagesUntil (
-        [this] { return top().getModuleKind() == Module::homeKind && gScreenShown && top().getCurrentModule() != nullptr
+        [this] { return top().getModuleKind() == ScreenKind::home && top().isScreenShown() && top().getCurrentModule() != nullptr
                         && top().getCurrentModule()->isVisible(); },
         timeoutMs);
 }
@@ -155,7 +151,7 @@ StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& re
 
     auto& top = shell.top();
     shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false);
-    if (! pumpMessagesUntil ([&] { return top.getModuleKind() == 5 && gScreenShown; }, 20000))
+    if (! pumpMessagesUntil ([&] { return top.getModuleKind() == 5 && top.isScreenShown(); }, 20000))
         return nullptr;
 
     return dynamic_cast<StandaloneComponent*> (top.getCurrentModule());

@@ -1,4 +1,4 @@
-#include "controls/ServiceAddresses.h"
+#include "shared/ServiceAddresses.h"
 #include "support/KeyboardLayout.h"
 #include "support/LocalWebService.h"
 #include "support/RealProgram.h"

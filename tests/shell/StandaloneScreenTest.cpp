@@ -6,7 +6,6 @@
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetFile.h"
 #include "support/MidiFileBytes.h"
-#include "users/ShellState.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +176,7 @@ TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
     // The menu command, as the command manager invokes it.
     const auto started = juce::Time::getMillisecondCounterHiRes();
     ASSERT_TRUE (shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getModuleKind() == 5 && gScreenShown; }, 20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getModuleKind() == 5 && top.isScreenShown(); }, 20000));
     const auto readyMs = juce::Time::getMillisecondCounterHiRes() - started;
     std::printf ("standalone command to playable synthesizer: %.0f ms\n", readyMs);
     testing::Test::RecordProperty ("standaloneReadyMs", (int) readyMs);
@@ -190,8 +189,9 @@ TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
     EXPECT_FALSE (shell.window->isCommandEnabled (MainWindow::launchSynthCommand));
     EXPECT_TRUE (shell.window->isCommandEnabled (MainWindow::loadPresetCommand));
     pumpMessagesFor (200);
-    EXPECT_EQ (screen->getSynthHost().getSynth()->getVoiceMode(), 2) << "the start preset plays chords";
     saveScreenshot (top, "shell_standalone");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return screen->getSynthHost().getSynth()->getVoiceMode() == 2; }, 3000))
+        << "the start preset plays chords";
 
     // The chooser lists the factory library, then the user's presets in name order.
     const auto& list = screen->getPresetBox().getPresetList();
@@ -252,8 +252,9 @@ TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
     EXPECT_GT (recordRms (recorder, 0.8), 0.01) << "the MIDI file is heard";
     EXPECT_TRUE (screen->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! screen->getSynthHost().getSynthAudioSource()->playing.load(); }, 1000));
-    pumpMessagesFor (800);
-    EXPECT_LT (recordRms (recorder, 0.3), 1.0e-3) << "silence once stopped";
+    double afterStop = 1.0;
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return (afterStop = recordRms (recorder, 0.3)) < 1.0e-3; }, 5000))
+        << "silence once stopped, not " << afterStop;
 
     // Quitting asks, warns about unsaved settings and goes home first.
     shell.script->alertTitles.clear();

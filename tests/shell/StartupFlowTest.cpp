@@ -3,7 +3,6 @@
 #include "media/Module.h"
 #include "shell/SettingsFile.h"
 #include "support/HostileFiles.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,7 @@ TEST (StartupFlowOnJack, ReturningUserLandsHomeWithTheDeviceRestored)
     EXPECT_EQ (top.getWidth(), 665);
     EXPECT_EQ (top.getHeight(), 662);
     EXPECT_EQ (top.getCurrentModule()->getBounds(), juce::Rectangle<int> (8, 45, 652, 561));
-    EXPECT_EQ (gSidebarWidth, -7);
+    EXPECT_EQ (top.getSidebarWidth(), -7);
     EXPECT_EQ (shell.script->audioSettingsShown, 0);
 }
 
@@ -186,8 +185,8 @@ TEST (StartupFlowOnJack, FirstRunCreatesSettingsAndUserThenShowsTheWindow)
     shell.script->newUsers.push_back ({ true, "Bea", false });
     shell.script->savedFiles.push_back (chosen);
     int outputsAtAudioWindow = -1;
-    shell.script->onAudioSettings = [&] (TopComponent& top) {
-        outputsAtAudioWindow = top.getAudioOutputDeviceName().isNotEmpty() ? 1 : 0;
+    shell.script->onAudioSettings = [&] (SettingsDialogOwner& owner) {
+        outputsAtAudioWindow = owner.getDeviceManager().getAudioDeviceSetup().outputDeviceName.isNotEmpty() ? 1 : 0;
     };
 
     shell.start();

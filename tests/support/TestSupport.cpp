@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -55,6 +56,14 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 void pumpMessagesFor (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool pumpMessagesPostedSoFar (int timeoutMs)
+{
+    // Messages are delivered in the order they were posted.
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    return pumpMessagesUntil ([delivered] { return *delivered; }, timeoutMs);
 }
 
 juce::File saveScreenshot (juce::Component& component, const juce::String& name)

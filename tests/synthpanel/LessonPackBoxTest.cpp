@@ -1,7 +1,7 @@
 #include "synthpanel/LessonPackBox.h"
 
+#include "shared/ResourcePaths.h"
 #include "shell/ShellTestSupport.h"
-#include "users/ShellState.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

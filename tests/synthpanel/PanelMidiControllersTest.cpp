@@ -6,7 +6,7 @@
 #include "controls/FixedSlider.h"
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
-#include "engine/MidiControllerMap.h"
+#include "shared/ProgramMidiControllerMap.h"
 #include "shell/ProgramMidiAssignments.h"
 #include "shell/SettingsFile.h"
 #include "support/TestSupport.h"

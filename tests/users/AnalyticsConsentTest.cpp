@@ -1,6 +1,6 @@
-#include "controls/ServiceAddresses.h"
 #include "online/AnalyticsTestSupport.h"
 #include "online/MachineIdentity.h"
+#include "shared/ServiceAddresses.h"
 #include "users/UserTestSupport.h"
 
 #include <juce_analytics/juce_analytics.h>

@@ -1,4 +1,4 @@
-#include "controls/ServiceAddresses.h"
+#include "shared/ServiceAddresses.h"
 
 namespace
 {

@@ -1,0 +1,8 @@
+#include "shared/AnalyticsSwitch.h"
+
+bool gAnalyticsEnabled = false;
+
+bool isAnalyticsEnabled()
+{
+    return gAnalyticsEnabled;
+}
