@@ -21,7 +21,11 @@ namespace
 constexpr double kStepGrowth = 0.3;
 constexpr double kStepSlowing = 0.715;
 
-const juce::String kSubmitGuide ("Program your patch to match the hidden patch, and click \"Submit\".");
+/** The guide while a patch waits for the user's answer, in the interface language. */
+juce::String getSubmitGuide()
+{
+    return TRANS ("Program your patch to match the hidden patch, and click \"Submit\".");
+}
 
 juce::String fileNamePart (const juce::String& path)
 {
@@ -127,7 +131,7 @@ void ChallengeComponent::startChallenge()
     {
         lesson->setDemonstrationGuide (TRANS ("Once you've finished viewing the Demonstration, click the \"Challenge\" "
                                               "button near the top right of the screen to continue the Challenge."));
-        lesson->setChallengeGuide (TRANS (kSubmitGuide));
+        lesson->setChallengeGuide (getSubmitGuide());
     }
 
     setNextButtonImages (submitImage, submitDownImage);
@@ -179,7 +183,7 @@ void ChallengeComponent::moveToNextPatch()
     if (currentPosition < patchCount)
     {
         loadPatch (false);
-        setChallengeGuide (TRANS (kSubmitGuide));
+        setChallengeGuide (getSubmitGuide());
     }
     else if (retrying)
     {
@@ -198,7 +202,7 @@ void ChallengeComponent::tryPatchAgain()
     clearGradingState();
     cover->setHighlighted (true);
     loadPatch (true);
-    setChallengeGuide (TRANS (kSubmitGuide));
+    setChallengeGuide (getSubmitGuide());
 }
 
 void ChallengeComponent::startChecking()
@@ -380,8 +384,9 @@ void ChallengeComponent::finishChallenge()
     profile().clearLessonProgress();
     setStatus (TRANS ("Challenge Finished"));
 
-    for (auto* button : std::initializer_list<juce::Button*> { &nextButton, &myPatchButton, &hiddenPatchButton,
-                                                              &playButton, &LoopButton, &resetButton })
+    // FAV goes dim with the rest under the finish panel, which covers it.
+    for (auto* button : std::initializer_list<juce::Button*>{&nextButton, &myPatchButton, &hiddenPatchButton,
+                                                             &playButton, &LoopButton, &resetButton, &favButton})
         button->setEnabled (false);
 
     float total = 0.0f;
@@ -412,7 +417,7 @@ void ChallengeComponent::restart()
     setNextButtonImages (startImage, startDownImage);
     hideHeaderStars();
 
-    for (auto* button : std::initializer_list<juce::Button*> { &nextButton, &playButton, &LoopButton })
+    for (auto* button : std::initializer_list<juce::Button*>{&nextButton, &playButton, &LoopButton, &favButton})
         button->setEnabled (true);
     g_lessonInProgress = true;
     nextButton.triggerClick();

@@ -106,7 +106,8 @@ bool PresetHandler::loadPresetFile (const juce::File& file)
 
 juce::File PresetHandler::chooseFileToOpen()
 {
-    juce::FileChooser chooser ("Open...", juce::File::isAbsolutePath (browseFolder) ? juce::File (browseFolder) : juce::File(), "*");
+    const auto startFolder = juce::File::isAbsolutePath (browseFolder) ? juce::File (browseFolder) : juce::File();
+    juce::FileChooser chooser (TRANS ("Open..."), startFolder, "*");
 
     if (chooser.browseForFileToOpen())
         return chooser.getResult();
@@ -142,7 +143,8 @@ juce::File PresetHandler::browseAndLoadPreset()
 juce::File PresetHandler::browseAndSavePreset()
 {
     const auto xml = panel->createPresetXml();
-    juce::FileChooser chooser ("Save...", juce::File::isAbsolutePath (userPresetsFolder) ? juce::File (userPresetsFolder) : juce::File(), "*");
+    const auto folder = juce::File::isAbsolutePath (userPresetsFolder) ? juce::File (userPresetsFolder) : juce::File();
+    juce::FileChooser chooser (TRANS ("Save..."), folder, "*");
 
     if (! chooser.browseForFileToSave (true))
         return {};

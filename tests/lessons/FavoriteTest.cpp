@@ -5,6 +5,7 @@
 #include "lessons/FavoriteWindow.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/ModalDriver.h"
+#include "support/ScreenChecks.h"
 #include "synthpanel/PresetFile.h"
 #include "users/ShellState.h"
 
@@ -200,8 +201,9 @@ TEST_F (FavoriteStandaloneOnJack, WithoutAReadableResetPatchHiddenControlsTakeTh
     hidden->lockState = 0;
 }
 
-// The challenge's FAV key: the patch on its panel becomes a favourite that the
-// standalone synthesizer's chooser offers.
+// The challenge's FAV key: its dialog stands centred over the main window wherever the user
+// moved that, and the patch on the panel becomes a favourite that the standalone
+// synthesizer's chooser offers.
 TEST (FavoriteOnJack, TheChallengesFavouriteKeySavesItsPatchForTheChooser)
 {
     LessonShell shell;
@@ -211,11 +213,25 @@ TEST (FavoriteOnJack, TheChallengesFavouriteKeySavesItsPatchForTheChooser)
     auto* favButton = shell.challenge().findButton ("favButton");
     ASSERT_NE (favButton, nullptr);
 
+    auto& mainWindow = *shell.shell.window;
+    mainWindow.setTopLeftPosition (200, 60);
+    bool centred = false;
+    juce::String placement;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
     ModalDriver driver;
-    driver.then<FavoriteWindow> ([] (FavoriteWindow& w) { typeAndPressReturn (w, "From a challenge"); });
+    driver.until<FavoriteWindow> (
+        [&] (FavoriteWindow& w)
+        {
+            centred = ScreenChecks::showsCentredOver (w, mainWindow, placement);
+            if (!centred && juce::Time::getMillisecondCounter() < deadline)
+                return false;
+            typeAndPressReturn (w, "From a challenge");
+            return true;
+        });
     shell.shell.script->alertTitles.clear();
     LessonShell::click (favButton);
     EXPECT_TRUE (driver.isFinished());
+    EXPECT_TRUE (centred) << placement;
     EXPECT_EQ (shell.shell.script->alertTitles, juce::StringArray ({ "Preset saved!" }));
 
     const auto saved = FavoriteComponent::getFavoritesFolder().getChildFile ("From a challenge");

@@ -3,7 +3,9 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DisplayKeyRepeat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostileFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JackRecorder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyboardLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocalWebService.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiFileBytes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RealProgram.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenChecks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TestEnvironmentTest.cpp
