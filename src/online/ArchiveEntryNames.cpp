@@ -1,5 +1,7 @@
 #include "online/ArchiveEntryNames.h"
 
+#include <glib.h>
+
 namespace
 {
 constexpr std::string_view kEndRecordSignature { "PK\x05\x06", 4 };
@@ -7,6 +9,22 @@ constexpr std::string_view kDirectoryEntrySignature { "PK\x01\x02", 4 };
 constexpr size_t kEndRecordBytes = 22;
 constexpr size_t kLongestCommentBytes = 0xffff;
 constexpr size_t kDirectoryEntryBytes = 46;
+constexpr juce::uint32 kUtf8NameFlag = 1u << 11;
+constexpr std::string_view kCurrentFolderPrefix { "./" };
+
+// Code page 437's characters for the bytes 0x80-0xff; below them it is ASCII.
+constexpr char16_t kCodePage437High[128] = {
+    0x00c7, 0x00fc, 0x00e9, 0x00e2, 0x00e4, 0x00e0, 0x00e5, 0x00e7, 0x00ea, 0x00eb, 0x00e8, 0x00ef, 0x00ee,
+    0x00ec, 0x00c4, 0x00c5, 0x00c9, 0x00e6, 0x00c6, 0x00f4, 0x00f6, 0x00f2, 0x00fb, 0x00f9, 0x00ff, 0x00d6,
+    0x00dc, 0x00a2, 0x00a3, 0x00a5, 0x20a7, 0x0192, 0x00e1, 0x00ed, 0x00f3, 0x00fa, 0x00f1, 0x00d1, 0x00aa,
+    0x00ba, 0x00bf, 0x2310, 0x00ac, 0x00bd, 0x00bc, 0x00a1, 0x00ab, 0x00bb, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255d, 0x255c, 0x255b, 0x2510, 0x2514,
+    0x2534, 0x252c, 0x251c, 0x2500, 0x253c, 0x255e, 0x255f, 0x255a, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256c, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256b, 0x256a, 0x2518, 0x250c,
+    0x2588, 0x2584, 0x258c, 0x2590, 0x2580, 0x03b1, 0x00df, 0x0393, 0x03c0, 0x03a3, 0x03c3, 0x00b5, 0x03c4,
+    0x03a6, 0x0398, 0x03a9, 0x03b4, 0x221e, 0x03c6, 0x03b5, 0x2229, 0x2261, 0x00b1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00f7, 0x2248, 0x00b0, 0x2219, 0x00b7, 0x221a, 0x207f, 0x00b2, 0x25a0, 0x00a0,
+};
 
 juce::uint32 readLittleEndian (const std::string& bytes, size_t at, int width)
 {
@@ -71,9 +89,38 @@ bool isValidUtf8 (std::string_view text)
 
     return true;
 }
+
+std::string decodeCodePage437 (std::string_view bytes)
+{
+    std::string text;
+    for (const auto byte : bytes)
+    {
+        const auto code = (juce::uint8) byte;
+        if (code < 0x80)
+        {
+            text += byte;
+            continue;
+        }
+        char encoded[8] = {};
+        juce::CharPointer_UTF8 (encoded).write ((juce::juce_wchar) kCodePage437High[code - 0x80]);
+        text += encoded;
+    }
+    return text;
+}
+
+/** UTF-8 text in composed form (NFC); text that is not UTF-8, or holds a zero byte, as it is. */
+std::string composeUtf8 (const std::string& text)
+{
+    // glib stops at a zero byte; such a name is kept whole for the judgement to refuse.
+    if (text.find ('\0') != std::string::npos)
+        return text;
+    std::unique_ptr<gchar, decltype (&g_free)> composed (
+        g_utf8_normalize (text.data(), (gssize) text.size(), G_NORMALIZE_NFC), &g_free);
+    return composed != nullptr ? std::string (composed.get()) : text;
+}
 } // namespace
 
-std::optional<std::vector<std::string>> readArchiveEntryNames (const juce::File& archive)
+std::optional<std::vector<StoredEntryName>> readArchiveEntryNames (const juce::File& archive)
 {
     juce::FileInputStream in (archive);
 
@@ -101,7 +148,7 @@ std::optional<std::vector<std::string>> readArchiveEntryNames (const juce::File&
     if (directoryStart + directoryBytes > total || ! readBytesAt (in, directoryStart, directoryBytes, directory))
         return std::nullopt;
 
-    std::vector<std::string> names;
+    std::vector<StoredEntryName> names;
     size_t position = 0;
 
     for (juce::uint32 i = 0; i < count; ++i)
@@ -110,6 +157,7 @@ std::optional<std::vector<std::string>> readArchiveEntryNames (const juce::File&
             || directory.compare (position, kDirectoryEntrySignature.size(), kDirectoryEntrySignature) != 0)
             return std::nullopt;
 
+        const auto flags = readLittleEndian (directory, position + 8, 2);
         const auto nameBytes = readLittleEndian (directory, position + 28, 2);
         const auto extraBytes = readLittleEndian (directory, position + 30, 2);
         const auto commentBytes = readLittleEndian (directory, position + 32, 2);
@@ -117,7 +165,8 @@ std::optional<std::vector<std::string>> readArchiveEntryNames (const juce::File&
         if (position + kDirectoryEntryBytes + nameBytes > directory.size())
             return std::nullopt;
 
-        names.push_back (directory.substr (position + kDirectoryEntryBytes, nameBytes));
+        names.push_back (
+            { directory.substr (position + kDirectoryEntryBytes, nameBytes), (flags & kUtf8NameFlag) != 0 });
         position += kDirectoryEntryBytes + nameBytes + extraBytes + commentBytes;
     }
 
@@ -148,4 +197,28 @@ bool isSafeArchiveEntryName (std::string_view name)
 
         start = slash + 1;
     }
+}
+
+std::optional<std::string> decodeArchiveEntryName (const StoredEntryName& stored)
+{
+    const auto isUtf8 = isValidUtf8 (stored.bytes);
+    if (stored.flaggedUtf8 && ! isUtf8)
+        return std::nullopt;
+
+    auto name = composeUtf8 (isUtf8 ? stored.bytes : decodeCodePage437 (stored.bytes));
+
+    if (std::string_view (name).substr (0, kCurrentFolderPrefix.size()) == kCurrentFolderPrefix)
+        name.erase (0, kCurrentFolderPrefix.size());
+    return name;
+}
+
+bool isArchiveRootEntry (const StoredEntryName& stored)
+{
+    return stored.bytes == kCurrentFolderPrefix;
+}
+
+juce::String toComposedForm (const juce::String& text)
+{
+    const auto composed = composeUtf8 (std::string (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+    return juce::String::fromUTF8 (composed.data(), (int) composed.size());
 }

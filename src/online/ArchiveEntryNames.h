@@ -8,17 +8,43 @@
 #include <vector>
 
 /*  The names of a ZIP archive's entries as the bytes its central directory
-    holds. juce::ZipFile decodes each name leniently (bytes that are not UTF-8
-    turn into other characters, a stray byte can even end the name early), so
-    whether an entry may be unpacked is decided on these bytes, before any path
-    is made from it. Only the plain ZIP layout is read (no ZIP64, no comment
-    longer than the format allows); anything else is no directory.
+    holds, and the names they unpack under. juce::ZipFile decodes each name
+    leniently as UTF-8 (bytes that are not UTF-8 turn into other characters, a
+    stray byte can even end the name early), so whether an entry may be
+    unpacked is decided from these bytes, before any path is made from it.
+    Only the plain ZIP layout is read (no ZIP64, no comment longer than the
+    format allows); anything else is no directory.
+
+    Archivers store names in three ways, all read the same in the end: UTF-8
+    with the format's UTF-8 flag (general-purpose bit 11), UTF-8 without it
+    (Info-ZIP on Unix), and an old PC code page without it (older Windows
+    archivers), which the format fixes as IBM code page 437. A Mac hands its
+    archivers decomposed names (NFD), so names are compared in composed form.
 */
 
-/** The raw entry names of `archive`, in directory order; nullopt when its directory cannot be read. */
-std::optional<std::vector<std::string>> readArchiveEntryNames (const juce::File& archive);
+/** One entry name as the central directory stores it. */
+struct StoredEntryName
+{
+    std::string bytes;
+    /** General-purpose bit 11: the writer says the name is UTF-8. */
+    bool flaggedUtf8 = false;
+};
 
-/** An entry name (its raw bytes) that unpacks only below its folder: valid UTF-8 without a zero
+/** The entry names of `archive`, in directory order; nullopt when its directory cannot be read. */
+std::optional<std::vector<StoredEntryName>> readArchiveEntryNames (const juce::File& archive);
+
+/** The UTF-8 name an entry unpacks under, before it is judged: decoded (UTF-8 when flagged or
+    when the bytes are UTF-8, else code page 437), composed (NFC), and without a leading "./"
+    (bsdtar given "." writes every name so). nullopt when the flag claims UTF-8 the bytes are not. */
+std::optional<std::string> decodeArchiveEntryName (const StoredEntryName& stored);
+
+/** Whether the stored name is "./", the folder an archive was made from: nothing to unpack. */
+bool isArchiveRootEntry (const StoredEntryName& stored);
+
+/** An entry name (decoded, UTF-8) that unpacks only below its folder: valid UTF-8 without a zero
     byte, relative, no drive letter, no backslash, and no empty, "." or ".." component (a folder
     entry may end in one "/"). Decided from the name alone: nothing on disk is looked at. */
 bool isSafeArchiveEntryName (std::string_view name);
+
+/** `text` in Unicode's composed form (NFC); unchanged when it is not valid UTF-8. */
+juce::String toComposedForm (const juce::String& text);

@@ -11,18 +11,36 @@ juce::String barWord (const juce::String& word)
 
 namespace
 {
-/** A size in whole megabytes with its unit, as the bar shows it: "13 mb". */
+/** Sizes from this many megabytes up show in whole megabytes, smaller ones in tenths. */
+constexpr float kWholeMegabytesFromMB = 10.0f;
+
+/** A size with its unit, as the bar shows it: "13 mb", "0.8 mb". */
 juce::String megabytesText (const juce::String& amount)
 {
     return amount + " " + TRANS ("mb");
 }
 } // namespace
 
+juce::String formatPackSize (float megabytes)
+{
+    if (megabytes >= kWholeMegabytesFromMB)
+        return juce::String ((int) megabytes);
+
+    // The sizes come cut down to tenths; rounding only undoes the float error of that cut.
+    const auto tenths = juce::jmax (1, juce::roundToInt (megabytes * 10.0f));
+    return juce::String (tenths / 10) + "." + juce::String (tenths % 10);
+}
+
 RowDisplay describeRow (int state, float totalMB, float installedMB)
 {
-    const auto wholeInstalled = juce::String ((int) installedMB);
+    const auto installedText = formatPackSize (installedMB);
     const auto remaining = juce::jmax (1.0f, cutToTenth (totalMB - installedMB));
     const auto partial = (double) installedMB / (double) (installedMB + remaining);
+
+    // The bar counts at least one megabyte still to come. A pack small enough to show in
+    // tenths shows its own total instead, not that spare megabyte.
+    const auto packTotal = installedMB + cutToTenth (totalMB - installedMB);
+    const auto shownTotal = packTotal < kWholeMegabytesFromMB ? packTotal : installedMB + remaining;
 
     RowDisplay display;
     switch (state)
@@ -30,21 +48,21 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
         case partlyInstalledRow:
             display.primaryKind = "continue";
             display.secondaryKind = "remove";
-            display.barText = wholeInstalled + " / " + megabytesText (juce::String ((int) (installedMB + remaining))) + " ("
-                              + barWord ("PAUSED") + ")";
+            display.barText =
+                installedText + " / " + megabytesText (formatPackSize (shownTotal)) + " (" + barWord ("PAUSED") + ")";
             display.barValue = partial;
             break;
 
         case installedRow:
             display.primaryKind = "remove";
-            display.barText = megabytesText (wholeInstalled) + " (" + barWord ("INSTALLED") + ")";
+            display.barText = megabytesText (installedText) + " (" + barWord ("INSTALLED") + ")";
             display.barValue = 0.9999;
             break;
 
         case updateAvailableRow:
             display.primaryKind = "remove";
             display.secondaryKind = "update";
-            display.barText = megabytesText (wholeInstalled);
+            display.barText = megabytesText (installedText);
             display.barValue = partial;
             display.secondaryLabel = juce::translate ("Update Available");
             display.nameSuffix = " (" + barWord ("INSTALLED") + ")";
@@ -52,7 +70,7 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
 
         default:
             display.primaryKind = "download";
-            display.barText = megabytesText (juce::String ((int) cutToTenth (totalMB - installedMB)));
+            display.barText = megabytesText (formatPackSize (cutToTenth (totalMB - installedMB)));
             break;
     }
     return display;
@@ -83,8 +101,15 @@ ProgressDisplay describeProgress (float toFetchMB, float remainingMB, float resu
 
     display.changed = true;
     const auto installedBefore = resumed ? resumedInstalledMB : 0.0f;
-    const auto doneText = formatMegabytes (resumed ? (float) (int) installedBefore + done : done);
-    const auto totalText = juce::String ((int) toFetchMB + (resumed ? (int) installedBefore : 0));
+    auto doneText = formatMegabytes (resumed ? (float) (int) installedBefore + done : done);
+    auto totalText = juce::String ((int) toFetchMB + (resumed ? (int) installedBefore : 0));
+
+    // A download small enough to show in tenths counts what was installed before in tenths too.
+    if (installedBefore + toFetchMB < kWholeMegabytesFromMB)
+    {
+        doneText = formatPackSize (installedBefore + done);
+        totalText = formatPackSize (installedBefore + toFetchMB);
+    }
 
     if (toFetchMB - done < 0.0f)
     {

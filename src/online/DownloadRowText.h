@@ -31,6 +31,11 @@ RowDisplay describeRow (int state, float totalMB, float installedMB);
 /** "59 Sec" below a minute, else whole minutes plus one ("2 Min" for 60 seconds). */
 juce::String formatRemainingTime (int seconds);
 
+/** A pack's size as the row shows it: whole megabytes from 10 MB up ("13"), tenths below ("0.8",
+    "6.7"). Never "0": every item of a pack is an archive with bytes, so a size that was cut down
+    to nothing shows as "0.1". */
+juce::String formatPackSize (float megabytes);
+
 /** Six significant digits, ".0" appended to a whole number ("12.0", "3.4"). */
 juce::String formatMegabytes (float megabytes);
 

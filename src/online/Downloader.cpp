@@ -185,6 +185,13 @@ void Downloader::run()
     writeLog (log.get(), "run");
     bool missing = false;
 
+    // A run killed during a download leaves its item's staging folder behind; one whose item
+    // the list no longer names would never be fetched, and so cleared, again.
+    const auto now = juce::Time::getCurrentTime();
+    for (const auto& base : settings.folders.getBases())
+        if (const auto removed = removeAbandonedStaging (base, now); removed > 0)
+            writeLog (log.get(), "removed abandoned staging: " + juce::String (removed));
+
     if (! probeWebSite (log.get()))
     {
         writeLog (log.get(), "finish");
@@ -289,7 +296,8 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
 
     if (outcome == Outcome::installed)
     {
-        if (moveIntoPlace (unpacked.getChildFile (item.getInstalledName()), destination, staging))
+        // Unpacked under the composed form of its name, installed under the name the list gives.
+        if (moveIntoPlace (unpacked.getChildFile (toComposedForm (item.getInstalledName())), destination, staging))
         {
             writeLog (log, "uncompressed");
             copyToSecondFolder (item, destination, log);
@@ -421,13 +429,11 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
                                                 const juce::File& unpacked, juce::FileLogger* log)
 {
     juce::ZipFile zip (archive);
-    const auto ownName = item.getInstalledName();
     const auto limit = kUnpackFactor * archive.getSize() + kUnpackAllowanceBytes;
 
     // Every entry is checked before anything is written.
     juce::int64 declared = 0;
-    bool hasOwnEntry = false;
-    juce::Array<int> ownEntries;
+    juce::Array<std::pair<int, juce::String>> ownEntries; // index and the name it unpacks under
     if (zip.getNumEntries() > kMaximumEntries)
     {
         writeLog (log, "Uncompress failed: too many entries");
@@ -443,26 +449,34 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         return Outcome::failed;
     }
 
+    // The list and the archive may spell the same name in different Unicode forms.
+    const auto ownName = toComposedForm (item.getInstalledName());
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         const auto* entry = zip.getEntry (i);
-        const auto& storedName = (*storedNames)[(size_t) i];
-        if (! isSafeArchiveEntryName (std::string_view (storedName)) || entry->isSymbolicLink
-            || juce::String::fromUTF8 (storedName.data(), (int) storedName.size()) != entry->filename)
+        const auto& stored = (*storedNames)[(size_t) i];
+        if (juce::String::fromUTF8 (stored.bytes.data(), (int) stored.bytes.size()) != entry->filename)
+        {
+            writeLog (log, "Uncompress failed: the archive's directory cannot be read");
+            return Outcome::failed;
+        }
+        if (isArchiveRootEntry (stored))
+            continue;
+
+        const auto name = decodeArchiveEntryName (stored);
+        if (! name.has_value() || ! isSafeArchiveEntryName (*name) || entry->isSymbolicLink)
         {
             writeLog (log, "Uncompress failed: unsafe entry " + entry->filename.quoted());
             return Outcome::failed;
         }
         declared += juce::jmax ((juce::int64) 0, entry->uncompressedSize);
 
-        const auto topLevel = entry->filename.upToFirstOccurrenceOf ("/", false, false);
-        if (topLevel == ownName)
-        {
-            hasOwnEntry = true;
-            ownEntries.add (i);
-        }
+        const auto unpackedName = juce::String::fromUTF8 (name->data(), (int) name->size());
+        if (unpackedName.upToFirstOccurrenceOf ("/", false, false) == ownName)
+            ownEntries.add ({ i, unpackedName });
     }
 
+    const bool hasOwnEntry = ! ownEntries.isEmpty();
     if (declared > limit || ! hasOwnEntry)
     {
         writeLog (log, "Uncompress failed: " + juce::String (hasOwnEntry ? "too large" : "the item's entry is missing"));
@@ -472,17 +486,20 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
     writeLog (log, "uncompress");
     juce::HeapBlock<char> buffer (kChunkBytes);
     juce::int64 written = 0;
-    for (auto i : ownEntries)
+    for (const auto& [i, name] : ownEntries)
     {
         if (threadShouldExit())
             return Outcome::stopped;
 
-        // Every name was checked above to be relative, without "." or "..", so the
-        // target lies inside the folder by construction.
+        // Every name was judged above to be relative, without "." or "..", so the target
+        // lies inside the folder by construction; checked again so that no fault in that
+        // judgement can ever write elsewhere.
         const auto* entry = zip.getEntry (i);
-        const auto target = unpacked.getChildFile (entry->filename);
+        const auto target = unpacked.getChildFile (name);
+        if (! target.isAChildOf (unpacked))
+            return Outcome::failed;
 
-        if (entry->filename.endsWithChar ('/'))
+        if (name.endsWithChar ('/'))
         {
             if (! target.createDirectory())
                 return Outcome::failed;
@@ -509,7 +526,7 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
             written += got;
             if (entryBytes > entry->uncompressedSize || written > limit || ! out.write (buffer, (size_t) got))
             {
-                writeLog (log, "Uncompress failed: " + entry->filename + " holds more than it declares");
+                writeLog (log, "Uncompress failed: " + name + " holds more than it declares");
                 return Outcome::failed;
             }
             if (threadShouldExit())
@@ -518,7 +535,7 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
 
         if (entryBytes != entry->uncompressedSize)
         {
-            writeLog (log, "Uncompress failed: " + entry->filename + " is damaged");
+            writeLog (log, "Uncompress failed: " + name + " is damaged");
             return Outcome::failed;
         }
     }

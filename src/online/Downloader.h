@@ -23,17 +23,18 @@ public:
     An archive streams in chunks into a staging folder directly inside its
     install base and is installed only when everything about it checks out: a
     2xx reply, a known length equal to the bytes read and at most twice the
-    listed size plus 1 MB, and ZIP entries whose stored names are all plain
-    relative UTF-8 names (no absolute name, empty, "." or ".." component,
-    backslash or link) unpacking to at most 32 times
-    the archive plus 16 MB. Only the item's own top-level entry (name, or
-    name.ext) is unpacked, and it is renamed into place once complete,
-    replacing an older one the same way. A failed item gets one retry per
-    downloader; a second failure ends the run "finishedWithMissing". Each item
-    has a staging folder of its own, which goes after the item, and a killed
-    run's when that item is next fetched, so nothing half-installed is ever in
-    place or recorded, and runs fetching different items at once leave each
-    other's staging alone.
+    listed size plus 1 MB, and ZIP entries whose names, decoded as the archive
+    stores them (see ArchiveEntryNames), are all plain relative names (no
+    absolute name, empty, "." or ".." component, backslash or link) unpacking
+    to at most 32 times the archive plus 16 MB. Only the item's own top-level
+    entry (name, or name.ext, compared in composed Unicode form) is unpacked,
+    and it is renamed into place once complete, replacing an older one the same
+    way. A failed item gets one retry per downloader; a second failure ends the
+    run "finishedWithMissing". Each item has a staging folder of its own, which
+    goes after the item, and a killed run's when that item is next fetched or,
+    whatever the item, once it has lain untouched for a day; so nothing
+    half-installed is ever in place or recorded, staging does not pile up, and
+    runs fetching different items at once leave each other's staging alone.
 
     Progress, status and the finishing flag are atomics the row polls;
     `requestStop` cancels the current transfer, so a pause or quit acts

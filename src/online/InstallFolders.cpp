@@ -69,3 +69,31 @@ juce::File getStagingFolder (const juce::File& base)
 {
     return base.getChildFile (".vornix-download-staging");
 }
+
+namespace
+{
+/** The latest modification of `entry` or of anything below it. */
+juce::Time getLastChangeWithin (const juce::File& entry)
+{
+    auto latest = entry.getLastModificationTime();
+    if (entry.isDirectory() && ! entry.isSymbolicLink())
+        for (const auto& inside : juce::RangedDirectoryIterator (entry, true, "*", juce::File::findFilesAndDirectories,
+                                                                 juce::File::FollowSymlinks::no))
+            latest = juce::jmax (latest, inside.getModificationTime());
+    return latest;
+}
+} // namespace
+
+int removeAbandonedStaging (const juce::File& base, juce::Time now)
+{
+    const auto staging = getStagingFolder (base);
+    const auto abandonedBefore = now - juce::RelativeTime::hours (kAbandonedStagingHours);
+    int removed = 0;
+
+    for (const auto& entry : staging.findChildFiles (juce::File::findFilesAndDirectories, false))
+        if (getLastChangeWithin (entry) < abandonedBefore && entry.deleteRecursively())
+            ++removed;
+
+    staging.deleteFile(); // only goes when empty
+    return removed;
+}

@@ -34,5 +34,14 @@ struct InstallFolders
 };
 
 /** The folder a running download unpacks into, directly inside an install base; the program
-    never lists it, and whatever a killed run left there is removed at the next download. */
+    never lists it. Each item stages in a folder of its own in it. */
 juce::File getStagingFolder (const juce::File& base);
+
+/** How long a staging folder must have lain untouched before a run takes it for a killed run's:
+    a running download writes into its folder every few seconds. */
+constexpr int kAbandonedStagingHours = 24;
+
+/** Removes what a killed run left in the staging folder of `base`: every entry in which nothing
+    has changed for kAbandonedStagingHours before `now`, then the staging folder itself when it is
+    empty. Entries that a running download may still own stay. Returns how many entries went. */
+int removeAbandonedStaging (const juce::File& base, juce::Time now);

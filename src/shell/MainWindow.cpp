@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "platform/KeyRepeat.h"
+#include "platform/KeyboardTextInput.h"
 
 #include "media/ShellDialogs.h"
 #include "shell/TopComponent.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow (std::unique_ptr<ShellDialogs> dialogs)
     // until a user is open.
     setUsingNativeTitleBar (true);
     enableDetectableKeyRepeat();   // a held computer key plays one note
+    installKeyboardTextInput();    // letters beyond ASCII and accent keys type in every field
 
     topComponent = std::make_unique<TopComponent> (this, std::move (dialogs));
     menuSpacer = std::make_unique<MenuSpacer>();

@@ -37,6 +37,24 @@ namespace
     {
         return gSettingsXml != nullptr ? gSettingsXml->getStringAttribute (name) : juce::String();
     }
+
+    /** The exact bytes a save writes for the loaded document. */
+    juce::MemoryBlock getSettingsDocumentBytes()
+    {
+        juce::MemoryOutputStream text;
+        gSettingsXml->writeTo (text, {});
+        return text.getMemoryBlock();
+    }
+
+    /** Whether the settings file on disk holds exactly `bytes`. */
+    bool settingsFileHolds (const juce::MemoryBlock& bytes)
+    {
+        if (gSettingsFile.getSize() != (juce::int64) bytes.getSize())
+            return false;
+
+        juce::MemoryBlock onDisk;
+        return gSettingsFile.loadFileAsData (onDisk) && onDisk == bytes;
+    }
 }
 
 SettingsHolder::SettingsHolder (const juce::File& settingsFile)
@@ -107,7 +125,9 @@ bool saveSettingsFile()
     if (gSettingsXml == nullptr || gSettingsFile == juce::File())
         return false;
 
-    if (writeXmlFileSafely (*gSettingsXml, gSettingsFile))
+    const auto bytes = getSettingsDocumentBytes();
+
+    if (replaceFileSafely (gSettingsFile, bytes.getData(), bytes.getSize()))
         return true;
 
     juce::Logger::writeToLog ("Could not write the settings file: " + gSettingsFile.getFullPathName());
@@ -124,29 +144,31 @@ void setLastUser (const juce::String& path)
     setRootAttribute (kLastUser, path);
 }
 
-void setLastUserAndSave (const juce::String& path)
+bool setLastUserAndSave (const juce::String& path)
 {
-    // A returning start loads the user the file already names: writing the same
-    // settings again would only hold up the start.
-    if (getLastUser() == path && gSettingsFile.existsAsFile())
-        return;
-
     setLastUser (path);
-    saveSettingsFile();
+
+    // A returning start loads the user the file already names: writing the same
+    // bytes again would only hold up the start. Only the file can tell: the
+    // document may hold changes that were made in memory only or failed to save.
+    if (gSettingsXml != nullptr && settingsFileHolds (getSettingsDocumentBytes()))
+        return true;
+
+    return saveSettingsFile();
 }
 
-void rememberLoadedUserFile (const juce::File& userFile)
+bool rememberLoadedUserFile (const juce::File& userFile)
 {
     setRootAttribute (kLastLoadDirectory, userFile.getParentDirectory().getFullPathName());
     setLastUser (userFile.getFullPathName());
-    saveSettingsFile();
+    return saveSettingsFile();
 }
 
-void rememberSavedUserFile (const juce::File& userFile)
+bool rememberSavedUserFile (const juce::File& userFile)
 {
     setRootAttribute (kLastSavedDirectory, userFile.getParentDirectory().getFullPathName());
     setLastUser (userFile.getFullPathName());
-    saveSettingsFile();
+    return saveSettingsFile();
 }
 
 juce::String getLastSavedDirectory()
@@ -267,14 +289,14 @@ void SettingsFile::setLastUser (const juce::String& path)
     ::setLastUser (path);
 }
 
-void SettingsFile::setLastUserAndSave (const juce::String& path)
+bool SettingsFile::setLastUserAndSave (const juce::String& path)
 {
-    ::setLastUserAndSave (path);
+    return ::setLastUserAndSave (path);
 }
 
-void SettingsFile::rememberSavedUserFile (const juce::File& userFile)
+bool SettingsFile::rememberSavedUserFile (const juce::File& userFile)
 {
-    ::rememberSavedUserFile (userFile);
+    return ::rememberSavedUserFile (userFile);
 }
 
 bool SettingsFile::isAnalyticsAnswered() const
@@ -282,10 +304,10 @@ bool SettingsFile::isAnalyticsAnswered() const
     return getRootAttribute (kAnalyticsOk).isNotEmpty();
 }
 
-void SettingsFile::storeAnalyticsAnswer (bool allowed)
+bool SettingsFile::storeAnalyticsAnswer (bool allowed)
 {
     allowed ? setAnalyticsAllowed() : setAnalyticsRefused();
-    saveSettingsFile();
+    return saveSettingsFile();
 }
 
 bool SettingsFile::readAnalyticsPermission()

@@ -44,16 +44,19 @@ void freeSettings();
     creates an empty "users" root, creates the folder and saves. Otherwise does nothing. */
 void ensureSettingsDocument();
 
-/** Writes the whole document to gSettingsFile as UTF-8 through the safe-write helper.
+/** Writes the whole document to gSettingsFile as UTF-8 (the program's XML format) through the safe-write helper.
     Returns false (and logs) when there is no document or the write failed. */
 bool saveSettingsFile();
 
 juce::String getLastUser();
 void setLastUser (const juce::String& path);
-/** Names `path` as the last user and saves; writes nothing when the file already names it. */
-void setLastUserAndSave (const juce::String& path);
-void rememberLoadedUserFile (const juce::File& userFile);
-void rememberSavedUserFile (const juce::File& userFile);
+/** Names `path` as the last user and saves; writes nothing when the file on disk already holds
+    exactly what the save would write. False (and logged) when the save failed. */
+bool setLastUserAndSave (const juce::String& path);
+/** Makes the file the last user and its folder the last folder loaded from; saves. False when the save failed. */
+bool rememberLoadedUserFile (const juce::File& userFile);
+/** Makes the file the last user and its folder the last folder saved to; saves. False when the save failed. */
+bool rememberSavedUserFile (const juce::File& userFile);
 juce::String getLastSavedDirectory();
 juce::String getLastLoadDirectory();
 
@@ -96,10 +99,10 @@ public:
     bool isAvailable() const override;
     juce::String getLastUser() const override;
     void setLastUser (const juce::String& path) override;
-    void setLastUserAndSave (const juce::String& path) override;
-    void rememberSavedUserFile (const juce::File& userFile) override;
+    bool setLastUserAndSave (const juce::String& path) override;
+    bool rememberSavedUserFile (const juce::File& userFile) override;
     bool isAnalyticsAnswered() const override;
-    void storeAnalyticsAnswer (bool allowed) override;
+    bool storeAnalyticsAnswer (bool allowed) override;
     bool readAnalyticsPermission() override;
     juce::String getStoredEmail() const override;
 

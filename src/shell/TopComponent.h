@@ -195,6 +195,8 @@ private:
     void loadImages();
     void createHeaderComponents();
     void finishSidebarToggle();
+    /** Stops the five screens' readiness timers. */
+    void stopReadinessTimers();
     void pollScreenReadiness (int timerID);
     void refuseLaunch (int kind, const juce::String& reason);
     /** Logs `eventName` with the screen kind, the current screen and lesson, then `extra`. */

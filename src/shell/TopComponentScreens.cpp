@@ -189,6 +189,9 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
             kind = Module::homeKind;
         }
 
+        // The screen being replaced may still be loading: its timer must not go on to show,
+        // or mark finished, whatever screen and lesson are current by the time it fires.
+        stopReadinessTimers();
         deleteCurrentModule();
 
         setGuideText ({});
@@ -262,9 +265,17 @@ void TopComponent::launchCurrentLesson()
         launchModule (Module::lessonKind, true);
 }
 
+void TopComponent::stopReadinessTimers()
+{
+    for (auto id : { homeReadyTimer, lessonReadyTimer, quizReadyTimer, taskReadyTimer, standaloneReadyTimer })
+        stopTimer (id);
+}
+
 void TopComponent::pollScreenReadiness (int timerID)
 {
-    if (currentModule == nullptr)
+    // Only the current screen's own timer may show it: a tick of another kind's
+    // timer would take this screen for its own and, for a task, finish the lesson.
+    if (currentModule == nullptr || timerID != readinessTimerFor (moduleKind))
     {
         stopTimer (timerID);
         return;
@@ -372,8 +383,7 @@ bool TopComponent::confirmLeaveModule (const juce::String& question, bool return
 
 void TopComponent::showErrorAndGoHome (const juce::String& message)
 {
-    for (auto id : { homeReadyTimer, lessonReadyTimer, quizReadyTimer, taskReadyTimer, standaloneReadyTimer })
-        stopTimer (id);
+    stopReadinessTimers();
 
     ShellDialogs::Alert notice;
     notice.title = TRANS (message);

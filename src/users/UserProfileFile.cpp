@@ -55,6 +55,18 @@ bool UserProfile::save()
     return false;
 }
 
+void UserProfile::noteSettingsSave (bool saved)
+{
+    // As for the user file: one report for a run of failures, however many
+    // changes the settings go through meanwhile.
+    if (! saved && ! lastSettingsSaveFailed)
+        reportProblem ("Your settings could not be saved",
+                       "Vornix could not write its settings file\n" + gSettingsFile.getFullPathName()
+                       + "\nCheck that its folder exists and that you may write to it.");
+
+    lastSettingsSaveFailed = ! saved;
+}
+
 void UserProfile::restoreLoadedUserDetails()
 {
     // The shell fills in the new user's details before asking for the file;
@@ -147,7 +159,7 @@ bool UserProfile::createNewUserFile()
     updateCurrentLessonPath();
 
     if (settings.isAvailable())
-        settings.rememberSavedUserFile (userFile);
+        noteSettingsSave (settings.rememberSavedUserFile (userFile));
 
     applyLessonUpdates();
     initialiseAnalytics();
@@ -181,7 +193,7 @@ bool UserProfile::load()
     autoLaunchHelpVids = props->getStringAttribute ("autoLaunchHelpVids") == "true";
 
     if (settings.isAvailable())
-        settings.setLastUserAndSave (userFile.getFullPathName());
+        noteSettingsSave (settings.setLastUserAndSave (userFile.getFullPathName()));
 
     initialiseAnalytics();
     return true;

@@ -3,7 +3,8 @@
 downloads into tests/fuzz/corpus/<target>/: the shipped course's challenge and quiz
 files, resume records, pack lists and download records built from the shipped add-on
 pack's list entry, and small ZIP archives of a pack item. Run it again after the
-course or the pack's list entry changes; the output is the same on every run."""
+course or the pack's list entry changes; the output is the same on every run. Seeds
+whose names start with "found-" are findings kept by hand and stay as they are."""
 
 import io
 import pathlib
@@ -19,11 +20,22 @@ ADD_ON = REPOSITORY / "resources" / "AddOnPacks" / "Low End"
 PACK_ENTRY = ADD_ON / "pack-list-entry.xml"
 
 
+# Inputs a fuzzer once found, kept by hand after the fault was mended; this script never
+# writes or removes them.
+KEPT_FINDING_PREFIX = "found-"
+
+
 def target_folder(name):
+    """The target's seed folder, emptied of every seed this script wrote before."""
     folder = CORPUS / name
-    if folder.exists():
-        shutil.rmtree(folder)
-    folder.mkdir(parents=True)
+    folder.mkdir(parents=True, exist_ok=True)
+    for seed in folder.iterdir():
+        if seed.name.startswith(KEPT_FINDING_PREFIX):
+            continue
+        if seed.is_dir():
+            shutil.rmtree(seed)
+        else:
+            seed.unlink()
     return folder
 
 
@@ -157,6 +169,10 @@ def write_archive_seeds():
     # A lone Latin-1 byte as a whole folder name: once enough to overflow the stack.
     latin1 = zip_bytes([("Pack/~/a", b"x", stored)])
     (folder / "entry-name-latin1.zip").write_bytes(latin1.replace(b"Pack/~/a", b"Pack/\xfc/a"))
+    # Packs zipped by real archivers, each storing the Spanish names its own way: with and without
+    # the UTF-8 flag, behind "./", decomposed, in code page 437 (made by their make-archives.sh).
+    for archive in sorted((REPOSITORY / "tests" / "fixtures" / "archives").glob("*.zip")):
+        shutil.copyfile(archive, folder / ("archiver-" + archive.name))
 
 
 if __name__ == "__main__":

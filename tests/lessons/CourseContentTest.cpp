@@ -1,26 +1,36 @@
 #include "GraderTestSupport.h"
+#include "controls/ServiceAddresses.h"
 #include "lessons/ChallengeDefinition.h"
 #include "lessons/ChallengeScoring.h"
 #include "lessons/MidiClip.h"
 #include "lessons/PatchGrader.h"
+#include "lessons/LessonTestSupport.h"
 #include "lessons/QuizExamples.h"
+#include "media/HelpVideoWindow.h"
+#include "online/DownloadRecord.h"
 #include "online/OnlineTestSupport.h"
 #include "online/PackList.h"
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
 #include "shell/ShellTestSupport.h"
+#include "support/DisplayCapture.h"
+#include "support/RealProgram.h"
 #include "support/TestSupport.h"
+#include "support/WordedPictures.h"
 #include "controls/MyComboBox.h"
 #include "controls/SynthLookAndFeel.h"
 #include "synthpanel/PanelTestSupport.h"
 #include "synthpanel/PresetFile.h"
 #include "synthpanel/SynthComponent.h"
+#include "synthpanel/SynthPanelLayout.h"
 #include "users/LessonPackIntegration.h"
+#include "users/ShellState.h"
 #include "users/UserTestSupport.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 #include <vlc/vlc.h>
 
+#include <cstdlib>
 #include <set>
 
 /*  The course as it ships: every lesson of the built-in outline, read from the
@@ -35,6 +45,9 @@
     committed files to the sources in content/ they were made from, so a stale
     output fails here; it also says where each video's narration and clips sound,
     which ffmpeg measures: the two equally loud, the whole sound below its ceiling.
+    Every button a video names is on the screen it explains, as the real shell
+    shows that screen, and "Low End" downloaded in the real program opens with its
+    launch video and its lessons.
 */
 
 namespace
@@ -51,6 +64,7 @@ struct CourseLesson
     juce::String name, type;
     juce::File folder;          // in Challenges
     juce::File demonstration;   // the lesson's Demo.mp4 in Demonstrations
+    bool inHelpVideoWindow = false;   // a task whose demonstration the help-video window shows
 };
 
 constexpr juce::int64 kVideoFileLimit = 1024 * 1024;
@@ -75,7 +89,8 @@ std::vector<CourseLesson> readOutline (const juce::File& resources, const juce::
                 lessons.push_back ({ lesson->getStringAttribute ("name"), lesson->getStringAttribute ("type"),
                                      resources.getChildFile ("Challenges").getChildFile (pack).getChildFile (relative),
                                      resources.getChildFile ("Demonstrations").getChildFile (pack)
-                                         .getChildFile (relative).getChildFile ("Demo.mp4") });
+                                         .getChildFile (relative).getChildFile ("Demo.mp4"),
+                                     lesson->getBoolAttribute ("useHelpVideoPlayer") });
             }
 
     return lessons;
@@ -150,6 +165,47 @@ juce::MemoryBlock makeArchive (const juce::File& target)
     juce::MemoryOutputStream stream;
     builder.writeToStream (stream, nullptr);
     return stream.getMemoryBlock();
+}
+
+/** Low End's pack-list entry, as the course ships it. */
+std::unique_ptr<juce::XmlElement> readLowEndEntry()
+{
+    return readXmlFileLoggingErrors (getProjectFolder().getChildFile ("resources/AddOnPacks/Low End/pack-list-entry.xml"),
+                                     1 << 20);
+}
+
+/** The work list of a pack-list entry as the download thread gets it, nothing installed yet. */
+juce::Array<InstallItem> installItemsOf (const juce::XmlElement& entry)
+{
+    return makeInstallItems (entry, [] (const juce::String&, const juce::String&, const juce::String&) { return false; });
+}
+
+/** The file or folder an install item creates inside `root` (a pack's tree or a Resources folder). */
+juce::File targetOf (const InstallItem& item, const juce::File& root)
+{
+    return root.getChildFile (item.path).getChildFile (item.getInstalledName());
+}
+
+/** Offers Low End on `service` as a lesson-pack service would: one archive per install item,
+    built from the pack's tree, with the entry's urls pointing at them. */
+bool serveLowEnd (LocalWebService& service, juce::XmlElement& entry)
+{
+    const auto pack = getProjectFolder().getChildFile ("resources/AddOnPacks/Low End");
+    const auto items = installItemsOf (entry);
+    int index = 0;
+
+    for (auto* group : entry.getChildIterator())
+        for (auto* element : group->getChildIterator())
+        {
+            const auto name = "low-end-" + juce::String (index) + ".zip";
+
+            if (! service.replyData (name, makeArchive (targetOf (items[index++], pack))))
+                return false;
+
+            element->setAttribute ("url", service.getRoot() + name);
+        }
+
+    return true;
 }
 
 /** The controls of a lesson's panel (built from its sheet, `sheet` holding each parameter's
@@ -770,7 +826,8 @@ TEST_F (CourseContentTest, ManifestMatchesFilesAndSources)
 // "Low End" merges into a new user's Brimvale outline where its master file
 // places it, each merged lesson's files lie in the add-on's tree where the shell
 // looks for them once installed, and its pack-list entry installs exactly that
-// tree, the pack's own Demonstrations folder (its launch video) last.
+// tree, its launch video last as the item "Launch", after which the download
+// window opens the pack.
 TEST_F (CourseContentTest, LowEndMergesIntoBrimvaleAndItsPackListInstallsItsTree)
 {
     const auto pack = getProjectFolder().getChildFile ("resources/AddOnPacks/Low End");
@@ -824,32 +881,33 @@ TEST_F (CourseContentTest, LowEndMergesIntoBrimvaleAndItsPackListInstallsItsTree
     EXPECT_EQ (merged, 3);
     expectNoLetterFavoured (textAnswerLetters, textQuestions, "text questions of the pack");
 
-    // The pack-list entry: one archive per thing the pack creates, nothing of the tree left out.
-    const auto entry = readXmlFileLoggingErrors (pack.getChildFile ("pack-list-entry.xml"), 1 << 20);
+    // The pack-list entry: one archive per thing the pack creates, nothing of the tree left out,
+    // and its launch video last, as the item "Launch" after which the download window opens the pack.
+    const auto entry = readLowEndEntry();
     ASSERT_NE (entry, nullptr);
     EXPECT_EQ (entry->getStringAttribute ("name"), "Low End");
     EXPECT_EQ (entry->getIntAttribute ("minimumVornixVersion"), 16600);
-
-    juce::Array<juce::File> installed;
-    juce::String lastItem;
 
     for (auto* group : entry->getChildIterator())
     {
         EXPECT_EQ (group->getStringAttribute ("dir"), "library");
 
         for (auto* item : group->getChildIterator())
-        {
-            const auto target = pack.getChildFile (group->getStringAttribute ("path"))
-                                    .getChildFile (item->getStringAttribute ("name"));
-            EXPECT_TRUE (target.exists()) << target.getFullPathName();
             EXPECT_GT (item->getDoubleAttribute ("size"), 0.0);
-            installed.add (target);
-            lastItem = target.getRelativePathFrom (pack);
-        }
     }
 
-    EXPECT_EQ (lastItem, "Demonstrations/Low End");
-    EXPECT_TRUE (pack.getChildFile ("Demonstrations/Low End/Launch.mp4").existsAsFile());
+    const auto items = installItemsOf (*entry);
+    juce::Array<juce::File> installed;
+
+    for (const auto& item : items)
+    {
+        EXPECT_TRUE (targetOf (item, pack).exists()) << targetOf (item, pack).getFullPathName();
+        installed.add (targetOf (item, pack));
+    }
+
+    ASSERT_FALSE (items.isEmpty());
+    EXPECT_EQ (items.getLast().name, "Launch");
+    EXPECT_EQ (targetOf (items.getLast(), pack).getRelativePathFrom (pack), "Demonstrations/Low End/Launch.mp4");
 
     for (const auto& file : pack.findChildFiles (juce::File::findFiles, true))
     {
@@ -865,12 +923,13 @@ TEST_F (CourseContentTest, LowEndMergesIntoBrimvaleAndItsPackListInstallsItsTree
 // "Low End" as a user gets it: its pack-list entry, with archives the local web
 // service serves, installed by the download thread into a Resources folder that
 // holds the built-in course; the installed tree is the pack's, byte for byte,
-// and merges and reads there as in the program.
+// the thread has seen the item that makes the download window open the pack, and
+// the pack merges and reads there as in the program.
 TEST_F (CourseContentTest, LowEndInstallsFromTheWebServiceAndMergesWhereItLands)
 {
     ASSERT_TRUE (LocalWebService::isAvailable()) << "scripts/test starts the local web service";
     const auto pack = getProjectFolder().getChildFile ("resources/AddOnPacks/Low End");
-    auto entry = readXmlFileLoggingErrors (pack.getChildFile ("pack-list-entry.xml"), 1 << 20);
+    auto entry = readLowEndEntry();
     ASSERT_NE (entry, nullptr);
 
     PackFixture fixture;
@@ -878,16 +937,7 @@ TEST_F (CourseContentTest, LowEndInstallsFromTheWebServiceAndMergesWhereItLands)
                      .copyDirectoryTo (fixture.folders.library.getChildFile ("Challenges")));
 
     // The service offers one archive per install item (its address stands in for the maker's).
-    int archive = 0;
-    for (auto* group : entry->getChildIterator())
-        for (auto* item : group->getChildIterator())
-        {
-            const auto name = "low-end-" + juce::String (archive++) + ".zip";
-            const auto target = pack.getChildFile (group->getStringAttribute ("path"))
-                                    .getChildFile (item->getStringAttribute ("name"));
-            ASSERT_TRUE (fixture.service.replyData (name, makeArchive (target))) << name;
-            item->setAttribute ("url", fixture.service.getRoot() + name);
-        }
+    ASSERT_TRUE (serveLowEnd (fixture.service, *entry));
 
     DownloadRecord record (fixture.getRecordFile());
     record.copyPackToRecord (*entry);
@@ -904,6 +954,7 @@ TEST_F (CourseContentTest, LowEndInstallsFromTheWebServiceAndMergesWhereItLands)
                                               { return record.isItemRecorded ("Low End", dir, path, name); }));
     ASSERT_TRUE (runToEnd (downloader, 60000));
     EXPECT_EQ (downloader.getStatus(), Downloader::Status::finished);
+    EXPECT_TRUE (downloader.hasRecordedLaunchItem()) << "the download window would not open the pack";
 
     const auto resources = fixture.folders.library;
     for (const auto& file : pack.findChildFiles (juce::File::findFiles, true))
@@ -972,4 +1023,547 @@ TEST (CourseIntroJack, TheIntroVideoNamesTheButtonTheHomeScreenShows)
         EXPECT_FALSE (juce::StringArray::fromTokens (text, " \n.,:", "").contains ("GO")) << text;
         EXPECT_FALSE (text.containsIgnoreCase ("press go")) << text;
     }
+}
+
+namespace
+{
+constexpr int kProgramWindowTimeoutMs = 20000;
+const juce::String kPackListPath { "scripts/app/infoRetriever.php" };
+
+// Where things are in the program's windows (window coordinates; no window manager runs under Xvfb).
+const juce::Point<int> kOptionsMenu { 62, 10 };
+const juce::Point<int> kFirstRowPrimaryButton { 904, 109 };
+const juce::Point<int> kDownloadCloseButton { 941, 625 };
+const juce::Point<int> kHelpVideoExitButton { 878, 623 };
+
+/** A real click at a point of an X window (window coordinates). */
+bool clickAt (const juce::String& window, juce::Point<int> at)
+{
+    return typeOnDisplay ({ "mousemove", "--window", window, juce::String (at.x), juce::String (at.y), "click", "1" });
+}
+
+/** Clicks until `happened` holds, at most three times: on a loaded machine a click that comes
+    while a window settles can go unseen, and a user would click again. */
+bool clickUntil (const juce::String& window, juce::Point<int> at, const std::function<bool()>& happened, int waitMs)
+{
+    for (int attempt = 0; attempt < 3 && ! happened(); ++attempt)
+        if (clickAt (window, at))
+            pumpMessagesUntil (happened, waitMs);
+
+    return happened();
+}
+
+/** Where an X window lies on the display; empty when xdotool cannot tell. */
+juce::Rectangle<int> screenAreaOf (const juce::String& window)
+{
+    juce::ChildProcess xdotool;
+    juce::StringPairArray values;
+
+    if (xdotool.start (juce::StringArray { "xdotool", "getwindowgeometry", "--shell", window }))
+        for (const auto& line : juce::StringArray::fromLines (xdotool.readAllProcessOutput()))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+             values["HEIGHT"].getIntValue() };
+}
+
+/** Whether a picture shows anything brighter than the black of a surface with no video on it. */
+bool showsAPicture (const juce::Image& image)
+{
+    constexpr juce::uint8 kBrighterThanBlack = 60;
+
+    for (int y = 0; y < image.getHeight(); y += 4)
+        for (int x = 0; x < image.getWidth(); x += 4)
+            if (image.getPixelAt (x, y).getBrightness() * 255.0f > kBrighterThanBlack)
+                return true;
+
+    return false;
+}
+
+/** The lessons of a pack in a user file's outline as the program last wrote it. */
+juce::StringArray lessonsOfPack (const juce::File& userFile, const juce::String& pack)
+{
+    juce::StringArray names;
+    const auto props = juce::parseXML (userFile);
+
+    if (props != nullptr)
+        if (auto* master = props->getChildByName ("master"))
+            for (auto* section : master->getChildIterator())
+                for (auto* level : section->getChildIterator())
+                    for (auto* lesson : level->getChildIterator())
+                        if (lesson->getStringAttribute ("lessonPack") == pack)
+                            names.add (lesson->getStringAttribute ("name"));
+
+    return names;
+}
+
+/*  The program's own Resources as they were before: what Low End installs there goes again
+    (before the test, in case a killed run left it, and after), and the download record is
+    put back as it was.
+*/
+class LowEndRemover
+{
+public:
+    LowEndRemover()
+    {
+        hadRecord = record.existsAsFile();
+
+        if (hadRecord)
+            record.loadFileAsData (savedRecord);
+
+        removePack();
+    }
+
+    ~LowEndRemover()
+    {
+        removePack();
+
+        if (hadRecord)
+            record.replaceWithData (savedRecord.getData(), savedRecord.getSize());
+        else
+            record.deleteFile();
+    }
+
+    const juce::File resources { juce::File (VORNIX_PROGRAM_PATH).getSiblingFile ("Resources") };
+    const juce::File record { resources.getChildFile (DownloadRecord::kFileName) };
+
+private:
+    void removePack() const
+    {
+        if (const auto entry = readLowEndEntry())
+            for (const auto& item : installItemsOf (*entry))
+                targetOf (item, resources).deleteRecursively();
+    }
+
+    bool hadRecord = false;
+    juce::MemoryBlock savedRecord;
+};
+
+/** A newcomer of the built-in course, made by the program's own profile, in a home the real
+    program then starts in, with the JACK output and the local web service as its lesson-pack
+    service. */
+class CourseLowEndRealInput : public UserFileTest
+{
+protected:
+    void SetUp() override
+    {
+        UserFileTest::SetUp();
+
+        if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr || ! LocalWebService::isAvailable())
+            GTEST_SKIP() << "needs the JACK server, display and web service that scripts/test starts";
+        if (! canIsolateInstanceLock() && ! waitUntilNoOtherInstanceRuns())
+            GTEST_SKIP() << "another Vornix kept running on this machine";
+
+        ASSERT_TRUE (createUser (*profile, "Ada", userFile));
+        auto props = juce::parseXML (userFile);
+        ASSERT_NE (props, nullptr);
+        props->setAttribute ("autoLaunchHelpVids", "false");
+        ASSERT_TRUE (props->writeTo (userFile));
+
+        gSettingsXml->setAttribute ("lastUser", userFile.getFullPathName());
+        gSettingsXml->setAttribute (ServiceAddresses::kWebSiteRootAttribute, service.getRoot());
+        gSettingsXml->addChildElement (ShellFixture::makeJackDeviceState().release());
+        ASSERT_TRUE (saveSettingsFile());
+        profile.reset();
+    }
+
+    const juce::File userFile = userFolder().getChildFile ("Ada.syn");
+    LocalWebService service;
+    LowEndRemover remover;
+};
+} // namespace
+
+// A student downloads "Low End" from the menu of the real program: the download window
+// installs it, closes, the shell opens the pack with its launch video playing, and the
+// newcomer's course holds the pack's three lessons (14 on the home screen, not 12).
+TEST_F (CourseLowEndRealInput, DownloadingLowEndOpensItWithItsLaunchVideoAndItsLessons)
+{
+    auto entry = readLowEndEntry();
+    ASSERT_NE (entry, nullptr);
+    ASSERT_TRUE (serveLowEnd (service, *entry));
+    ASSERT_TRUE (service.reply (kPackListPath, "<download>" + entry->toString (juce::XmlElement::TextFormat().withoutHeader())
+                                                   + "</download>"));
+
+    RealProgram program (home.getFolder());
+    const auto main = program.waitForWindowTitled ("Vornix", kProgramWindowTimeoutMs);
+    ASSERT_TRUE (main.isNotEmpty()) << program.getLog().loadFileAsString();
+    // The start-up check of the pack list comes first; the menu asks again.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests (kPackListPath).size() == 1; }, 10000));
+
+    const auto menuShown = [&] { return program.getVisibleWindows().size() >= 2; };
+    ASSERT_TRUE (clickUntil (main, kOptionsMenu, menuShown, 3000));
+    ASSERT_TRUE (typeOnDisplay ({ "key", "--delay", "120", "Down", "Down", "Down", "Return" }));
+
+    const auto downloads = program.waitForWindowTitled ("Download", 10000);
+    ASSERT_TRUE (downloads.isNotEmpty()) << program.getLog().loadFileAsString();
+    const auto downloadStarted = [&] { return service.getRequests ("low-end-0.zip").size() > 0; };
+    ASSERT_TRUE (clickUntil (downloads, kFirstRowPrimaryButton, downloadStarted, 3000)) << program.getLog().loadFileAsString();
+
+    // Every item arrives and is recorded, as the download window's row then shows it installed.
+    const auto items = installItemsOf (*entry);
+    const auto allRecorded = [&]
+    {
+        DownloadRecord record (remover.record);
+        return std::all_of (items.begin(), items.end(), [&] (const InstallItem& item)
+                            { return record.isItemRecorded ("Low End", item.dir, item.path, item.name)
+                                     && targetOf (item, remover.resources).exists(); });
+    };
+    ASSERT_TRUE (pumpMessagesUntil (allRecorded, 30000)) << program.getLog().loadFileAsString();
+    saveScreenshot (captureDisplay(), "course_low_end_downloaded");
+
+    // CLOSE, once the row has finished (a window with a download running stays open).
+    const auto closed = [&] { return program.getVisibleWindows ("Download").isEmpty(); };
+    ASSERT_TRUE (clickUntil (downloads, kDownloadCloseButton, closed, 3000)) << program.getLog().loadFileAsString();
+
+    // The pack opens: its launch video plays in the help-video window named after it.
+    const auto video = program.waitForWindowTitled ("Low End", 10000);
+    ASSERT_TRUE (video.isNotEmpty()) << "the shell did not open the downloaded pack\n"
+                                     << program.getLog().loadFileAsString();
+    const auto videoArea = screenAreaOf (video).withTrimmedBottom (80);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return showsAPicture (captureDisplayArea (videoArea)); }, 10000))
+        << "the launch video shows no picture";
+    saveScreenshot (captureDisplay(), "course_low_end_launch_video");
+
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return lessonsOfPack (userFile, "Low End").size() == 3; }, 10000))
+        << userFile.loadFileAsString();
+    EXPECT_EQ (lessonsOfPack (userFile, "Low End"),
+               juce::StringArray ({ "Bass Waves", "Low End Quiz", "Bass Final Challenge" }));
+    // Its final challenge takes the place of Brimvale's in the count: 12 + 3 - 1.
+    const auto props = juce::parseXML (userFile);
+    ASSERT_NE (props, nullptr);
+    EXPECT_EQ (props->getChildByName ("master")->getChildByName ("section")->getIntAttribute ("totalLessons"), 14);
+
+    const auto videoClosed = [&] { return program.getVisibleWindows ("Low End").isEmpty(); };
+    ASSERT_TRUE (clickUntil (video, kHelpVideoExitButton, videoClosed, 3000));
+    saveScreenshot (captureDisplay(), "course_low_end_home");
+
+    program.interrupt();
+    EXPECT_EQ (0, program.waitForExit (5000)) << program.getLog().loadFileAsString();
+}
+
+namespace
+{
+/** The screen each help video explains, as the shell plays it on a screen's first use. */
+const std::map<juce::String, juce::String> kHelpVideoScreens { { "Intro", "home" },   { "Details", "home" },
+                                                               { "Demo", "lesson" },  { "Chal1", "lesson" },
+                                                               { "Chal2", "lesson" }, { "Finish", "lesson" },
+                                                               { "Quiz", "quiz" },    { "Standalone", "standalone" } };
+
+const juce::String kWordEdges { "()\"'.,:;!?" };
+
+/** A text as the screens' captions are compared: upper case, one space between words, no
+    punctuation at its ends ("NEXT LESSON:" and "Repeat\nLesson" are "NEXT LESSON" and "REPEAT LESSON"). */
+juce::String asCaption (const juce::String& text)
+{
+    auto words = juce::StringArray::fromTokens (text.toUpperCase(), " \n\t", "");
+    words.removeEmptyStrings();
+    return words.joinIntoString (" ").trimCharactersAtStart (kWordEdges).trimCharactersAtEnd (kWordEdges);
+}
+
+/** The texts a student sees on the buttons and labels under `root` that are on screen: an image
+    button's by the worded picture it shows, any other button's and label's by their text. */
+void addShownTexts (juce::Component& root, std::set<juce::String>& texts)
+{
+    static const auto pictures = readWordedPictures();
+
+    if (! root.isShowing())
+        return;
+
+    if (auto* imageButton = dynamic_cast<juce::ImageButton*> (&root))
+    {
+        for (const auto& picture : pictures)
+            if (samePixels (imageButton->getNormalImage(), picture.english))
+                texts.insert (picture.englishCaption);
+    }
+    else if (auto* button = dynamic_cast<juce::Button*> (&root))
+    {
+        texts.insert (asCaption (button->getButtonText()));
+    }
+    else if (auto* label = dynamic_cast<juce::Label*> (&root))
+    {
+        texts.insert (asCaption (label->getText()));
+    }
+
+    for (auto* child : root.getChildren())
+        addShownTexts (*child, texts);
+}
+
+void addWords (const juce::String& text, std::set<juce::String>& words)
+{
+    for (const auto& word : juce::StringArray::fromTokens (text, " ", ""))
+        words.insert (word.trimCharactersAtStart (kWordEdges).trimCharactersAtEnd (kWordEdges));
+}
+
+/** Every word the synthesizer panel prints (captions, menu items, section titles) and every
+    word of the main window's menus: a picture may name those in capitals without their being buttons. */
+std::set<juce::String> panelAndMenuWords (MainWindow& window)
+{
+    std::set<juce::String> words;
+
+    for (const auto& control : SynthPanelLayout::getControls())
+    {
+        addWords (control.captionText, words);
+
+        for (const auto& item : control.items)
+            addWords (item.text, words);
+    }
+
+    for (const auto& label : SynthPanelLayout::getFreeLabels())
+        addWords (label.text, words);
+
+    const auto menuNames = window.getMenuBarNames();
+
+    for (int i = 0; i < menuNames.size(); ++i)
+    {
+        addWords (menuNames[i], words);
+        const auto menu = window.getMenuForIndex (i, menuNames[i]);
+
+        for (juce::PopupMenu::MenuItemIterator item (menu, true); item.next();)
+            addWords (item.getItem().text, words);
+    }
+
+    return words;
+}
+
+/** The runs of words in capitals (two letters or more each) that a picture's text holds, split at
+    punctuation: "MY PATCH and HIDDEN PATCH" holds "MY PATCH" and "HIDDEN PATCH". */
+juce::StringArray capitalisedRuns (const juce::String& text)
+{
+    juce::StringArray runs;
+    juce::String run;
+    const auto endRun = [&]
+    {
+        if (run.isNotEmpty())
+            runs.add (run);
+
+        run.clear();
+    };
+
+    for (const auto& token : juce::StringArray::fromTokens (text, " ", ""))
+    {
+        const auto word = token.trimCharactersAtStart (kWordEdges).trimCharactersAtEnd (kWordEdges);
+        const bool capitals = word.length() >= 2 && word == word.toUpperCase() && word != word.toLowerCase();
+
+        if (! capitals || ! token.startsWith (word))
+            endRun();
+
+        if (capitals)
+            run = run.isEmpty() ? word : run + " " + word;
+
+        if (! token.endsWith (word))
+            endRun();
+    }
+
+    endRun();
+    return runs;
+}
+
+/** The buttons a narration names, in capitals: what follows "press" or "click" (the longest run of
+    up to three words that is a button of the program somewhere, the first word alone otherwise;
+    "click an answer" names none) and what stands between "the" and "button". */
+juce::StringArray buttonsNamedInNarration (const juce::String& narration, const std::set<juce::String>& anyButton)
+{
+    static const juce::StringArray kDeterminers { "a", "an", "the", "its", "each", "any", "your", "this", "that" };
+    constexpr int kLongestName = 3;
+
+    juce::StringArray words;
+    std::vector<bool> endsPhrase;   // the word is followed by punctuation
+
+    for (const auto& token : juce::StringArray::fromTokens (narration, " ", ""))
+    {
+        const auto word = token.trimCharactersAtStart (kWordEdges).trimCharactersAtEnd (kWordEdges);
+        words.add (word.toLowerCase());
+        endsPhrase.push_back (! token.endsWith (word));
+    }
+
+    juce::StringArray named;
+
+    for (int i = 0; i + 1 < words.size(); ++i)
+    {
+        if ((words[i] == "press" || words[i] == "click") && ! endsPhrase[(size_t) i] && ! kDeterminers.contains (words[i + 1]))
+        {
+            int length = 1;
+
+            while (length < kLongestName && i + length < words.size() - 1 && ! endsPhrase[(size_t) (i + length)])
+                ++length;
+
+            while (length > 1 && anyButton.count (asCaption (words.joinIntoString (" ", i + 1, length))) == 0)
+                --length;
+
+            named.add (asCaption (words.joinIntoString (" ", i + 1, length)));
+        }
+
+        if (words[i + 1] == "button" && i > 0)
+            for (int start = i; start >= juce::jmax (0, i - kLongestName); --start)
+                if (words[start] == "the")
+                {
+                    if (start < i)
+                        named.add (asCaption (words.joinIntoString (" ", start + 1, i - start)));
+
+                    break;
+                }
+    }
+
+    return named;
+}
+
+/** What a video's pictures and narration name that its screen does not show: every run of
+    capitals in a slide or caption that is not a text of the screen, nor made of the panel's
+    and the menus' words, and every button its narration names that the screen lacks. */
+juce::StringArray findNamesNotShown (const juce::var& video, const std::set<juce::String>& screen,
+                                     const std::set<juce::String>& anyButton, const std::set<juce::String>& otherWords)
+{
+    juce::StringArray problems;
+    const auto* scenes = video.getProperty ("scenes", {}).getArray();
+
+    if (scenes == nullptr)
+        return { "no scenes" };
+
+    for (const auto& scene : *scenes)
+    {
+        const auto slide = scene.getProperty ("slide", {});
+        juce::StringArray pictureTexts { slide.getProperty ("title", {}).toString(),
+                                         scene.getProperty ("caption", {}).toString() };
+
+        if (const auto* lines = slide.getProperty ("lines", {}).getArray())
+            for (const auto& line : *lines)
+                pictureTexts.add (line.toString());
+
+        for (const auto& text : pictureTexts)
+            for (const auto& run : capitalisedRuns (text))
+            {
+                const auto words = juce::StringArray::fromTokens (run, " ", "");
+                const bool panelOrMenu = std::all_of (words.begin(), words.end(), [&] (const juce::String& word)
+                                                      { return otherWords.count (word) != 0; });
+
+                if (screen.count (run) == 0 && ! panelOrMenu)
+                    problems.add ("the picture names " + run.quoted() + ": \"" + text + "\"");
+            }
+
+        for (const auto& button : buttonsNamedInNarration (scene.getProperty ("say", {}).toString(), anyButton))
+            if (screen.count (button) == 0)
+                problems.add ("the narration names " + button.quoted() + ": \"" + scene.getProperty ("say", {}).toString() + "\"");
+    }
+
+    return problems;
+}
+
+/** A video source of content/ with the screen it explains. */
+struct ExplainedScreen
+{
+    juce::File source;
+    juce::var video;
+    juce::String screen;
+};
+
+/** Every video of the course with the screen it explains: help videos as the shell plays them,
+    launch videos the home screen, a challenge's demonstration the lesson screen, a task's the
+    task screen or, for a task shown in the help-video window, that window. */
+std::vector<ExplainedScreen> videosWithTheirScreens()
+{
+    std::vector<ExplainedScreen> videos;
+    const auto project = getProjectFolder();
+    const auto outline = readOutline (getProgramResourcesFolder(), "Brimvale");
+
+    for (const auto& source : project.getChildFile ("content/videos").findChildFiles (juce::File::findFiles, false, "*.json"))
+    {
+        const auto video = juce::JSON::parse (source);
+        const auto name = juce::File (video.getProperty ("output", {}).toString()).getFileNameWithoutExtension();
+        const auto help = kHelpVideoScreens.find (name);
+        videos.push_back ({ source, video, help != kHelpVideoScreens.end() ? help->second : juce::String ("home") });
+    }
+
+    for (const auto& source : project.getChildFile ("content/lessons").findChildFiles (juce::File::findFiles, true, "*.json"))
+    {
+        const auto lesson = juce::JSON::parse (source);
+        const auto video = lesson.getProperty ("demonstration", {});
+
+        if (video.isVoid())
+            continue;
+
+        const auto output = video.getProperty ("output", {}).toString();
+        const auto inWindow = std::any_of (outline.begin(), outline.end(), [&] (const CourseLesson& entry)
+                                           { return entry.inHelpVideoWindow && output.endsWith (
+                                                        entry.demonstration.getRelativePathFrom (getProgramResourcesFolder())); });
+        const auto type = lesson.getProperty ("type", {}).toString();
+        videos.push_back ({ source, video, type == "task" ? (inWindow ? "lesson video" : "task") : juce::String ("lesson") });
+    }
+
+    return videos;
+}
+} // namespace
+
+// Every button a video names, in its pictures or its narration, is on the screen the video
+// explains with that text, as a newcomer meets the screens in the real shell: the home
+// screen, a challenge from its demonstration through START, SUBMIT and NEXT to its finish
+// panel, a quiz after an answer, a task, a task in the help-video window and the standalone
+// synthesizer. Words in capitals that the panel or the menus print are no buttons.
+TEST (CourseHelpVideosJack, EveryButtonAVideoNamesIsOnTheScreenItExplains)
+{
+    LessonShell lessons;
+    ASSERT_TRUE (lessons.start (LessonPackFixture::threePatches));
+
+    // A newcomer of the built-in course, made by the shell's own new-user command.
+    lessons.shell.script->newUsers.push_back ({ true, "Ada", false });
+    lessons.shell.script->savedFiles.push_back (lessons.shell.home.getFolder().getChildFile ("Ada.syn"));
+    lessons.top().handleCommand (MainWindow::newUserCommand);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return lessons.user().username == "Ada"; }, 10000));
+    ASSERT_TRUE (lessons.shell.waitForHome());
+
+    std::map<juce::String, std::set<juce::String>> shown;
+    const auto look = [&] (const juce::String& screen) { addShownTexts (lessons.top(), shown[screen]); };
+    look ("home");
+
+    ASSERT_TRUE (lessons.launch ("Meet the Oscillator"));
+    look ("lesson");
+    ASSERT_TRUE (lessons.showChallengeView());
+    look ("lesson");
+    ASSERT_TRUE (lessons.clickNextAndWait());
+    look ("lesson");
+    lessons.submitAnswer (false);
+    look ("lesson");
+    ASSERT_TRUE (lessons.playToTheEnd (true));
+    look ("lesson");
+
+    ASSERT_TRUE (lessons.launch ("Quiz 1"));
+    auto* quiz = dynamic_cast<QuizComponent*> (lessons.top().getCurrentModule());
+    ASSERT_NE (quiz, nullptr);
+    look ("quiz");
+    quiz->getLetterButton (0).triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return quiz->isAnswered() && quiz->getNextButton().isShowing(); }));
+    look ("quiz");
+
+    ASSERT_TRUE (lessons.launch ("On Your Own 1"));
+    ASSERT_NE (lessons.task(), nullptr);
+    look ("task");
+
+    lessons.user().goToLesson ("On Your Own 2");
+    lessons.top().launchCurrentLesson();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { auto* window = lessons.top().getHelpVideoWindow();
+                                          return window != nullptr && window->getContentComponent() != nullptr
+                                                 && window->getContentComponent()->isShowing(); }, 10000));
+    addShownTexts (*lessons.top().getHelpVideoWindow()->getContentComponent(), shown["lesson video"]);
+    lessons.top().getHelpVideoWindow()->closeButtonPressed();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return lessons.top().getHelpVideoWindow() == nullptr; }, 10000));
+
+    lessons.shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return lessons.top().getModuleKind() == Module::standaloneKind && gScreenShown; },
+                                    20000));
+    look ("standalone");
+
+    EXPECT_TRUE (shown["lesson"].count ("SUBMIT") && shown["lesson"].count ("REPEAT LESSON")) << "the walk saw the challenge";
+
+    std::set<juce::String> anyButton;
+    for (const auto& [screen, texts] : shown)
+        anyButton.insert (texts.begin(), texts.end());
+    for (const auto& picture : readWordedPictures())
+        anyButton.insert (picture.englishCaption);
+
+    const auto otherWords = panelAndMenuWords (*lessons.shell.window);
+    const auto videos = videosWithTheirScreens();
+    EXPECT_EQ (videos.size(), 21u);
+
+    for (const auto& video : videos)
+        for (const auto& problem : findNamesNotShown (video.video, shown[video.screen], anyButton, otherWords))
+            ADD_FAILURE() << video.source.getRelativePathFrom (getProjectFolder()) << " explains the " << video.screen << " screen, and " << problem;
 }

@@ -1,5 +1,7 @@
 #include "online/DownloadRowText.h"
+#include "online/PackList.h"
 #include "shell/InterfaceLanguage.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,14 @@ TEST (DownloadRowTextTest, EachStateShowsItsButtonsBarAndLabels)
         { 1, 10.9f, 10.4f, "continue", "remove", "10 / 11 mb (PAUSED)", 10.4 / 11.4, "", "" },
         { 2, 13.0f, 13.0f, "remove", "", "13 mb (INSTALLED)", 0.9999, "", "" },
         { 3, 14.0f, 13.0f, "remove", "update", "13 mb", 13.0 / 14.0, "Update Available", " (INSTALLED)" },
+        // Under 10 MB in tenths, with the pack's own total; never 0 for a pack, which has bytes.
+        { 0, 9.9f, 0.0f, "download", "", "9.9 mb", 0.0, "", "" },
+        { 0, 10.0f, 0.0f, "download", "", "10 mb", 0.0, "", "" },
+        { 0, 0.0f, 0.0f, "download", "", "0.1 mb", 0.0, "", "" },
+        { 1, 0.8f, 0.3f, "continue", "remove", "0.3 / 0.8 mb (PAUSED)", 0.3 / 1.3, "", "" },
+        { 1, 6.7f, 2.5f, "continue", "remove", "2.5 / 6.7 mb (PAUSED)", 2.5 / 6.7, "", "" },
+        { 2, 0.0f, 0.0f, "remove", "", "0.1 mb (INSTALLED)", 0.9999, "", "" },
+        { 3, 0.9f, 0.8f, "remove", "update", "0.8 mb", 0.8 / 1.8, "Update Available", " (INSTALLED)" },
     };
     for (const auto& c : cases)
     {
@@ -61,6 +71,13 @@ TEST (DownloadRowTextTest, ProgressShowsDoneOfTotalWithTimeThenFinishing)
     EXPECT_EQ (juce::String ("12.0 / 13 mb (1 Sec)"), shown.barText);
     EXPECT_NEAR (12.4 / 13.4, shown.barValue, 1.0e-4);
 
+    // A download under 10 MB counts in tenths, from what a continued one had installed.
+    shown = describeProgress (0.8f, 0.3f, 0.0f, false, 1000);
+    EXPECT_EQ (juce::String ("0.5 / 0.8 mb (0 Sec)"), shown.barText);
+    shown = describeProgress (0.5f, 0.2f, 0.3f, true, 1000);
+    EXPECT_EQ (juce::String ("0.6 / 0.8 mb (0 Sec)"), shown.barText);
+    EXPECT_NEAR (0.6 / 0.8, shown.barValue, 1.0e-4);
+
     // More arrived than expected: finishing.
     shown = describeProgress (1.0f, -0.5f, 0.0f, false, 2000);
     EXPECT_EQ (juce::String ("FINISHING"), shown.barText);
@@ -78,5 +95,19 @@ TEST (DownloadRowTextTest, UnitsAndTimesFollowTheInterfaceLanguage)
     EXPECT_EQ (juce::String ("13 MB"), describeRow (0, 13.0f, 0.0f).barText);
     EXPECT_EQ (juce::String ("10 / 13 MB (EN PAUSA)"), describeRow (1, 13.0f, 10.4f).barText);
     EXPECT_EQ (juce::String ("13 MB (INSTALADO)"), describeRow (2, 13.0f, 13.0f).barText);
+    EXPECT_EQ (juce::String ("0.8 MB (INSTALADO)"), describeRow (2, 0.8f, 0.8f).barText);
+    EXPECT_EQ (juce::String ("0.3 / 0.8 MB (EN PAUSA)"), describeRow (1, 0.8f, 0.3f).barText);
+    EXPECT_EQ (juce::String ("0.5 / 0.8 MB (0 s)"), describeProgress (0.8f, 0.3f, 0.0f, false, 1000).barText);
     installInterfaceLanguage ("C");
+}
+
+// The add-on pack the service offers lists well under a megabyte: its row shows its size, not "0".
+TEST (DownloadRowTextTest, TheShippedAddOnPackShowsItsSizeInTenths)
+{
+    const auto entry =
+        juce::parseXML (getFixturesFolder().getChildFile ("../../resources/AddOnPacks/Low End/pack-list-entry.xml"));
+    ASSERT_NE (nullptr, entry);
+    const auto total = getTotalSizeMB (*entry);
+    EXPECT_EQ (juce::String ("0.8 mb"), describeRow (notInstalledRow, total, 0.0f).barText);
+    EXPECT_EQ (juce::String ("0.8 mb (INSTALLED)"), describeRow (installedRow, total, total).barText);
 }

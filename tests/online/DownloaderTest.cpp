@@ -1,4 +1,5 @@
 #include "online/OnlineTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -18,6 +19,34 @@ InstallItem makeItem (const juce::String& name, const juce::String& url, const j
     item.path = path;
     item.size = sizeMB * kSizeAllowance;
     return item;
+}
+
+/** Every file and folder below `folder` by its path relative to it, each file with its bytes in
+    hex, sorted: two trees describe alike when they hold the same names and the same bytes. */
+juce::StringArray describeTree (const juce::File& folder)
+{
+    juce::StringArray lines;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+    {
+        auto line = entry.getFile().getRelativePathFrom (folder);
+        if (! entry.isDirectory())
+        {
+            juce::MemoryBlock bytes;
+            entry.getFile().loadFileAsData (bytes);
+            line << " = " << juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 0);
+        }
+        lines.add (line);
+    }
+    lines.sort (false);
+    return lines;
+}
+
+/** Sets the modification time of `entry` and of everything below it. */
+void setModificationTimeOfTree (const juce::File& entry, juce::Time time)
+{
+    for (const auto& inside : juce::RangedDirectoryIterator (entry, true, "*", juce::File::findFilesAndDirectories))
+        inside.getFile().setLastModificationTime (time);
+    entry.setLastModificationTime (time);
 }
 
 class DownloaderTest : public ::testing::Test
@@ -49,6 +78,36 @@ protected:
         tree.removeString ("Resources/" + juce::String (DownloadRecord::kFileName));
         tree.removeString ("log.txt");
         return tree;
+    }
+
+    /** Runs a download of `item` in a process of its own and kills that process once part of
+        the item's archive has arrived; false when none arrived in time. */
+    bool killARunOnceItHasReadPartOf (const InstallItem& item)
+    {
+        const auto child = fork();
+        if (child < 0)
+            return false;
+        if (child == 0)
+        {
+            DownloadRecord childRecord (fixture.getRecordFile());
+            RecordingOwner childOwner (childRecord, "Demo");
+            Downloader downloader (childOwner, makeSettings());
+            downloader.setWorkList ({ item });
+            runToEnd (downloader);
+            _exit (0);
+        }
+
+        const bool partlyRead = pumpUntil ([&] {
+            for (const auto& entry :
+                 juce::RangedDirectoryIterator (getStagingFolder (fixture.folders.library), true, "archive.zip"))
+                if (entry.getFileSize() > 50000)
+                    return true;
+            return false;
+        });
+        kill (child, SIGKILL);
+        int status = 0;
+        waitpid (child, &status, 0);
+        return partlyRead;
     }
 
     PackFixture fixture;
@@ -265,30 +324,8 @@ TEST_F (DownloaderTest, AProcessKilledMidItemLeavesNothingInPlaceAndTheNextRunCo
     fixture.service.replyZip ("Lesson1.zip", { big, textEntry ("Lesson1/Index.xml") }, slow);
     const auto item = makeItem ("Lesson1", url ("Lesson1.zip"), "library", "Challenges/Demo", 0.3f);
 
-    const auto child = fork();
-    ASSERT_GE (child, 0);
-    if (child == 0)
-    {
-        DownloadRecord childRecord (fixture.getRecordFile());
-        RecordingOwner childOwner (childRecord, "Demo");
-        Downloader downloader (childOwner, makeSettings());
-        downloader.setWorkList ({ item });
-        runToEnd (downloader);
-        _exit (0);
-    }
-
-    // Kill it once part of the archive has arrived.
+    ASSERT_TRUE (killARunOnceItHasReadPartOf (item));
     const auto staging = getStagingFolder (fixture.folders.library);
-    const bool partlyRead = pumpUntil ([&] {
-        for (const auto& entry : juce::RangedDirectoryIterator (staging, true, "archive.zip"))
-            if (entry.getFileSize() > 50000)
-                return true;
-        return false;
-    });
-    kill (child, SIGKILL);
-    int status = 0;
-    waitpid (child, &status, 0);
-    ASSERT_TRUE (partlyRead);
 
     DownloadRecord reloaded (fixture.getRecordFile());
     EXPECT_TRUE (reloaded.isFileUsable());
@@ -324,20 +361,27 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
                      .getChildFile (juce::String (juce::CharPointer_UTF8 (unicodeName)))
                      .existsAsFile());
 
-    const std::pair<const char*, const char*> storedNames[] = {
-        { "not UTF-8", "Lesson1/\xFC/a" },
-        { "a lone continuation byte", "Lesson1/\x80/a" },
-        { "an overlong slash", "Lesson1\xC0\xAF..\xC0\xAF..\xC0\xAF" "evil" },
-        { "a surrogate half", "Lesson1/\xED\xA0\x80" },
-        { "an empty component", "Lesson1//a" },
-        { "a dot component", "Lesson1/./a" },
-        { "a drive", "C:/Lesson1/a" },
+    // Bytes flagged as UTF-8 must be UTF-8; bytes without the flag that are not are read as code
+    // page 437, and the name they make is judged like any other.
+    const std::pair<const char*, WebServiceZipEntry> storedNames[] = {
+        { "flagged, not UTF-8", flaggedStoredNameEntry ("Lesson1/\xFC/a") },
+        { "flagged, a lone continuation byte", flaggedStoredNameEntry ("Lesson1/\x80/a") },
+        { "flagged, an overlong slash", flaggedStoredNameEntry ("Lesson1\xC0\xAF..\xC0\xAF..\xC0\xAF" "evil") },
+        { "flagged, a surrogate half", flaggedStoredNameEntry ("Lesson1/\xED\xA0\x80") },
+        { "an empty component", storedNameEntry ("Lesson1//a") },
+        { "a dot component", storedNameEntry ("Lesson1/./a") },
+        { "a drive", storedNameEntry ("C:/Lesson1/a") },
+        { "a parent after a leading ./", storedNameEntry ("./../Lesson1/a") },
+        { "a second leading ./", storedNameEntry ("././Lesson1/a") },
+        { "a parent in code page 437", storedNameEntry ("Lesson1/\x81/../../../a") },
+        { "a backslash in code page 437", storedNameEntry ("Lesson1\\\x81\\..\\a") },
+        { "a drive in code page 437", storedNameEntry ("C:/Lesson1/\x81") },
     };
 
     for (const auto& [what, storedName] : storedNames)
     {
         SCOPED_TRACE (what);
-        fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "replaced"), storedNameEntry (storedName) });
+        fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "replaced"), storedName });
 
         Downloader downloader (owner, makeSettings());
         downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
@@ -379,4 +423,94 @@ TEST_F (DownloaderTest, ARunLeavesTheStagingOfAnItemAnotherRunIsFetchingAlone)
     EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
     EXPECT_FALSE (getStagingFolder (fixture.folders.library).exists());
+}
+
+// Packs zipped by real archivers (tests/fixtures/archives, made there by make-archives.sh) install
+// byte for byte under their Spanish names, however the archiver stored the names: UTF-8 with or
+// without the UTF-8 flag, every name behind "./", decomposed as a Mac hands them over, or in code
+// page 437 without the flag as older Windows archivers write them.
+TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheirSpanishNames)
+{
+    const auto archives = getFixturesFolder().getChildFile ("archives");
+    const juce::String composed (juce::CharPointer_UTF8 ("Se\xc3\xb1" "ales"));
+    const juce::String decomposed (juce::CharPointer_UTF8 ("Sen\xcc\x83" "ales"));
+    const auto expected = describeTree (archives.getChildFile ("source").getChildFile (composed));
+    ASSERT_EQ (4, expected.size()) << "the fixture's source tree is missing";
+
+    const std::pair<const char*, juce::String> cases[] = {
+        { "python-zipfile.zip", composed },
+        { "info-zip.zip", composed },
+        { "7-zip.zip", composed },
+        { "jar.zip", composed },
+        { "bsdtar-dot.zip", composed },
+        { "decomposed-names.zip", composed },
+        { "code-page-437.zip", composed },
+        // A list written on a Mac may name the item decomposed; it installs under that name.
+        { "python-zipfile.zip", decomposed },
+    };
+
+    for (const auto& [archive, listedName] : cases)
+    {
+        SCOPED_TRACE (juce::String (archive) + " for the item " + listedName);
+        juce::MemoryBlock data;
+        ASSERT_TRUE (archives.getChildFile (archive).loadFileAsData (data));
+        ASSERT_TRUE (fixture.service.replyData (archive, data));
+        const auto installed = fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (listedName);
+        installed.deleteRecursively();
+
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({ makeItem (listedName, url (archive)) });
+        ASSERT_TRUE (runToEnd (downloader));
+
+        EXPECT_EQ (Downloader::Status::finished, downloader.getStatus())
+            << fixture.root.getChildFile ("log.txt").loadFileAsString();
+        EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", listedName));
+        EXPECT_EQ (expected, describeTree (installed)) << describeTree (installed).joinIntoString ("\n");
+    }
+}
+
+// A run killed during a download leaves its item's staging folder behind. When the list has
+// renamed the item since, no fetch of that item clears it again: a later run removes it once it
+// has lain untouched for a day, and leaves staging that a running download may still own.
+TEST_F (DownloaderTest, ARunRemovesADayOldStagingFolderOfARenamedItemAndLeavesRecentOnes)
+{
+    WebServiceFault slow;
+    slow.bytesPerSecond = 60000;
+    fixture.service.replyZip ("Lesson1.zip", { randomEntry ("Lesson1/big.bin", 300000) }, slow);
+
+    ASSERT_TRUE (
+        killARunOnceItHasReadPartOf (makeItem ("Lesson1", url ("Lesson1.zip"), "library", "Challenges/Demo", 0.3f)));
+    const auto staging = getStagingFolder (fixture.folders.library);
+
+    const auto leftOver = staging.findChildFiles (juce::File::findDirectories, false);
+    ASSERT_EQ (1, leftOver.size());
+    const auto now = juce::Time::getCurrentTime();
+    setModificationTimeOfTree (leftOver[0], now - juce::RelativeTime::hours (kAbandonedStagingHours + 1));
+
+    // What a run killed a moment ago left, which could as well be a download still running.
+    const auto recent = staging.getChildFile ("item-recent");
+    ASSERT_TRUE (recent.createDirectory() && recent.getChildFile ("archive.zip").replaceWithText ("the first bytes"));
+    setModificationTimeOfTree (recent, now - juce::RelativeTime::hours (kAbandonedStagingHours - 1));
+
+    // The list now calls the item by another name.
+    const juce::String renamed (juce::CharPointer_UTF8 ("Lecci\xc3\xb3n 1"));
+    fixture.service.replyZip ("Leccion1.zip", { textEntry (renamed + "/Index.xml") });
+    {
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({ makeItem (renamed, url ("Leccion1.zip")) });
+        ASSERT_TRUE (runToEnd (downloader));
+        EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
+    }
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", renamed));
+    EXPECT_FALSE (leftOver[0].exists());
+    EXPECT_TRUE (recent.getChildFile ("archive.zip").existsAsFile());
+
+    // A day on, a run with nothing to fetch removes that one too, and the staging folder with it.
+    setModificationTimeOfTree (recent, now - juce::RelativeTime::hours (kAbandonedStagingHours + 1));
+    {
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({});
+        ASSERT_TRUE (runToEnd (downloader));
+    }
+    EXPECT_FALSE (staging.exists());
 }

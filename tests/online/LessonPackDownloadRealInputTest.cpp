@@ -319,7 +319,8 @@ TEST_F (LessonPackDownloadRealInput, AnArchiveWithAnEntryNameThatIsNotUtf8IsRefu
 {
     service.reply (kPackListPath, packList ("0.01"));
     servePack();
-    service.replyZip ("Launch.zip", {textEntry ("Launch/Index.xml"), storedNameEntry ("Launch/\xFC/a")});
+    // Flagged as UTF-8, which it is not (without the flag it would be read as code page 437).
+    service.replyZip ("Launch.zip", {textEntry ("Launch/Index.xml"), flaggedStoredNameEntry ("Launch/\xFC/a")});
 
     RealProgram program (files.home.getFolder());
     ASSERT_TRUE (openDownloadWindowFromTheMenu (program).isNotEmpty()) << program.getLog().loadFileAsString();

@@ -1,6 +1,8 @@
 #include "shell/ShellTestSupport.h"
 
 #include "lessons/HomeComponent.h"
+#include "lessons/LessonTestSupport.h"
+#include "lessons/StandaloneComponent.h"
 #include "media/Module.h"
 #include "shell/SettingsFile.h"
 #include "users/ShellState.h"
@@ -10,6 +12,33 @@
 
 namespace
 {
+/** The names of the lessons that the user document in memory holds finished, joined. */
+juce::String finishedLessons (const UserProfile& user)
+{
+    juce::StringArray names;
+    for (auto* section : user.getMaster()->getChildIterator())
+        for (auto* level : section->getChildIterator())
+            for (auto* lesson : level->getChildIterator())
+                if (lesson->getStringAttribute ("finished") == "true")
+                    names.add (lesson->getStringAttribute ("name"));
+    return names.joinIntoString (", ");
+}
+
+/** Pumps until a timer of the readiness polls' period, started now, has fired twice: by then
+    every readiness timer that still runs has had at least one tick. */
+bool waitForTwoReadinessPeriods()
+{
+    struct Ticker : juce::Timer
+    {
+        void timerCallback() override { ++ticks; }
+        int ticks = 0;
+    } ticker;
+
+    constexpr int kReadinessPollMs = 60;
+    ticker.startTimer (kReadinessPollMs);
+    return pumpMessagesUntil ([&] { return ticker.ticks >= 2; }, 10000);
+}
+
 /** A returning user on the home screen; the device is opened or not as asked. */
 class ScreenSwitchingOnJack : public testing::Test
 {
@@ -142,5 +171,48 @@ TEST_F (ScreenSwitchingOnJack, LeavingHomeAsksNothingAndDisablesSendScore)
     EXPECT_TRUE (top().confirmLeaveModule ("Are you sure you want to launch the synth?", true, false));
     EXPECT_TRUE (shell.script->alertTitles.isEmpty());
     EXPECT_FALSE (shell.window->isCommandEnabled (MainWindow::sendScoreCommand));
+}
+
+// The student opens a task and, while it still loads, the synthesizer from the menu, then
+// closes that and is home again. The task was never shown and no other lesson was opened:
+// none may be marked finished, neither by the task's own timer nor by a late tick of it.
+TEST (ScreenSwitchingFromALoadingTask, FinishesNoLessonThatWasNotOpened)
+{
+    LessonShell shell;
+    ASSERT_TRUE (shell.start (LessonPackFixture::task));
+    auto& top = shell.top();
+    ASSERT_EQ (finishedLessons (shell.user()), juce::String());
+
+    shell.user().goToLesson (LessonPackFixture::task);
+    top.launchCurrentLesson();
+    ASSERT_NE (shell.task(), nullptr);
+    ASSERT_FALSE (gScreenShown) << "the task is still loading";
+
+    shell.shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false);
+    for (auto id : { TopComponent::homeReadyTimer, TopComponent::lessonReadyTimer, TopComponent::quizReadyTimer,
+                     TopComponent::taskReadyTimer })
+        EXPECT_FALSE (top.isTimerRunning (id)) << "only the synthesizer's readiness timer runs; not " << id;
+    EXPECT_TRUE (top.isTimerRunning (TopComponent::standaloneReadyTimer));
+    ASSERT_TRUE (
+        pumpMessagesUntil ([&] { return top.getModuleKind() == Module::standaloneKind && gScreenShown; }, 20000));
+    ASSERT_TRUE (waitForTwoReadinessPeriods());
+    EXPECT_EQ (finishedLessons (shell.user()), juce::String()) << "on the synthesizer";
+
+    // A tick of the task's timer that was already on its way finds the synthesizer: not its screen.
+    top.timerCallback (TopComponent::taskReadyTimer);
+    EXPECT_EQ (finishedLessons (shell.user()), juce::String()) << "after a late tick of the task's timer";
+
+    auto* standalone = dynamic_cast<StandaloneComponent*> (top.getCurrentModule());
+    ASSERT_NE (standalone, nullptr);
+    shell.shell.script->alertAnswers.push_back (true);
+    LessonShell::click (standalone->findButton ("xButton"));
+    ASSERT_TRUE (shell.shell.waitForHome());
+    ASSERT_TRUE (waitForTwoReadinessPeriods());
+
+    EXPECT_EQ (finishedLessons (shell.user()), juce::String()) << "at home";
+    EXPECT_EQ (shell.shell.script->alertTitles, juce::StringArray ({ "Are you sure you want to close the synth?" }));
+    for (const auto& lesson : { LessonPackFixture::threePatches, LessonPackFixture::task })
+        EXPECT_EQ (shell.readLessonFromDisk (lesson)->getStringAttribute ("finished"), juce::String ("false"))
+            << lesson;
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -142,6 +143,49 @@ TEST_F (SettingsFileTest, UserFileMemoryIsWrittenAtOnce)
     EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), "/now/saved.syn");
 }
 
+TEST_F (SettingsFileTest, NamingTheLastUserSkipsOnlyWhatTheFileAlreadyHolds)
+{
+    const juce::String path ("/home/a/Ann.syn");
+    const auto inodeOf = [] (const juce::File& file) {
+        struct stat status {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &status) == 0 ? (long long) status.st_ino : -1LL;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+        bool written;
+    };
+    const Case cases[] = {
+        { "named in memory only", [&] { setLastUser (path); }, true },
+        { "the file changed since it was saved",
+          [&] {
+              setLastUser (path);
+              ASSERT_TRUE (saveSettingsFile());
+              ASSERT_TRUE (gSettingsFile.replaceWithText ("<users lastUser=\"/elsewhere/Bob.syn\"/>"));
+          },
+          true },
+        { "the file is gone", [&] { setLastUser (path); ASSERT_TRUE (gSettingsFile.deleteFile()); }, true },
+        { "the file holds it already", [&] { setLastUser (path); ASSERT_TRUE (saveSettingsFile()); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        getDefaultSettingsFile().getParentDirectory().deleteRecursively();
+        startFresh();
+        c.before();
+        const auto inodeBefore = inodeOf (gSettingsFile);
+
+        EXPECT_TRUE (setLastUserAndSave (path));
+
+        ASSERT_NE (readBack(), nullptr);
+        EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), path);
+        EXPECT_EQ (inodeOf (gSettingsFile) != inodeBefore, c.written);
+    }
+}
+
 TEST_F (SettingsFileTest, FailedWriteIsReportedAndKeepsTheChange)
 {
     startFresh();
@@ -151,7 +195,8 @@ TEST_F (SettingsFileTest, FailedWriteIsReportedAndKeepsTheChange)
     ASSERT_TRUE (blocked.getChildFile ("occupied").create());
     gSettingsFile = blocked;
 
-    setLastUserAndSave ("/kept/in/memory.syn");
+    EXPECT_FALSE (setLastUserAndSave ("/kept/in/memory.syn"));
+    EXPECT_FALSE (rememberSavedUserFile (juce::File ("/kept/in/memory.syn")));
     EXPECT_FALSE (saveSettingsFile());
     EXPECT_EQ (getLastUser(), "/kept/in/memory.syn");
 

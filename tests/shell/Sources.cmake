@@ -10,6 +10,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SettingsFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpanishInterfaceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpanishKeyboardRealInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StandaloneKeysTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StandaloneScreenTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartupFlowTest.cpp

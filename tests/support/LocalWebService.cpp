@@ -96,6 +96,8 @@ juce::int64 LocalWebService::replyZip (const juce::String& path, const juce::Arr
         item->setProperty ("name", entry.name);
         if (! entry.storedName.isEmpty())
             item->setProperty ("stored_name_base64", juce::Base64::toBase64 (entry.storedName.getData(), entry.storedName.getSize()));
+        if (entry.utf8Flag)
+            item->setProperty ("utf8_flag", true);
         if (entry.symlinkTarget.isNotEmpty())
             item->setProperty ("symlink", entry.symlinkTarget);
         else if (entry.size >= 0)

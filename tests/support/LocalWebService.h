@@ -35,6 +35,8 @@ struct WebServiceZipEntry
     juce::String symlinkTarget;
     /** When set, the bytes the archive stores as the name (any bytes, UTF-8 or not). */
     juce::MemoryBlock storedName;
+    /** Whether the entry carries the UTF-8 flag (general-purpose bit 11), whatever its name. */
+    bool utf8Flag = false;
 };
 
 /** A text file of the archive. */
@@ -53,6 +55,14 @@ inline WebServiceZipEntry storedNameEntry (const char* bytes)
     entry.storedName = juce::MemoryBlock (bytes, std::strlen (bytes));
     entry.name = juce::String::repeatedString ("_", (int) entry.storedName.getSize());
     entry.text = "content";
+    return entry;
+}
+
+/** A text file whose name in the archive is exactly these bytes, flagged as UTF-8. */
+inline WebServiceZipEntry flaggedStoredNameEntry (const char* bytes)
+{
+    auto entry = storedNameEntry (bytes);
+    entry.utf8Flag = true;
     return entry;
 }
 

@@ -128,6 +128,47 @@ bool RealProgram::hasVisibleWindowNamed (const juce::String& title) const
         && search.readAllProcessOutput().trim().isNotEmpty();
 }
 
+juce::StringArray RealProgram::getVisibleWindows (const juce::String& title) const
+{
+    juce::StringArray command{"xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid)};
+    if (title.isNotEmpty())
+        command.addArray ({"--name", "^" + title + "$"});
+
+    juce::ChildProcess search;
+    if (!search.start (command))
+        return {};
+
+    auto windows = juce::StringArray::fromLines (search.readAllProcessOutput().trim());
+    windows.removeEmptyStrings();
+    return windows;
+}
+
+juce::String RealProgram::waitForWindowTitled (const juce::String& title, int timeoutMs) const
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (isRunning() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (title.isNotEmpty())
+        {
+            if (const auto windows = getVisibleWindows (title); !windows.isEmpty())
+                return windows[0];
+        }
+        else
+        {
+            // Untitled: a window of the program whose title is empty.
+            for (const auto& window : getVisibleWindows())
+            {
+                juce::ChildProcess name;
+                if (name.start (juce::StringArray{"xdotool", "getwindowname", window}) &&
+                    name.readAllProcessOutput().trim().isEmpty())
+                    return window;
+            }
+        }
+        juce::Thread::sleep (50);
+    }
+    return {};
+}
+
 void RealProgram::interrupt()
 {
     if (pid > 0 && ! reaped)

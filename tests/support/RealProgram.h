@@ -25,6 +25,13 @@ public:
     /** Whether a visible window (of any program) has exactly this title. */
     bool hasVisibleWindowNamed (const juce::String& title) const;
 
+    /** The ids of the program's visible windows, those titled exactly `title` when one is given. */
+    juce::StringArray getVisibleWindows (const juce::String& title = {}) const;
+
+    /** Polls for a visible window of the program titled exactly `title` (empty for an untitled
+        one); its id, or an empty string when the program ended or `timeoutMs` passed. */
+    juce::String waitForWindowTitled (const juce::String& title, int timeoutMs) const;
+
     /** Sends Ctrl+C's signal, which the framework turns into a normal quit. */
     void interrupt();
     /** Waits for the program to end; its exit code, or -1 when it did not end normally in time. */

@@ -3,6 +3,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DisplayKeyRepeat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostileFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JackRecorder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyboardLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocalWebService.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Loudness.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LoudnessTest.cpp

@@ -20,7 +20,8 @@ Control API (JSON bodies):
                                {"name": "A/link", "symlink": "/etc"},
                                {"name": "____", "stored_name_base64": "..."}], "fault": {...}}
                               ("stored_name_base64": the bytes the archive stores as the
-                              entry's name, as long as "name", which may not be UTF-8)
+                              entry's name, as long as "name", which may not be UTF-8;
+                              "utf8_flag": true sets the entry's UTF-8 flag, bit 11)
   GET  /_control/<ns>/requests  -> [{"method", "path", "query", "headers", "body_base64"}...]
 
 Faults (the "fault" object, keys may combine):
@@ -90,15 +91,20 @@ def build_zip(entries):
     return store_names(buffer.getvalue(), entries)
 
 
+UTF8_NAME_FLAG = 1 << 11
+
+
 def store_names(data, entries):
-    """Puts each entry's "stored_name_base64" bytes in place of its name, in both of its headers."""
+    """Puts each entry's "stored_name_base64" bytes in place of its name, in both of its headers,
+    and sets the UTF-8 flag of each entry that asks for it ("utf8_flag")."""
     stored = [base64.b64decode(entry["stored_name_base64"]) if "stored_name_base64" in entry else None
               for entry in entries]
-    if not any(name is not None for name in stored):
+    flagged = [bool(entry.get("utf8_flag")) for entry in entries]
+    if not any(name is not None for name in stored) and not any(flagged):
         return data
     data = bytearray(data)
     position = struct.unpack_from("<I", data, data.rfind(b"PK\x05\x06") + 16)[0]
-    for name in stored:
+    for name, flag in zip(stored, flagged):
         name_length, extra_length, comment_length = struct.unpack_from("<HHH", data, position + 28)
         local = struct.unpack_from("<I", data, position + 42)[0]
         if name is not None:
@@ -106,6 +112,9 @@ def store_names(data, entries):
                 raise ValueError("a stored name must be as long as the entry's name")
             data[position + 46:position + 46 + name_length] = name
             data[local + 30:local + 30 + name_length] = name
+        if flag:
+            for flags_at in (position + 8, local + 6):
+                struct.pack_into("<H", data, flags_at, struct.unpack_from("<H", data, flags_at)[0] | UTF8_NAME_FLAG)
         position += 46 + name_length + extra_length + comment_length
     return bytes(data)
 

@@ -221,6 +221,24 @@ TEST (UserFileMigrationSteps, FinishedFlagsFollowTheSuccessorAcrossLevels)
     EXPECT_EQ (flags, juce::StringArray ({ "true", "false", "false", "true", "false", "true" }));
 }
 
+// Older settings named the last user by name. Loading that user's file is all it takes for
+// the settings on disk to name the file instead: nobody else saves them afterwards.
+TEST_F (UserFileTest, LoadingAnOldUserLeavesTheSettingsFileNamingItsPath)
+{
+    const auto file = writeFile ("Ann.syn", R"(<props username="Ann"><master><section name="Brimvale">
+        <level name="1. First Sounds"><lesson name="Meet the Oscillator" ul="true"/></level>
+        </section></master></props>)");
+    setLastUser ("Ann");
+    ASSERT_TRUE (saveSettingsFile());
+
+    ASSERT_TRUE (loadFile (*profile, file));
+
+    auto onDisk = juce::parseXML (gSettingsFile);
+    ASSERT_NE (onDisk, nullptr);
+    EXPECT_EQ (onDisk->getStringAttribute ("lastUser"), file.getFullPathName());
+    EXPECT_TRUE (problems.titles.isEmpty());
+}
+
 TEST_F (UserFileTest, TheLastUserNamedByNameBecomesAPath)
 {
     auto props = juce::parseXML ("<props username=\"Ann\"><master/></props>");

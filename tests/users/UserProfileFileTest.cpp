@@ -4,6 +4,7 @@
 #include "users/UserFileXml.h"
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -395,6 +396,43 @@ TEST_F (UserFileTest, AFailedSaveIsReportedOnceAndKeepsTheDocument)
     ASSERT_TRUE (userFolder().deleteFile());
     ASSERT_TRUE (profile->save());
     EXPECT_EQ (readBack (file)->getStringAttribute ("keyWidth"), "44");
+}
+
+TEST_F (UserFileTest, SettingsThatCannotBeSavedAreReportedOnce)
+{
+    const auto file = copyFixture ("walk.syn");
+    // The usage question is still open, so the load saves the settings twice: its last user and the answer.
+    gSettingsXml->removeAttribute ("analyticsOK");
+    ASSERT_TRUE (saveSettingsFile());
+
+    // The settings folder may not be written to. Permissions do not bind the superuser, so
+    // there a file takes the folder's place: nothing can be written under it either.
+    const auto settingsFolder = gSettingsFile.getParentDirectory();
+    const bool superuser = ::geteuid() == 0;
+    if (superuser)
+        ASSERT_TRUE (settingsFolder.deleteRecursively() && settingsFolder.replaceWithText ("in the way"));
+    else
+        ASSERT_EQ (::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0500), 0);
+
+    const bool loaded = loadFile (*profile, file);
+
+    if (superuser)
+        ASSERT_TRUE (settingsFolder.deleteFile() && settingsFolder.createDirectory());
+    else
+        ASSERT_EQ (::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0700), 0);
+
+    ASSERT_TRUE (loaded) << "the user loads all the same";
+    EXPECT_EQ (problems.questions, juce::StringArray ("Can we collect usage information?"));
+    EXPECT_EQ (problems.titles, juce::StringArray ("Your settings could not be saved"));
+    EXPECT_EQ (settingsAttribute ("lastUser"), file.getFullPathName()) << "kept in memory";
+
+    // With the folder writable again the next load writes what was kept; nothing more is shown.
+    ASSERT_TRUE (loadFile (*profile, file));
+    EXPECT_EQ (problems.titles.size(), 1);
+    auto onDisk = juce::parseXML (gSettingsFile);
+    ASSERT_NE (onDisk, nullptr);
+    EXPECT_EQ (onDisk->getStringAttribute ("lastUser"), file.getFullPathName());
+    EXPECT_EQ (onDisk->getStringAttribute ("analyticsOK"), "false");
 }
 
 TEST_F (UserFileTest, NamesFromTheFileBecomePathsOnlyAsPlainFolderNames)

@@ -5,11 +5,15 @@
 //       (media-plan.json) for tools/course/make_media.py;
 //   VornixCourse sync <project folder> <staging folder>
 //       copies the staged files whose bytes changed into the project, removes files left over in
-//       generated lesson folders and rewrites content/manifest.json when it changes. The media the
-//       encoder made are listed in <staging>/media-outputs.json.
+//       generated lesson folders, writes each add-on pack's pack-list entry from the files as they
+//       now lie and rewrites content/manifest.json when it changes. The media the encoder made are
+//       listed in <staging>/media-outputs.json;
+//   VornixCourse check <project folder> <staging folder>
+//       changes nothing and lists what sync would change; fails when that is anything.
 
 #include "CourseOutputs.h"
 #include "LessonWriter.h"
+#include "PackListEntry.h"
 #include "VideoPlanner.h"
 #include "controls/SynthLookAndFeel.h"
 #include "../SilentSynthOwner.h"
@@ -46,6 +50,7 @@ juce::Array<CourseOutputs::Entry> readEntries (const juce::File& list)
             entry.seconds = item.getProperty ("seconds", 0.0);
             entry.narration = item.getProperty ("narration", {});
             entry.clips = item.getProperty ("clips", {});
+            entry.inputs = item.getProperty ("inputs", {});
 
             if (const auto* sources = item.getProperty ("sources", {}).getArray())
                 for (const auto& source : *sources)
@@ -120,7 +125,42 @@ int write (const juce::File& project, const juce::File& staging)
     return 0;
 }
 
-int sync (const juce::File& project, const juce::File& staging)
+/** Whether a file of the project holds exactly `text`. */
+bool holdsText (const juce::File& file, const juce::String& text)
+{
+    return file.existsAsFile() && file.loadFileAsString() == text;
+}
+
+/** Writes each add-on pack's pack-list entry (content/packs) that differs from what the outputs,
+    as they now lie in the project, make, or with `checkOnly` only lists it; each entry joins
+    `entries`, for the manifest. */
+void addPackListEntries (const juce::File& project, bool checkOnly, juce::Array<CourseOutputs::Entry>& entries,
+                         juce::StringArray& changed, juce::StringArray& errors)
+{
+    for (const auto& source : sourceFiles (project.getChildFile ("content/packs")))
+    {
+        CourseOutputs::Entry entry;
+        const auto text = PackListEntry::make (source, project, entries, entry, errors);
+        const auto file = project.getChildFile (entry.output.relativePath);
+
+        if (text.isEmpty())
+            continue;
+
+        entries.add (entry);
+
+        if (holdsText (file, text))
+            continue;
+
+        changed.add (entry.output.relativePath);
+
+        if (! checkOnly && ! file.replaceWithText (text, false, false, "\n"))
+            errors.add ("could not write " + entry.output.relativePath);
+    }
+}
+
+/** Puts the staged files, the pack-list entries and the manifest into the project, or with
+    `checkOnly` only lists what would change. Returns the process's exit code. */
+int sync (const juce::File& project, const juce::File& staging, bool checkOnly)
 {
     auto entries = readEntries (staging.getChildFile ("outputs.json"));
     entries.addArray (readEntries (staging.getChildFile ("media-outputs.json")));
@@ -132,28 +172,46 @@ int sync (const juce::File& project, const juce::File& staging)
     }
 
     juce::StringArray errors;
-    const auto changed = CourseOutputs::syncIntoProject (entries, staging, project, errors);
-    const auto removed = CourseOutputs::removeLeftovers (entries, project);
+    auto changed = CourseOutputs::findChangedFiles (entries, staging, project);
+    const auto leftovers = CourseOutputs::findLeftovers (entries, project);
+
+    if (! checkOnly)
+    {
+        CourseOutputs::copyIntoProject (changed, staging, project, errors);
+
+        for (const auto& path : leftovers)
+            if (! project.getChildFile (path).deleteFile())
+                errors.add ("could not remove " + path);
+    }
+
+    addPackListEntries (project, checkOnly, entries, changed, errors);
 
     const auto manifestFile = project.getChildFile (CourseOutputs::kManifestPath);
     const auto manifest = CourseOutputs::makeManifest (entries, project);
 
-    if (manifestFile.loadFileAsString() != manifest)
+    if (! holdsText (manifestFile, manifest))
     {
-        if (! manifestFile.replaceWithText (manifest, false, false, "\n"))
+        changed.add (CourseOutputs::kManifestPath);
+
+        if (! checkOnly && ! manifestFile.replaceWithText (manifest, false, false, "\n"))
             errors.add (juce::String ("could not write ") + CourseOutputs::kManifestPath);
-        else
-            std::printf ("changed %s\n", CourseOutputs::kManifestPath);
     }
 
-    print ("changed", changed);
-    print ("removed", removed);
+    print (checkOnly ? "differs:" : "changed", changed);
+    print (checkOnly ? "left over:" : "removed", leftovers);
 
     for (const auto& error : errors)
         std::fprintf (stderr, "error: %s\n", error.toRawUTF8());
 
-    std::printf ("%d files, %d changed, %d removed\n", entries.size(), changed.size(), removed.size());
-    return errors.isEmpty() ? 0 : 1;
+    std::printf ("%d files, %d %s, %d %s\n", entries.size(), changed.size(), checkOnly ? "differ" : "changed",
+                 leftovers.size(), checkOnly ? "left over" : "removed");
+
+    const bool upToDate = changed.isEmpty() && leftovers.isEmpty();
+
+    if (checkOnly && ! upToDate)
+        std::fprintf (stderr, "error: the committed course files are not what content/ makes: run scripts/course\n");
+
+    return errors.isEmpty() && (upToDate || ! checkOnly) ? 0 : 1;
 }
 } // namespace
 
@@ -162,9 +220,9 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI gui;
     const juce::String command (argc > 1 ? argv[1] : "");
 
-    if (argc < 4 || (command != "write" && command != "sync"))
+    if (argc < 4 || (command != "write" && command != "sync" && command != "check"))
     {
-        std::fprintf (stderr, "usage: VornixCourse write|sync <project folder> <staging folder>\n");
+        std::fprintf (stderr, "usage: VornixCourse write|sync|check <project folder> <staging folder>\n");
         return 2;
     }
 
@@ -172,5 +230,5 @@ int main (int argc, char* argv[])
     const auto project = cwd.getChildFile (argv[2]);
     const auto staging = cwd.getChildFile (argv[3]);
 
-    return command == "write" ? write (project, staging) : sync (project, staging);
+    return command == "write" ? write (project, staging) : sync (project, staging, command == "check");
 }

@@ -16,8 +16,8 @@ juce::String sha256Of (const juce::File& file)
     return juce::SHA256 (bytes).toHexString();
 }
 
-juce::StringArray syncIntoProject (const juce::Array<Entry>& entries, const juce::File& stagingRoot,
-                                   const juce::File& projectRoot, juce::StringArray& errors)
+juce::StringArray findChangedFiles (const juce::Array<Entry>& entries, const juce::File& stagingRoot,
+                                    const juce::File& projectRoot)
 {
     juce::StringArray changed;
 
@@ -27,22 +27,26 @@ juce::StringArray syncIntoProject (const juce::Array<Entry>& entries, const juce
         const auto source = stagingRoot.getChildFile (path);
         const auto target = projectRoot.getChildFile (path);
 
-        if (! source.existsAsFile())
-            continue;   // media the script placed itself
-
-        if (target.existsAsFile() && target.hasIdenticalContentTo (source))
-            continue;
-
-        if (! target.getParentDirectory().createDirectory() || ! source.copyFileTo (target))
-            errors.add ("could not write " + path);
-        else
+        if (source.existsAsFile() && ! (target.existsAsFile() && target.hasIdenticalContentTo (source)))
             changed.add (path);
     }
 
     return changed;
 }
 
-juce::StringArray removeLeftovers (const juce::Array<Entry>& entries, const juce::File& projectRoot)
+void copyIntoProject (const juce::StringArray& paths, const juce::File& stagingRoot, const juce::File& projectRoot,
+                      juce::StringArray& errors)
+{
+    for (const auto& path : paths)
+    {
+        const auto target = projectRoot.getChildFile (path);
+
+        if (! target.getParentDirectory().createDirectory() || ! stagingRoot.getChildFile (path).copyFileTo (target))
+            errors.add ("could not write " + path);
+    }
+}
+
+juce::StringArray findLeftovers (const juce::Array<Entry>& entries, const juce::File& projectRoot)
 {
     std::set<juce::String> named;
     std::set<juce::String> lessonFolders;
@@ -55,7 +59,7 @@ juce::StringArray removeLeftovers (const juce::Array<Entry>& entries, const juce
             lessonFolders.insert (entry.output.relativePath.upToLastOccurrenceOf ("/", false, false));
     }
 
-    juce::StringArray removed;
+    juce::StringArray leftovers;
 
     for (const auto& folder : lessonFolders)
     {
@@ -65,17 +69,15 @@ juce::StringArray removeLeftovers (const juce::Array<Entry>& entries, const juce
             {
                 const auto path = folder + "/" + sub + "/" + file.getFileName();
 
-                if (named.count (path) == 0 && file.deleteFile())
-                    removed.add (path);
+                if (named.count (path) == 0)
+                    leftovers.add (path);
             }
 
-        const auto placeholder = projectRoot.getChildFile (folder).getChildFile (".gitkeep");
-
-        if (placeholder.existsAsFile() && placeholder.deleteFile())
-            removed.add (folder + "/.gitkeep");
+        if (projectRoot.getChildFile (folder).getChildFile (".gitkeep").existsAsFile())
+            leftovers.add (folder + "/.gitkeep");
     }
 
-    return removed;
+    return leftovers;
 }
 
 juce::String makeManifest (const juce::Array<Entry>& entries, const juce::File& projectRoot)
@@ -100,6 +102,9 @@ juce::String makeManifest (const juce::Array<Entry>& entries, const juce::File& 
 
         if (entry.clips.isArray())
             file->setProperty ("clips", entry.clips);
+
+        if (entry.inputs.getDynamicObject() != nullptr)
+            file->setProperty ("inputs", entry.inputs);
 
         juce::Array<juce::var> sources;
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Encodes the course videos that `VornixCourse write` planned.
 
-Usage: make_media.py <staging folder> [--force]
+Usage: make_media.py <staging folder> [--force | --check]
 
 Reads <staging>/media-plan.json. For every scene the narration is spoken by
 Festival with the HTS voice cmu_us_slt_arctic_hts (a natural female US voice at
@@ -22,9 +22,14 @@ written, so a second run makes the same bytes. Videos go to
 <staging>/<output path>; <staging>/media-outputs.json lists them, with their
 length and where their narration and their clips sound, for `VornixCourse sync`.
 
-A video whose sources are as the manifest recorded them is copied from the
-project instead of made again (speaking takes a while); --force makes every
-video again. Fails when a video is longer than its limit, larger than 1 MB, or
+A video is keyed on everything that makes it: its staged frames and clip
+renders, the text of its narration, this encoder and the versions of the tools
+that shape its bytes (ffmpeg, x264, sox, Festival and its voice). The manifest
+records that key ("inputs"); a video whose key and sources are as recorded is
+copied from the project instead of made again (speaking takes a while). --force
+makes every video again; --check makes none and fails when one would be made
+again (the tools' versions are left out there: a machine that only checks needs
+no voice). Fails when a video is longer than its limit, larger than 1 MB, or
 when all media together exceed the course budget.
 """
 import hashlib
@@ -43,6 +48,10 @@ PAUSE_SECONDS = 0.4
 FILE_LIMIT_BYTES = 1024 * 1024
 TOTAL_LIMIT_BYTES = 12 * 1024 * 1024
 VOICE = ["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)"]
+# The Debian packages whose versions shape a video's bytes: the encoders (ffmpeg and its
+# H.264 library), the levelling and joining (sox) and the narration (Festival and its voice).
+TOOL_PACKAGES = ["ffmpeg", "libx264-*", "sox", "festival", "festvox-us-slt-hts"]
+TOOLS_KEY = "tools"
 
 
 def run(command):
@@ -216,26 +225,67 @@ def sha256_of(path):
         return None
 
 
-def reuse_committed(video, staging, committed):
-    """The committed video when it and all its sources are as the manifest recorded them."""
+def sha256_of_text(text):
+    return hashlib.sha256(text.encode("utf-8")).hexdigest()
+
+
+def tool_versions():
+    """The installed version of each tool package, as "package": "version"."""
+    listing = run(["dpkg-query", "-W", "-f", "${db:Status-Abbrev}\t${Package}\t${Version}\n"] + TOOL_PACKAGES)
+    versions = {}
+    for line in listing.splitlines():
+        status, package, version = line.split("\t")
+        if status.startswith("ii"):
+            versions[package] = version
+    return versions
+
+
+def inputs_of(video, tools):
+    """What makes a video, as the manifest records it: a hash of each scene's frame, clip render
+    (None without one) and narration text, of each render of the challenge it is levelled to,
+    the hash of this encoder and the tools' versions."""
+    scenes = video["scenes"]
+    inputs = {"frames": [sha256_of(scene["image"]) for scene in scenes],
+              "clips": [sha256_of(scene["music"]) if scene["music"] else None for scene in scenes],
+              "narration": [sha256_of_text(scene["say"]) for scene in scenes],
+              "levelTo": [sha256_of(render) for render in video.get("levelTo", [])],
+              "encoder": sha256_of(os.path.abspath(__file__))}
+    if tools is not None:
+        inputs[TOOLS_KEY] = tools
+    return inputs
+
+
+def differing_inputs(recorded, inputs):
+    """The names of the inputs that differ from the recorded ones (only those `inputs` holds)."""
+    recorded = recorded or {}
+    return [name for name in inputs if recorded.get(name) != inputs[name]]
+
+
+def reuse_committed(video, inputs, staging, committed):
+    """The committed video when it, its sources and its inputs are as the manifest recorded them;
+    otherwise None and the reasons."""
     entry = committed.get(video["output"])
-    if entry is None or "seconds" not in entry or "narration" not in entry \
-            or sha256_of(video["output"]) != entry["sha256"]:
-        return None
+    if entry is None or "seconds" not in entry or "narration" not in entry:
+        return None, ["it is not in the manifest"]
+    if sha256_of(video["output"]) != entry["sha256"]:
+        return None, ["the file is not the one the manifest records"]
     recorded = {source["path"]: source["sha256"] for source in entry["sources"]}
-    if sorted(recorded) != sorted(video["sources"]):
-        return None
-    if any(sha256_of(path) != digest for path, digest in recorded.items()):
-        return None
+    if sorted(recorded) != sorted(video["sources"]) \
+            or any(sha256_of(path) != digest for path, digest in recorded.items()):
+        return None, ["its sources changed"]
+    differing = differing_inputs(entry.get("inputs"), inputs)
+    if differing:
+        return None, ["its %s changed" % name for name in differing]
     target = os.path.join(staging, video["output"])
     os.makedirs(os.path.dirname(target), exist_ok=True)
     shutil.copyfile(video["output"], target)
-    return target, float(entry["seconds"]), entry["narration"], entry.get("clips", [])
+    return (target, float(entry["seconds"]), entry["narration"], entry.get("clips", []), entry["inputs"]), []
 
 
 def main():
     staging = sys.argv[1]
-    force = len(sys.argv) > 2 and sys.argv[2] == "--force"
+    option = sys.argv[2] if len(sys.argv) > 2 else None
+    force, check = option == "--force", option == "--check"
     with open(os.path.join(staging, "media-plan.json")) as plan_file:
         plan = json.load(plan_file)
 
@@ -245,10 +295,22 @@ def main():
             committed = {entry["path"]: entry for entry in json.load(manifest)["files"]}
 
     outputs, problems, total = [], [], 0
+    tools = None if check else tool_versions()
 
     for video in plan:
-        kept = None if force else reuse_committed(video, staging, committed)
-        target, seconds, narration, clips = kept if kept else encode(video, staging)
+        inputs = inputs_of(video, tools)
+        kept, reasons = (None, ["--force"]) if force else reuse_committed(video, inputs, staging, committed)
+        if kept:
+            target, seconds, narration, clips, inputs = kept
+        elif check:
+            problems.append("%s would be made again: %s" % (video["output"], "; ".join(reasons)))
+            # Listed as recorded, so the check of the files and the manifest that follows reports it once.
+            entry = committed.get(video["output"])
+            if entry is not None:
+                outputs.append(dict(entry, sources=[source["path"] for source in entry["sources"]]))
+            continue
+        else:
+            target, seconds, narration, clips = encode(video, staging)
         size = os.path.getsize(target)
         total += size
         print("%-90s %6.1f s %5d KB" % (video["output"], seconds, size // 1024))
@@ -259,7 +321,7 @@ def main():
             problems.append("%s is %d KB, more than 1 MB" % (video["output"], size // 1024))
 
         outputs.append({"path": video["output"], "sources": video["sources"], "seconds": round(seconds, 2),
-                        "narration": narration, "clips": clips})
+                        "narration": narration, "clips": clips, "inputs": inputs})
 
     print("%d videos, %d KB in all" % (len(plan), total // 1024))
 
