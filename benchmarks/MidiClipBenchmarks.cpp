@@ -5,21 +5,27 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-/*  Loading a lesson clip of 100,000 events, as a screen does on the message thread: reading the
-    file (ticks to seconds, note pairing) and handing it to the player. Each shape is the worst
-    one for a step of that work. The load must stay well under 50 ms.
+/*  Loading a MIDI file as a screen does on the message thread: reading the file (ticks to
+    seconds, tracks merged, note pairing) and handing it to the player. The clips of 100,000
+    events are each the worst shape for a step of that work and must stay well under 50 ms. The
+    song is shaped as the largest sequencer file met so far (190 kB: a conductor track and eight
+    parts, 56,000 events) and must load in under 5 ms.
 */
 namespace
 {
 constexpr int kClipEvents = 100000;
 constexpr int kTicksPerQuarterNote = 480;
 
-using ShapeWriter = std::function<void (juce::MidiMessageSequence& notes, juce::MidiMessageSequence& tempoMap)>;
+/** Writes a file's tracks: the notes first, a second track only when it is given events. */
+using ShapeWriter = std::function<void (std::vector<juce::MidiMessageSequence>& tracks)>;
 
 /** Note-ons and note-offs of one key after another, as a long phrase. */
-void writePhrase (juce::MidiMessageSequence& notes, juce::MidiMessageSequence&)
+void writePhrase (std::vector<juce::MidiMessageSequence>& tracks)
 {
+    auto& notes = tracks.emplace_back();
+
     for (int i = 0; i < kClipEvents / 2; ++i)
     {
         notes.addEvent (juce::MidiMessage::noteOn (1, 36 + i % 60, (juce::uint8) 90).withTimeStamp (i * 10.0));
@@ -29,8 +35,10 @@ void writePhrase (juce::MidiMessageSequence& notes, juce::MidiMessageSequence&)
 
 /** Every key of every channel struck, over and over, and all released only at the end: each
     note-on's note-off lies far after it. */
-void writeHeldNotes (juce::MidiMessageSequence& notes, juce::MidiMessageSequence&)
+void writeHeldNotes (std::vector<juce::MidiMessageSequence>& tracks)
 {
+    auto& notes = tracks.emplace_back();
+
     for (int i = 0; i < kClipEvents - 2048; ++i)
         notes.addEvent (juce::MidiMessage::noteOn (1 + (i / 128) % 16, i % 128, (juce::uint8) 90).withTimeStamp (i));
 
@@ -39,8 +47,12 @@ void writeHeldNotes (juce::MidiMessageSequence& notes, juce::MidiMessageSequence
 }
 
 /** Half the events are tempo changes, on a track of their own. */
-void writeTempoMap (juce::MidiMessageSequence& notes, juce::MidiMessageSequence& tempoMap)
+void writeTempoMap (std::vector<juce::MidiMessageSequence>& tracks)
 {
+    tracks.resize (2);
+    auto& notes = tracks[0];
+    auto& tempoMap = tracks[1];
+
     for (int i = 0; i < kClipEvents / 4; ++i)
     {
         notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90).withTimeStamp (i * 4.0));
@@ -50,19 +62,47 @@ void writeTempoMap (juce::MidiMessageSequence& notes, juce::MidiMessageSequence&
     }
 }
 
-/** A clip file of the given shape in the temporary folder, removed with the object. */
+constexpr int kSongParts = 8;
+constexpr int kSongEventsPerPart = 7000;
+
+/** A conductor track of names and tempo changes, then eight parts on their own channels, each
+    a run of short notes overlapping the other parts'. */
+void writeSequencerSong (std::vector<juce::MidiMessageSequence>& tracks)
+{
+    auto& conductor = tracks.emplace_back();
+    conductor.addEvent (juce::MidiMessage::textMetaEvent (3, "A long song from a sequencer"));
+
+    for (int bar = 0; bar < 200; ++bar)
+        conductor.addEvent (juce::MidiMessage::tempoMetaEvent (500000 + 1000 * (bar % 7))
+                                .withTimeStamp (bar * 4.0 * kTicksPerQuarterNote));
+
+    for (int part = 0; part < kSongParts; ++part)
+    {
+        auto& notes = tracks.emplace_back();
+        notes.addEvent (juce::MidiMessage::textMetaEvent (3, "Part " + juce::String (part + 1)));
+
+        for (int i = 0; i < kSongEventsPerPart / 2; ++i)
+        {
+            const double tick = i * 120.0 + part * 7.0;
+            const int key = 40 + (i * 5 + part) % 48;
+            notes.addEvent (juce::MidiMessage::noteOn (part + 1, key, (juce::uint8) 90).withTimeStamp (tick));
+            notes.addEvent (juce::MidiMessage::noteOff (part + 1, key).withTimeStamp (tick + 100.0));
+        }
+    }
+}
+
+/** A file of the given shape in the temporary folder, removed with the object. */
 struct ClipFile
 {
     explicit ClipFile (const ShapeWriter& writeShape)
     {
-        juce::MidiMessageSequence notes, tempoMap;
-        writeShape (notes, tempoMap);
+        std::vector<juce::MidiMessageSequence> tracks;
+        writeShape (tracks);
         juce::MidiFile midi;
         midi.setTicksPerQuarterNote (kTicksPerQuarterNote);
-        midi.addTrack (notes);
 
-        if (tempoMap.getNumEvents() > 0)
-            midi.addTrack (tempoMap);
+        for (const auto& track : tracks)
+            midi.addTrack (track);
 
         juce::FileOutputStream out (temporary.getFile());
         midi.writeTo (out);
@@ -95,3 +135,4 @@ void BM_LoadMidiClip (benchmark::State& state, const ShapeWriter& writeShape)
 BENCHMARK_CAPTURE (BM_LoadMidiClip, phrase, writePhrase)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (BM_LoadMidiClip, heldNotes, writeHeldNotes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (BM_LoadMidiClip, tempoMap, writeTempoMap)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_LoadMidiClip, sequencerSong, writeSequencerSong)->Unit (benchmark::kMillisecond);

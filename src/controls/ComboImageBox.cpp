@@ -6,6 +6,11 @@ namespace
     constexpr int kMinimumItemHeight = 12;
     constexpr int kMaximumItemHeight = 24;
     constexpr int kPulseEntry = 1;
+
+    // The selected entry's picture stands in the box's face (the top 18 rows of the box
+    // picture, framed by its first and last row) at its own size: the waveform pictures
+    // (at most 21 x 13) fit with clear face rows above and below them.
+    const juce::Rectangle<float> kPictureArea{9.0f, 3.0f, 21.0f, 13.0f};
 }
 
 ComboImageBox::ComboImageBox (const juce::String& name, const juce::Image* backgrounds, const juce::Image* pulses)
@@ -43,9 +48,9 @@ void ComboImageBox::paint (juce::Graphics& g)
             continue;
 
         if (item->image != nullptr)
-            g.drawImage (*item->image, juce::Rectangle<float> (9.0f, 7.0f, 18.0f, 11.0f),
-                         juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid
-                             | juce::RectanglePlacement::onlyReduceInSize);
+            g.drawImage (*item->image, kPictureArea,
+                         juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yTop |
+                             juce::RectanglePlacement::onlyReduceInSize);
         break;
     }
 }

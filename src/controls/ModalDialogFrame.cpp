@@ -1,5 +1,7 @@
 #include "controls/ModalDialogFrame.h"
 
+#include "controls/DialogPlacement.h"
+
 namespace
 {
 const juce::Colour kWindowBackground { 0xffd3d3d3 };
@@ -15,10 +17,7 @@ void ModalDialogFrame::showModally (juce::Component& content, bool runModally, j
     setUsingNativeTitleBar (true);
     setContentNonOwned (&content, true);
 
-    if (window != nullptr && window->isShowing())
-        centreAroundComponent (window, getWidth(), getHeight());
-    else
-        centreWithSize (getWidth(), getHeight());
+    centreDialogOverWindow (*this, window, getWidth(), getHeight());
 
     setResizable (false, false);
     setVisible (true);

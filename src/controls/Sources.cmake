@@ -8,6 +8,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CustomBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CustomBoxLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DBSlider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DialogPlacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FineSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FixedSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontFaces.cpp

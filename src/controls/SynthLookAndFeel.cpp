@@ -1,6 +1,7 @@
 #include "SynthLookAndFeel.h"
 
 #include <cmath>
+#include <iterator>
 #include "ControlImages.h"
 #include "FontFaces.h"
 
@@ -288,6 +289,36 @@ void SynthLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component&, float x
     const auto& image = ticked ? tickOnImage : tickOffImage;
     g.drawImage (image, area ((float) (int) x, (float) (int) (y + 1.0f), (float) tickOnImage.getWidth(), (float) tickOnImage.getHeight()),
                  kReduceCentred);
+}
+
+//==============================================================================
+juce::String SynthLookAndFeel::translateMonthNames (const juce::String& date)
+{
+    static constexpr const char* kEnglishMonths[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const juce::String months[] = { TRANS ("Jan"), TRANS ("Feb"), TRANS ("Mar"), TRANS ("Apr"),
+                                    TRANS ("May"), TRANS ("Jun"), TRANS ("Jul"), TRANS ("Aug"),
+                                    TRANS ("Sep"), TRANS ("Oct"), TRANS ("Nov"), TRANS ("Dec") };
+
+    auto words = juce::StringArray::fromTokens (date, " ", {});
+    for (auto& word : words)
+        for (size_t month = 0; month < std::size (kEnglishMonths); ++month)
+            if (word == kEnglishMonths[month])
+                word = months[month];
+
+    return words.joinIntoString (" ");
+}
+
+void SynthLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,
+                                           const juce::String& filename, juce::Image* icon,
+                                           const juce::String& fileSizeDescription,
+                                           const juce::String& fileTimeDescription, bool isDirectory,
+                                           bool isItemSelected, int itemIndex,
+                                           juce::DirectoryContentsDisplayComponent& display)
+{
+    juce::LookAndFeel_V2::drawFileBrowserRow (g, width, height, file, filename, icon, fileSizeDescription,
+                                              translateMonthNames (fileTimeDescription), isDirectory,
+                                              isItemSelected, itemIndex, display);
 }
 
 //==============================================================================

@@ -56,6 +56,16 @@ public:
     void drawProgressBar (juce::Graphics&, juce::ProgressBar&, int width, int height,
                           double progress, const juce::String& textToShow) override;
 
+    /** The framework's file chooser rows, with the file's date in the interface language. */
+    void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File& file,
+                             const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription,
+                             const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
+                             int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
+
+    /** A date as the framework's file chooser writes it ("13 Dec '26 14:32", the month always
+        in English) with the month's abbreviation in the interface language. */
+    static juce::String translateMonthNames (const juce::String& date);
+
     /** "Arial", "Arial Black", the list face and the seven-segment face come from
         the program's embedded fonts, whatever the machine has installed. */
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;

@@ -1,7 +1,9 @@
 #include "engine/ClipEvents.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -27,6 +29,8 @@ namespace ClipEvents
         class SoundingKeys
         {
         public:
+            bool sounds (const juce::MidiMessage& message) const noexcept { return sounding[(size_t) keyOf (message)]; }
+
             /** Follows one event; true for a note-on of a key that already sounds. */
             bool strikesASoundingKey (const juce::MidiMessage& message) noexcept
             {
@@ -42,6 +46,54 @@ namespace ClipEvents
         private:
             PerKey<bool> sounding {};
         };
+    }
+
+    void releaseSoundingKeysFirst (juce::MidiMessageSequence& sequence)
+    {
+        using Holder = juce::MidiMessageSequence::MidiEventHolder;
+
+        SoundingKeys keys;
+        // The run in which a key's ending note-off was found; one found per key and run.
+        PerKey<int> endedInRun;
+        endedInRun.fill (-1);
+        std::vector<Holder*> later;
+        auto** events = sequence.begin();
+        const int count = sequence.getNumEvents();
+
+        for (int start = 0, run = 0; start < count; ++run)
+        {
+            const double time = events[start]->message.getTimeStamp();
+            int end = start + 1;
+
+            while (end < count && events[end]->message.getTimeStamp() == time)
+                ++end;
+
+            if (end - start > 1)
+            {
+                // Ending note-offs are moved to the front, the rest follow in their order.
+                later.clear();
+                int front = start;
+
+                for (int i = start; i < end; ++i)
+                {
+                    const auto& message = events[i]->message;
+                    const bool ends = message.isNoteOff() && keys.sounds (message)
+                                   && std::exchange (endedInRun[(size_t) keyOf (message)], run) != run;
+
+                    if (ends)
+                        events[front++] = events[i];
+                    else
+                        later.push_back (events[i]);
+                }
+
+                std::copy (later.begin(), later.end(), events + front);
+            }
+
+            for (int i = start; i < end; ++i)
+                keys.strikesASoundingKey (events[i]->message);
+
+            start = end;
+        }
     }
 
     bool needsNoteOffs (const juce::MidiMessageSequence& sequence) noexcept

@@ -9,6 +9,12 @@
 */
 namespace ClipEvents
 {
+    /** Puts, among the events of one time, the note-off that ends a key sounding from before
+        ahead of the rest; everything else keeps its order. A note-off after a note-on of its
+        key on the same time then ends that very note, the shortest one there is, rather than
+        cutting it before it starts and leaving it to ring until the key's next release. */
+    void releaseSoundingKeysFirst (juce::MidiMessageSequence& sequence);
+
     /** Whether a key is struck again while it sounds, so the pairing would add a note-off. */
     bool needsNoteOffs (const juce::MidiMessageSequence& sequence) noexcept;
 

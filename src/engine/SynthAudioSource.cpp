@@ -24,6 +24,12 @@ namespace
         return (parameterIndex << 16) | (controllerNumber << 8) | (value & 0xff);
     }
 
+    bool isChannelMessage (const juce::MidiMessage& message) noexcept
+    {
+        const auto status = *message.getRawData();
+        return status >= 0x80 && status < 0xf0;
+    }
+
     /** Bytes of one channel message in a MIDI buffer: position, size and up to three data bytes. */
     constexpr int kChannelEventBytes = (int) (sizeof (juce::int32) + sizeof (juce::uint16)) + 3;
 
@@ -269,9 +275,16 @@ void SynthAudioSource::playEvents (int n) noexcept
         if (offset >= n)
             continue;
 
-        const int position = (int) juce::jmax ((juce::int64) 0, offset);
-        addEventInOrder (blockMidi, message, position, lastPosition);
-        lastPosition = juce::jmax (lastPosition, position);
+        // Only channel messages reach the engine and the keyboard. A file's meta events (names,
+        // texts, its tempo map) and system-exclusive messages mean nothing to them, and reading
+        // one longer than eight bytes back out of the buffer would allocate on this thread.
+        if (isChannelMessage (message))
+        {
+            const int position = (int) juce::jmax ((juce::int64) 0, offset);
+            addEventInOrder (blockMidi, message, position, lastPosition);
+            lastPosition = juce::jmax (lastPosition, position);
+        }
+
         ++taken;
 
         if (++nextEventIndex < eventCount)
@@ -340,8 +353,15 @@ void SynthAudioSource::serviceAudioThreadEvents()
     if (modWheel != kNothingPending)
         host->wheelMoved (kModWheelName, modWheel);
 
+    // The newest controller move of the interval; the panel moves its control from here on.
     if (controller != kNothingPending)
         host->midiControllerMoved ((controller >> 8) & 0xff, controller >> 16, controller & 0xff);
+}
+
+bool SynthAudioSource::isPlayable (const juce::MidiFile& file) noexcept
+{
+    // Every event is checked, not just the last: a sequence sorts a NaN time first.
+    return file.getNumTracks() > 0 && ClipEvents::areTimesWithin (*file.getTrack (0), kMaximumClipSeconds);
 }
 
 bool SynthAudioSource::loadMidiSequence (juce::MidiFile file)
@@ -352,12 +372,9 @@ bool SynthAudioSource::loadMidiSequence (juce::MidiFile file)
     if (file.getNumTracks() == 0)
         return false;
 
-    // Every event is checked, not just the last: a sequence sorts a NaN time first. A clip with a
-    // time the player cannot reach is refused like a missing one; an empty clip takes its place,
-    // so playing it (if a caller starts it anyway) plays nothing.
-    auto& track = ClipEvents::trackOf (file, 0);
-
-    if (! ClipEvents::areTimesWithin (track, kMaximumClipSeconds))
+    // A clip with a time the player cannot reach is refused like a missing one; an empty clip
+    // takes its place, so playing it (if a caller starts it anyway) plays nothing.
+    if (! isPlayable (file))
     {
         sequenceLoaded.store (false);
         delete retiredSequence.exchange (nullptr);
@@ -389,6 +406,7 @@ bool SynthAudioSource::loadMidiSequence (juce::MidiFile file)
         clipTempo = juce::jlimit (kMinimumTempo, kMaximumTempo, 60.0 / secondsPerQuarterNote);
 
     // A clip read by readMidiClip has its note-offs already and is taken over as it is.
+    auto& track = ClipEvents::trackOf (file, 0);
     auto next = std::make_unique<PlayerSequence>();
 
     if (ClipEvents::needsNoteOffs (track))

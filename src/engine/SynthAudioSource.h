@@ -55,12 +55,15 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
     // Message thread ----------------------------------------------------------------------
-    /** Takes track 0 of a file whose timestamps are in seconds, and its tempo (120 bpm when the
-        file has none); a file moved in gives its events up instead of having them copied. Stops
-        playback first. A file without tracks changes nothing else. A clip
-        with an event before 0 s, after kMaximumClipSeconds or at no time at all (NaN) is refused
-        as if missing (sequenceLoaded becomes false). False when no clip was taken. */
+    /** Takes track 0 of a file whose timestamps are in seconds (readMidiFile gives a file of
+        several tracks as one), and its tempo (120 bpm when the file has none); a file moved in
+        gives its events up instead of having them copied. Stops playback first. A file without
+        tracks changes nothing else. A file that is not isPlayable is refused as if missing
+        (sequenceLoaded becomes false). False when no clip was taken. */
     bool loadMidiSequence (juce::MidiFile file);
+    /** Whether loadMidiSequence would take the file: it has tracks, and every event of track 0
+        lies between 0 s and kMaximumClipSeconds (none at no time at all, NaN). */
+    static bool isPlayable (const juce::MidiFile& file) noexcept;
     /** Starts or stops the clip (nothing while sequenceLoaded is false). */
     void togglePlayback (bool updateButtons, bool setButtonsPlaying);
     /** Releases every key held on the on-screen keyboard. */
@@ -72,7 +75,9 @@ public:
     void loadMetronomeSound (const juce::File& clickFile);
     static juce::File getDefaultClickFile();
 
-    /** Serves what the audio thread handed over; runs every kServiceIntervalMs on its own. */
+    /** Message thread: serves what the audio thread handed over. The source's own timer runs it
+        every kServiceIntervalMs; it is the only caller of the host's midiControllerMoved, so a
+        MIDI controller reaches the panel on the message thread. */
     void serviceAudioThreadEvents();
 
     MySynth& getSynth() noexcept { return *synth; }

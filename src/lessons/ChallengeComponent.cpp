@@ -20,6 +20,9 @@
 namespace
 {
 const juce::Colour kEditingTextColour (0xffd8d8d8);
+// The framework's usual gap before the caption, none after it: the caption's longer Spanish
+// word then fits beside its key.
+const juce::BorderSize<int> kCaptionBorder (1, 5, 1, 0);
 } // namespace
 
 ChallengeComponent::ChallengeComponent (ScreenHost& ownerToUse)
@@ -119,9 +122,12 @@ void ChallengeComponent::createChildren()
     LoopButton.addListener (this);
     addAndMakeVisible (LoopButton);
 
+    loopLabel.setText (TRANS ("LOOP"), juce::dontSendNotification);
+    metroLabel.setText (TRANS ("CLICK"), juce::dontSendNotification);
     for (auto* label : { &loopLabel, &metroLabel })
     {
         label->setFont (juce::Font ("Arial", 9.0f, juce::Font::plain));
+        label->setBorderSize (kCaptionBorder);
         label->setJustificationType (juce::Justification::centredLeft);
         label->setEditable (false, false, false);
         label->setColour (juce::Label::textColourId, juce::Colours::black);
@@ -136,9 +142,11 @@ void ChallengeComponent::resized()
     synthHost->setBounds (0, 1, 645, 454);
     if (cover != nullptr)
         cover->setBounds (0, synthHost->getY(), 645, 377);
-    resetButton.setBounds (7, 467, 57, 32);
+    // RESET and FAV stacked between the keyboard strip and the screen's frame, each whole:
+    // FAV's bottom edge stays clear of the frame below it.
+    resetButton.setBounds (7, 458, 57, 32);
     hintButton.setBounds (480, 484, 57, 32);
-    favButton.setBounds (7, 495, 57, 32);
+    favButton.setBounds (7, 490, 57, 32);
     playButton.setBounds (271, 480, 105, 44);
     LoopButton.setBounds (387, 482, LoopButton.offImage.getWidth(), LoopButton.offImage.getHeight());
     loopLabel.setBounds (399, 481, 34, 18);
@@ -378,7 +386,7 @@ bool ChallengeComponent::keyPressed (const juce::KeyPress& key)
     if (shortcutsActive && key == juce::KeyPress ('x') && hiddenPatchButton.isEnabled() && hiddenPatchButton.isShowing())
     {
         auto* synthPanel = panel();
-        if (synthPanel != nullptr && synthPanel->showingHiddenPatch == 1)
+        if (synthPanel != nullptr && synthPanel->isShowingHiddenPatch())
             myPatchButton.triggerClick();
         else
             hiddenPatchButton.triggerClick();

@@ -174,7 +174,7 @@ private:
     std::unique_ptr<ResponseSoundPlayer> responsePlayer;
     juce::Component inputBlocker;
     std::unique_ptr<HiddenPatchCoverComponent> cover;
-    juce::Label loopLabel { "loopLabel", "LOOP" }, metroLabel { "metroLabel", "CLICK" };
+    juce::Label loopLabel { "loopLabel" }, metroLabel { "metroLabel" };
 
     juce::Image resetImage, resetDownImage, tryAgainImage, tryAgainDownImage, startImage, startDownImage, nextImage,
         nextDownImage, submitImage, submitDownImage, finishImage, finishDownImage, myPatchImage, myPatchDownImage,

@@ -21,7 +21,11 @@ namespace
 constexpr double kStepGrowth = 0.3;
 constexpr double kStepSlowing = 0.715;
 
-const juce::String kSubmitGuide ("Program your patch to match the hidden patch, and click \"Submit\".");
+/** The guide while a patch waits for the user's answer, in the interface language. */
+juce::String getSubmitGuide()
+{
+    return TRANS ("Program your patch to match the hidden patch, and click \"Submit\".");
+}
 
 juce::String fileNamePart (const juce::String& path)
 {
@@ -127,7 +131,7 @@ void ChallengeComponent::startChallenge()
     {
         lesson->setDemonstrationGuide (TRANS ("Once you've finished viewing the Demonstration, click the \"Challenge\" "
                                               "button near the top right of the screen to continue the Challenge."));
-        lesson->setChallengeGuide (TRANS (kSubmitGuide));
+        lesson->setChallengeGuide (getSubmitGuide());
     }
 
     setNextButtonImages (submitImage, submitDownImage);
@@ -155,7 +159,7 @@ void ChallengeComponent::clearGradingState()
 {
     owner.setSendScoreEnabled (false);
 
-    panel()->compareMode = false;
+    panel()->setCompareMode (false);
     panel()->clearMarks();
 
     if (controlsLocked)
@@ -179,7 +183,7 @@ void ChallengeComponent::moveToNextPatch()
     if (currentPosition < patchCount)
     {
         loadPatch (false);
-        setChallengeGuide (TRANS (kSubmitGuide));
+        setChallengeGuide (getSubmitGuide());
     }
     else if (retrying)
     {
@@ -198,7 +202,7 @@ void ChallengeComponent::tryPatchAgain()
     clearGradingState();
     cover->setHighlighted (true);
     loadPatch (true);
-    setChallengeGuide (TRANS (kSubmitGuide));
+    setChallengeGuide (getSubmitGuide());
 }
 
 void ChallengeComponent::startChecking()
@@ -256,7 +260,7 @@ void ChallengeComponent::loadPatch (bool tryAgain)
     switchPatch (0, false, [this, wasRetry] {
         synthHost->resetSynth (false);
         switchPatch (1, false, [this, wasRetry] {
-            panel()->showingHiddenPatch = 1;
+            panel()->setShowingHiddenPatch (true);
             synthHost->getPresetHandler()->loadTargetPreset (currentPatchFile);
 
             juce::StringPairArray details;
@@ -323,13 +327,14 @@ void ChallengeComponent::scorePatch()
 {
     auto* synthPanel = panel();
     cover->setHighlighted (false);
-    synthPanel->compareMode = true;
+    synthPanel->setCompareMode (true);
 
     PresetValues user {};
     synthPanel->getCurrentValues (user.data());
-    const auto target = synthPanel->targetValues;
+    PresetValues target {};
+    synthPanel->getTargetValues (target.data());
 
-    if (synthPanel->showingHiddenPatch == 1)
+    if (synthPanel->isShowingHiddenPatch())
         myPatchButton.triggerClick();
 
     lastMatch = grader->gradePatch (target.data(), user.data());
@@ -380,8 +385,9 @@ void ChallengeComponent::finishChallenge()
     profile().clearLessonProgress();
     setStatus (TRANS ("Challenge Finished"));
 
-    for (auto* button : std::initializer_list<juce::Button*> { &nextButton, &myPatchButton, &hiddenPatchButton,
-                                                              &playButton, &LoopButton, &resetButton })
+    // FAV goes dim with the rest under the finish panel, which covers it.
+    for (auto* button : std::initializer_list<juce::Button*>{&nextButton, &myPatchButton, &hiddenPatchButton,
+                                                             &playButton, &LoopButton, &resetButton, &favButton})
         button->setEnabled (false);
 
     float total = 0.0f;
@@ -412,7 +418,7 @@ void ChallengeComponent::restart()
     setNextButtonImages (startImage, startDownImage);
     hideHeaderStars();
 
-    for (auto* button : std::initializer_list<juce::Button*> { &nextButton, &playButton, &LoopButton })
+    for (auto* button : std::initializer_list<juce::Button*>{&nextButton, &playButton, &LoopButton, &favButton})
         button->setEnabled (true);
     g_lessonInProgress = true;
     nextButton.triggerClick();
@@ -437,7 +443,7 @@ void ChallengeComponent::switchPatch (int which, bool showCover, std::function<v
         completeSwitch();
     }
 
-    if (synthPanel->showingHiddenPatch == which)
+    if (synthPanel->isShowingHiddenPatch() == (which == 1))
     {
         if (then)
             then();
@@ -454,7 +460,7 @@ void ChallengeComponent::switchPatch (int which, bool showCover, std::function<v
 
     // The panel's values stay the user's from here on; what follows only shows the hidden patch.
     if (which == 1)
-        synthPanel->showingHiddenPatch = 1;
+        synthPanel->setShowingHiddenPatch (true);
 
     pendingSwitch = { which, showCover, clipWasPlaying, std::move (then) };
     switchPending = true;
@@ -486,7 +492,7 @@ void ChallengeComponent::completeSwitch()
 
     PresetValues values {};
     if (which == 1)
-        values = synthPanel->targetValues;
+        synthPanel->getTargetValues (values.data());
     else
         synthPanel->getCurrentValues (values.data());
     presets->applyValues (values);
@@ -530,7 +536,7 @@ void ChallengeComponent::completeSwitch()
         synthPanel->setValuePopupsEnabled (true);
         resetButton.setEnabled (true);
         hintButton.setEnabled (nextMode == submitMode);
-        synthPanel->showingHiddenPatch = 0;
+        synthPanel->setShowingHiddenPatch (false);
         MyImageButton::assignImages (myPatchButton, myPatchSelectedImage, myPatchSelectedDownImage);
         MyImageButton::assignImages (hiddenPatchButton, hiddenPatchImage, hiddenPatchDownImage);
     }

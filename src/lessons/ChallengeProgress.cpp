@@ -1,5 +1,10 @@
 #include "lessons/ChallengeProgress.h"
 
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <string>
+
 namespace
 {
 constexpr float kMaximumStars = 3.0f;
@@ -28,24 +33,31 @@ std::optional<int> parseWholeNumber (const juce::String& text)
     return text.getIntValue();
 }
 
-/** "0", "1", "3" for whole stars, else a plain decimal of up to six places: the
-    reader takes digits and a point only, so a tiny score in exponent form
-    ("1e-07") would leave the whole record unreadable. */
+/** Room for any float in plain decimals: a sign, 39 digits before the point, or "0." and 46
+    after it for the smallest. */
+constexpr size_t kStarsTextBytes = 64;
+
+/** The shortest plain decimal that reads back as the same float ("0", "1", "3" for whole
+    stars): the reader takes digits and a point only, so a tiny score in exponent form
+    ("1e-07") would leave the whole record unreadable, and fewer digits would change it. */
 juce::String formatStars (float stars)
 {
-    if (stars == std::floor (stars))
-        return juce::String ((int) stars);
-
-    auto text = juce::String ((double) stars, 6).trimCharactersAtEnd ("0");
-    return text.endsWithChar ('.') ? text.dropLastCharacters (1) : text;
+    char text[kStarsTextBytes];
+    const auto written = std::to_chars (std::begin (text), std::end (text), stars, std::chars_format::fixed);
+    return juce::String (text, (size_t) (written.ptr - text));
 }
 
 std::optional<float> parseStars (const juce::String& text)
 {
     if (text.isEmpty() || ! text.containsOnly ("0123456789.") || text.indexOfChar ('.') != text.lastIndexOfChar ('.'))
         return std::nullopt;
-    const auto value = text.getFloatValue();
-    if (! std::isfinite (value) || value < 0.0f || value > kMaximumStars)
+
+    // Digits and a point are ASCII, so the UTF-8 form is the text itself; read in no locale.
+    const std::string digits = text.toStdString();
+    float value = 0.0f;
+    const auto read = std::from_chars (digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+    if (read.ec != std::errc() || read.ptr != digits.data() + digits.size() || ! std::isfinite (value)
+        || value > kMaximumStars)
         return std::nullopt;
     return value;
 }

@@ -1,11 +1,10 @@
 #include "lessons/FavoriteWindow.h"
 
 #include "media/ShellDialogs.h"
+#include "synthpanel/SynthHostComponent.h"
 
 FavoriteWindow::FavoriteWindow (bool* resultFlag, SynthHostComponent& host, ShellDialogs& dialogs)
-    : ModalDialogFrame (TRANS ("Favorite")),
-      result (resultFlag),
-      content (host, dialogs, resultFlag)
+    : ModalDialogFrame (TRANS ("Favorite")), result (resultFlag), synthHost (host), content (host, dialogs, resultFlag)
 {
     setUsingNativeTitleBar (true);
     setTitleBarButtonsRequired (juce::DocumentWindow::closeButton, false);
@@ -18,7 +17,7 @@ FavoriteWindow::~FavoriteWindow()
 
 void FavoriteWindow::show()
 {
-    showModally (content, true);
+    showModally (content, true, synthHost.getTopLevelComponent());
 }
 
 void FavoriteWindow::closeButtonPressed()

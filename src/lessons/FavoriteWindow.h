@@ -6,8 +6,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  The modal "Favorite" dialog around a FavoriteComponent: native title bar
-    with only its close button (which saves nothing), fixed 450 x 145, centred.
-    `show` returns once the dialog is hidden again.
+    with only its close button (which saves nothing), fixed 450 x 145, centred
+    over the window that holds the challenge. `show` returns once the dialog is
+    hidden again.
 */
 class FavoriteWindow : public ModalDialogFrame
 {
@@ -28,6 +29,7 @@ public:
 
 private:
     bool* result;
+    SynthHostComponent& synthHost;
     FavoriteComponent content;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FavoriteWindow)

@@ -131,7 +131,8 @@ void FinishComponent::buttonClicked (juce::Button* button)
 
 void FinishComponent::shareScore (const juce::String& site)
 {
-    ::shareScore (site == "facebook" ? ShareSite::facebook : ShareSite::twitter, stars, owner->getUserProfile());
+    ::shareScore (site == "facebook" ? ShareSite::facebook : ShareSite::twitter, stars, owner->getUserProfile(),
+                  owner->getDialogs());
 }
 
 void FinishComponent::paint (juce::Graphics& g)

@@ -160,9 +160,8 @@ void QuizComponent::timerCallback()
     nextButton.addShortcut (juce::KeyPress (juce::KeyPress::rightKey));
     playButton.addShortcut (juce::KeyPress (juce::KeyPress::spaceKey));
 
-    loadQuestion();
+    loadFirstQuestion();
     ready = true;
-    owner->setGuideText (TRANS ("Choose the correct answer."));
 
     // Reopening the device makes the synthesizer's source start cleanly at the device's settings.
     auto& devices = owner->getDeviceManager();
@@ -205,6 +204,13 @@ void QuizComponent::clearAnswerDisplay()
     showWrongMarker = false;
     nextButton.setVisible (false);
     repaint();
+}
+
+void QuizComponent::loadFirstQuestion()
+{
+    // The guide comes first: a quiz that has nothing to ask finishes inside loadQuestion.
+    owner->setGuideText (TRANS ("Choose the correct answer."));
+    loadQuestion();
 }
 
 void QuizComponent::loadQuestion()
@@ -455,6 +461,9 @@ void QuizComponent::finishQuiz()
     extra.set ("averageScore", juce::String (result.average));
     logQuizEvent ("quizEnd", extra);
 
+    // The header speaks of the finished quiz, no longer of the last answer or of answering.
+    owner->setStatusText (TRANS ("Quiz Finished"), juce::dontSendNotification, false);
+    owner->setGuideText ({});
     finishPanel.setStars (result.average);
     finishPanel.setVisible (true);
     finishPanel.toFront (false);
@@ -469,7 +478,7 @@ void QuizComponent::repeatQuiz()
     responses->stop();
     showNextImages (false);
     g_lessonInProgress = true;
-    loadQuestion();
+    loadFirstQuestion();
     finishPanel.setVisible (false);
 }
 

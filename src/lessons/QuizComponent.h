@@ -98,6 +98,8 @@ public:
     const juce::File& getPresetFile() const noexcept { return presetFile; }
 
 private:
+    /** Shows the guide for answering and the run's first question. */
+    void loadFirstQuestion();
     bool isAudioQuestion() const;
     juce::String getAnswerLetter() const;
     /** Shows the question of the step; false when it could not be played and was skipped. */

@@ -17,6 +17,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LessonFinishComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiClip.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiFileChunks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OVTreeLessonComp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OVTreeLevelComp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OVTreeViewItem.cpp

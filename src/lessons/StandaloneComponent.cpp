@@ -4,6 +4,7 @@
 
 #include "controls/MyKeyboardComponent.h"
 #include "controls/ShellImages.h"
+#include "engine/SynthAudioSource.h"
 #include "media/ScreenHost.h"
 #include "platform/PlatformFolders.h"
 
@@ -139,21 +140,38 @@ void StandaloneComponent::loadChosenPreset (const juce::File& presetFile)
         handler->loadPresetFile (presetFile);
 }
 
+void StandaloneComponent::refuseMidiFile (const juce::String& message)
+{
+    ShellDialogs::Alert notice;
+    notice.title = TRANS ("Invalid File Choice");
+    notice.message = message;
+    owner->getDialogs().showAlert (notice);
+}
+
 bool StandaloneComponent::loadMidiFile (const juce::File& file)
 {
     // ".mid" in any letter case: files from other systems often come as ".MID".
     if (! file.hasFileExtension ("mid"))
     {
-        ShellDialogs::Alert notice;
-        notice.title = TRANS ("Invalid File Choice");
-        notice.message = TRANS ("Must be a MIDI file with extension \".mid\"");
-        owner->getDialogs().showAlert (notice);
+        refuseMidiFile (TRANS ("Must be a MIDI file with extension \".mid\""));
         return false;
     }
 
+    // A refused file leaves the player with what it had, and the screen with it.
     juce::MidiFile midiFile;
-    if (readMidiFile (file, midiFile))
-        host->loadMidiSequence (std::move (midiFile));
+    if (! readMidiFile (file, midiFile) || ! SynthAudioSource::isPlayable (midiFile))
+    {
+        refuseMidiFile (TRANS ("This file cannot be read as a MIDI file."));
+        return false;
+    }
+
+    if (! holdsANote (midiFile))
+    {
+        refuseMidiFile (TRANS ("This MIDI file holds no notes to play."));
+        return false;
+    }
+
+    host->loadMidiSequence (std::move (midiFile));
 
     if (auto* source = host->getSynthAudioSource())
         source->sequenceLoaded.store (true);
@@ -235,8 +253,8 @@ void StandaloneComponent::buttonClicked (juce::Button* button)
     {
         if (auto* panel = host->getSynthComponent())
         {
-            panel->setKnobNotches (! panel->knobNotches);
-            if (panel->knobNotches)
+            panel->setKnobNotches (! panel->areKnobNotchesOn());
+            if (panel->areKnobNotchesOn())
                 MyImageButton::assignImages (fixedButton, notchesOnImage, notchesOnDownImage);
             else
                 MyImageButton::assignImages (fixedButton, notchesOffImage, notchesOffDownImage);

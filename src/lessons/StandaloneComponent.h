@@ -34,7 +34,8 @@ public:
 
     void loadStartPreset();
 
-    /** Loads a ".mid" file (any letter case) for the player; anything else is refused with an alert. */
+    /** Loads a ".mid" file (any letter case) for the player. Another name, a file that does not
+        read or that holds no note is refused with an alert, and what was loaded stays. */
     bool loadMidiFile (const juce::File& file);
     bool isMidiFileLoaded() const { return midiFileLoaded; }
 
@@ -50,6 +51,7 @@ public:
 
 private:
     void showCurrentPreset (const juce::File& file);
+    void refuseMidiFile (const juce::String& message);
 
     ScreenHost* owner;
     std::unique_ptr<SynthHostComponent> host;

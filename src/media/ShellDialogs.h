@@ -6,9 +6,10 @@ class TopComponent;
 
 /*  Every modal exchange the shell has with the user, behind one small
     interface: the alert box, the new-user form, the two file choosers, the
-    audio/MIDI and preferences windows, and the end of the program. The
-    program uses ModalShellDialogs; tests answer with a scripted one. All calls
-    run on the message thread and return only once the user has answered.
+    audio/MIDI and preferences windows, the download, feedback and about windows,
+    and the end of the program. The windows given the shell stand over its main
+    window. The program uses ModalShellDialogs; tests answer with a scripted one.
+    All calls run on the message thread and return only once the user has answered.
 */
 class ShellDialogs
 {
@@ -48,16 +49,18 @@ public:
     virtual void showPreferences (TopComponent& top) = 0;
 
     /** The modal lesson-pack download window on a pack list; returns when it has been closed. */
-    virtual void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) = 0;
+    virtual void showDownloadWindow (TopComponent& top, const juce::String& listText, bool autoStart,
+                                     const juce::String& packName) = 0;
 
     /** The modal "Send Feedback" form with the crash reports it will attach. */
-    virtual void showFeedbackForm (const juce::StringArray& crashReports) = 0;
+    virtual void showFeedbackForm (TopComponent& top, const juce::StringArray& crashReports) = 0;
 
     /** The modal "Send Score" form with the challenge's two report files, lesson path and score. */
-    virtual void showScoreForm (const juce::StringArray& reportFiles, const juce::String& levelLesson, float score) = 0;
+    virtual void showScoreForm (TopComponent& top, const juce::StringArray& reportFiles,
+                                const juce::String& levelLesson, float score) = 0;
 
     /** The modal About window showing `text`. */
-    virtual void showAbout (const juce::String& text) = 0;
+    virtual void showAbout (TopComponent& top, const juce::String& text) = 0;
 
     /** Ends the program (posts the framework's quit message). */
     virtual void quitApplication() = 0;

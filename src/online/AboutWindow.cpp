@@ -1,5 +1,6 @@
 #include "online/AboutWindow.h"
 
+#include "controls/DialogPlacement.h"
 #include "controls/FontFaces.h"
 #include "controls/ShellImages.h"
 #include "platform/ProgramVersion.h"
@@ -107,12 +108,12 @@ void AboutComponent::buttonClicked (juce::Button* button)
 }
 
 //==============================================================================
-AboutWindow::AboutWindow (const juce::String& text)
+AboutWindow::AboutWindow (const juce::String& text, juce::Component* mainWindow)
     : juce::DialogWindow ({}, juce::Colours::lightgrey, true, true)
 {
     setUsingNativeTitleBar (true);
     setContentOwned (new AboutComponent (text), true);
-    centreWithSize (AboutComponent::kWidth, AboutComponent::kHeight);
+    centreDialogOverWindow (*this, mainWindow, AboutComponent::kWidth, AboutComponent::kHeight);
     setResizable (false, false);
     setVisible (true);
     enterModalState (true, nullptr, false);

@@ -51,8 +51,8 @@ private:
 class AboutWindow final : public juce::DialogWindow
 {
 public:
-    /** Shows `text` and runs the modal loop; returns once the window is hidden. */
-    explicit AboutWindow (const juce::String& text);
+    /** Shows `text` centred over `mainWindow` and runs the modal loop; returns once the window is hidden. */
+    AboutWindow (const juce::String& text, juce::Component* mainWindow);
     ~AboutWindow() override;
 
     void closeButtonPressed() override;

@@ -1,5 +1,6 @@
 #include "online/DownloadWindow.h"
 
+#include "controls/DialogPlacement.h"
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/ServiceAddresses.h"
@@ -11,6 +12,11 @@
 
 namespace
 {
+// The close key stands inside the window's lower right corner, clear of both edges.
+constexpr int kCloseWidth = 100;
+constexpr int kCloseHeight = 45;
+constexpr int kCloseMargin = 10;
+
 const juce::Colour kRowRuleColour { 0xff363636 };
 
 /** The pack list as the log shows it: addresses without their queries, which may carry tokens. */
@@ -155,7 +161,8 @@ void DownloadComponent::resized()
     if (! viewport.getVerticalScrollBar().isVisible())
         viewport.setBounds (17, 78, getWidth() - 7, viewportHeight);
     list->setSize (viewport.getMaximumVisibleWidth(), list->getHeight());
-    closeButton.setBounds (getWidth() - 101, getHeight() - 47, 100, 45);
+    closeButton.setBounds (getWidth() - kCloseWidth - kCloseMargin, getHeight() - kCloseHeight - kCloseMargin,
+                           kCloseWidth, kCloseHeight);
 }
 
 void DownloadComponent::buttonClicked (juce::Button* button)
@@ -182,7 +189,7 @@ void DownloadComponent::setIdleItemsEnabled (bool enabled)
 
 //==============================================================================
 DownloadWindow::DownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName,
-                                const DownloadEnvironment& environment)
+                                juce::Component* mainWindow, const DownloadEnvironment& environment)
     : juce::DocumentWindow (TRANS ("Download"), juce::Colours::lightgrey,
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
 {
@@ -195,7 +202,7 @@ DownloadWindow::DownloadWindow (const juce::String& listText, bool autoStart, co
     setUsingNativeTitleBar (true);
     setResizable (false, false);
     setContentOwned (new DownloadComponent (listText, autoStart, packName, environment), true);
-    centreWithSize (DownloadComponent::kWidth, DownloadComponent::kHeight);
+    centreDialogOverWindow (*this, mainWindow, DownloadComponent::kWidth, DownloadComponent::kHeight);
     setVisible (true);
     enterModalState (true, nullptr, false);
     runModalLoop();

@@ -74,14 +74,15 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadComponent)
 };
 
-/*  The modal "Download" window. Its constructor shows it and runs its modal
-    loop; it returns once the window has been closed (never while a pack
-    downloads: the title-bar close then asks the user to wait).
+/*  The modal "Download" window, centred over the main window. Its constructor
+    shows it and runs its modal loop; it returns once the window has been closed
+    (never while a pack downloads: the title-bar close then asks the user to wait).
 */
 class DownloadWindow : public juce::DocumentWindow
 {
 public:
     DownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName,
+                    juce::Component* mainWindow,
                     const DownloadEnvironment& environment = DownloadEnvironment::forProgram());
     ~DownloadWindow() override;
 

@@ -1,5 +1,6 @@
 #include "online/FeedbackComponent.h"
 
+#include "controls/DialogPlacement.h"
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/ShellImages.h"
@@ -223,11 +224,11 @@ FeedbackWindow::FeedbackWindow (const juce::StringArray& crashReports, const juc
 }
 
 FeedbackWindow::FeedbackWindow (const juce::StringArray& reportFiles, const juce::String& storedEmail,
-                                const juce::String& levelLesson, float score)
+                                const juce::String& levelLesson, float score, juce::Component* mainWindow)
     : FeedbackWindow (TRANS ("Send Score"),
                       std::make_unique<FeedbackComponent> (reportFiles, storedEmail, levelLesson, score))
 {
-    showFeedbackWindow (*this);
+    showFeedbackWindow (*this, mainWindow);
 }
 
 FeedbackWindow::FeedbackWindow (const juce::String& title, std::unique_ptr<FeedbackComponent> formToShow)
@@ -248,10 +249,10 @@ void FeedbackWindow::closeButtonPressed()
     exitModalState (0);
 }
 
-void showFeedbackWindow (FeedbackWindow& window)
+void showFeedbackWindow (FeedbackWindow& window, juce::Component* mainWindow)
 {
     window.setUsingNativeTitleBar (true);
-    window.centreWithSize (FeedbackComponent::kWidth, FeedbackComponent::kHeight);
+    centreDialogOverWindow (window, mainWindow, FeedbackComponent::kWidth, FeedbackComponent::kHeight);
     window.setResizable (false, false);
     window.setVisible (true);
     window.enterModalState (true, nullptr, false);

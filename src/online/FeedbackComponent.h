@@ -57,7 +57,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FeedbackComponent)
 };
 
-/*  The modal window of either form: fixed 500 x 303, centred, a close button
+/*  The modal window of either form: fixed 500 x 303, centred over the main window, a close button
     that Escape presses; closing hides it and so ends its modal loop. The
     opener runs the loop (showFeedbackWindow) and deletes the window after.
 */
@@ -68,9 +68,9 @@ public:
     FeedbackWindow (const juce::StringArray& crashReports, const juce::String& storedEmail,
                     CrashReportRecord& sentReports);
 
-    /** "Send Score" with the score form; shows itself and returns when closed. */
+    /** "Send Score" with the score form; shows itself over `mainWindow` and returns when closed. */
     FeedbackWindow (const juce::StringArray& reportFiles, const juce::String& storedEmail,
-                    const juce::String& levelLesson, float score);
+                    const juce::String& levelLesson, float score, juce::Component* mainWindow);
 
     ~FeedbackWindow() override;
 
@@ -86,6 +86,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FeedbackWindow)
 };
 
-/** Shows a feedback window modally: native title bar, centred at 500 x 303, not resizable,
-    in front with the keyboard focus; returns when the window has been hidden. */
-void showFeedbackWindow (FeedbackWindow& window);
+/** Shows a feedback window modally: native title bar, centred at 500 x 303 over `mainWindow`,
+    not resizable, in front with the keyboard focus; returns when the window has been hidden. */
+void showFeedbackWindow (FeedbackWindow& window, juce::Component* mainWindow);

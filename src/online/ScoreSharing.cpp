@@ -2,6 +2,7 @@
 
 #include "controls/ServiceAddresses.h"
 #include "online/MachineIdentity.h"
+#include "online/WebServiceNotice.h"
 #include "users/UserProfile.h"
 
 juce::URL makeShareUrl (ShareSite site, int stars, const juce::String& lessonName, const juce::String& identifier)
@@ -15,8 +16,12 @@ juce::URL makeShareUrl (ShareSite site, int stars, const juce::String& lessonNam
         .withParameter ("identifier", identifier);
 }
 
-void shareScore (ShareSite site, int stars, const UserProfile& profile, BrowserLauncher& launcher)
+void shareScore (ShareSite site, int stars, const UserProfile& profile, ShellDialogs& dialogs,
+                 BrowserLauncher& launcher)
 {
+    if (! checkWebServiceIsSetUp (WebServiceFeature::scoreSharing, dialogs))
+        return;
+
     const auto identifier = makeShareIdentifier (profile.getStoredEmail(), profile.username, getMachineMacAddresses());
     launcher.openInBrowser (makeShareUrl (site, stars, profile.getCurrentLesson(), identifier));
 }

@@ -27,8 +27,14 @@ constexpr int kMaximumAttributesPerElement = 4096;
     appends at the tail of both lists instead, with the appender the framework's
     own parser uses. The lists are private to XmlElement; an explicit
     instantiation is where the language leaves a member's access unchecked, and
-    these two only hand out the lists.
+    these two only hand out the lists. They reach the lists by the names and
+    types of the framework version checked below; another version may rename,
+    retype or relink them, so the build stops until someone has compared.
 */
+static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+               "XmlReader appends to juce::XmlElement's private attribute and child lists as JUCE 7.0.5 "
+               "lays them out: check them in this JUCE version, then update this check");
+
 struct AttributesTag {};
 struct ChildrenTag {};
 

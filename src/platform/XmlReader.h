@@ -12,7 +12,12 @@
     expand or name another file), nesting deeper than kMaximumXmlDepth, more
     pieces than kMaximumXmlNodes and any text that is not UTF-8. The result is a juce::XmlElement tree built without
     recursion, with the same shape juce::XmlDocument gives (whitespace-only text
-    dropped), so callers keep their code.
+    dropped), so callers keep their code. Where the two trees differ, this one
+    follows XML:
+    - a line break or tab written as such inside an attribute value reads as a
+      space (attribute-value normalisation); written as a character reference
+      ("&#10;") it stays, as in the framework's tree;
+    - an empty CDATA section gives no text piece (the framework's gives an empty one).
 */
 
 /** Deepest element nesting accepted; our deepest files nest six levels. */

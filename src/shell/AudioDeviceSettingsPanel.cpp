@@ -338,8 +338,8 @@ void AudioDeviceSettingsPanel::updateBufferSizeComboBox (juce::AudioIODevice& de
         currentRate = kFallbackSampleRate;
 
     for (const auto size : device.getAvailableBufferSizes())
-        bufferSizeBox->addItem (juce::String (size) + " samples (" + juce::String ((double) size * 1000.0 / currentRate, 1)
-                                    + " ms)",
+        bufferSizeBox->addItem (juce::String (size) + " " + TRANS ("samples") + " ("
+                                    + juce::String ((double) size * 1000.0 / currentRate, 1) + " ms)",
                                 size);
 
     bufferSizeBox->setSelectedId (device.getCurrentBufferSizeSamples(), juce::dontSendNotification);

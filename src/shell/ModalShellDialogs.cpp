@@ -76,7 +76,7 @@ void ModalShellDialogs::showAudioSettings (TopComponent& top)
 
 void ModalShellDialogs::showPreferences (TopComponent& top)
 {
-    PrefsWindow window (top);
+    PrefsWindow window (top, top.getMainWindow());
 }
 
 void ModalShellDialogs::quitApplication()
@@ -85,24 +85,26 @@ void ModalShellDialogs::quitApplication()
     juce::Timer::callAfterDelay (kQuitDelayMs, [] { juce::JUCEApplicationBase::quit(); });
 }
 
-void ModalShellDialogs::showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName)
+void ModalShellDialogs::showDownloadWindow (TopComponent& top, const juce::String& listText, bool autoStart,
+                                            const juce::String& packName)
 {
-    DownloadWindow window (listText, autoStart, packName);
+    DownloadWindow window (listText, autoStart, packName, top.getMainWindow());
 }
 
-void ModalShellDialogs::showFeedbackForm (const juce::StringArray& crashReports)
+void ModalShellDialogs::showFeedbackForm (TopComponent& top, const juce::StringArray& crashReports)
 {
     SettingsFile sentReports;
     FeedbackWindow window (crashReports, getStoredEmail(), sentReports);
-    showFeedbackWindow (window);
+    showFeedbackWindow (window, top.getMainWindow());
 }
 
-void ModalShellDialogs::showScoreForm (const juce::StringArray& reportFiles, const juce::String& levelLesson, float score)
+void ModalShellDialogs::showScoreForm (TopComponent& top, const juce::StringArray& reportFiles,
+                                       const juce::String& levelLesson, float score)
 {
-    FeedbackWindow window (reportFiles, getStoredEmail(), levelLesson, score);
+    FeedbackWindow window (reportFiles, getStoredEmail(), levelLesson, score, top.getMainWindow());
 }
 
-void ModalShellDialogs::showAbout (const juce::String& text)
+void ModalShellDialogs::showAbout (TopComponent& top, const juce::String& text)
 {
-    AboutWindow window (text);
+    AboutWindow window (text, top.getMainWindow());
 }

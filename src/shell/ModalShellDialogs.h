@@ -3,8 +3,9 @@
 #include "media/ShellDialogs.h"
 
 /*  The program's real dialogs: the alert box, the new-user window, the
-    framework's file choosers, the audio/MIDI settings and preferences windows.
-    Each runs its own modal loop and returns when the user has answered.
+    framework's file choosers, the audio/MIDI settings, preferences, download,
+    feedback and about windows (these centred over the main window). Each runs
+    its own modal loop and returns when the user has answered.
 */
 class ModalShellDialogs : public ShellDialogs
 {
@@ -16,9 +17,11 @@ public:
     juce::File chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder) override;
     void showAudioSettings (TopComponent& top) override;
     void showPreferences (TopComponent& top) override;
-    void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) override;
-    void showFeedbackForm (const juce::StringArray& crashReports) override;
-    void showScoreForm (const juce::StringArray& reportFiles, const juce::String& levelLesson, float score) override;
-    void showAbout (const juce::String& text) override;
+    void showDownloadWindow (TopComponent& top, const juce::String& listText, bool autoStart,
+                             const juce::String& packName) override;
+    void showFeedbackForm (TopComponent& top, const juce::StringArray& crashReports) override;
+    void showScoreForm (TopComponent& top, const juce::StringArray& reportFiles, const juce::String& levelLesson,
+                        float score) override;
+    void showAbout (TopComponent& top, const juce::String& text) override;
     void quitApplication() override;
 };

@@ -1,10 +1,9 @@
 #include "shell/PrefsWindow.h"
 
-PrefsWindow::PrefsWindow (SettingsDialogOwner& dialogOwner, bool runModally)
-    : SettingsWindow (TRANS ("Preferences"), dialogOwner),
-      content (dialogOwner)
+PrefsWindow::PrefsWindow (SettingsDialogOwner& dialogOwner, juce::Component* mainWindow, bool runModally)
+    : SettingsWindow (TRANS ("Preferences"), dialogOwner), content (dialogOwner)
 {
-    showModally (content, runModally);
+    showModally (content, runModally, mainWindow);
 }
 
 PrefsWindow::~PrefsWindow()

@@ -5,15 +5,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/*  The modal "Preferences" window around a PrefComponent. The shell builds it
-    on its stack; the constructor returns once the window has been closed
-    (title-bar button, Escape or the content's close button).
+/*  The modal "Preferences" window around a PrefComponent, centred over the
+    main window. The shell builds it on its stack; the constructor returns once
+    the window has been closed (title-bar button, Escape or the content's close
+    button).
 */
 class PrefsWindow : public SettingsWindow
 {
 public:
     /** With `runModally` false the window is shown and made modal without waiting (tests drive it). */
-    explicit PrefsWindow (SettingsDialogOwner& owner, bool runModally = true);
+    PrefsWindow (SettingsDialogOwner& owner, juce::Component* mainWindow, bool runModally = true);
     ~PrefsWindow() override;
 
     void closeButtonPressed() override;

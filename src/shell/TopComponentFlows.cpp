@@ -9,6 +9,7 @@
 #include "media/Module.h"
 #include "online/CrashReports.h"
 #include "online/PackListRequest.h"
+#include "online/WebServiceNotice.h"
 #include "platform/ProcessMemory.h"
 #include "platform/XmlReader.h"
 #include "shell/MainWindow.h"
@@ -111,14 +112,8 @@ void TopComponent::closeHelpVideoWindow()
 void TopComponent::requestLessonPackInfo (bool withPack, const juce::String& pack)
 {
     // Without a service of our own there is nothing to ask: retrying cannot help.
-    if (! getServiceAddresses().isWebSiteSet())
-    {
-        ShellDialogs::Alert notice;
-        notice.title = TRANS ("No lesson-pack service is set up");
-        notice.message = TRANS ("This copy of Vornix has no lesson-pack service to download lesson packs from.");
-        dialogs->showAlert (notice);
+    if (! checkWebServiceIsSetUp (WebServiceFeature::lessonPacks, *dialogs))
         return;
-    }
 
     OnlineRequest request;
     request.url = makePackListUrl();
@@ -148,7 +143,7 @@ void TopComponent::onlineRequestFinished (const juce::String& resultName, const 
 
     {
         const MenuOffWhileOpen menuOff (mainWindow);
-        dialogs->showDownloadWindow (reply, autoStart, packName);
+        dialogs->showDownloadWindow (*this, reply, autoStart, packName);
     }
 
     if (lessonPackBox != nullptr)
@@ -251,7 +246,7 @@ void TopComponent::showAboutText()
         }
     }
 
-    dialogs->showAbout (text);
+    dialogs->showAbout (*this, text);
 }
 
 bool TopComponent::handleCommand (int commandId)
@@ -315,7 +310,7 @@ bool TopComponent::handleCommand (int commandId)
             pauseLesson();
             const auto reports = findUnsentCrashReports (getCrashReportsFolder(), settingsFile);
             const MenuOffWhileOpen menuOff (mainWindow);
-            dialogs->showFeedbackForm (reports);
+            dialogs->showFeedbackForm (*this, reports);
             break;
         }
 
@@ -327,7 +322,7 @@ bool TopComponent::handleCommand (int commandId)
             if (currentModule != nullptr)
                 currentModule->getScoreReport (patchFile, submittedFile, score);
             const MenuOffWhileOpen menuOff (mainWindow);
-            dialogs->showScoreForm ({ patchFile, submittedFile }, userProfile->getCurrentLessonPath(), score);
+            dialogs->showScoreForm (*this, {patchFile, submittedFile}, userProfile->getCurrentLessonPath(), score);
             break;
         }
 

@@ -240,7 +240,7 @@ bool TopComponent::createNewUser (bool showWindow, bool fromMenu)
 
     // The name only proposes a file; it must not be able to leave the proposed folder.
     const auto proposed = folder.getChildFile (juce::File::createLegalFileName (userName) + ".syn");
-    const auto chosen = dialogs->chooseFileToSave ("Save New User...", proposed);
+    const auto chosen = dialogs->chooseFileToSave (TRANS ("Save New User..."), proposed);
     if (chosen == juce::File())
         return false;
 
@@ -288,7 +288,7 @@ bool TopComponent::loadUser (bool fromMenu)
     if (startFolder == juce::File())
         startFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-    const auto chosen = dialogs->chooseUserFileToOpen ("Choose a User to load", startFolder);
+    const auto chosen = dialogs->chooseUserFileToOpen (TRANS ("Choose a User to load"), startFolder);
     if (chosen == juce::File())
         return false;
 

@@ -54,7 +54,8 @@ void PresetHandler::applyValues (const PresetValues& values)
 
 void PresetHandler::applyTargetValues()
 {
-    const auto values = panel->targetValues;
+    PresetValues values {};
+    panel->getTargetValues (values.data());
     applyValues (values);
 }
 
@@ -76,7 +77,7 @@ bool PresetHandler::loadInto (const juce::File& file, bool asTarget, bool asUser
     applyPreset (xml.get(), values);
 
     if (asTarget)
-        panel->targetValues = values;
+        panel->setTargetValues (values.data());
     else if (asUserValues)
         panel->setCurrentValues (values.data());
 
@@ -106,7 +107,8 @@ bool PresetHandler::loadPresetFile (const juce::File& file)
 
 juce::File PresetHandler::chooseFileToOpen()
 {
-    juce::FileChooser chooser ("Open...", juce::File::isAbsolutePath (browseFolder) ? juce::File (browseFolder) : juce::File(), "*");
+    const auto startFolder = juce::File::isAbsolutePath (browseFolder) ? juce::File (browseFolder) : juce::File();
+    juce::FileChooser chooser (TRANS ("Open..."), startFolder, "*");
 
     if (chooser.browseForFileToOpen())
         return chooser.getResult();
@@ -121,7 +123,7 @@ void PresetHandler::browseForPreset()
     if (file == juce::File())
         return;
 
-    if (panel->showingHiddenPatch == 1)
+    if (panel->isShowingHiddenPatch())
         loadTargetPreset (file.getFullPathName());
     else
         loadPresetFromPath (file.getFullPathName());
@@ -142,7 +144,8 @@ juce::File PresetHandler::browseAndLoadPreset()
 juce::File PresetHandler::browseAndSavePreset()
 {
     const auto xml = panel->createPresetXml();
-    juce::FileChooser chooser ("Save...", juce::File::isAbsolutePath (userPresetsFolder) ? juce::File (userPresetsFolder) : juce::File(), "*");
+    const auto folder = juce::File::isAbsolutePath (userPresetsFolder) ? juce::File (userPresetsFolder) : juce::File();
+    juce::FileChooser chooser (TRANS ("Save..."), folder, "*");
 
     if (! chooser.browseForFileToSave (true))
         return {};
@@ -196,6 +199,6 @@ bool PresetHandler::resetSynth (bool askFirst)
     PresetValues values {};
     applyPreset (xml.get(), values);
     panel->setCurrentValues (values.data());
-    panel->savedVoiceCount = 2;
+    panel->resetSavedVoiceCount();
     return true;
 }

@@ -64,6 +64,18 @@ bool isLessonOfPack (const juce::XmlElement& lesson, const juce::String& packNam
     return ! lesson.hasAttribute ("integration") || lesson.getStringAttribute ("lessonPack") == packName;
 }
 
+int getLevelStarsOfPack (const juce::XmlElement& level, const juce::String& packName)
+{
+    constexpr int kStarsPerLesson = 3;
+    int stars = 0;
+
+    for (auto* lesson : getLessons (level))
+        if (isLessonOfPack (*lesson, packName) && lesson->getStringAttribute ("type") != "task")
+            stars += kStarsPerLesson;
+
+    return stars;
+}
+
 int countLessonsOfPack (const juce::XmlElement& section, const juce::String& packName)
 {
     int count = 0;

@@ -17,6 +17,10 @@ bool isLessonOfPack (const juce::XmlElement& lesson, const juce::String& packNam
 /** How many lessons of the section belong to the pack: counted by isLessonOfPack. */
 int countLessonsOfPack (const juce::XmlElement& section, const juce::String& packName);
 
+/** The stars a level can give in the pack (its "totalStars"): 3 for each of its lessons of the
+    pack that is not a task, so a lesson an add-on pack merges into the level counts too. */
+int getLevelStarsOfPack (const juce::XmlElement& level, const juce::String& packName);
+
 /** The first child with this tag whose "name" equals `name` exactly, or null. */
 juce::XmlElement* findNamedChild (const juce::XmlElement& parent, juce::StringRef tag, const juce::String& name);
 

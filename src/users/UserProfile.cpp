@@ -493,6 +493,10 @@ void UserProfile::updateLessonsPassed()
         }
 
         level->setAttribute ("score", levelScore);
+        // The pack's lessons may have changed since the level was last counted (an add-on pack
+        // merged its lessons in, or another pack became current), so the stars it can give are
+        // counted again with its score.
+        level->setAttribute ("totalStars", getLevelStarsOfPack (*level, pack));
         sectionScore += levelScore;
     }
 

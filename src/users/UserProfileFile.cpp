@@ -119,18 +119,8 @@ bool UserProfile::createNewUserFile()
     newProps->setAttribute ("isLoopEnabled", "true");
 
     for (auto* section : getSections (*outline))
-    {
         for (auto* level : getLevels (*section))
-        {
-            int starLessons = 0;
-
-            for (auto* lesson : getLessons (*level))
-                if (lesson->getStringAttribute ("type") != "task")
-                    ++starLessons;
-
-            level->setAttribute ("totalStars", 3 * starLessons);
-        }
-    }
+            level->setAttribute ("totalStars", getLevelStarsOfPack (*level, section->getStringAttribute ("name")));
 
     builtInSection->setAttribute ("totalLessons", countLessonsOfPack (*builtInSection, kBuiltInLessonPackName));
     newProps->setAttribute ("currentSection", builtInSection->getStringAttribute ("name"));

@@ -303,3 +303,23 @@ TEST (SynthLookAndFeel, InterfaceFamiliesResolveToTheEmbeddedFaces)
     EXPECT_EQ (FontFaces::getFont (FontFaces::Face::segmentDisplay, 28.0f).getTypefacePtr()->getName(), "Vornix Segments");
     EXPECT_EQ (FontFaces::findEmbeddedTypeface (juce::Font ("Some Other Face", 12.0f, 0)), nullptr);
 }
+
+// The file chooser's dates show their month in the interface language; nothing else changes.
+TEST (SynthLookAndFeel, FileDatesNameTheirMonthInTheInterfaceLanguage)
+{
+    struct Case
+    {
+        const char* date;
+        const char* spanish;
+    };
+    const juce::String table ("\"Dec\" = \"dic\"\n\"May\" = \"may\"\n");
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (table, false));
+    for (const auto& c : { Case { "13 Dec '26 14:32", "13 dic '26 14:32" },
+                           Case { "01 May '25 09:05", "01 may '25 09:05" },
+                           Case { "Dec", "dic" },
+                           Case { "13 Decor 14:32", "13 Decor 14:32" },
+                           Case { "", "" } })
+        EXPECT_EQ (SynthLookAndFeel::translateMonthNames (c.date), c.spanish) << c.date;
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    EXPECT_EQ (SynthLookAndFeel::translateMonthNames ("13 Dec '26 14:32"), "13 Dec '26 14:32");
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 // Every picture that carries words has a Spanish version drawn with the caption's
 // translation in the interface's own table, embedded at the same size; the Spanish
 // interface shows it wherever the code asks for the English picture.
@@ -68,4 +70,81 @@ TEST (WordedPictures, EveryPictureWithWordsShowsItsSpanishCaptionInTheSpanishInt
         ++index;
     }
     saveScreenshot (gallery.getClippedImage ({ 0, 0, gallery.getWidth(), (index / 2 + 1) * 72 }), "es_worded_pictures");
+}
+
+namespace
+{
+/** How far a key's words (and marks) stay from the key's outer edges, in columns: from the
+    key's first column to the first column with ink, and from the last column with ink to
+    the key's last column. Ink is what stands out brighter from the row's face (every key
+    carries light words on a darker face); the key is where the picture is mostly opaque. */
+struct SideMargins
+{
+    int left = -1, right = -1;
+};
+
+SideMargins measureSideMargins (const juce::Image& key)
+{
+    constexpr juce::uint8 kOpaque = 128;
+    constexpr float kInkStep = 60.0f / 255.0f;
+    int keyLeft = key.getWidth(), keyRight = -1, inkLeft = key.getWidth(), inkRight = -1;
+
+    for (int y = 0; y < key.getHeight(); ++y)
+    {
+        int first = -1, last = -1;
+        for (int x = 0; x < key.getWidth(); ++x)
+            if (key.getPixelAt (x, y).getAlpha() >= kOpaque)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        if (first < 0)
+            continue;
+        keyLeft = juce::jmin (keyLeft, first);
+        keyRight = juce::jmax (keyRight, last);
+
+        // Inside the key's edge line: the face is the darkest of the row.
+        float face = 1.0f;
+        for (int x = first + 2; x <= last - 2; ++x)
+            face = juce::jmin (face, key.getPixelAt (x, y).getPerceivedBrightness());
+        for (int x = first + 2; x <= last - 2; ++x)
+            if (key.getPixelAt (x, y).getPerceivedBrightness() > face + kInkStep)
+            {
+                inkLeft = juce::jmin (inkLeft, x);
+                inkRight = juce::jmax (inkRight, x);
+            }
+    }
+
+    if (inkRight < 0)
+        return {};
+    return {inkLeft - keyLeft, keyRight - inkRight};
+}
+} // namespace
+
+// The words on every key, English and Spanish, keep a margin of face between them and the
+// key's left and right edges: a long translation is drawn smaller or narrower, never edge to edge.
+TEST (WordedPictures, EveryKeysWordsKeepAMarginFromItsEdges)
+{
+    constexpr int kMinimumMargin = 4;
+    // Pictures with words that are not keys.
+    const juce::StringArray notKeys{"lessons/lessons_hidden_stamp.png", "lessons/lessons_finish_panel.png"};
+    int keys = 0;
+
+    for (const auto& picture : readWordedPictures())
+    {
+        if (notKeys.contains (picture.englishFile))
+            continue;
+
+        for (const auto& [file, caption, image] :
+             {std::tuple (picture.englishFile, picture.englishCaption, picture.english),
+              std::tuple (picture.spanishFile, picture.spanishCaption, picture.spanish)})
+        {
+            const auto margins = measureSideMargins (image);
+            EXPECT_GE (margins.left, kMinimumMargin) << file << " \"" << caption << "\"";
+            EXPECT_GE (margins.right, kMinimumMargin) << file << " \"" << caption << "\"";
+        }
+        ++keys;
+    }
+
+    EXPECT_GT (keys, 100);
 }

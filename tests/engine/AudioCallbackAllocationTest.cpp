@@ -7,6 +7,8 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/MidiControllerMap.h"
+#include "lessons/MidiClip.h"
+#include "support/MidiFileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,39 @@ TEST (AudioCallbackAllocation, NoneDuringPlayLoopStopLearnAndVoiceCountChanges)
     EXPECT_EQ (countHeapCallsWhileRendering (rig, 4800), 0) << "taking over a new clip";
 
     gMidiControllerMap.clear();
+}
+
+// A file from a sequencer: its tracks merged, with their names, texts and a system-exclusive
+// reset, messages too long for the framework to hold without the heap.
+TEST (AudioCallbackAllocation, NoneWhilePlayingAFileOfSeveralTracksWithTextsAndSystemExclusive)
+{
+    namespace Bytes = MidiFileBytes;
+    const Bytes::Bytes resetToGeneralSound { 0xf0, 0x0a, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7f, 0x00, 0x41, 0xf7 };
+    const Bytes::Bytes copyright { 0xff, 0x02, 0x10, 'C', 'o', 'p', 'y', 'r', 'i', 'g',
+                                   'h',  't',  ' ',  'n', 'o', 't', 'i', 'c', 'e' };
+
+    const juce::TemporaryFile file (".mid");
+    ASSERT_TRUE (Bytes::write (
+        file.getFile(),
+        Bytes::join ({ Bytes::header (1, 3, 480),
+                       Bytes::track ({ { 0, Bytes::trackName ("A song with a long name") }, { 0, copyright },
+                                       { 0, Bytes::tempo (250000) }, { 0, resetToGeneralSound } }),
+                       Bytes::track ({ { 0, Bytes::trackName ("Lead synthesizer") }, { 0, Bytes::noteOn (1, 60) },
+                                       { 480, Bytes::noteOff (1, 60) }, { 480, Bytes::trackName ("Verse two") },
+                                       { 480, Bytes::noteOn (1, 64) }, { 960, Bytes::noteOff (1, 64) } }),
+                       Bytes::track ({ { 0, Bytes::trackName ("Bass synthesizer") }, { 240, Bytes::noteOn (2, 36) },
+                                       { 720, Bytes::noteOff (2, 36) } }) })));
+
+    juce::MidiFile midi;
+    ASSERT_TRUE (readMidiFile (file.getFile(), midi));
+
+    SourceRig rig (48000.0, makeBusyPatch());
+    ASSERT_TRUE (rig.source->loadMidiSequence (std::move (midi)));
+    rig.source->loopPlayback = true;
+    rig.renderBlock (512);
+
+    rig.source->togglePlayback (false, false);
+    EXPECT_EQ (countHeapCallsWhileRendering (rig, 48000 * 3), 0) << "playing and wrapping the loop";
 }
 
 #endif

@@ -11,6 +11,7 @@ import pathlib
 import re
 import shutil
 import stat
+import struct
 import zipfile
 
 REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
@@ -175,9 +176,55 @@ def write_archive_seeds():
         shutil.copyfile(archive, folder / ("archiver-" + archive.name))
 
 
+def variable_length(value):
+    groups = [value & 0x7F]
+    while value > 0x7F:
+        value >>= 7
+        groups.insert(0, (value & 0x7F) | 0x80)
+    return bytes(groups)
+
+
+def midi_track(events):
+    """An "MTrk" chunk of (tick, message bytes) in tick order, ended by an end-of-track event."""
+    payload, last = b"", 0
+    for tick, message in events:
+        payload += variable_length(tick - last) + bytes(message)
+        last = tick
+    payload += b"\0\xff\x2f\0"
+    return b"MTrk" + struct.pack(">I", len(payload)) + payload
+
+
+def midi_header(file_format, tracks, time_format, extra=0):
+    return b"MThd" + struct.pack(">IHHh", 6 + extra, file_format, tracks, time_format) + b"\0" * extra
+
+
+def write_midi_seeds():
+    """MIDI files shaped as other programs write them, beside the hand-made seeds."""
+    folder = CORPUS / "MidiClipLoadFuzzer"
+    folder.mkdir(parents=True, exist_ok=True)
+    name = [0xFF, 0x03, 5] + list(b"Songs")
+    tempo = [0xFF, 0x51, 3, 0x07, 0xA1, 0x20]
+    reset = [0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7]
+    conductor = midi_track([(0, name), (0, tempo), (0, reset)])
+    lead = midi_track([(0, [0x90, 60, 100]), (480, [0x80, 60, 0]), (480, [0x90, 60, 100]), (480, [0x80, 60, 0]),
+                       (960, [0x90, 64, 90]), (1440, [0x80, 64, 0])])
+    bass = midi_track([(240, [0x91, 48, 100]), (720, [0x81, 48, 0])])
+    unknown = b"XTRA" + struct.pack(">I", 3) + b"\1\2\3"
+    (folder / "format1-three-tracks.mid").write_bytes(
+        midi_header(1, 3, 480, 4) + unknown + conductor + lead + bass + b"\0\0MT")
+    song = midi_header(1, 3, 480) + conductor + lead + bass
+    body = (b"RMID" + b"data" + struct.pack("<I", len(song)) + song + b"\0" * (len(song) % 2)
+            + b"LIST" + struct.pack("<I", 12) + b"INFOICMT" + struct.pack("<I", 0))
+    (folder / "riff.mid").write_bytes(b"RIFF" + struct.pack("<I", len(body)) + body)
+    drop_frame = -(29 << 8) | 100
+    (folder / "smpte-drop-frame.mid").write_bytes(
+        midi_header(0, 1, drop_frame) + midi_track([(0, [0x90, 60, 100]), (3000, [0x80, 60, 0])]))
+
+
 if __name__ == "__main__":
     write_lesson_seeds()
     write_progress_seeds()
     write_pack_list_seeds()
     write_download_record_seeds()
     write_archive_seeds()
+    write_midi_seeds()

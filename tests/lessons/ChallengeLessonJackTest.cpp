@@ -111,3 +111,46 @@ TEST_F (ChallengeLessonJack, RunsAThreePatchChallengeToAPass)
     EXPECT_EQ (challenge().getBestStars(), juce::Array<float> ({ 0.0f, 0.0f, 0.0f }));
     EXPECT_EQ (shell.top().getStatusText(), "PATCH 1 OF 3");
 }
+
+// FAV stands whole inside the lesson screen, its bottom edge clear of the frame below it, and
+// when the finish panel dims the screen FAV goes dim with the other keys (as RESET does) until
+// the lesson is repeated.
+TEST_F (ChallengeLessonJack, FavStandsWholeInsideTheScreenAndDimsWithTheFinishPanel)
+{
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches));
+    ASSERT_TRUE (shell.launch (LessonPackFixture::threePatches));
+    ASSERT_TRUE (shell.showChallengeView());
+    auto* lesson = shell.lesson();
+    auto* fav = challenge().findButton ("favButton");
+    auto* reset = challenge().findButton ("resetButton");
+    ASSERT_NE (fav, nullptr);
+    ASSERT_NE (reset, nullptr);
+
+    const auto favOnScreen = lesson->getLocalArea (fav, fav->getLocalBounds());
+    EXPECT_TRUE (lesson->getLocalBounds().contains (favOnScreen)) << favOnScreen.toString();
+    EXPECT_LE (favOnScreen.getBottom(), lesson->getHeight() - 2) << "a clear row between FAV and the frame";
+    EXPECT_FALSE (fav->getBounds().intersects (reset->getBounds())) << "RESET shows whole above FAV";
+
+    ASSERT_TRUE (shell.clickNextAndWait());
+    ASSERT_TRUE (shell.playToTheEnd (true));
+    ASSERT_TRUE (lesson->isFinished());
+    EXPECT_FALSE (fav->isEnabled());
+
+    // Under the panel, the same spot of the two keys' faces (left of their words) looks alike.
+    const auto shown = shell.top().createComponentSnapshot (shell.top().getLocalBounds());
+    const auto faceSpot = [&] (juce::Component* key)
+    {
+        const auto spot = shell.top().getLocalPoint (key, juce::Point<int> (3, key->getHeight() / 2));
+        return shown.getPixelAt (spot.x, spot.y).getPerceivedBrightness();
+    };
+    EXPECT_NEAR (faceSpot (fav), faceSpot (reset), 0.02f) << "FAV as dim as RESET";
+    saveScreenshot (shell.top(), "finish_fav_dimmed");
+
+    juce::Button* repeat = nullptr;
+    for (auto* child : lesson->getFinishPanel()->getChildren())
+        if (child->getName() == "tryAgainButton")
+            repeat = dynamic_cast<juce::Button*> (child);
+    ASSERT_NE (repeat, nullptr);
+    LessonShell::click (repeat);
+    EXPECT_TRUE (fav->isEnabled()) << "back for the repeated lesson";
+}

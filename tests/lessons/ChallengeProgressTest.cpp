@@ -1,7 +1,13 @@
 #include "lessons/ChallengeProgress.h"
 #include "lessons/ChallengeScoring.h"
+#include "platform/XmlReader.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <limits>
 
 namespace
 {
@@ -38,18 +44,58 @@ TEST (ChallengeProgress, WritesTheRecordAndReadsItBack)
     EXPECT_EQ (read->bestStars, progress.bestStars);
 }
 
-TEST (ChallengeProgress, FractionalStarsReadBackAsWritten)
+// The record goes into the user file as text and comes back through the program's reader.
+TEST (ChallengeProgress, FractionalStarsReadBackUnchangedInPlainDecimals)
 {
-    for (const auto stars : { 0.5f, 2.25f, 1.0e-7f, 2.9999999f })
+    const auto throughTheUserFile = [] (float stars) -> std::optional<float>
     {
         ChallengeProgress progress;
         progress.playOrder = { 0 };
         progress.bestStars = { stars };
 
-        const auto read = ChallengeProgress::fromXml (*progress.toXml(), 1);
+        const auto text = progress.toXml()->toString();
+        const auto written = progress.toXml()->getChildByName ("scores")->getStringAttribute ("p0");
+        EXPECT_TRUE (written.containsOnly ("0123456789.")) << written;
+
+        juce::String error;
+        const auto document = readXmlText (text, error);
+        const auto read = document != nullptr ? ChallengeProgress::fromXml (*document, 1) : std::nullopt;
+        return read.has_value() ? std::optional<float> (read->bestStars[0]) : std::nullopt;
+    };
+
+    const float cases[] = { 0.1234567f, 1.0f / 3.0f, 0.5f, 2.25f, 1.0e-7f, std::nextafter (3.0f, 0.0f),
+                            std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(), 0.0f, 3.0f };
+
+    for (const auto stars : cases)
+    {
+        const auto read = throughTheUserFile (stars);
         ASSERT_TRUE (read.has_value()) << stars;
-        EXPECT_NEAR (read->bestStars[0], stars, 1.0e-5f);
+        EXPECT_EQ (*read, stars) << std::setprecision (9) << stars;
     }
+
+    // Every 10007th float from 0 to 3 stars, in the record as it is written.
+    const auto bitsOf = [] (float value)
+    {
+        juce::uint32 bits;
+        std::memcpy (&bits, &value, sizeof bits);
+        return bits;
+    };
+
+    int changed = 0;
+
+    for (juce::uint32 bits = 0; bits <= bitsOf (3.0f); bits += 10007)
+    {
+        float stars;
+        std::memcpy (&stars, &bits, sizeof stars);
+
+        ChallengeProgress progress;
+        progress.playOrder = { 0 };
+        progress.bestStars = { stars };
+        const auto read = ChallengeProgress::fromXml (*progress.toXml(), 1);
+        changed += read.has_value() && bitsOf (read->bestStars[0]) == bits ? 0 : 1;
+    }
+
+    EXPECT_EQ (changed, 0);
 }
 
 TEST (ChallengeProgress, OnlyValuesAndTheirOrderCount)

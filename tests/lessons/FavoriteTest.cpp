@@ -5,6 +5,7 @@
 #include "lessons/FavoriteWindow.h"
 #include "lessons/StandaloneComponent.h"
 #include "shell/ModalDriver.h"
+#include "support/ScreenChecks.h"
 #include "synthpanel/PresetFile.h"
 #include "users/ShellState.h"
 
@@ -82,10 +83,10 @@ TEST_F (FavoriteStandaloneOnJack, ASavedFavoriteIsListedByTheStandaloneChooserAn
     values[(size_t) SynthParameter::cutoff] = 0.36f;
     values[(size_t) SynthParameter::osc1Wave] = 2.0f;
     values[(size_t) SynthParameter::res] = 0.5f;
-    host.getSynthComponent()->applyValues (values.data(), false);
+    host.getSynthComponent()->applyValues (values.data());
     auto* hidden = host.getSynthComponent()->findSliderForParameter (SynthParameter::res);
     ASSERT_NE (hidden, nullptr);
-    hidden->lockState = 2;
+    hidden->lockState = LockState::outsideLesson;
     auto expected = currentValues (host);
     expected[(size_t) SynthParameter::res] = resetValue (host, SynthParameter::res);
 
@@ -113,7 +114,7 @@ TEST_F (FavoriteStandaloneOnJack, ASavedFavoriteIsListedByTheStandaloneChooserAn
     const auto firstWrite = saved.loadFileAsString();
 
     // The standalone chooser lists it and loading it gives the same 69 values.
-    hidden->lockState = 0;
+    hidden->lockState = LockState::free;
     auto& box = standalone->getPresetBox();
     box.refreshPresetList();
     int itemId = 0;
@@ -182,7 +183,7 @@ TEST_F (FavoriteStandaloneOnJack, WithoutAReadableResetPatchHiddenControlsTakeTh
     auto& host = standalone->getSynthHost();
     auto* hidden = host.getSynthComponent()->findSliderForParameter (SynthParameter::cutoff);
     ASSERT_NE (hidden, nullptr);
-    hidden->lockState = 2;
+    hidden->lockState = LockState::outsideLesson;
 
     const auto corrupt = shell.shell.home.getFolder().getChildFile ("Reset");
     corrupt.replaceWithText ("<Vornix cutoff=");
@@ -197,11 +198,12 @@ TEST_F (FavoriteStandaloneOnJack, WithoutAReadableResetPatchHiddenControlsTakeTh
         EXPECT_FLOAT_EQ ((float) saved->getDoubleAttribute ("cutoff"),
                          makeDefaultPresetValues()[(size_t) SynthParameter::cutoff]);
     }
-    hidden->lockState = 0;
+    hidden->lockState = LockState::free;
 }
 
-// The challenge's FAV key: the patch on its panel becomes a favourite that the
-// standalone synthesizer's chooser offers.
+// The challenge's FAV key: its dialog stands centred over the main window wherever the user
+// moved that, and the patch on the panel becomes a favourite that the standalone
+// synthesizer's chooser offers.
 TEST (FavoriteOnJack, TheChallengesFavouriteKeySavesItsPatchForTheChooser)
 {
     LessonShell shell;
@@ -211,11 +213,25 @@ TEST (FavoriteOnJack, TheChallengesFavouriteKeySavesItsPatchForTheChooser)
     auto* favButton = shell.challenge().findButton ("favButton");
     ASSERT_NE (favButton, nullptr);
 
+    auto& mainWindow = *shell.shell.window;
+    mainWindow.setTopLeftPosition (200, 60);
+    bool centred = false;
+    juce::String placement;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
     ModalDriver driver;
-    driver.then<FavoriteWindow> ([] (FavoriteWindow& w) { typeAndPressReturn (w, "From a challenge"); });
+    driver.until<FavoriteWindow> (
+        [&] (FavoriteWindow& w)
+        {
+            centred = ScreenChecks::showsCentredOver (w, mainWindow, placement);
+            if (!centred && juce::Time::getMillisecondCounter() < deadline)
+                return false;
+            typeAndPressReturn (w, "From a challenge");
+            return true;
+        });
     shell.shell.script->alertTitles.clear();
     LessonShell::click (favButton);
     EXPECT_TRUE (driver.isFinished());
+    EXPECT_TRUE (centred) << placement;
     EXPECT_EQ (shell.shell.script->alertTitles, juce::StringArray ({ "Preset saved!" }));
 
     const auto saved = FavoriteComponent::getFavoritesFolder().getChildFile ("From a challenge");

@@ -168,20 +168,9 @@ bool LessonShell::start (const juce::String& currentLesson, const std::function<
     if (! shell.waitForHome())
         return false;
 
-    // Lessons need the saved device. The shared JACK server now and then refuses a new client for
-    // a moment (while other processes' clients close); the saved state is then opened again.
-    for (int attempt = 0; top().getAudioOutputDeviceName().isEmpty(); ++attempt)
-    {
-        if (attempt == 20)
-        {
-            ADD_FAILURE() << "no audio output device; alerts: " << shell.script->alertTitles.joinIntoString (" | ");
-            return false;
-        }
-
-        std::printf ("the JACK device did not open; trying again\n");
-        pumpMessagesFor (500);
-        initialiseAudioDevices (top().getDeviceManager());
-    }
+    // Lessons need the saved device.
+    if (! shell.waitForAudioOutput())
+        return false;
 
     shell.script->alertTitles.clear();
     return true;

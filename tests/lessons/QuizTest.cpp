@@ -214,6 +214,8 @@ TEST (QuizRealInput, PlayedWithKeysToTheFinishPanelAndRepeated)
     ASSERT_TRUE (quiz->isFinished());
     EXPECT_EQ (quiz->getFinishPanel().getStars(), 3);
     EXPECT_EQ (quiz->getFinishPanel().getComment(), "GREAT JOB! GO ON TO THE NEXT LESSON!");
+    EXPECT_EQ (top.getStatusText(), "Quiz Finished") << "not the last answer's word";
+    EXPECT_EQ (top.getGuideText(), "") << "nothing left to answer";
     EXPECT_FALSE (g_lessonInProgress);
     EXPECT_EQ (lessonScoreOnDisk (shell, "Wave Quiz", "score"), 3);
     EXPECT_EQ (attributeOnDisk (shell, "Wave Quiz", "finished"), "true");
@@ -225,6 +227,7 @@ TEST (QuizRealInput, PlayedWithKeysToTheFinishPanelAndRepeated)
     quiz->getFinishPanel().getRepeatButton().triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! quiz->isFinished(); }, 2000));
     EXPECT_EQ (top.getStatusText(), "Question 1 of 3");
+    EXPECT_EQ (top.getGuideText(), "Choose the correct answer.");
     EXPECT_EQ (quiz->getProgress().getScores(), juce::Array<int> ({ 0, 0, 0 }));
     EXPECT_FALSE (quiz->isShowingFinishImages());
     EXPECT_TRUE (g_lessonInProgress);
@@ -319,6 +322,8 @@ TEST (QuizOnJack, ACorruptQuizFileGoesHomeAndAnEmptyQuizEndsAtOnce)
         auto* quiz = shell.launchQuizFromSidebar();
         ASSERT_NE (quiz, nullptr);
         EXPECT_TRUE (quiz->isFinished());
+        EXPECT_EQ (shell.top().getStatusText(), "Quiz Finished");
+        EXPECT_EQ (shell.top().getGuideText(), "") << "no answering guide over a quiz that asked nothing";
         EXPECT_EQ (quiz->getFinishPanel().getStars(), 0);
         EXPECT_TRUE (quiz->getFinishPanel().hasPassed());
         EXPECT_TRUE (quiz->getFinishPanel().getComment().startsWith ("YOU CAN MOVE ON TO THE NEXT LESSON, \nBUT"));

@@ -1,6 +1,7 @@
 #include "lessons/LessonTestSupport.h"
 
 #include "media/Module.h"
+#include "synthpanel/LessonPackBox.h"
 #include "users/ShellState.h"
 #include "users/UserProfile.h"
 
@@ -342,4 +343,52 @@ TEST (SidebarOnJack, LoadingAnotherUserShowsThatUsersOutline)
     EXPECT_EQ (shell.top().getUserProfile().getFile(), otherFile);
     EXPECT_NE (shell.lessonRow (kLevel1, "Pulse Width"), nullptr);
     EXPECT_EQ (shell.lessonItem (kLevel1, "Saw Waves"), nullptr);
+}
+
+// A downloaded add-on lesson that joins a level the user has finished ("Bass Waves" of
+// "Low End" in level 1) is counted in the level's star total, and its bar is no longer
+// full, as soon as the program switches to the new pack.
+TEST (SidebarOnJack, ALessonThatJoinsAFinishedLevelCountsInItsStarsAndBar)
+{
+    LessonsShell shell;
+    const auto shippedPack = getFixturesFolder().getChildFile ("../../resources/AddOnPacks/Low End/Challenges/Low End");
+    ASSERT_TRUE (shippedPack.getChildFile ("Master.xml").existsAsFile());
+    ASSERT_TRUE (shippedPack.copyDirectoryTo (shell.resources.getChildFile ("Challenges/Low End")));
+    ASSERT_TRUE (shell.start ("finished-level-user.syn"));
+
+    constexpr int kBarX = 258, kBarY = 8;
+    const auto barRow = [&]
+    {
+        auto* level = shell.levelRow (kLevel1);
+        return level != nullptr ? snapshot (*level) : juce::Image();
+    };
+    const auto before = barRow();
+    ASSERT_TRUE (before.isValid());
+
+    // As after a download: the chooser lists the installed pack and switches to it.
+    auto* packBox = shell.top().getLessonPackBox();
+    ASSERT_NE (packBox, nullptr);
+    const juce::Component::SafePointer<juce::Component> oldHome (shell.top().getCurrentModule());
+    packBox->refreshAndCheckCurrentPack();
+    packBox->selectLessonPack ("Low End", true);
+    ASSERT_TRUE (pumpMessagesUntil (
+        [&] { return oldHome == nullptr && shell.top().getModuleKind() == Module::homeKind && gScreenShown; }, 10000))
+        << "the new pack's home screen";
+    EXPECT_EQ (shell.top().getUserProfile().getCurrentLessonPack(), "Low End");
+    ASSERT_NE (shell.lessonRow (kLevel1, "Bass Waves"), nullptr) << "the new lesson is listed";
+
+    auto props = shell.readUserFile();
+    ASSERT_NE (props, nullptr);
+    auto* level = props->getChildByName ("master")->getChildByName ("section")->getChildByName ("level");
+    EXPECT_EQ (level->getIntAttribute ("score"), 9);
+    EXPECT_EQ (level->getIntAttribute ("totalStars"), 12) << "four lessons give stars now";
+
+    // 9 of 12 stars fill three quarters of the 40-pixel bar: its last quarter shows the track.
+    const auto after = barRow();
+    ASSERT_TRUE (after.isValid());
+    const int filled = kBarX + 20, unfilled = kBarX + 35, middle = kBarY + 6;
+    EXPECT_EQ (after.getPixelAt (filled, middle), before.getPixelAt (filled, middle));
+    EXPECT_NE (after.getPixelAt (unfilled, middle), before.getPixelAt (unfilled, middle))
+        << "the bar is no longer full";
+    saveScreenshot (shell.sidebar(), "sidebar-new-lesson-in-finished-level");
 }

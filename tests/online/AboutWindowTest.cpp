@@ -57,7 +57,7 @@ TEST (AboutWindow, ALongListScrollsReadOnlyAndEachCloseEndsTheWindow)
 
         const auto started = juce::Time::getMillisecondCounter();
         std::unique_ptr<AboutWindow> window;
-        window = std::make_unique<AboutWindow> (makeLongPackList());
+        window = std::make_unique<AboutWindow> (makeLongPackList(), nullptr);
         EXPECT_TRUE (checked);
         EXPECT_FALSE (window->isVisible()) << "hidden when the constructor returns";
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);

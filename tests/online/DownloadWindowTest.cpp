@@ -207,3 +207,24 @@ TEST_F (DownloadWindowTest, TheSpanishWindowShowsSpanishKeysBeforeAndAfterADownl
     saveScreenshot (*content, "es_download_window_installed");
     installInterfaceLanguage ("C");
 }
+
+// The close key shows whole inside the window's lower right corner with a margin of background
+// between its face and the window's right and bottom edges.
+TEST_F (DownloadWindowTest, TheCloseKeyKeepsAMarginFromTheWindowsEdges)
+{
+    constexpr int kMinimumMargin = 8;
+    open (packList (1, "Lesson1.zip"));
+    auto& close = content->getCloseButton();
+    const auto key = close.createComponentSnapshot (close.getLocalBounds());
+
+    juce::Rectangle<int> face;
+    for (int y = 0; y < key.getHeight(); ++y)
+        for (int x = 0; x < key.getWidth(); ++x)
+            if (key.getPixelAt (x, y).getAlpha() >= 128)
+                face = face.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : face.getUnion ({x, y, 1, 1});
+    ASSERT_FALSE (face.isEmpty());
+
+    const auto inWindow = face + close.getPosition();
+    EXPECT_GE (content->getWidth() - inWindow.getRight(), kMinimumMargin) << inWindow.toString();
+    EXPECT_GE (content->getHeight() - inWindow.getBottom(), kMinimumMargin) << inWindow.toString();
+}

@@ -137,7 +137,7 @@ TEST_F (FeedbackFormTest, TheGeneralFormPostsItsFieldsAndReportsThenRecordsThem)
     submitAndClose (driver, {}, "feedback_general_sent", outcome);
     {
         FeedbackWindow window (crashReports, getStoredEmail(), sentReports);
-        showFeedbackWindow (window);
+        showFeedbackWindow (window, nullptr);
     }
     EXPECT_TRUE (driver.isFinished());
 
@@ -182,7 +182,7 @@ TEST_F (FeedbackFormTest, TheScoreFormPostsBothFilesTheLessonAndTheScore)
         saveScreenshot (window, "feedback_score_form");
     });
     submitAndClose (driver, "bob@example.org", "feedback_score_sent", outcome);
-    FeedbackWindow window (files, {}, "Level 1/Square Waves", 0.75f);
+    FeedbackWindow window (files, {}, "Level 1/Square Waves", 0.75f, nullptr);
 
     EXPECT_EQ (prompt, "(optional)");
     EXPECT_EQ (outcome, "Sent!");
@@ -227,7 +227,7 @@ TEST_F (FeedbackFormTest, FailuresShowTheFailureTextAndRecordNoReport)
         submitAndClose (driver, "ann@example.org", "feedback_failed", outcome);
         {
             FeedbackWindow window (crashReports, {}, sentReports);
-            showFeedbackWindow (window);
+            showFeedbackWindow (window, nullptr);
         }
         EXPECT_EQ (outcome, "Connection failed. Please email your message to " + getServiceAddresses().supportAddress + ".")
             << c.name;
@@ -263,7 +263,7 @@ TEST_F (FeedbackFormTest, AnEmptyAddressIsRefusedAndClosingWhileSendingCancels)
 
     {
         FeedbackWindow window (juce::StringArray {}, juce::String {}, sentReports);
-        showFeedbackWindow (window);
+        showFeedbackWindow (window, nullptr);
     }
     const auto closedAfter = juce::Time::getMillisecondCounter() - closedAt;
 

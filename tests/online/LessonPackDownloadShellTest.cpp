@@ -130,7 +130,7 @@ TEST_F (LessonPackDownloadShellOnJack, TheMenuCommandDownloadsAPackAndTheShellSw
         EXPECT_FALSE (autoStart);
         EXPECT_TRUE (list.contains ("Demo Pack"));
         user = std::make_unique<DownloadWindowUser>();
-        DownloadWindow window (list, autoStart, {});
+        DownloadWindow window (list, autoStart, {}, nullptr);
     };
 
     auto& top = shell.top();
@@ -195,7 +195,7 @@ TEST_F (LessonPackDownloadShellOnJack, QuittingDuringADownloadClosesTheWindowWit
         user = std::make_unique<DownloadWindowUser> (true);
         user->transferUnderWay = [&] { return ! service.getRequests ("Launch.zip").isEmpty(); };
         {
-            DownloadWindow window (list, autoStart, {});
+            DownloadWindow window (list, autoStart, {}, nullptr);
         }
         windowGone = juce::Time::getMillisecondCounter();
     };

@@ -28,6 +28,55 @@ TEST (XmlReader, BuildsTheSameTreeTheProgramWrites)
     EXPECT_TRUE (parsed->isEquivalentTo (&original, false));
 }
 
+// The two places the header names, and their neighbours that read alike.
+TEST (XmlReader, DiffersFromTheFrameworksReaderOnlyWhereXmlSaysSo)
+{
+    struct Case
+    {
+        const char* document;
+        const char* ourAttribute;  // nullptr: as the framework reads it
+        int ourTextPieces = -1;    // -1: as the framework reads it
+    };
+
+    const Case cases[] = {
+        { "<a v=\"x\ny\"/>", "x y" },
+        { "<a v=\"x\r\ny\"/>", "x y" },
+        { "<a v=\"x\ty\"/>", "x y" },
+        { "<a v=\"x&#10;y&#9;z\"/>", nullptr },
+        { "<a><![CDATA[]]></a>", nullptr, 0 },
+        { "<a>t<![CDATA[c]]>u</a>", nullptr },
+        { "<a>x\r\ny</a>", nullptr },
+        { "<a>  <b/>\n</a>", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.document);
+        const auto ours = read (c.document);
+        const auto theirs = juce::parseXML (c.document);
+        ASSERT_NE (ours, nullptr);
+        ASSERT_NE (theirs, nullptr);
+
+        if (c.ourAttribute == nullptr && c.ourTextPieces < 0)
+        {
+            EXPECT_TRUE (ours->isEquivalentTo (theirs.get(), false)) << ours->toString() << theirs->toString();
+            continue;
+        }
+
+        if (c.ourAttribute != nullptr)
+        {
+            EXPECT_EQ (ours->getStringAttribute ("v"), c.ourAttribute);
+            EXPECT_NE (theirs->getStringAttribute ("v"), c.ourAttribute);
+        }
+
+        if (c.ourTextPieces >= 0)
+        {
+            EXPECT_EQ (ours->getNumChildElements(), c.ourTextPieces);
+            EXPECT_NE (theirs->getNumChildElements(), c.ourTextPieces);
+        }
+    }
+}
+
 TEST (XmlReader, RefusesMalformedDocumentsWithAReason)
 {
     const char* refused[] = {

@@ -1,4 +1,5 @@
 #include "shell/AudioPrefsWindow.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/ModalDriver.h"
 #include "shell/ModalShellDialogs.h"
 #include "shell/SettingsFile.h"
@@ -188,6 +189,45 @@ TEST (AudioPrefsWindowOnJack, AdvancedSettingsShowTheRateAndBufferSize)
                juce::String (size) + " samples (" + juce::String (size * 1000.0 / rate, 1) + " ms)");
 
     saveScreenshot (open.window->getContent(), "dialog-audio-midi-advanced");
+}
+
+// The buffer sizes are counted in samples in the interface's language ("512 muestras" in Spanish).
+TEST (AudioPrefsWindowOnJack, BufferSizesAreNamedInTheInterfaceLanguage)
+{
+    ShellFixture shell;
+    shell.writeSettings (shell.writeUserFile ("Ada"), true);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+    ASSERT_TRUE (shell.waitForAudioOutput());
+
+    struct Case
+    {
+        const char* locale;
+        const char* samples;
+        const char* screenshot;
+    };
+    for (const auto& c : { Case { "C", "samples", "dialog-audio-midi-buffer-sizes" },
+                           Case { "es_ES.UTF-8", "muestras", "es_dialog-audio-midi-buffer-sizes" } })
+    {
+        installInterfaceLanguage (c.locale);
+        AudioPrefsWindow window (shell.top().getDeviceManager(), shell.top(), shell.window.get(), false);
+        auto& panel = *window.getContent().getDeviceComponent().getSettingsPanel();
+        auto* bufferBox = panel.getBufferSizeBox();
+        EXPECT_NE (bufferBox, nullptr) << c.locale;
+        for (int i = 0; bufferBox != nullptr && i < bufferBox->getNumItems(); ++i)
+        {
+            const auto text = bufferBox->getItemText (i);
+            EXPECT_EQ (text.fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" (", false, false),
+                       c.samples) << text;
+        }
+
+        // To look at: the advanced rows shown, as the user opens them.
+        panel.getAdvancedSettings().getLabel().mouseDown (juce::MouseEvent (
+            juce::Desktop::getInstance().getMainMouseSource(), {}, {}, {}, {}, {}, {}, {}, &panel, &panel,
+            juce::Time(), {}, juce::Time(), 1, false));
+        saveScreenshot (window.getContent(), c.screenshot);
+    }
+    installInterfaceLanguage ("C");
 }
 
 TEST (AudioPrefsWindowOnJack, ChannelPairNames)

@@ -24,7 +24,7 @@ namespace
         /** Opens the window without waiting; any alert it raises is answered by the driver. */
         std::unique_ptr<PrefsWindow> open()
         {
-            auto window = std::make_unique<PrefsWindow> (shell.top(), false);
+            auto window = std::make_unique<PrefsWindow> (shell.top(), shell.window.get(), false);
             pumpMessagesFor (50);  // the stored volume arrives asynchronously
             return window;
         }

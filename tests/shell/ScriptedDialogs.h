@@ -87,7 +87,8 @@ public:
         return true;
     }
 
-    void showDownloadWindow (const juce::String& listText, bool autoStart, const juce::String& packName) override
+    void showDownloadWindow (TopComponent&, const juce::String& listText, bool autoStart,
+                             const juce::String& packName) override
     {
         ++script->downloadWindows;
         if (script->onDownloadWindow)
@@ -122,16 +123,20 @@ public:
 
     void showPreferences (TopComponent&) override { ++script->preferencesShown; }
 
-    void showFeedbackForm (const juce::StringArray& crashReports) override { script->feedbackForms.add (crashReports); }
+    void showFeedbackForm (TopComponent&, const juce::StringArray& crashReports) override
+    {
+        script->feedbackForms.add (crashReports);
+    }
 
-    void showScoreForm (const juce::StringArray& reportFiles, const juce::String& levelLesson, float score) override
+    void showScoreForm (TopComponent&, const juce::StringArray& reportFiles, const juce::String& levelLesson,
+                        float score) override
     {
         script->scoreForms.add (reportFiles);
         script->scoreLessons.add (levelLesson);
         script->scores.add (score);
     }
 
-    void showAbout (const juce::String& text) override { script->aboutTexts.add (text); }
+    void showAbout (TopComponent&, const juce::String& text) override { script->aboutTexts.add (text); }
 
     void quitApplication() override { ++script->quitRequests; }
 

@@ -6,6 +6,8 @@
 #include "shell/SettingsFile.h"
 #include "users/ShellState.h"
 
+#include <gtest/gtest.h>
+
 ShellFixture::ShellFixture()
 {
     gScreenShown = true;
@@ -126,6 +128,22 @@ bool ShellFixture::waitForHome (int timeoutMs)
         timeoutMs);
 }
 
+bool ShellFixture::waitForAudioOutput()
+{
+    for (int attempt = 0; top().getAudioOutputDeviceName().isEmpty(); ++attempt)
+    {
+        if (attempt == 20)
+        {
+            ADD_FAILURE() << "no audio output device; alerts: " << script->alertTitles.joinIntoString (" | ");
+            return false;
+        }
+
+        std::printf ("the JACK device did not open; trying again\n");
+        pumpMessagesFor (500);
+        initialiseAudioDevices (top().getDeviceManager());
+    }
+    return true;
+}
 
 StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& recorder)
 {

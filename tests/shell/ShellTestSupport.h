@@ -43,6 +43,11 @@ public:
     /** Pumps until the home screen is shown. */
     bool waitForHome (int timeoutMs = 10000);
 
+    /** Waits until an audio output device is open. The shared JACK server now and then refuses
+        a new client for a moment (while other processes' clients close); the saved state is
+        then opened again. False, with a failure that names the alerts, when it never opens. */
+    bool waitForAudioOutput();
+
     ScopedTemporaryHome home;
     std::shared_ptr<ScriptedDialogs::Script> script = std::make_shared<ScriptedDialogs::Script>();
     std::unique_ptr<MainWindow> window;

@@ -1,13 +1,22 @@
+#include "lessons/LessonTestSupport.h"
+#include "lessons/QuizFinishComponent.h"
+#include "lessons/StandaloneComponent.h"
 #include "online/AboutWindow.h"
 #include "online/DownloadWindow.h"
 #include "online/FeedbackComponent.h"
+#include "platform/PlatformFolders.h"
+#include "shell/AudioPrefsWindow.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/MainWindow.h"
 #include "shell/ModalDriver.h"
+#include "shell/ModalShellDialogs.h"
 #include "shell/PrefsWindow.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/TopComponent.h"
+#include "shell/UserWindow.h"
+#include "support/JackRecorder.h"
 #include "support/WordedPictures.h"
+#include "synthpanel/PresetBox.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -54,6 +63,74 @@ bool hasSpanishEntry (const juce::String& english)
 {
     const juce::LocalisedStrings spanish (getSpanishTranslationText(), false);
     return spanish.getMappings().containsKey (english);
+}
+
+/** Whether `text` is a whole sentence of the Spanish table, as a translated text shows it. */
+bool isSpanishSentence (const juce::String& text)
+{
+    const juce::LocalisedStrings spanish (getSpanishTranslationText(), false);
+    return spanish.getMappings().getAllValues().contains (text);
+}
+
+/** Every text a user reads in `root` and below: the window's title, the labels, the words and
+    tips of the buttons, the text boxes and the items of the drop-down lists. */
+juce::StringArray collectShownTexts (juce::Component& root)
+{
+    juce::StringArray texts;
+    if (root.isOnDesktop())
+        texts.add (root.getName());
+
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& component) {
+        if (auto* label = dynamic_cast<juce::Label*> (&component))
+            texts.add (label->getText());
+        if (auto* button = dynamic_cast<juce::Button*> (&component))
+        {
+            // A picture button shows its name only in the style that writes it under the picture.
+            auto* pictureButton = dynamic_cast<juce::DrawableButton*> (button);
+            if (pictureButton == nullptr || pictureButton->getStyle() == juce::DrawableButton::ImageAboveTextLabel)
+                texts.add (button->getButtonText());
+            texts.add (button->getTooltip());
+        }
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (&component))
+            texts.add (editor->getText());
+        if (auto* box = dynamic_cast<juce::ComboBox*> (&component))
+            for (int i = 0; i < box->getNumItems(); ++i)
+                texts.add (box->getItemText (i));
+        for (auto* child : component.getChildren())
+            visit (*child);
+    };
+    visit (root);
+    texts.removeEmptyStrings();
+    texts.removeDuplicates (false);
+    return texts;
+}
+
+/** The button under `root` that shows `text`, or nullptr. */
+juce::Button* findButtonShowing (juce::Component& root, const juce::String& text)
+{
+    if (auto* button = dynamic_cast<juce::Button*> (&root); button != nullptr && button->getButtonText() == text)
+        return button;
+    for (auto* child : root.getChildren())
+        if (auto* found = findButtonShowing (*child, text))
+            return found;
+    return nullptr;
+}
+
+/** The framework's words in its save chooser, as English shows them: the texts of such a chooser
+    built in English, without the folder and file names, which no language changes. */
+juce::StringArray findEnglishChooserWords (const juce::String& title, const juce::File& proposed)
+{
+    installInterfaceLanguage ("C");
+    using Flags = juce::FileBrowserComponent::FileChooserFlags;
+    juce::FileBrowserComponent browser (Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting, proposed,
+                                        nullptr, nullptr);
+    juce::FileChooserDialogBox box (title, {}, browser, true, juce::Colours::white);
+    auto words = collectShownTexts (box);
+    words.add (title);
+    for (int i = words.size(); --i >= 0;)
+        if (words[i].containsChar (juce::File::getSeparatorChar()) || words[i] == proposed.getFileName())
+            words.remove (i);
+    return words;
 }
 
 /** Installs the Spanish table for the test's lifetime. */
@@ -210,7 +287,7 @@ TEST (SpanishInterfaceOnJack, TheMainWindowMenusPreferencesAndDownloadsFitTheirS
     }
 
     {
-        PrefsWindow prefs (shell.top(), false);
+        PrefsWindow prefs (shell.top(), shell.window.get(), false);
         pumpMessagesFor (50);
         expectLabelsFit (prefs, "preferences");
         saveScreenshot (prefs, "es_preferences");
@@ -245,4 +322,221 @@ TEST (SpanishInterfaceOnJack, TheHomeScreenShowsItsKeysInSpanish)
     EXPECT_EQ (shell.top().getStatusText(), "Hola Ada");
     saveScreenshot (shell.top(), "es_home");
     shell.window.reset();
+}
+
+// The first run's "Save New User..." chooser, as a Spanish-speaking newcomer meets it: the
+// framework's chooser with its title, buttons, file label and places, its new-folder question
+// and its question before replacing a file all speak Spanish; so does the "Load User" chooser.
+TEST (SpanishInterfaceOnJack, TheUserFileChoosersSpeakSpanish)
+{
+    ShellFixture shell;
+    const auto proposed = getDocumentsFolder().getChildFile ("Vornix").getChildFile ("Ada.syn");
+    const auto englishWords = findEnglishChooserWords ("Save New User...", proposed);
+    ASSERT_TRUE (englishWords.contains ("Save") && englishWords.contains ("Cancel") && englishWords.contains ("file:"))
+        << englishWords.joinIntoString ("|");
+
+    // A file of that name is there already, so saving asks before replacing it.
+    ASSERT_TRUE (proposed.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (proposed.replaceWithText ("an old file"));
+
+    ScopedSpanish spanish;
+    juce::StringArray chooserTexts, newFolderTexts, overwriteTexts, loadTexts;
+    // The driver presses the buttons by the words the chooser shows now, so that a word left in
+    // English fails the checks below instead of leaving the chooser open.
+    ModalDriver driver;
+    driver.then<UserWindow> ([] (UserWindow& w) {
+        w.getUserComponent().getForm().getNameField().setText ("Ada", false);
+        w.getUserComponent().getForm().getAutoHelpButton().triggerClick();
+    });
+    driver.then<UserWindow> ([] (UserWindow& w) { w.getUserComponent().getEnterButton().triggerClick(); });
+    // Each step reads the dialog's texts, keeps a picture of it and presses one of its buttons.
+    const auto lookAndPress = [] (juce::StringArray* texts, const char* screenshot, const char* englishWord) {
+        return [=] (juce::Component& dialog) {
+            if (texts != nullptr)
+                *texts = collectShownTexts (dialog);
+            if (screenshot != nullptr)
+                saveScreenshot (dialog, screenshot);
+            if (auto* button = findButtonShowing (dialog, TRANS (englishWord)))
+                button->triggerClick();
+        };
+    };
+    driver.then<juce::FileChooserDialogBox> (lookAndPress (&chooserTexts, "es_chooser_save_new_user", "New Folder"));
+    driver.then<juce::AlertWindow> (lookAndPress (&newFolderTexts, "es_chooser_new_folder", "Cancel"));
+    driver.then<juce::FileChooserDialogBox> (lookAndPress (nullptr, nullptr, "Save"));
+    driver.then<juce::AlertWindow> (lookAndPress (&overwriteTexts, "es_chooser_overwrite", "Overwrite"));
+    driver.then<AudioPrefsWindow> ([] (AudioPrefsWindow& w) { w.getContent().getCloseButton().triggerClick(); });
+
+    shell.window = std::make_unique<MainWindow> (std::make_unique<ModalShellDialogs>());
+    ASSERT_TRUE (shell.waitForHome (20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.isFinished(); }, 5000)) << "a dialog did not come";
+    auto user = juce::parseXML (proposed);
+    ASSERT_NE (user, nullptr) << "the replaced file is the new user's";
+    EXPECT_EQ (user->getStringAttribute ("username"), "Ada");
+
+    EXPECT_TRUE (chooserTexts.contains ("Guardar usuario nuevo...")) << chooserTexts.joinIntoString ("|");
+    EXPECT_TRUE (chooserTexts.contains ("Guardar") && chooserTexts.contains ("archivo:"))
+        << chooserTexts.joinIntoString ("|");
+    EXPECT_TRUE (newFolderTexts.contains ("Nueva carpeta") && newFolderTexts.contains ("Crear carpeta"))
+        << newFolderTexts.joinIntoString ("|");
+    EXPECT_TRUE (overwriteTexts.contains ("El archivo ya existe") && overwriteTexts.contains ("Cancelar"))
+        << overwriteTexts.joinIntoString ("|");
+    for (const auto& text : chooserTexts)
+        EXPECT_FALSE (englishWords.contains (text)) << "English in the chooser: \"" << text << "\"";
+
+    // The "Load User" chooser is the same framework chooser, opening instead of saving.
+    driver.then<juce::FileChooserDialogBox> ([&] (juce::FileChooserDialogBox& box) {
+        loadTexts = collectShownTexts (box);
+        saveScreenshot (box, "es_chooser_load_user");
+        box.exitModalState (0);
+    });
+    shell.window->getCommandManager().invokeDirectly (MainWindow::loadUserCommand, false);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.isFinished(); }, 5000));
+    EXPECT_TRUE (loadTexts.contains ("Elige el usuario que quieres cargar") && loadTexts.contains ("Abrir"))
+        << loadTexts.joinIntoString ("|");
+    for (const auto& text : loadTexts)
+        EXPECT_FALSE (englishWords.contains (text) || text == "Open") << "English in the chooser: \"" << text << "\"";
+    shell.window.reset();
+}
+
+// Through a whole challenge in Spanish, from START to the finish, every guide the header shows
+// is a sentence of the Spanish table and the status speaks Spanish; the LOOP and CLICK captions
+// of the player keys do too, and fit.
+TEST (SpanishInterfaceOnJack, TheChallengeGuidesItsStudentInSpanishFromStartToFinish)
+{
+    ScopedSpanish spanish;
+    LessonShell shell;
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches));
+    ASSERT_TRUE (shell.launch (LessonPackFixture::threePatches));
+    ASSERT_TRUE (shell.showChallengeView());
+    auto& top = shell.top();
+    auto& challenge = shell.challenge();
+
+    const auto texts = collectShownTexts (challenge);
+    EXPECT_TRUE (texts.contains ("BUCLE") && texts.contains ("CLIC")) << texts.joinIntoString ("|");
+    for (auto* child : challenge.getChildren())
+        if (child->getName() == "loopLabel" || child->getName() == "metroLabel")
+            expectLabelsFit (*child, "the player keys' captions");
+
+    juce::StringArray guides, statuses;
+    const auto note = [&] {
+        guides.add (top.getGuideText());
+        statuses.add (top.getStatusText());
+    };
+    note();
+    ASSERT_TRUE (shell.clickNextAndWait());  // START
+    note();
+    saveScreenshot (top, "es_challenge_started");
+    shell.submitAnswer (true);
+    note();
+    ASSERT_TRUE (shell.clickNextAndWait());  // NEXT
+    note();
+    shell.submitAnswer (false);
+    note();
+    ASSERT_TRUE (shell.clickNextAndWait());
+    note();
+    shell.submitAnswer (true);
+    note();
+    ASSERT_TRUE (shell.clickNextAndWait());  // the missed patch once more
+    note();
+    saveScreenshot (top, "es_challenge_retry");
+    shell.submitAnswer (true);
+    note();
+    ASSERT_TRUE (shell.clickNextAndWait());  // FINISH
+    ASSERT_TRUE (shell.lesson()->isFinished());
+    note();
+    saveScreenshot (top, "es_challenge_finished");
+
+    for (const auto& guide : guides)
+        EXPECT_TRUE (guide.isEmpty() || isSpanishSentence (guide)) << "not Spanish: \"" << guide << "\"";
+    const auto submitGuide = TRANS ("Program your patch to match the hidden patch, and click \"Submit\".");
+    EXPECT_EQ (guides[1], submitGuide) << "after START";
+    EXPECT_EQ (guides[3], submitGuide) << "after NEXT";
+    EXPECT_EQ (guides[guides.size() - 1], "") << "the finish panel says it all";
+    EXPECT_EQ (statuses[1], "PATCH 1 DE 3");
+    EXPECT_EQ (statuses[7], "REPETIR PATCH 2");
+    EXPECT_EQ (statuses[statuses.size() - 1], "Reto terminado");
+}
+
+// The standalone synthesizer's preset menu names its folders, the user's "Favorites" and
+// "User Presets" and the factory library's, in Spanish (the presets keep their own names), and
+// its LOAD and SAVE keys open choosers titled in Spanish.
+TEST (SpanishInterfaceOnJack, ThePresetMenuAndChoosersSpeakSpanish)
+{
+    ShellFixture shell;
+    JackRecorder recorder (48000);
+    ASSERT_TRUE (recorder.isReady());
+    ScopedSpanish spanish;
+    auto* screen = openStandaloneScreen (shell, recorder);
+    ASSERT_NE (screen, nullptr);
+
+    // The menu runs modally, as a click opens it; the driver looks at it and closes it.
+    bool menuShown = false;
+    ModalDriver driver;
+    driver.then<juce::Component> ([&] (juce::Component& menu) {
+        menuShown = true;
+        saveScreenshot (menu, "es_preset_menu");
+        juce::PopupMenu::dismissAllActiveMenus();
+    });
+    auto& box = screen->getPresetBox();
+    box.showPopup();
+    EXPECT_TRUE (menuShown);
+
+    juce::StringArray folders;
+    const auto menu = box.buildMenu();
+    for (juce::PopupMenu::MenuItemIterator item (menu); item.next();)
+        if (item.getItem().subMenu != nullptr)
+            folders.add (item.getItem().text);
+    EXPECT_TRUE (folders.contains ("Favoritos") && folders.contains ("Mis presets")) << folders.joinIntoString ("|");
+    EXPECT_GE (folders.size(), 3) << "the factory library's folders too";
+    for (const auto& folder : folders)
+        EXPECT_TRUE (isSpanishSentence (folder)) << "an English folder in the menu: \"" << folder << "\"";
+
+    juce::StringArray titles;
+    for (const auto* key : { "loadButton", "saveButton" })
+    {
+        driver.then<juce::FileChooserDialogBox> ([&] (juce::FileChooserDialogBox& chooser) {
+            titles.add (chooser.getName());
+            chooser.exitModalState (0);
+        });
+        screen->findButton (key)->triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.isFinished(); })) << key;
+    }
+    EXPECT_EQ (titles.joinIntoString ("|"), "Abrir...|Guardar...");
+    shell.window.reset();
+}
+
+// A quiz finished in Spanish: the header names the finished quiz instead of the last answer,
+// no answering guide stands over the finish panel, and sharing without a sharing service says
+// so in Spanish.
+TEST (SpanishInterfaceOnJack, AFinishedQuizSaysSoInSpanish)
+{
+    ScopedSpanish spanish;
+    LessonsShell shell;
+    shell.writeQuizPack (getFixturesFolder().getChildFile ("lessons/quiz/wave-quiz.xml").loadFileAsString());
+    ASSERT_TRUE (shell.start());
+    auto* quiz = shell.launchQuizFromSidebar();
+    ASSERT_NE (quiz, nullptr);
+    EXPECT_EQ (shell.top().getGuideText(), "Elige la respuesta correcta.");
+
+    for (const int letter : { 1, 0, 0 })  // the right answers: b, a, a
+    {
+        quiz->getLetterButton (letter).triggerClick();
+        quiz->getNextButton().triggerClick();
+    }
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return quiz->isFinished(); }));
+    EXPECT_EQ (shell.top().getStatusText(), "Cuestionario terminado");
+    EXPECT_EQ (shell.top().getGuideText(), "");
+    expectLabelsFit (quiz->getFinishPanel(), "quiz finish panel");
+    pumpMessagesFor (100);
+    saveScreenshot (shell.top(), "es_quiz_finished");
+
+    juce::Button* share = nullptr;
+    for (auto* child : quiz->getFinishPanel().getChildren())
+        if (child->getName() == "facebookButton")
+            share = dynamic_cast<juce::Button*> (child);
+    ASSERT_NE (share, nullptr);
+    ASSERT_TRUE (share->isVisible());
+    share->triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! shell.shell.script->alertTitles.isEmpty(); }));
+    EXPECT_EQ (shell.shell.script->alertTitles.joinIntoString ("|"), "No hay ningún servicio para compartir");
 }

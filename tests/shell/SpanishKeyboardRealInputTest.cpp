@@ -105,10 +105,10 @@ TEST (SpanishKeyboardRealInput, ANameAndAMessageTypedOnTheSpanishLayoutKeepEvery
     saveScreenshot (captureDisplay(), "spanish_keyboard_new_user");
     ASSERT_TRUE (pressKeys ("Return"));
 
-    // The chooser proposes the name as the file's; Save keeps it.
+    // The chooser, titled in Spanish, proposes the name as the file's; its save key ("Guardar") keeps it.
     const auto userFolder = home.getChildFile ("Documents/Vornix");
     const auto findUserFile = [&] { return userFolder.findChildFiles (juce::File::findFiles, false, "*.syn"); };
-    const auto chooser = program.waitForWindowTitled ("Save New User...", kStepTimeoutMs);
+    const auto chooser = program.waitForWindowTitled ("Guardar usuario nuevo...", kStepTimeoutMs);
     ASSERT_TRUE (chooser.isNotEmpty()) << program.getLog().loadFileAsString();
     saveScreenshot (captureDisplay(), "spanish_keyboard_save_new_user");
     ASSERT_TRUE (clickUntil (chooser, kSaveButton, [&] { return !findUserFile().isEmpty(); }));

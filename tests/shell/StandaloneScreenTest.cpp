@@ -5,6 +5,7 @@
 #include "lessons/StandaloneComponent.h"
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetFile.h"
+#include "support/MidiFileBytes.h"
 #include "users/ShellState.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,14 @@ void writePreset (const juce::File& file, float mainVolume)
     for (int i = 0; i < kParameterCount; ++i)
         preset.setAttribute (kParameterIds[(size_t) i], values[(size_t) i]);
     ASSERT_TRUE (PresetFile::write (preset, file));
+}
+
+constexpr juce::int16 kTicksPerQuarter = 480; // 0.5 s at the default 120 bpm
+
+/** A format-0 MIDI file of one track at kTicksPerQuarter. */
+MidiFileBytes::Bytes oneTrackFile (const std::vector<MidiFileBytes::Event>& events)
+{
+    return MidiFileBytes::join ({ MidiFileBytes::header (0, 1, kTicksPerQuarter), MidiFileBytes::track (events) });
 }
 
 /** The recorder's next `seconds` of sound, skipping the first 50 ms. */
@@ -215,11 +224,15 @@ TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
 
     // A MIDI file, its extension in capitals as other systems write it, plays on space and stops on space.
     const auto midiFile = shell.home.getFolder().getChildFile ("RIFF.MID");
-    {
-        auto clip = makeClip ({ { 60, 0.0, 0.5 }, { 64, 0.5, 0.5 }, { 67, 1.0, 0.5 }, { 72, 1.5, 0.5 } }, 120.0);
-        juce::FileOutputStream out (midiFile);
-        clip.writeTo (out);
-    }
+    ASSERT_TRUE (MidiFileBytes::write (midiFile, oneTrackFile ({ { 0, MidiFileBytes::tempo (500000) },
+                                                                 { 0, MidiFileBytes::noteOn (1, 60) },
+                                                                 { 480, MidiFileBytes::noteOff (1, 60) },
+                                                                 { 480, MidiFileBytes::noteOn (1, 64) },
+                                                                 { 960, MidiFileBytes::noteOff (1, 64) },
+                                                                 { 960, MidiFileBytes::noteOn (1, 67) },
+                                                                 { 1440, MidiFileBytes::noteOff (1, 67) },
+                                                                 { 1440, MidiFileBytes::noteOn (1, 72) },
+                                                                 { 1920, MidiFileBytes::noteOff (1, 72) } })));
     shell.script->alertTitles.clear();
     EXPECT_FALSE (screen->loadMidiFile (shell.home.getFolder().getChildFile ("riff.txt")));
     EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "Invalid File Choice" }));
@@ -253,3 +266,195 @@ TEST (StandaloneScreenOnJack, OpensFromTheMenuPlaysPresetsAndMidiAndQuits)
     EXPECT_EQ (top.getModuleKind(), 1);
 }
 } // namespace
+
+namespace
+{
+namespace Bytes = MidiFileBytes;
+
+/** A stretch of a played file in which a note sounds, in seconds from its first note. */
+struct Span
+{
+    double start, end;
+};
+
+/** A file as another program may write it, and what the player must make of it: the spans
+    in which it sounds, or the alert's message when it must be refused. */
+struct ChosenFile
+{
+    const char* name;
+    Bytes::Bytes bytes;
+    std::vector<Span> sounds;
+    const char* refusal = nullptr;
+};
+
+Bytes::Bytes twoNotesInTwoParts (int format, juce::int16 extraHeaderBytes = 0, const Bytes::Bytes& between = {})
+{
+    return Bytes::join ({ Bytes::header (format, 3, kTicksPerQuarter, extraHeaderBytes), between,
+                          Bytes::track ({ { 0, Bytes::trackName ("Songs") }, { 0, Bytes::tempo (500000) } }), between,
+                          Bytes::track ({ { 0, Bytes::noteOn (1, 60) }, { 480, Bytes::noteOff (1, 60) } }), between,
+                          Bytes::track ({ { 960, Bytes::noteOn (2, 64) }, { 1440, Bytes::noteOff (2, 64) } }),
+                          between });
+}
+
+std::vector<ChosenFile> makeChosenFiles()
+{
+    const std::vector<Span> twoNotes { { 0.0, 0.5 }, { 1.0, 1.5 } };
+
+    return {
+        { "format 1 with its notes past track 0", twoNotesInTwoParts (1), twoNotes },
+        { "a chunk of another type among the tracks", twoNotesInTwoParts (1, 0, Bytes::chunk ("XTRA", { 1, 2, 3 })),
+          twoNotes },
+        { "a header longer than six bytes", twoNotesInTwoParts (1, 4), twoNotes },
+        { "bytes after the last track", Bytes::join ({ twoNotesInTwoParts (1), { 0, 0, 'M', 'T' } }), twoNotes },
+        { "RIFF of odd length (85 bytes)", Bytes::riff (twoNotesInTwoParts (1)), twoNotes },
+        { "format 2, the first pattern with notes", twoNotesInTwoParts (2), { { 0.0, 0.5 } } },
+        // 90 frames at 29.97 a second end at 3.003 s; at 29 they would ring to 3.103 s.
+        { "SMPTE drop-frame time",
+          Bytes::join ({ Bytes::header (0, 1, Bytes::smpte (29, 100)),
+                         Bytes::track ({ { 0, Bytes::noteOn (1, 60) }, { 9000, Bytes::noteOff (1, 60) } }) }),
+          { { 0.0, 3.003 } } },
+        // The shortest note there is, after one that marks where the file starts.
+        { "a note starting and ending on one tick",
+          oneTrackFile ({ { 0, Bytes::noteOn (1, 67) }, { 480, Bytes::noteOff (1, 67) },
+                          { 480, Bytes::noteOn (1, 60) }, { 480, Bytes::noteOff (1, 60) },
+                          { 1440, Bytes::noteOn (1, 64) }, { 1920, Bytes::noteOff (1, 64) } }),
+          { { 0.0, 0.5 }, { 0.5, 0.5 }, { 1.5, 2.0 } } },
+        { "no notes", oneTrackFile ({ { 0, Bytes::tempo (500000) } }), {}, "This MIDI file holds no notes to play." },
+        { "not MIDI", { 'M', 'T', 'h', 'e', ' ', 'e', 'n', 'd' }, {}, "This file cannot be read as a MIDI file." },
+    };
+}
+
+/** Listens in short stretches until one is silent; false when none is within two seconds. */
+bool waitForSilence (JackRecorder& recorder)
+{
+    const int stretch = (int) (0.05 * recorder.getSampleRate());
+
+    for (int attempt = 0; attempt < 40; ++attempt)
+    {
+        recorder.restart();
+        pumpMessagesUntil ([&] { return recorder.getLength() >= stretch; }, 1000);
+        recorder.stop();
+
+        if (recorder.getLength() >= stretch && getPeak (recorder.getData(), recorder.getLength()) < 1.0e-4f)
+            return true;
+    }
+
+    return false;
+}
+
+/** What the recorder hears from the press of space on: its level over stretches of the file's
+    time, counted from the first note heard. */
+class HeardPlayback
+{
+public:
+    HeardPlayback (JackRecorder& recorderToUse, StandaloneComponent& screen, double seconds) : recorder (recorderToUse)
+    {
+        recorder.restart();
+        screen.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey));
+        const int wanted = (int) (seconds * recorder.getSampleRate());
+        pumpMessagesUntil ([&] { return recorder.getLength() >= wanted; }, (int) (seconds * 1000) + 3000);
+        recorder.stop();
+
+        const auto onsets = findOnsets ({ recorder.getData(), recorder.getData() + recorder.getLength() }, 1.0e-3f, 1);
+        firstNote = onsets.empty() ? -1 : onsets.front();
+    }
+
+    bool heardANote() const { return firstNote >= 0; }
+
+    double rms (double from, double to) const
+    {
+        const int start = firstNote + (int) (from * recorder.getSampleRate());
+        const int end = std::min (recorder.getLength(), firstNote + (int) (to * recorder.getSampleRate()));
+        return end > start ? getRms (recorder.getData() + start, end - start) : 0.0;
+    }
+
+private:
+    JackRecorder& recorder;
+    int firstNote = -1;
+};
+} // namespace
+
+// A musician picks MIDI files that other programs wrote: each shape the format allows plays what
+// it holds, where it holds it; a file that cannot be read or holds no note says so and leaves the
+// file loaded before.
+TEST (StandaloneScreenOnJack, MidiFilesFromOtherProgramsPlayAndUnplayableOnesAreRefused)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    ShellFixture shell;
+    JackRecorder recorder (5 * 48000);
+    ASSERT_TRUE (recorder.isReady());
+    auto* screen = openStandaloneScreen (shell, recorder);
+    ASSERT_NE (screen, nullptr);
+    auto& source = *screen->getSynthHost().getSynthAudioSource();
+
+    // Notes at full level that end within a few milliseconds of their note-off.
+    const auto preset = shell.home.getFolder().getChildFile ("Plain.syn");
+    writePreset (preset, kParameterRanges[(size_t) SynthParameter::mainVol].maximum);
+    ASSERT_TRUE (screen->getSynthHost().getPresetHandler()->loadPresetFile (preset));
+
+    // Loaded before each file: one long note, which plays again when the file is refused.
+    const auto earlier = shell.home.getFolder().getChildFile ("earlier.mid");
+    ASSERT_TRUE (
+        Bytes::write (earlier, oneTrackFile ({ { 0, Bytes::noteOn (1, 72) }, { 1152, Bytes::noteOff (1, 72) } })));
+    const std::vector<Span> earlierSounds { { 0.0, 1.2 } };
+
+    const auto choose = [&] (const juce::File& file)
+    {
+        shell.script->openedFiles.push_back (file);
+        return screen->keyPressed (juce::KeyPress ('m', juce::ModifierKeys::ctrlModifier, 0));
+    };
+
+    constexpr double kEdge = 0.05;     // left out at each end of a stretch
+    constexpr double kAfterEnd = 0.3;  // listened to after the last note
+    constexpr double kSounding = 0.02;
+    constexpr double kSilent = 1.0e-3;
+
+    ASSERT_EQ (twoNotesInTwoParts (1).size() % 2, 1u) << "a MIDI file of odd length inside RIFF";
+
+    for (const auto& chosen : makeChosenFiles())
+    {
+        SCOPED_TRACE (chosen.name);
+        ASSERT_TRUE (choose (earlier));
+
+        const auto file = shell.home.getFolder().getChildFile ("chosen.mid");
+        ASSERT_TRUE (Bytes::write (file, chosen.bytes));
+        shell.script->alertTitles.clear();
+        shell.script->alertMessages.clear();
+        EXPECT_TRUE (choose (file));
+
+        if (chosen.refusal != nullptr)
+        {
+            EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "Invalid File Choice" }));
+            EXPECT_EQ (shell.script->alertMessages, juce::StringArray ({ chosen.refusal }));
+        }
+        else
+        {
+            EXPECT_TRUE (shell.script->alertTitles.isEmpty()) << shell.script->alertMessages.joinIntoString (" / ");
+        }
+
+        const auto& sounds = chosen.refusal != nullptr ? earlierSounds : chosen.sounds;
+        const HeardPlayback heard (recorder, *screen, sounds.back().end + kAfterEnd + 0.2);
+        EXPECT_TRUE (heard.heardANote());
+
+        for (size_t i = 0; i < sounds.size() && heard.heardANote(); ++i)
+        {
+            const auto& span = sounds[i];
+            const double silenceEnds = i + 1 < sounds.size() ? sounds[i + 1].start : span.end + kAfterEnd;
+
+            if (span.end - span.start > 2 * kEdge)
+            {
+                EXPECT_GT (heard.rms (span.start + kEdge, span.end - kEdge), kSounding) << "note " << i << " sounds";
+            }
+
+            EXPECT_LT (heard.rms (span.end + kEdge, silenceEnds - kEdge), kSilent) << "silence after note " << i;
+        }
+
+        // Whatever still sounds is cut before the next file.
+        if (source.playing.load())
+            screen->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey));
+        source.stopAllVoicesQuickly();
+        ASSERT_TRUE (waitForSilence (recorder));
+    }
+}

@@ -1,5 +1,7 @@
 #include "support/ScreenChecks.h"
 
+#include "support/DisplayCapture.h"
+
 namespace
 {
 float luminance (juce::Colour c)
@@ -66,5 +68,32 @@ bool ScreenChecks::drawsWholeText (juce::Label& label)
             if (asShown.getPixelAt (x, y) != squeezedAtWill.getPixelAt (x, y))
                 return false;
 
+    return true;
+}
+
+bool ScreenChecks::showsCentredOver (juce::ResizableWindow& dialog, juce::Component& window, juce::String& detail)
+{
+    constexpr int kMostOffCentre = 2;
+    const auto dialogBounds = dialog.getScreenBounds();
+    const auto windowCentre = window.getScreenBounds().getCentre();
+    detail = "dialog " + dialogBounds.toString() + ", main window " + window.getScreenBounds().toString();
+
+    auto* content = dialog.getContentComponent();
+    if (content == nullptr || dialogBounds.getCentre().getDistanceFrom (windowCentre) > kMostOffCentre)
+        return false;
+
+    const auto face = content->createComponentSnapshot (content->getLocalBounds());
+    const auto contentOrigin = content->getScreenPosition();
+    const auto shown = captureDisplayArea (content->getScreenBounds());
+    if (!shown.isValid())
+        return false;
+
+    for (const auto offset : {juce::Point<int>(), juce::Point<int> (-100, -50), juce::Point<int> (120, 60)})
+    {
+        const auto inContent = windowCentre + offset - contentOrigin;
+        if (!content->getLocalBounds().contains (inContent) ||
+            shown.getPixelAt (inContent.x, inContent.y) != face.getPixelAt (inContent.x, inContent.y))
+            return false;
+    }
     return true;
 }

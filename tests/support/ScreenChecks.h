@@ -19,4 +19,9 @@ juce::Range<int> inkRows (juce::Component& host, juce::Label& caption);
     never shortened with an ellipsis. Compares its picture with the picture it draws when it
     may squeeze without limit, which never shortens a text. */
 bool drawsWholeText (juce::Label& label);
+
+/** Whether the dialog stands centred over `window` (their centres at most 2 pixels apart on the
+    screen) and the display itself shows the dialog's content there: at the window's centre and
+    at two points near it. `detail` tells where both stand. */
+bool showsCentredOver (juce::ResizableWindow& dialog, juce::Component& window, juce::String& detail);
 } // namespace ScreenChecks

@@ -1,3 +1,4 @@
+#include "controls/ComboImageBox.h"
 #include "controls/ControllerComponent.h"
 #include "controls/MyComboBox.h"
 #include "support/ScreenChecks.h"
@@ -5,6 +6,8 @@
 #include "synthpanel/PanelTestSupport.h"
 #include "synthpanel/SynthComponent.h"
 #include "synthpanel/SynthPanelLayout.h"
+
+#include <map>
 
 namespace
 {
@@ -191,4 +194,126 @@ TEST_F (SynthPanelScreenshotTest, EveryMenuItemShowsWholeInItsBox)
 
     EXPECT_GT (checked, 20);
     saveScreenshot (view.host, "synth-panel-menus");
+}
+
+namespace
+{
+/** Where a picture box's selected picture puts ink: the pixels that differ from the same box
+    with nothing selected. */
+struct ShownIcon
+{
+    std::vector<bool> ink;
+    juce::Rectangle<int> area; // empty when nothing differs
+    int count = 0;
+};
+
+ShownIcon findShownIcon (const juce::Image& withIcon, const juce::Image& blank)
+{
+    constexpr float kInkStep = 0.1f;
+    ShownIcon shown;
+    shown.ink.assign ((size_t)(blank.getWidth() * blank.getHeight()), false);
+    for (int y = 0; y < blank.getHeight(); ++y)
+        for (int x = 0; x < blank.getWidth(); ++x)
+            if (std::abs (withIcon.getPixelAt (x, y).getPerceivedBrightness() -
+                          blank.getPixelAt (x, y).getPerceivedBrightness()) > kInkStep)
+            {
+                shown.ink[(size_t)(y * blank.getWidth() + x)] = true;
+                shown.area =
+                    shown.count++ == 0 ? juce::Rectangle<int> (x, y, 1, 1) : shown.area.getUnion ({x, y, 1, 1});
+            }
+    return shown;
+}
+
+/** The share of the pixels inked by either icon that only one of them inks. */
+float unsharedInk (const ShownIcon& a, const ShownIcon& b)
+{
+    int either = 0, onlyOne = 0;
+    for (size_t i = 0; i < a.ink.size(); ++i)
+    {
+        either += (a.ink[i] || b.ink[i]) ? 1 : 0;
+        onlyOne += (a.ink[i] != b.ink[i]) ? 1 : 0;
+    }
+    return either > 0 ? (float)onlyOne / (float)either : 0.0f;
+}
+
+/** Whether nothing of a picture is drawn on its outermost rows and columns, where a stroke
+    that runs off the canvas would be cut. */
+bool hasClearEdges (const juce::Image& picture)
+{
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            if ((x == 0 || y == 0 || x == picture.getWidth() - 1 || y == picture.getHeight() - 1) &&
+                picture.getPixelAt (x, y).getAlpha() != 0)
+                return false;
+    return true;
+}
+
+/** The first and last rows of the box's frame: where its middle column turns dark. */
+juce::Range<int> frameRows (const juce::Image& box, int column)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < box.getHeight(); ++y)
+        if (box.getPixelAt (column, y).getPerceivedBrightness() < 0.3f)
+        {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return {first, last};
+}
+} // namespace
+
+// Every waveform picture of every wave box shows whole inside the box's face, with a clear
+// row of face between it and the frame above and below, and the triangle and the sine are
+// told apart at a glance: most of the ink of either lies where the other has none.
+TEST_F (SynthPanelScreenshotTest, EveryWaveIconShowsWholeInsideItsBox)
+{
+    PanelWithStrip view;
+    int checked = 0;
+
+    for (const auto& control : SynthPanelLayout::getControls())
+    {
+        if (control.kind != SynthPanelLayout::Kind::imageBox || control.bounds.isEmpty())
+            continue;
+
+        auto* box = view.panel.findComboBoxForParameter (control.index);
+        ASSERT_NE (box, nullptr);
+        // Seen on the panel, so that what lies around the box's face is the panel's own.
+        const auto onPanel = [&] { return view.host.createComponentSnapshot (box->getBoundsInParent()); };
+        box->setSelectedId (0, juce::dontSendNotification);
+        const auto blank = onPanel();
+
+        auto* pictureBox = dynamic_cast<ComboImageBox*> (box);
+        ASSERT_NE (pictureBox, nullptr);
+        for (const auto& entry : pictureBox->imageItems)
+            EXPECT_TRUE (hasClearEdges (*entry->image)) << box->getName() << " " << entry->text << ": cut at its edge";
+        for (int i = 0; pictureBox->pulseImages != nullptr && i < 3; ++i)
+            EXPECT_TRUE (hasClearEdges (pictureBox->pulseImages[i])) << "pulse picture " << i << ": cut at its edge";
+
+        std::map<SynthPanelLayout::Icon, ShownIcon> shownIcons;
+        for (const auto& item : control.items)
+        {
+            box->setSelectedId (item.id, juce::dontSendNotification);
+            const auto shown = findShownIcon (onPanel(), blank);
+            const auto where = box->getName() + " " + item.text;
+            ASSERT_GT (shown.count, 10) << where << " shows no picture";
+
+            const auto frame = frameRows (blank, shown.area.getCentreX());
+            EXPECT_GE (shown.area.getY(), frame.getStart() + 2) << where << ": touches the frame above";
+            EXPECT_LE (shown.area.getBottom() - 1, frame.getEnd() - 2)
+                << where << ": ink down to row " << shown.area.getBottom() - 1 << ", frame at row " << frame.getEnd();
+            shownIcons[item.icon] = shown;
+            ++checked;
+        }
+
+        if (shownIcons.count (SynthPanelLayout::Icon::triangle) > 0 &&
+            shownIcons.count (SynthPanelLayout::Icon::sine) > 0)
+        {
+            EXPECT_GE (
+                unsharedInk (shownIcons[SynthPanelLayout::Icon::triangle], shownIcons[SynthPanelLayout::Icon::sine]),
+                0.5f)
+                << box->getName() << ": the triangle looks like the sine";
+        }
+    }
+
+    EXPECT_EQ (checked, 14);
 }

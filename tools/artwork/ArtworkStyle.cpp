@@ -78,12 +78,11 @@ juce::Font fitCaptionFont (juce::Font font, const juce::String& text, float widt
 void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float height,
                   juce::Colour colour, bool heavy)
 {
-    constexpr float kNarrowest = 0.8f;
     const auto box = area.toNearestInt();
-    g.setFont (fitCaptionFont (FontFaces::getFont (heavy ? FontFaces::Face::heavy : FontFaces::Face::bold, height), text,
-                               (float) box.getWidth() / kNarrowest));
+    g.setFont (fitCaptionFont (FontFaces::getFont (heavy ? FontFaces::Face::heavy : FontFaces::Face::bold, height),
+                               text, (float)box.getWidth() / kNarrowestCaption));
     g.setColour (colour);
-    g.drawFittedText (text, box, juce::Justification::centred, 1, kNarrowest);
+    g.drawFittedText (text, box, juce::Justification::centred, 1, kNarrowestCaption);
 }
 
 void drawLed (juce::Graphics& g, juce::Point<float> centre, float radius, bool lit)

@@ -71,6 +71,9 @@ namespace ArtworkStyle
         translation); one that does not fit even then is listed in unfittedCaptions. */
     constexpr float kSmallestCaptionScale = 0.7f;
 
+    /** A caption may also be drawn this much narrower than its font (a long single word). */
+    constexpr float kNarrowestCaption = 0.8f;
+
     /** Captions that did not fit their pictures; the generator fails while any is listed. */
     juce::StringArray& unfittedCaptions();
 

@@ -110,24 +110,33 @@ namespace
         drawLed (g, { cap.getCentreX(), cap.getCentreY() - 0.5f + (pressed ? 1.0f : 0.0f) }, 2.6f, on);
     }
 
-    void strokeIcon (juce::Graphics& g, const juce::Path& path)
+    constexpr float kIconStroke = 1.6f;
+
+    /** Where a waveform picture's strokes may run: far enough inside the canvas that a stroke's
+        width stays on it. */
+    R strokeArea (R canvas)
+    {
+        return canvas.reduced (2.0f, 2.0f);
+    }
+
+    void strokeIcon (juce::Graphics& g, const juce::Path& path,
+                     juce::PathStrokeType::JointStyle joints = juce::PathStrokeType::mitered)
     {
         g.setColour (Palette::textOnLight);
-        g.strokePath (path, juce::PathStrokeType (1.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::square));
+        g.strokePath (path, juce::PathStrokeType (kIconStroke, joints, juce::PathStrokeType::butt));
     }
 
     void drawPulseIcon (juce::Graphics& g, R b, float duty)
     {
+        const auto s = strokeArea (b);
+        const float split = s.getX() + s.getWidth() * duty;
         juce::Path p;
-        const float top = b.getY() + 2.0f, bottom = b.getBottom() - 2.0f;
-        const float left = b.getX() + 1.5f, right = b.getRight() - 1.5f;
-        const float split = left + (right - left) * duty;
-        p.startNewSubPath (left, bottom);
-        p.lineTo (left, top);
-        p.lineTo (split, top);
-        p.lineTo (split, bottom);
-        p.lineTo (right, bottom);
-        p.lineTo (right, top);
+        p.startNewSubPath (s.getX(), s.getBottom());
+        p.lineTo (s.getX(), s.getY());
+        p.lineTo (split, s.getY());
+        p.lineTo (split, s.getBottom());
+        p.lineTo (s.getRight(), s.getBottom());
+        p.lineTo (s.getRight(), s.getY());
         strokeIcon (g, p);
     }
 
@@ -256,62 +265,75 @@ void addPanelArtwork (ArtworkCatalogue& catalogue)
         }
     catalogue.add ("switch_pressed.png", 17, 19, [] (juce::Graphics& g, R b, int) { drawSwitch (g, b, false, 0, true); });
 
-    // Waveform pictures of the wave choosers.
-    catalogue.add ("wave_saw.png", 18, 12, [] (juce::Graphics& g, R b, int)
-    {
-        juce::Path p;
-        p.startNewSubPath (b.getX() + 1.5f, b.getBottom() - 2.0f);
-        p.lineTo (b.getCentreX(), b.getY() + 2.0f);
-        p.lineTo (b.getCentreX(), b.getBottom() - 2.0f);
-        p.lineTo (b.getRight() - 1.5f, b.getY() + 2.0f);
-        p.lineTo (b.getRight() - 1.5f, b.getBottom() - 2.0f);
-        strokeIcon (g, p);
-    });
+    // Waveform pictures of the wave choosers: every stroke, ends and corners included, stays
+    // inside its canvas (the box shows the canvas whole); the acute corners are bevelled so
+    // that they do not run out of it. The triangle zigzags twice with straight strokes, so
+    // that it never passes for the sine's single smooth wave.
+    catalogue.add ("wave_saw.png", 18, 12,
+                   [] (juce::Graphics& g, R b, int)
+                   {
+                       const auto s = strokeArea (b);
+                       juce::Path p;
+                       p.startNewSubPath (s.getX(), s.getBottom());
+                       p.lineTo (s.getCentreX(), s.getY());
+                       p.lineTo (s.getCentreX(), s.getBottom());
+                       p.lineTo (s.getRight(), s.getY());
+                       p.lineTo (s.getRight(), s.getBottom());
+                       strokeIcon (g, p, juce::PathStrokeType::beveled);
+                   });
     const float duties[] = { 0.5f, 0.3f, 0.15f };
     for (int i = 0; i < 3; ++i)
         catalogue.add ("wave_pulse_" + juce::String (i) + ".png", 21, 12,
                        [duty = duties[i]] (juce::Graphics& g, R b, int) { drawPulseIcon (g, b, duty); });
-    catalogue.add ("wave_triangle.png", 20, 12, [] (juce::Graphics& g, R b, int)
-    {
-        juce::Path p;
-        p.startNewSubPath (b.getX() + 1.5f, b.getCentreY());
-        p.lineTo (b.getX() + b.getWidth() * 0.27f, b.getY() + 2.0f);
-        p.lineTo (b.getX() + b.getWidth() * 0.73f, b.getBottom() - 2.0f);
-        p.lineTo (b.getRight() - 1.5f, b.getCentreY());
-        strokeIcon (g, p);
-    });
-    catalogue.add ("wave_sine.png", 20, 12, [] (juce::Graphics& g, R b, int)
-    {
-        juce::Path p;
-        const float left = b.getX() + 1.5f, width = b.getWidth() - 3.0f;
-        for (int i = 0; i <= 40; ++i)
-        {
-            const float t = (float) i / 40.0f;
-            const juce::Point<float> point (left + t * width, b.getCentreY() - (b.getHeight() * 0.5f - 2.0f) * std::sin (t * juce::MathConstants<float>::twoPi));
-            if (i == 0)
-                p.startNewSubPath (point);
-            else
-                p.lineTo (point);
-        }
-        strokeIcon (g, p);
-    });
-    catalogue.add ("wave_sample_hold.png", 19, 13, [] (juce::Graphics& g, R b, int)
-    {
-        const float levels[] = { 0.6f, 0.15f, 0.85f, 0.4f };
-        juce::Path p;
-        const float step = (b.getWidth() - 3.0f) / 4.0f;
-        for (int i = 0; i < 4; ++i)
-        {
-            const float y = b.getY() + 2.0f + (b.getHeight() - 4.0f) * levels[i];
-            const float x = b.getX() + 1.5f + step * (float) i;
-            if (i == 0)
-                p.startNewSubPath (x, y);
-            else
-                p.lineTo (x, y);
-            p.lineTo (x + step, y);
-        }
-        strokeIcon (g, p);
-    });
+    catalogue.add ("wave_triangle.png", 20, 12,
+                   [] (juce::Graphics& g, R b, int)
+                   {
+                       const auto s = strokeArea (b).reduced (0.5f);
+                       const float quarter = s.getWidth() / 4.0f;
+                       juce::Path p;
+                       p.startNewSubPath (s.getX(), s.getBottom());
+                       for (int corner = 1; corner <= 4; ++corner)
+                           p.lineTo (s.getX() + quarter * (float)corner, corner % 2 == 1 ? s.getY() : s.getBottom());
+                       strokeIcon (g, p, juce::PathStrokeType::beveled);
+                   });
+    catalogue.add ("wave_sine.png", 20, 12,
+                   [] (juce::Graphics& g, R b, int)
+                   {
+                       const auto s = strokeArea (b);
+                       juce::Path p;
+                       for (int i = 0; i <= 40; ++i)
+                       {
+                           const float t = (float)i / 40.0f;
+                           const juce::Point<float> point (s.getX() + t * s.getWidth(),
+                                                           s.getCentreY() -
+                                                               s.getHeight() * 0.5f *
+                                                                   std::sin (t * juce::MathConstants<float>::twoPi));
+                           if (i == 0)
+                               p.startNewSubPath (point);
+                           else
+                               p.lineTo (point);
+                       }
+                       strokeIcon (g, p, juce::PathStrokeType::curved);
+                   });
+    catalogue.add ("wave_sample_hold.png", 19, 13,
+                   [] (juce::Graphics& g, R b, int)
+                   {
+                       const float levels[] = {0.6f, 0.0f, 1.0f, 0.35f};
+                       const auto s = strokeArea (b);
+                       const float step = s.getWidth() / 4.0f;
+                       juce::Path p;
+                       for (int i = 0; i < 4; ++i)
+                       {
+                           const float y = s.getY() + s.getHeight() * levels[i];
+                           const float x = s.getX() + step * (float)i;
+                           if (i == 0)
+                               p.startNewSubPath (x, y);
+                           else
+                               p.lineTo (x, y);
+                           p.lineTo (x + step, y);
+                       }
+                       strokeIcon (g, p);
+                   });
 
     // The panel and strip behind the controls.
     catalogue.add ("panel/panel_background.png", 644, 377, [] (juce::Graphics& g, R b, int) { drawPanelBackground (g, b); });

@@ -36,16 +36,23 @@ namespace ShellShapes
         g.drawRoundedRectangle (bounds.reduced (0.5f), kCorner, 1.0f);
     }
 
-    /** A word centred on the canvas in the heavy face; words wider than the canvas are cut at its sides. */
-    void drawCentredLine (juce::Graphics& g, const juce::Font& font, const juce::String& text, float centreX, float baseline)
+    /** A line of words centred on the key in the heavy face, made narrower where it is wider than `room`. */
+    void drawCentredLine (juce::Graphics& g, const juce::Font& font, const juce::String& text, float centreX,
+                          float baseline, float room)
     {
+        const auto width = font.getStringWidthFloat (text);
+        juce::Graphics::ScopedSaveState state (g);
+        if (width > room)
+            g.addTransform (juce::AffineTransform::scale (room / width, 1.0f, centreX, baseline));
+
         juce::GlyphArrangement glyphs;
-        glyphs.addLineOfText (font, text, centreX - font.getStringWidthFloat (text) * 0.5f, baseline);
+        glyphs.addLineOfText (font, text, centreX - width * 0.5f, baseline);
         glyphs.draw (g);
     }
 
-    /** A caption centred on the key; one that does not fit on one line breaks at its space
-        (a long translation at its middle space), and is made smaller when a line is still too wide. */
+    /** A caption centred on the key, clear of its sides by kSideMargin; one that does not fit on one
+        line breaks at its space (a long translation at its middle space) and is made smaller when a line
+        is still too wide; a long single word is made smaller and narrower, never run to the key's edges. */
     void drawWord (juce::Graphics& g, R bounds, const juce::String& word, juce::Colour colour)
     {
         constexpr float kSideMargin = 6.0f;
@@ -55,9 +62,9 @@ namespace ShellShapes
 
         if (font.getStringWidthFloat (word) <= room || ! word.containsChar (' '))
         {
-            font = fitCaptionFont (font, word, bounds.getWidth());
+            font = fitCaptionFont (font, word, room / kNarrowestCaption);
             const auto baseline = bounds.getCentreY() + (font.getAscent() - font.getDescent()) * 0.5f;
-            drawCentredLine (g, font, word, bounds.getCentreX(), baseline);
+            drawCentredLine (g, font, word, bounds.getCentreX(), baseline, room);
             return;
         }
 
@@ -69,8 +76,8 @@ namespace ShellShapes
                                room);
         const auto centreBaseline = bounds.getCentreY() + (font.getAscent() - font.getDescent()) * 0.5f;
         const auto halfLine = font.getHeight() * 0.55f;
-        drawCentredLine (g, font, first, bounds.getCentreX(), centreBaseline - halfLine);
-        drawCentredLine (g, font, second, bounds.getCentreX(), centreBaseline + halfLine);
+        drawCentredLine (g, font, first, bounds.getCentreX(), centreBaseline - halfLine, room);
+        drawCentredLine (g, font, second, bounds.getCentreX(), centreBaseline + halfLine, room);
     }
 
     /** A closed outline through the centres of the given pixels. */

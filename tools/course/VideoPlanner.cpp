@@ -69,7 +69,7 @@ juce::Image VideoPlanner::drawPanelFrame (SynthComponent& panel, int width, int 
                                           const juce::String& caption)
 {
     // Hidden controls show the target patch, as in a challenge.
-    std::copy (values.begin(), values.end(), panel.targetValues.begin());
+    panel.setTargetValues (values.data());
     panel.applyValues (values.data());
 
     // Grading marks as the challenge shows them after a check: true right (green), false wrong (red).
