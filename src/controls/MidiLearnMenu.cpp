@@ -11,13 +11,13 @@ MidiLearnHandler* MidiLearnMenu::findHandler (juce::Component& control)
     return nullptr;
 }
 
-juce::PopupMenu MidiLearnMenu::createMenu (MidiLearnHandler* handler, int parameterIndex, int lockState)
+juce::PopupMenu MidiLearnMenu::createMenu (MidiLearnHandler* handler, int parameterIndex, LockState lockState)
 {
     const bool assigned = handler != nullptr && handler->isMidiAssigned (parameterIndex);
     const auto text = assigned ? TRANS ("Remove MIDI") : juce::String ("MIDI Learn");
 
     juce::PopupMenu menu;
-    menu.addItem (kItemId, text, handler != nullptr && lockState == 0, false);
+    menu.addItem (kItemId, text, handler != nullptr && lockState == LockState::free, false);
     return menu;
 }
 
@@ -32,7 +32,7 @@ void MidiLearnMenu::applyResult (int result, MidiLearnHandler* handler, int para
         handler->startMidiLearn (parameterIndex);
 }
 
-void MidiLearnMenu::showFor (juce::Component& control, int parameterIndex, int lockState)
+void MidiLearnMenu::showFor (juce::Component& control, int parameterIndex, LockState lockState)
 {
     auto* handler = findHandler (control);
     const bool wasAssigned = handler != nullptr && handler->isMidiAssigned (parameterIndex);

@@ -20,11 +20,10 @@ juce::Image MyButton::getTableImage (int offset) const
     if (imageTable == nullptr)
         return {};
 
-    const int mark = (markState >= 0 && markState < 3) ? markState : 0;
-    return imageTable[mark + offset];
+    return imageTable[pictureIndexOf (markState) + offset];
 }
 
-void MyButton::setMark (int mark)
+void MyButton::setMark (MarkState mark)
 {
     markState = mark;
 
@@ -36,12 +35,12 @@ void MyButton::setMark (int mark)
 
 void MyButton::showOnImages()
 {
-    MyImageButton::assignImage (*this, getTableImage (0));
+    MyImageButton::assignImage (*this, getTableImage (kOnPictures));
 }
 
 void MyButton::showOffImages()
 {
-    MyImageButton::assignImage (*this, getTableImage (3));
+    MyImageButton::assignImage (*this, getTableImage (kOffPictures));
 }
 
 void MyButton::setToggleStateAndImages (bool on, juce::NotificationType notification)
@@ -62,7 +61,7 @@ void MyButton::setToggleStateAndImages (bool on, juce::NotificationType notifica
 
 void MyButton::setBoundsToImage (int x, int y)
 {
-    const auto image = imageTable != nullptr ? imageTable[3] : juce::Image();
+    const auto image = imageTable != nullptr ? imageTable[kOffPictures] : juce::Image();
     setBounds (x, y, image.getWidth(), image.getHeight());
 }
 

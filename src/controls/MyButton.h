@@ -1,10 +1,13 @@
 #pragma once
 
+#include "controls/LockState.h"
+#include "controls/MarkState.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  An on/off switch of the synthesizer panel bound to one synth parameter. Its
-    pictures belong to the panel: a table of six (entry markState = on, entry
-    markState + 3 = off) and one shown while pressed. A right click opens the
+    pictures belong to the panel: a table of six (on: plain, right, wrong; then
+    off: plain, right, wrong) and one shown while pressed. A right click opens the
     MIDI-learn menu. Never takes the keyboard focus.
 */
 class MyButton : public juce::ImageButton
@@ -16,7 +19,7 @@ public:
     ~MyButton() override;
 
     /** Stores the mark and refreshes the pictures for the current state. */
-    void setMark (int mark);
+    void setMark (MarkState mark);
 
     void showOnImages();
     void showOffImages();
@@ -33,14 +36,18 @@ public:
 
     juce::Image* imageTable = nullptr;
     juce::Image* pressedImage = nullptr;
-    int markState = 0;
-    int lockState = 0;
+    MarkState markState = MarkState::none;
+    LockState lockState = LockState::free;
     int parameterIndex = 0;
     int triedValue = -1;
     juce::Label* caption = nullptr;
 
 private:
-    /** Entry of the table for a mark, marks outside 0..2 drawn as unmarked. */
+    // Where the on and the off half of the picture table start.
+    static constexpr int kOnPictures = 0;
+    static constexpr int kOffPictures = 3;
+
+    /** The picture of the current mark from the half of the table that starts at `offset`. */
     juce::Image getTableImage (int offset) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyButton)

@@ -44,10 +44,9 @@ void MyComboBox::paint (juce::Graphics& g)
 {
     if (backgroundTable != nullptr)
     {
-        const int mark = (markState >= 0 && markState < 3) ? markState : 0;
         // Drawn at the picture's own height (stretched across only): a chooser picture keeps
         // its clear rows below the box, where the caption stands.
-        const auto& picture = backgroundTable[mark];
+        const auto& picture = backgroundTable[pictureIndexOf (markState)];
         const auto height = picture.isValid() ? juce::jmin (picture.getHeight(), kBackgroundHeight) : kBackgroundHeight;
         g.drawImage (picture,
                      juce::Rectangle<float> (0.0f, (float) imageY, (float) getWidth(), (float) height),
@@ -128,13 +127,13 @@ void MyComboBox::setUnlockedLook (bool unlocked)
     alpha = unlocked ? 1.0f : kLockedAlpha;
     setAlpha (alpha);
 
-    if (! unlocked || lockState == 0)
+    if (! unlocked || lockState == LockState::free)
         setEnabled (unlocked);
 }
 
-void MyComboBox::setMark (int mark)
+void MyComboBox::setMark (MarkState mark)
 {
-    if (markState != 3)
+    if (markState != MarkState::permanent)
         markState = mark;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "controls/LockState.h"
+#include "controls/MarkState.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  A drop-down chooser drawn from pictures: the creator's background table
@@ -34,8 +37,8 @@ public:
         its enabled state when only its look is restored. */
     void setUnlockedLook (bool unlocked);
 
-    /** Sets the mark unless the current one is permanent (3). */
-    void setMark (int mark);
+    /** Sets the mark unless the current one is permanent. */
+    void setMark (MarkState mark);
 
     /** Background and arrow are stretched to their rectangles. */
     void stretchImages();
@@ -47,8 +50,8 @@ public:
     juce::Image arrowImage;
     bool showArrow = false;
     int placement = juce::RectanglePlacement::onlyReduceInSize;
-    int markState = 0;
-    int lockState = 0;
+    MarkState markState = MarkState::none;
+    LockState lockState = LockState::free;
     int parameterIndex = 0;
     int imageY = 0;
     juce::Label* caption = nullptr;

@@ -10,13 +10,6 @@ namespace
     constexpr int kBubbleArrowLength = 10;
     constexpr float kLockedAlpha = 0.2f;
     constexpr float kWrongValueTolerance = 0.001f;
-
-    /** Three-entry picture tables (unmarked, correct, wrong): a permanent mark
-        draws with the unmarked picture. */
-    int markTableIndex (int markState)
-    {
-        return (markState >= 0 && markState < 3) ? markState : 0;
-    }
 }
 
 //==============================================================================
@@ -200,7 +193,7 @@ void MySlider::paint (juce::Graphics& g)
         const auto style = getSliderStyle();
 
         if ((style == juce::Slider::RotaryVerticalDrag || style == juce::Slider::LinearVertical) && knobImages != nullptr)
-            g.drawImage (knobImages[markTableIndex (markState)], getLocalBounds().toFloat(),
+            g.drawImage (knobImages[pictureIndexOf (markState)], getLocalBounds().toFloat(),
                          juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
     }
 
@@ -249,9 +242,9 @@ void MySlider::setOverlay (juce::Image* image, int column)
     overlayShown = true;
 }
 
-void MySlider::setMark (int state)
+void MySlider::setMark (MarkState state)
 {
-    if (markState != 3)
+    if (markState != MarkState::permanent)
         markState = state;
 }
 
@@ -285,6 +278,6 @@ void MySlider::setUnlockedLook (bool unlocked)
     if (getSliderStyle() == juce::Slider::LinearVertical)
         SynthLookAndFeel::setEnvelopeHighlight (getName(), unlocked);
 
-    if (! unlocked || lockState == 0)
+    if (! unlocked || lockState == LockState::free)
         setEnabled (unlocked);
 }

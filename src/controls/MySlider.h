@@ -1,5 +1,8 @@
 #pragma once
 
+#include "controls/LockState.h"
+#include "controls/MarkState.h"
+
 #include <atomic>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -60,8 +63,8 @@ public:
     void setKnobImages (juce::Image* images);
     void setOverlay (juce::Image* image, int column);
 
-    /** Sets the mark unless the current one is permanent (3). */
-    void setMark (int state);
+    /** Sets the mark unless the current one is permanent. */
+    void setMark (MarkState state);
 
     void addWrongValue (float value);
     bool containsWrongValue (float value) const;
@@ -86,8 +89,8 @@ public:
     std::atomic<bool> asyncValuePending { false };
     bool mouseIsDown = false;
     bool popupEnabled = true;
-    int markState = 0;
-    int lockState = 0;
+    MarkState markState = MarkState::none;
+    LockState lockState = LockState::free;
     int parameterIndex = 0;
     int overlayColumn = 0;
     std::atomic<int> asyncValue { 0 };

@@ -353,6 +353,7 @@ void SynthAudioSource::serviceAudioThreadEvents()
     if (modWheel != kNothingPending)
         host->wheelMoved (kModWheelName, modWheel);
 
+    // The newest controller move of the interval; the panel moves its control from here on.
     if (controller != kNothingPending)
         host->midiControllerMoved ((controller >> 8) & 0xff, controller >> 16, controller & 0xff);
 }

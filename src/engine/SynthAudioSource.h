@@ -75,7 +75,9 @@ public:
     void loadMetronomeSound (const juce::File& clickFile);
     static juce::File getDefaultClickFile();
 
-    /** Serves what the audio thread handed over; runs every kServiceIntervalMs on its own. */
+    /** Message thread: serves what the audio thread handed over. The source's own timer runs it
+        every kServiceIntervalMs; it is the only caller of the host's midiControllerMoved, so a
+        MIDI controller reaches the panel on the message thread. */
     void serviceAudioThreadEvents();
 
     MySynth& getSynth() noexcept { return *synth; }

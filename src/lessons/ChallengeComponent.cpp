@@ -393,7 +393,7 @@ bool ChallengeComponent::keyPressed (const juce::KeyPress& key)
     if (shortcutsActive && key == juce::KeyPress ('x') && hiddenPatchButton.isEnabled() && hiddenPatchButton.isShowing())
     {
         auto* synthPanel = panel();
-        if (synthPanel != nullptr && synthPanel->showingHiddenPatch == 1)
+        if (synthPanel != nullptr && synthPanel->isShowingHiddenPatch())
             myPatchButton.triggerClick();
         else
             hiddenPatchButton.triggerClick();

@@ -158,7 +158,7 @@ void ChallengeComponent::clearGradingState()
 {
     owner.setSendScoreEnabled (false);
 
-    panel()->compareMode = false;
+    panel()->setCompareMode (false);
     panel()->clearMarks();
 
     if (controlsLocked)
@@ -259,7 +259,7 @@ void ChallengeComponent::loadPatch (bool tryAgain)
     switchPatch (0, false, [this, wasRetry] {
         synthHost->resetSynth (false);
         switchPatch (1, false, [this, wasRetry] {
-            panel()->showingHiddenPatch = 1;
+            panel()->setShowingHiddenPatch (true);
             synthHost->getPresetHandler()->loadTargetPreset (currentPatchFile);
 
             juce::StringPairArray details;
@@ -326,13 +326,14 @@ void ChallengeComponent::scorePatch()
 {
     auto* synthPanel = panel();
     cover->setHighlighted (false);
-    synthPanel->compareMode = true;
+    synthPanel->setCompareMode (true);
 
     PresetValues user {};
     synthPanel->getCurrentValues (user.data());
-    const auto target = synthPanel->targetValues;
+    PresetValues target {};
+    synthPanel->getTargetValues (target.data());
 
-    if (synthPanel->showingHiddenPatch == 1)
+    if (synthPanel->isShowingHiddenPatch())
         myPatchButton.triggerClick();
 
     lastMatch = grader->gradePatch (target.data(), user.data());
@@ -441,7 +442,7 @@ void ChallengeComponent::switchPatch (int which, bool showCover, std::function<v
         completeSwitch();
     }
 
-    if (synthPanel->showingHiddenPatch == which)
+    if (synthPanel->isShowingHiddenPatch() == (which == 1))
     {
         if (then)
             then();
@@ -458,7 +459,7 @@ void ChallengeComponent::switchPatch (int which, bool showCover, std::function<v
 
     // The panel's values stay the user's from here on; what follows only shows the hidden patch.
     if (which == 1)
-        synthPanel->showingHiddenPatch = 1;
+        synthPanel->setShowingHiddenPatch (true);
 
     pendingSwitch = { which, showCover, clipWasPlaying, std::move (then) };
     switchPending = true;
@@ -490,7 +491,7 @@ void ChallengeComponent::completeSwitch()
 
     PresetValues values {};
     if (which == 1)
-        values = synthPanel->targetValues;
+        synthPanel->getTargetValues (values.data());
     else
         synthPanel->getCurrentValues (values.data());
     presets->applyValues (values);
@@ -534,7 +535,7 @@ void ChallengeComponent::completeSwitch()
         synthPanel->setValuePopupsEnabled (true);
         resetButton.setEnabled (true);
         hintButton.setEnabled (nextMode == submitMode);
-        synthPanel->showingHiddenPatch = 0;
+        synthPanel->setShowingHiddenPatch (false);
         MyImageButton::assignImages (myPatchButton, myPatchSelectedImage, myPatchSelectedDownImage);
         MyImageButton::assignImages (hiddenPatchButton, hiddenPatchImage, hiddenPatchDownImage);
     }

@@ -253,8 +253,8 @@ void StandaloneComponent::buttonClicked (juce::Button* button)
     {
         if (auto* panel = host->getSynthComponent())
         {
-            panel->setKnobNotches (! panel->knobNotches);
-            if (panel->knobNotches)
+            panel->setKnobNotches (! panel->areKnobNotchesOn());
+            if (panel->areKnobNotchesOn())
                 MyImageButton::assignImages (fixedButton, notchesOnImage, notchesOnDownImage);
             else
                 MyImageButton::assignImages (fixedButton, notchesOffImage, notchesOffDownImage);

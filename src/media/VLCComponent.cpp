@@ -9,7 +9,7 @@ namespace
     constexpr int kAttachRetryMs = 20;
 }
 
-VLCComponent::VLCComponent()
+VLCComponent::VLCComponent() : route (library->getLastRoute())
 {
     setName ("VLCComponent");
     setOpaque (true);
@@ -129,6 +129,7 @@ void VLCComponent::setAudioOutputDevice (const juce::String& deviceTypeName, con
                                                              : std::vector<AudioOutputChoice>());
     const bool routeChanged = newRoute != route;
     route = newRoute;
+    library->setLastRoute (route);
 
     if (! mediaLoaded)
         return;

@@ -36,8 +36,11 @@ public:
         stateError = 7
     };
 
-    /** The one volume the program sets (the library turns it into +10.6 dB). */
-    static constexpr int kVolume = 150;
+    /** The one volume the program sets: 100, the library's unity gain, so a video plays at its
+        file's level (the library scales by the cube of volume / 100: 150 added 10.6 dB). A mono
+        sound track plays at full level on both channels, as the synthesizer does; a lesson's
+        demonstration is made as loud as its patches, so any gain here would put it above them. */
+    static constexpr int kVolume = 100;
 
     VLCComponent();
     /** Stops and releases the player, then removes the picture window. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SoundRoute.h"
+
 #include <juce_core/juce_core.h>
 
 struct libvlc_instance_t;
@@ -14,13 +16,20 @@ struct libvlc_instance_t;
 class VlcLibrary
 {
 public:
-    VlcLibrary() = default;
+    /** Sets the allocator up for the library's decoders (keepLargeBlocksInOwnMappings). */
+    VlcLibrary();
     ~VlcLibrary();
 
     /** The instance made with `routeArguments` (and the fixed ones), made now when the current
         one was made with others; null when the library cannot start. The library keeps the
         reference: callers retain it for as long as they need it beyond the next call. */
     libvlc_instance_t* getInstance (const juce::StringArray& routeArguments);
+
+    /** The sound route a surface chose last: a new surface opens its first file on it, so the
+        instance made for that route serves it and no second one is made when the surface is
+        then routed to the same device. */
+    const SoundRoute& getLastRoute() const { return lastRoute; }
+    void setLastRoute (const SoundRoute& route) { lastRoute = route; }
 
     /** Arguments added to every instance made from now on, for tests (an audio file output). */
     void setExtraArguments (const juce::StringArray& arguments) { extraArguments = arguments; }
@@ -34,6 +43,7 @@ private:
     libvlc_instance_t* instance = nullptr;
     juce::StringArray instanceArguments;
     juce::StringArray extraArguments;
+    SoundRoute lastRoute;
     int instancesMade = 0;
 
     JUCE_DECLARE_NON_COPYABLE (VlcLibrary)

@@ -5,3 +5,13 @@
     memory behind; without this the resident size grows with every video opened.
 */
 void releaseFreedMemory();
+
+/*  Has the allocator serve large blocks from mappings of their own, unmapped as
+    soon as they are freed. Left to itself, glibc raises that threshold to the
+    largest block freed so far (up to 32 MB) and then keeps up to twice that at
+    the top of every thread's arena, where releaseFreedMemory cannot reach it:
+    the video library's decoders free picture buffers of that size on threads
+    that come and go, and the resident size grew with every video played.
+    Process-wide; call before the video library starts.
+*/
+void keepLargeBlocksInOwnMappings();

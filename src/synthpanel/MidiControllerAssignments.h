@@ -1,29 +1,29 @@
 #pragma once
 
 /*  The panel's view of the process-wide map from MIDI controller numbers to
-    parameters and of the pending MIDI learn. The two audio-thread operations
-    only read; every change of the map, and so of the stored assignments, is
-    made on the message thread.
+    parameters and of the pending MIDI learn. The panel calls it on the message
+    thread only, controller moves included: they reach the panel there from the
+    audio source's timer.
 */
 class MidiControllerAssignments
 {
 public:
     virtual ~MidiControllerAssignments() = default;
 
-    /** Message thread: applies the stored assignments (each panel does this when built). */
+    /** Applies the stored assignments (each panel does this when built). */
     virtual void loadAssignments() = 0;
 
-    /** Any thread: the parameter bound to a controller 0..127, -1 when free. */
+    /** The parameter bound to a controller 0..127, -1 when free. */
     virtual int getParameterForController (int controllerNumber) const = 0;
 
-    /** Any thread: the parameter a pending learn will bind, -1 when no learn is pending. */
+    /** The parameter a pending learn will bind, -1 when no learn is pending. */
     virtual int getLearnParameter() const = 0;
 
-    /** Message thread: binds the controller to the parameter (freeing its previous binding),
-        stores it and ends the learn. */
+    /** Binds the controller to the parameter (freeing its previous binding), stores it and
+        ends the learn. */
     virtual void completeLearn (int controllerNumber, int parameterIndex) = 0;
 
-    /** Message thread: the operations of the controls' MIDI-learn menus. */
+    /** The operations of the controls' MIDI-learn menus. */
     virtual bool isParameterAssigned (int parameterIndex) const = 0;
     virtual void removeAssignment (int parameterIndex) = 0;
     virtual void startLearn (int parameterIndex) = 0;

@@ -1,4 +1,5 @@
-// Judges each control change against the hidden patch. Message thread only.
+// Judges each change of a control against the hidden patch and marks it; owns the switch that
+// turns compare mode on. Message thread only.
 
 #include "synthpanel/PanelCompareMode.h"
 
@@ -14,8 +15,8 @@ using P = SynthParameter;
 } // namespace
 
 PanelCompareMode::PanelCompareMode (SynthPanelControls& controlsToJudge, PanelLessonSheet& sheetToMark,
-                                    const bool& compareModeFlag, const PresetValues& target)
-    : controls (controlsToJudge), sheet (sheetToMark), compareMode (compareModeFlag), targetValues (target)
+                                    const PresetValues& target)
+    : controls (controlsToJudge), sheet (sheetToMark), targetValues (target)
 {
 }
 
@@ -29,8 +30,8 @@ void PanelCompareMode::judgeSlider (float v, FixedSlider* slider, int i)
 {
     if (! compareMode)
     {
-        if (slider->markState != 3)
-            slider->markState = slider->containsWrongValue (v) ? 2 : 0;
+        if (slider->markState != MarkState::permanent)
+            slider->markState = slider->containsWrongValue (v) ? MarkState::wrong : MarkState::none;
 
         return;
     }
@@ -68,8 +69,8 @@ void PanelCompareMode::judgeComboBox (float v, int i)
 
     if (! compareMode)
     {
-        if (box->markState != 3)
-            box->markState = box->containsWrongValue ((int) v) ? 2 : 0;
+        if (box->markState != MarkState::permanent)
+            box->markState = box->containsWrongValue ((int) v) ? MarkState::wrong : MarkState::none;
 
         return;
     }
@@ -96,7 +97,7 @@ void PanelCompareMode::judgeButton (float v, int i)
 
     if (! compareMode)
     {
-        button->markState = (int) v == button->triedValue ? 2 : 0;
+        button->markState = (int) v == button->triedValue ? MarkState::wrong : MarkState::none;
         SynthPanelControls::showStateImages (*button);
         return;
     }

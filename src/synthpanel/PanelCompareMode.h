@@ -13,9 +13,11 @@
 class PanelCompareMode
 {
 public:
-    /** `compareMode` and `targetValues` are the panel's own, read at each judgement. */
-    PanelCompareMode (SynthPanelControls& controls, PanelLessonSheet& sheet, const bool& compareMode,
-                      const PresetValues& targetValues);
+    /** `targetValues` is the panel's hidden patch, read at each judgement. */
+    PanelCompareMode (SynthPanelControls& controls, PanelLessonSheet& sheet, const PresetValues& targetValues);
+
+    /** Off at first: the challenge turns it on when a patch is submitted. */
+    void setCompareMode (bool on) noexcept { compareMode = on; }
 
     void judgeSlider (float value, FixedSlider* slider, int parameterIndex);
     void judgeComboBox (float value, int parameterIndex);
@@ -26,8 +28,8 @@ private:
 
     SynthPanelControls& controls;
     PanelLessonSheet& sheet;
-    const bool& compareMode;
     const PresetValues& targetValues;
+    bool compareMode = false;
 
     JUCE_DECLARE_NON_COPYABLE (PanelCompareMode)
 };

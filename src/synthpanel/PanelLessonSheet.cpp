@@ -1,4 +1,7 @@
-// The lesson sheet's shown, hidden and locked controls, and the right/wrong marks. Message thread only.
+// What a lesson does to the panel's controls: shows, hides, greys out and locks them as its sheet
+// says, rebuilds their menus, marks them right or wrong, keeps the values judged wrong, and freezes
+// the free knobs while the hidden patch is shown. Its state lives on the controls themselves
+// (lock and mark states, wrong values). Message thread only.
 
 #include "synthpanel/PanelLessonSheet.h"
 
@@ -14,20 +17,25 @@ namespace
 {
 using P = SynthParameter;
 
+// A lesson sheet's entry for a control or a title, as lesson files store it: left out of the
+// lesson (or missing), shown greyed out and fixed, or any other number to show it as usual.
+constexpr int kLeftOutOfLesson = 0;
+constexpr int kFixedByLesson = 2;
+
 int attributeInt (const juce::XmlElement* element, const juce::String& name)
 {
-    return element != nullptr ? element->getStringAttribute (name).getIntValue() : 0;
+    return element != nullptr ? element->getStringAttribute (name).getIntValue() : kLeftOutOfLesson;
 }
 
-/** Locks (1) or frees (0) a control the lesson left free, with its caption; a control the
-    lesson hides or fixes (2) stays as it is. The lock is set before the look, which reads it. */
+/** Locks or frees a control the lesson left free, with its caption; a control outside the
+    lesson stays as it is. The lock is set before the look, which reads it. */
 template <typename Control>
 void setFreeControlLock (Control& control, bool locked)
 {
-    if (control.lockState == 2)
+    if (control.lockState == LockState::outsideLesson)
         return;
 
-    control.lockState = locked ? 1 : 0;
+    control.lockState = locked ? LockState::locked : LockState::free;
 
     if (control.caption != nullptr)
         control.caption->setEnabled (! locked);
@@ -62,23 +70,24 @@ void PanelLessonSheet::buildComboBoxOptions (const juce::XmlElement* features, i
     const auto applyFeature = [features, gradeFlags] (auto& control)
     {
         const auto value = attributeInt (features, control.getName());
-        setCaptionVisible (&control, control.caption, value != 0);
+        const bool inLesson = value != kLeftOutOfLesson;
+        setCaptionVisible (&control, control.caption, inLesson);
         gradeFlags[control.parameterIndex] = value;
 
-        if (value == 0)
-            control.lockState = 2;
+        if (! inLesson)
+            control.lockState = LockState::outsideLesson;
 
-        return value;
+        return inLesson;
     };
 
     for (auto* slider : controls.getSliders())
     {
-        const auto value = applyFeature (*slider);
+        const bool inLesson = applyFeature (*slider);
 
         if (slider->parameterIndex == P::oscMix)
             for (auto* name : { "oscMix1Label", "oscMix2Label" })
                 if (auto* label = controls.findLabel (name))
-                    label->setVisible (value != 0);
+                    label->setVisible (inLesson);
     }
 
     if (features == nullptr || ! features->hasAttribute ("aAmp2"))
@@ -86,7 +95,7 @@ void PanelLessonSheet::buildComboBoxOptions (const juce::XmlElement* features, i
             attack->removeStepsNear (2.0f);
 
     for (auto* title : controls.getSectionTitles())
-        title->setVisible (attributeInt (features, title->getName()) != 0);
+        title->setVisible (attributeInt (features, title->getName()) != kLeftOutOfLesson);
 
     for (auto* box : controls.getComboBoxes())
         applyFeature (*box);
@@ -99,11 +108,12 @@ void PanelLessonSheet::buildComboBoxOptions (const juce::XmlElement* features, i
     {
         auto* box = controls.findComboBoxForParameter (index);
         const auto name = box->getName();
-        const bool rebuildIt = presenceIsEnough ? has (name.toRawUTF8()) : attributeInt (features, name) != 0;
+        const bool rebuildIt = presenceIsEnough ? has (name.toRawUTF8())
+                                                : attributeInt (features, name) != kLeftOutOfLesson;
 
         if (! rebuildIt)
         {
-            box->lockState = 2;
+            box->lockState = LockState::outsideLesson;
             return;
         }
 
@@ -163,7 +173,7 @@ void PanelLessonSheet::applyLessonFeatureLocks (const juce::XmlElement* features
 {
     const auto lockedByLesson = [features] (const juce::Component* control)
     {
-        return attributeInt (features, control->getName()) == 2;
+        return attributeInt (features, control->getName()) == kFixedByLesson;
     };
 
     for (auto* slider : controls.getSliders())
@@ -178,7 +188,7 @@ void PanelLessonSheet::applyLessonFeatureLocks (const juce::XmlElement* features
             SynthLookAndFeel::setEnvelopeHighlight (slider->getName(), false);
 
         slider->setEnabled (false);
-        slider->lockState = 2;
+        slider->lockState = LockState::outsideLesson;
 
         if (slider->caption != nullptr)
             slider->caption->setEnabled (false);
@@ -197,7 +207,7 @@ void PanelLessonSheet::applyLessonFeatureLocks (const juce::XmlElement* features
         box->alpha = 0.2f;
         box->setAlpha (0.2f);
         box->setEnabled (false);
-        box->lockState = 2;
+        box->lockState = LockState::outsideLesson;
 
         if (box->caption != nullptr)
             box->caption->setEnabled (false);
@@ -209,7 +219,7 @@ void PanelLessonSheet::applyLessonFeatureLocks (const juce::XmlElement* features
             continue;
 
         button->setEnabled (false);
-        button->lockState = 2;
+        button->lockState = LockState::outsideLesson;
 
         if (button->caption != nullptr)
             button->caption->setEnabled (false);
@@ -240,21 +250,21 @@ void PanelLessonSheet::unlockAllControls()
 
 void PanelLessonSheet::markControl (int i, bool correct)
 {
-    const int mark = correct ? 1 : 2;
+    const auto mark = correct ? MarkState::correct : MarkState::wrong;
 
     if (auto* slider = controls.findSliderForParameter (i))
     {
-        if (slider->lockState == 0)
+        if (slider->lockState == LockState::free)
             slider->setMark (mark);
     }
     else if (auto* box = controls.findComboBoxForParameter (i))
     {
-        if (box->lockState == 0)
+        if (box->lockState == LockState::free)
             box->setMark (mark);
     }
     else if (auto* button = controls.findButtonForParameter (i))
     {
-        if (button->lockState == 0)
+        if (button->lockState == LockState::free)
         {
             button->markState = mark;
             SynthPanelControls::showStateImages (*button);
@@ -288,8 +298,8 @@ void PanelLessonSheet::compareAllWithTarget (PatchGraderInterface& grader, const
         {
             slider->addWrongValue ((float) slider->getValue());
 
-            if (slider->markState != 3)
-                slider->markState = 2;
+            if (slider->markState != MarkState::permanent)
+                slider->markState = MarkState::wrong;
 
             slider->repaint();
         }
@@ -308,8 +318,8 @@ void PanelLessonSheet::compareAllWithTarget (PatchGraderInterface& grader, const
         {
             box->addWrongValue (chosen);
 
-            if (box->markState != 3)
-                box->markState = 2;
+            if (box->markState != MarkState::permanent)
+                box->markState = MarkState::wrong;
 
             box->repaint();
         }
@@ -326,7 +336,7 @@ void PanelLessonSheet::compareAllWithTarget (PatchGraderInterface& grader, const
         if (grader.isParameterActive (i, true))
         {
             button->triedValue = state;
-            button->markState = 2;
+            button->markState = MarkState::wrong;
             SynthPanelControls::showStateImages (*button);
             button->repaint();
         }
@@ -336,16 +346,16 @@ void PanelLessonSheet::compareAllWithTarget (PatchGraderInterface& grader, const
 void PanelLessonSheet::clearMarks()
 {
     for (auto* slider : controls.getSliders())
-        if (slider->markState != 3)
-            slider->markState = 0;
+        if (slider->markState != MarkState::permanent)
+            slider->markState = MarkState::none;
 
     for (auto* box : controls.getComboBoxes())
-        if (box->markState != 3)
-            box->markState = 0;
+        if (box->markState != MarkState::permanent)
+            box->markState = MarkState::none;
 
     for (auto* button : controls.getButtons())
     {
-        button->markState = 0;
+        button->markState = MarkState::none;
         SynthPanelControls::showStateImages (*button);
     }
 
@@ -378,7 +388,7 @@ void PanelLessonSheet::showFreeKnobsAt (const PresetValues& values, bool draggab
 {
     for (auto* slider : controls.getSliders())
     {
-        if (slider->lockState != 0)
+        if (slider->lockState != LockState::free)
             continue;
 
         slider->dragEnabled = draggable;

@@ -1,11 +1,14 @@
-// MIDI controllers and MIDI learn of the panel. The audio thread calls
-// isControlAvailableForController and receive; all else runs on the message thread.
+// MIDI controllers and MIDI learn of the panel: the bindings the learn menus change, and the
+// controller moves the audio source's timer hands over, applied on the next message-loop pass.
+// Message thread only.
 
 #include "synthpanel/PanelMidiControllers.h"
 
 #include "controls/FixedSlider.h"
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
+
+#include <utility>
 
 namespace
 {
@@ -39,14 +42,6 @@ void PanelMidiControllers::startLearn (int parameterIndex)
 }
 
 //==============================================================================
-bool PanelMidiControllers::isControlAvailableForController (int controllerNumber) const
-{
-    if (! isControllerNumber (controllerNumber))
-        return false;
-
-    return controls.isParameterAvailable (midiMap->getParameterForController (controllerNumber));
-}
-
 bool PanelMidiControllers::receive (int controllerNumber, int value)
 {
     if (! isControllerNumber (controllerNumber))
@@ -58,8 +53,8 @@ bool PanelMidiControllers::receive (int controllerNumber, int value)
 
     if (learnParameter >= 0)
     {
-        // The binding itself is made on the message thread; this message already moves the control.
-        pendingLearn.store ((controllerNumber << 8) | learnParameter);
+        // The binding is made on the next pass with the move; this message already moves the control.
+        pendingLearn = (controllerNumber << 8) | learnParameter;
         parameter = learnParameter;
         learning = true;
     }
@@ -67,20 +62,19 @@ bool PanelMidiControllers::receive (int controllerNumber, int value)
     if (! controls.isParameterAvailable (parameter))
         return learning;
 
-    // Controller and value travel in one word, so the message thread never sees half a pair.
-    pendingControllerMove.store ((controllerNumber << 8) | juce::jlimit (0, 127, value));
+    pendingControllerMove = (controllerNumber << 8) | juce::jlimit (0, 127, value);
     return true;
 }
 
 //==============================================================================
 void PanelMidiControllers::deliverPending (bool hiddenPatchShown)
 {
-    const auto learn = pendingLearn.exchange (-1);
+    const auto learn = std::exchange (pendingLearn, kNothingPending);
 
     if (learn >= 0)
         midiMap->completeLearn (learn >> 8, learn & 0xff);
 
-    const auto move = pendingControllerMove.exchange (-1);
+    const auto move = std::exchange (pendingControllerMove, kNothingPending);
 
     if (move < 0 || hiddenPatchShown)
         return;

@@ -3,17 +3,16 @@
 #include "synthpanel/MidiControllerAssignments.h"
 #include "synthpanel/SynthPanelControls.h"
 
-#include <atomic>
 #include <memory>
 
 /*  MIDI controllers and MIDI learn for the panel: which controller moves which
     control, learning a controller for a control, and moving the control when
     its controller turns.
 
-    The audio thread calls isControlAvailableForController and receive: they
-    only read, and hand the controller move (and a learn completion) over in one
-    atomic word each. Everything else, including deliverPending, runs on the
-    message thread.
+    Message thread only. A controller move arrives through receive, which the
+    panel calls when the audio source's timer hands the move over (see
+    SynthComponent::handleMidiController); the panel's next message-loop pass
+    applies it through deliverPending.
 */
 class PanelMidiControllers
 {
@@ -25,8 +24,6 @@ public:
     void removeAssignment (int parameterIndex);
     void startLearn (int parameterIndex);
 
-    // Audio thread.
-    bool isControlAvailableForController (int controllerNumber) const;
     /** Takes a controller move; true when there is something for deliverPending to do. */
     bool receive (int controllerNumber, int value);
 
@@ -35,16 +32,19 @@ public:
     void deliverPending (bool hiddenPatchShown);
 
 private:
+    static constexpr int kNothingPending = -1;
+
     void moveControl (int parameterIndex, int value);
 
     SynthPanelControls& controls;
     std::unique_ptr<MidiControllerAssignments> ownMidiMap;
     MidiControllerAssignments* midiMap;
 
-    // The pending controller move and learn completion, each packed into one word
-    // (controller << 8 | value, or controller << 8 | parameter); -1 when empty.
-    std::atomic<int> pendingControllerMove { -1 };
-    std::atomic<int> pendingLearn { -1 };
+    // The controller move and the learn completion waiting for deliverPending, each packed
+    // into one number (controller << 8 | value, or controller << 8 | parameter). A later
+    // move replaces one still waiting.
+    int pendingControllerMove = kNothingPending;
+    int pendingLearn = kNothingPending;
 
     JUCE_DECLARE_NON_COPYABLE (PanelMidiControllers)
 };

@@ -54,7 +54,8 @@ void PresetHandler::applyValues (const PresetValues& values)
 
 void PresetHandler::applyTargetValues()
 {
-    const auto values = panel->targetValues;
+    PresetValues values {};
+    panel->getTargetValues (values.data());
     applyValues (values);
 }
 
@@ -76,7 +77,7 @@ bool PresetHandler::loadInto (const juce::File& file, bool asTarget, bool asUser
     applyPreset (xml.get(), values);
 
     if (asTarget)
-        panel->targetValues = values;
+        panel->setTargetValues (values.data());
     else if (asUserValues)
         panel->setCurrentValues (values.data());
 
@@ -122,7 +123,7 @@ void PresetHandler::browseForPreset()
     if (file == juce::File())
         return;
 
-    if (panel->showingHiddenPatch == 1)
+    if (panel->isShowingHiddenPatch())
         loadTargetPreset (file.getFullPathName());
     else
         loadPresetFromPath (file.getFullPathName());
@@ -198,6 +199,6 @@ bool PresetHandler::resetSynth (bool askFirst)
     PresetValues values {};
     applyPreset (xml.get(), values);
     panel->setCurrentValues (values.data());
-    panel->savedVoiceCount = 2;
+    panel->resetSavedVoiceCount();
     return true;
 }

@@ -1,3 +1,7 @@
+// The synthesizer panel as a whole: wires its parts (controls, lesson sheet, compare mode, MIDI
+// controllers) to each other and to the synthesizer, and owns the user's and the hidden patch,
+// the voice-mode upkeep and the reading and writing of whole patches. Message thread only.
+
 #include "synthpanel/SynthComponent.h"
 
 #include "controls/ComboImageBox.h"
@@ -115,7 +119,7 @@ void SynthComponent::buttonClicked (juce::Button* clicked)
     applyVoiceModeToVoiceCount (value, index, juce::sendNotification);
     judge.judgeButton (value, index);
 
-    if (showingHiddenPatch == 0)
+    if (! showingHiddenPatch)
         currentValues[(size_t) index] = value;
 }
 
@@ -135,7 +139,7 @@ void SynthComponent::sliderValueChanged (juce::Slider* changed)
     updatePulseIcon (value, index);
     judge.judgeSlider (value, slider, index);
 
-    if (showingHiddenPatch == 0)
+    if (! showingHiddenPatch)
         currentValues[(size_t) index] = value;
 }
 
@@ -155,7 +159,7 @@ void SynthComponent::comboBoxChanged (juce::ComboBox* changed)
     applyComboSideEffects (value, index);
     judge.judgeComboBox (value, index);
 
-    if (showingHiddenPatch == 0)
+    if (! showingHiddenPatch)
         currentValues[(size_t) index] = value;
 }
 
@@ -181,7 +185,7 @@ void SynthComponent::applyVoiceModeToVoiceCount (float value, int index, juce::N
 
         voiceCount->setItemEnabled (1, false);
 
-        if (showingHiddenPatch == 0)
+        if (! showingHiddenPatch)
             voiceCount->setSelectedId (savedVoiceCount, notification);
     }
 }
@@ -190,7 +194,9 @@ void SynthComponent::applyComboSideEffects (float value, int index)
 {
     if (index == P::voiceCount)
     {
-        if (auto* poly = findButtonForParameter (P::poly); poly != nullptr && poly->getToggleState() && showingHiddenPatch == 0)
+        auto* poly = findButtonForParameter (P::poly);
+
+        if (poly != nullptr && poly->getToggleState() && ! showingHiddenPatch)
             savedVoiceCount = (int) value;
     }
     else if (index == P::velDest && owner != nullptr)
@@ -237,26 +243,23 @@ void SynthComponent::startMidiLearn (int parameterIndex)
 }
 
 //==============================================================================
-bool SynthComponent::isControlAvailableForController (int controllerNumber)
-{
-    return midiControllers.isControlAvailableForController (controllerNumber);
-}
-
 void SynthComponent::handleMidiController (int controllerNumber, int value)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (midiControllers.receive (controllerNumber, value))
         triggerAsyncUpdate();
 }
 
 void SynthComponent::handleAsyncUpdate()
 {
-    midiControllers.deliverPending (showingHiddenPatch != 0);
+    midiControllers.deliverPending (showingHiddenPatch);
 }
 
 //==============================================================================
-float SynthComponent::valueForControl (int lockState, int parameterIndex, const float* values) const
+float SynthComponent::valueForControl (LockState lockState, int parameterIndex, const float* values) const
 {
-    return lockState == 2 ? targetValues[(size_t) parameterIndex] : values[parameterIndex];
+    return lockState == LockState::outsideLesson ? targetValues[(size_t) parameterIndex] : values[parameterIndex];
 }
 
 void SynthComponent::getCurrentValues (float* values) const
@@ -281,7 +284,12 @@ void SynthComponent::setCurrentValues (const float* values)
     std::copy (values, values + kParameterCount, currentValues.begin());
 }
 
-void SynthComponent::applyValues (const float* values, bool)
+void SynthComponent::setTargetValues (const float* values)
+{
+    std::copy (values, values + kParameterCount, targetValues.begin());
+}
+
+void SynthComponent::applyValues (const float* values)
 {
     for (auto* slider : controls.getSliders())
     {
@@ -366,15 +374,15 @@ std::unique_ptr<juce::XmlElement> SynthComponent::createPresetXml() const
 void SynthComponent::writeValuesToXml (juce::XmlElement& element) const
 {
     for (auto* slider : controls.getSliders())
-        if (slider->lockState != 2)
+        if (slider->lockState != LockState::outsideLesson)
             element.setAttribute (slider->getName(), PresetFile::formatSliderValue (slider->parameterIndex, slider->getValue()));
 
     for (auto* box : controls.getComboBoxes())
-        if (box->lockState != 2)
+        if (box->lockState != LockState::outsideLesson)
             element.setAttribute (box->getName(), box->getSelectedId());
 
     for (auto* button : controls.getButtons())
-        if (button->lockState != 2)
+        if (button->lockState != LockState::outsideLesson)
             element.setAttribute (button->getName(), button->getToggleState() ? "1" : "0");
 }
 
@@ -448,6 +456,11 @@ void SynthComponent::setValuePopupsEnabled (bool on)
 }
 
 //==============================================================================
+void SynthComponent::setCompareMode (bool on)
+{
+    judge.setCompareMode (on);
+}
+
 void SynthComponent::buildComboBoxOptions (const juce::XmlElement* features, int* gradeFlags)
 {
     sheet.buildComboBoxOptions (features, gradeFlags);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/LockState.h"
 #include "controls/MidiLearnHandler.h"
 #include "controls/RadioGroupHandler.h"
 #include "engine/SynthOwner.h"
@@ -35,9 +36,9 @@ class FixedSlider;
     judging changes PanelCompareMode's, MIDI controllers and learn
     PanelMidiControllers'. The pictures (SynthPanelImages) are the panel's own.
 
-    Message thread only, except handleMidiController and
-    isControlAvailableForController, which the audio thread calls: they only read
-    and hand the controller move over to the message thread in one atomic word.
+    Message thread only. A MIDI controller reaches the panel there as well: the
+    audio source's timer (SynthAudioSource::serviceAudioThreadEvents) hands the
+    latest controller move to the synth host, which calls handleMidiController.
 */
 class SynthComponent : public juce::Component,
                        public juce::ComboBox::Listener,
@@ -71,15 +72,19 @@ public:
     // Judging.
     void markControl (int parameterIndex, bool correct);
 
-    // MIDI controllers (audio thread).
-    bool isControlAvailableForController (int controllerNumber);
+    /** Message thread, from the audio source's timer through the synth host: completes a
+        pending MIDI learn and moves the controller's control on the next message-loop pass,
+        when that control is shown and free and the hidden patch is not shown. */
     void handleMidiController (int controllerNumber, int value);
 
     // Whole patches.
     void getCurrentValues (float* values) const;
     void getTargetValues (float* values) const;
     void setCurrentValues (const float* values);
-    void applyValues (const float* values, bool unused = false);
+    /** The hidden patch of a challenge, which value operations answer for the controls
+        outside the lesson and compare mode judges against. */
+    void setTargetValues (const float* values);
+    void applyValues (const float* values);
     void readPresetValues (const juce::XmlElement* element, float* values) const;
     std::unique_ptr<juce::XmlElement> createPresetXml() const;
     void writeValuesToXml (juce::XmlElement& element) const;
@@ -93,10 +98,19 @@ public:
     MyComboBox* findComboBoxForParameter (int parameterIndex) const;
     void applyKnobDragSensitivity();
     void setKnobNotches (bool on);
+    bool areKnobNotchesOn() const noexcept { return knobNotches; }
     void hideValuePopups();
     void setValuePopupsEnabled (bool on);
 
     // Lessons and challenges.
+    /** While on, every change of a control is judged against the hidden patch and marked. */
+    void setCompareMode (bool on);
+    /** While the hidden patch is shown the controls' changes are not the user's patch,
+        poly mode does not restore the saved voice count and MIDI controllers move nothing. */
+    void setShowingHiddenPatch (bool shown) noexcept { showingHiddenPatch = shown; }
+    bool isShowingHiddenPatch() const noexcept { return showingHiddenPatch; }
+    /** Poly mode restores two voices again, as on a new panel (a reset of the synthesizer does this). */
+    void resetSavedVoiceCount() noexcept { savedVoiceCount = kFirstSavedVoiceCount; }
     void buildComboBoxOptions (const juce::XmlElement* features, int* gradeFlags);
     void applyLessonFeatureLocks (const juce::XmlElement* features);
     void lockControl (int parameterIndex);
@@ -116,24 +130,25 @@ public:
     const std::vector<MyButton*>& getButtons() const noexcept { return controls.getButtons(); }
     const std::vector<SynthLabel*>& getSectionTitles() const noexcept { return controls.getSectionTitles(); }
 
-    bool compareMode = false;
-    bool knobNotches = true;
-    int savedVoiceCount = 2;
-    int showingHiddenPatch = 0;
-    PresetValues targetValues {};
-    PresetValues currentValues {};
-
 private:
+    static constexpr int kFirstSavedVoiceCount = 2;
+
     void applyVoiceModeToVoiceCount (float value, int parameterIndex, juce::NotificationType notification);
     void applyComboSideEffects (float value, int parameterIndex);
     void updatePulseIcon (float pulseWidth, int parameterIndex);
-    float valueForControl (int lockState, int parameterIndex, const float* values) const;
+    float valueForControl (LockState lockState, int parameterIndex, const float* values) const;
+
+    bool knobNotches = true;
+    int savedVoiceCount = kFirstSavedVoiceCount;
+    bool showingHiddenPatch = false;
+    PresetValues targetValues {};     // the hidden patch
+    PresetValues currentValues {};    // the user's patch, as the controls' changes and loads left it
 
     SynthOwner* owner;
     juce::Font titleFont;
     SynthPanelControls controls;
     PanelLessonSheet sheet { *this, controls, *this };
-    PanelCompareMode judge { controls, sheet, compareMode, targetValues };
+    PanelCompareMode judge { controls, sheet, targetValues };
     PanelMidiControllers midiControllers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthComponent)

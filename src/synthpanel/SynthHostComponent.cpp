@@ -217,6 +217,7 @@ void SynthHostComponent::wheelMoved (const juce::String& wheelName, int value)
 
 void SynthHostComponent::midiControllerMoved (int controllerNumber, int, int value)
 {
+    // Message thread: the audio source's timer hands the move over (serviceAudioThreadEvents).
     if (panel != nullptr)
         panel->handleMidiController (controllerNumber, value);
 }

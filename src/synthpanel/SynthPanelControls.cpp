@@ -1,5 +1,5 @@
-// Builds the panel's children from the layout table and finds them again. Message thread only,
-// but isParameterAvailable, which the audio thread reads.
+// Builds the panel's children from the layout table, places them and finds them again; keeps the
+// two radio groups. Message thread only.
 
 #include "synthpanel/SynthPanelControls.h"
 
@@ -398,28 +398,27 @@ bool SynthPanelControls::isRadioButton (int parameterIndex)
 }
 
 //==============================================================================
-int SynthPanelControls::lockStateOf (const juce::Component& control)
+bool SynthPanelControls::isFree (const juce::Component& control)
 {
     if (auto* slider = dynamic_cast<const MySlider*> (&control))
-        return slider->lockState;
+        return slider->lockState == LockState::free;
 
     if (auto* box = dynamic_cast<const MyComboBox*> (&control))
-        return box->lockState;
+        return box->lockState == LockState::free;
 
     if (auto* button = dynamic_cast<const MyButton*> (&control))
-        return button->lockState;
+        return button->lockState == LockState::free;
 
-    return -1;
+    return false;
 }
 
 bool SynthPanelControls::isParameterAvailable (int parameterIndex) const
 {
-    // Runs on the audio thread as well: no allocation, only reads.
     if (parameterIndex < 0 || parameterIndex >= kParameterCount)
         return false;
 
     const auto* control = controlsByIndex[(size_t) parameterIndex];
-    return control != nullptr && lockStateOf (*control) == 0 && control->isVisible();
+    return control != nullptr && isFree (*control) && control->isVisible();
 }
 
 void SynthPanelControls::showStateImages (MyButton& button)

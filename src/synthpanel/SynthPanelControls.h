@@ -20,9 +20,8 @@ class FixedSlider;
     children (they borrow the panel's pictures) and finds them by parameter or
     name; keeps the two radio groups (LFO mode, voice mode) acting as one switch.
 
-    Built and changed on the message thread. isParameterAvailable is also read
-    from the audio thread: it only reads what building fixed and the controls'
-    lock and visibility flags.
+    Message thread only, isParameterAvailable included: MIDI controller moves
+    ask it there, on their way from the audio source's timer to the panel.
 */
 class SynthPanelControls
 {
@@ -53,7 +52,7 @@ public:
     const std::vector<MyButton*>& getRadioGroupOf (int parameterIndex) const;
     static bool isRadioButton (int parameterIndex);
 
-    /** The control of the parameter exists, is shown and is not locked. */
+    /** The control of the parameter exists, is shown and is free (a MIDI controller may move it). */
     bool isParameterAvailable (int parameterIndex) const;
 
     /** Shows a switch's on or off pictures as its toggle state says. */
@@ -73,7 +72,7 @@ private:
     std::unique_ptr<juce::Component> createControl (const juce::String& name, int index, SynthPanelImages& images);
     void attachControlLabels();
     void collectControls();
-    static int lockStateOf (const juce::Component& control);
+    static bool isFree (const juce::Component& control);
 
     std::vector<std::unique_ptr<juce::Component>> children;   // creation order
     std::vector<FixedSlider*> sliders;

@@ -1,3 +1,6 @@
+// The panel's make-up as data: each control's kind, class, place, pictures, notches or menu items
+// and caption, the free labels and titles, and the order of creation. Built once, read only.
+
 #include "synthpanel/SynthPanelLayout.h"
 
 #include "engine/SynthParameters.h"

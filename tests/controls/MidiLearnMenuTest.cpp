@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ControlStatePrinting.h"
 #include "ControlTestSupport.h"
 #include "controls/FixedSlider.h"
 #include "controls/MidiLearnHandler.h"
@@ -67,9 +68,11 @@ TEST (MidiLearnMenu, OffersLearnOrRemoveEnabledOnlyForFreeControls)
     LearningPanel panel;
     panel.bound.add (12);
 
-    struct Case { int parameter; int lock; const char* text; bool enabled; };
-    for (const auto& c : { Case { 5, 0, "MIDI Learn", true }, Case { 12, 0, "Remove MIDI", true },
-                           Case { 5, 1, "MIDI Learn", false }, Case { 12, 2, "Remove MIDI", false } })
+    using L = LockState;
+    struct Case { int parameter; LockState lock; const char* text; bool enabled; };
+    for (const auto& c : { Case { 5, L::free, "MIDI Learn", true }, Case { 12, L::free, "Remove MIDI", true },
+                           Case { 5, L::locked, "MIDI Learn", false },
+                           Case { 12, L::outsideLesson, "Remove MIDI", false } })
     {
         bool enabled = ! c.enabled;
         EXPECT_EQ (itemText (MidiLearnMenu::createMenu (&panel, c.parameter, c.lock), enabled), c.text);
@@ -77,7 +80,7 @@ TEST (MidiLearnMenu, OffersLearnOrRemoveEnabledOnlyForFreeControls)
     }
 
     bool enabled = true;
-    EXPECT_EQ (itemText (MidiLearnMenu::createMenu (nullptr, 5, 0), enabled), "MIDI Learn");
+    EXPECT_EQ (itemText (MidiLearnMenu::createMenu (nullptr, 5, L::free), enabled), "MIDI Learn");
     EXPECT_FALSE (enabled);
 }
 
@@ -119,14 +122,14 @@ TEST (MidiLearnMenu, ButtonsAndBoxesOfferItTooButNotWhileLocked)
     MyComboBox box ("voiceCount", nullptr, "dark");
     box.addItem ("1", 1);
     box.parameterIndex = 30;
-    box.lockState = 1;
+    box.lockState = LockState::locked;
     panel.addAndMakeVisible (box);
     box.setBounds (50, 10, 52, 21);
 
     ASSERT_TRUE (rightClickAndChoose (box));
     EXPECT_EQ (panel.learning, 0);   // the greyed entry cannot be chosen
 
-    box.lockState = 0;
+    box.lockState = LockState::free;
     ASSERT_TRUE (rightClickAndChoose (box));
     EXPECT_EQ (panel.learning, 30);
 }

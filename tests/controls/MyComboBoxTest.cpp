@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ControlStatePrinting.h"
 #include "ControlTestSupport.h"
 #include "controls/ComboImageBox.h"
 #include "controls/CustomBox.h"
@@ -74,9 +75,11 @@ TEST (MyComboBox, MarksWrongValuesLookAndBounds)
     MyComboBox light ("videoSpeed", pictures.backgrounds, "light");
     EXPECT_EQ (light.arrowImage.getBounds(), juce::Rectangle<int> (13, 15));
 
-    struct Case { int set; int kept; juce::Colour shown; };
-    for (const auto& c : { Case { 1, 1, juce::Colours::green }, Case { 2, 2, juce::Colours::red },
-                           Case { 3, 3, juce::Colours::grey }, Case { 1, 3, juce::Colours::grey } })
+    struct Case { MarkState set; MarkState kept; juce::Colour shown; };
+    for (const auto& c : { Case { MarkState::correct, MarkState::correct, juce::Colours::green },
+                           Case { MarkState::wrong, MarkState::wrong, juce::Colours::red },
+                           Case { MarkState::permanent, MarkState::permanent, juce::Colours::grey },
+                           Case { MarkState::correct, MarkState::permanent, juce::Colours::grey } })
     {
         box.setMark (c.set);
         EXPECT_EQ (box.markState, c.kept);
@@ -92,7 +95,7 @@ TEST (MyComboBox, MarksWrongValuesLookAndBounds)
     box.setUnlockedLook (false);
     EXPECT_FLOAT_EQ (box.getAlpha(), 0.2f);
     EXPECT_FALSE (box.isEnabled());
-    box.lockState = 1;
+    box.lockState = LockState::locked;
     box.setUnlockedLook (true);
     EXPECT_FLOAT_EQ (box.getAlpha(), 1.0f);
     EXPECT_FALSE (box.isEnabled());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ControlStatePrinting.h"
 #include "ControlTestSupport.h"
 #include "controls/DBSlider.h"
 #include "controls/MySlider.h"
@@ -289,9 +290,11 @@ TEST (MySlider, FaceFollowsTheMarkAndPermanentMarkStays)
     knob.setTopLeftAtImageSize (7, 9);
     EXPECT_EQ (knob.getBounds(), juce::Rectangle<int> (7, 9, 38, 40));
 
-    struct Case { int set; int kept; juce::Colour shown; };
-    for (const auto& c : { Case { 2, 2, juce::Colours::red }, Case { 1, 1, juce::Colours::green },
-                           Case { 3, 3, juce::Colours::grey }, Case { 0, 3, juce::Colours::grey } })
+    struct Case { MarkState set; MarkState kept; juce::Colour shown; };
+    for (const auto& c : { Case { MarkState::wrong, MarkState::wrong, juce::Colours::red },
+                           Case { MarkState::correct, MarkState::correct, juce::Colours::green },
+                           Case { MarkState::permanent, MarkState::permanent, juce::Colours::grey },
+                           Case { MarkState::none, MarkState::permanent, juce::Colours::grey } })
     {
         knob.setMark (c.set);
         EXPECT_EQ (knob.markState, c.kept);
@@ -325,12 +328,12 @@ TEST (MySlider, LockedLookFadesAndOnlyAFreeControlIsReenabled)
     EXPECT_FLOAT_EQ (knob.getAlpha(), 0.2f);
     EXPECT_FALSE (knob.isEnabled());
 
-    knob.lockState = 2;
+    knob.lockState = LockState::outsideLesson;
     knob.setUnlockedLook (true);
     EXPECT_FLOAT_EQ (knob.getAlpha(), 1.0f);
     EXPECT_FALSE (knob.isEnabled());
 
-    knob.lockState = 0;
+    knob.lockState = LockState::free;
     knob.setUnlockedLook (true);
     EXPECT_TRUE (knob.isEnabled());
 

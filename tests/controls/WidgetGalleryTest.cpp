@@ -36,6 +36,8 @@ namespace
 {
     const juce::Colour kSilver (0xffd5d8dc);
     const juce::Colour kCaption (0xff202226);
+    // The marks in the order of their picture tables, as the sheet numbers them under each widget.
+    const MarkState kGalleryMarks[] = { MarkState::none, MarkState::correct, MarkState::wrong, MarkState::permanent };
 
     struct PanelPictures
     {
@@ -131,7 +133,8 @@ namespace
     };
 
     template <typename SliderType>
-    std::unique_ptr<SliderType> knob (const juce::String& name, juce::Image* faces, double value, int mark = 0)
+    std::unique_ptr<SliderType> knob (const juce::String& name, juce::Image* faces, double value,
+                                      MarkState mark = MarkState::none)
     {
         auto s = std::make_unique<SliderType> (name, std::vector<float> { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f });
         s->setSliderStyle (juce::Slider::RotaryVerticalDrag);
@@ -142,7 +145,8 @@ namespace
         return s;
     }
 
-    std::unique_ptr<MySlider> fader (const juce::String& name, juce::Image* slots, double value, int mark = 0)
+    std::unique_ptr<MySlider> fader (const juce::String& name, juce::Image* slots, double value,
+                                     MarkState mark = MarkState::none)
     {
         auto s = std::make_unique<MySlider> (name);
         s->setSliderStyle (juce::Slider::LinearVertical);
@@ -222,7 +226,7 @@ TEST (WidgetGallery, RendersEveryWidgetInEachState)
         }
         for (int mark : { 1, 2, 3 })
         {
-            auto& k = gallery.add (knob<ZeroToOneSlider> (size.first, size.second, 0.75, mark), {}, {});
+            auto& k = gallery.add (knob<ZeroToOneSlider> (size.first, size.second, 0.75, kGalleryMarks[mark]), {}, {});
             k.setTopLeftAtImageSize (x, 32);
             gallery.label ("mark " + juce::String (mark), { x - 10, k.getBottom() + 2, k.getWidth() + 20, 12 }, 10.0f);
             keep (k);
@@ -280,7 +284,8 @@ TEST (WidgetGallery, RendersEveryWidgetInEachState)
     const char* faderNames[] = { "aAmpEnv", "dAmpEnv", "sAmpEnv", "rAmpEnv", "aFilEnv", "dFilEnv" };
     for (int i = 0; i < 6; ++i)
     {
-        auto& f = gallery.add (fader (faderNames[i], pictures.fader, 0.2 * i, i == 4 ? 1 : (i == 5 ? 2 : 0)), {}, {});
+        const auto mark = kGalleryMarks[i == 4 ? 1 : (i == 5 ? 2 : 0)];
+        auto& f = gallery.add (fader (faderNames[i], pictures.fader, 0.2 * i, mark), {}, {});
         f.setTopLeftAtImageSize (x, 186);
         gallery.label (faderNames[i], { x - 15, f.getBottom() + 2, 50, 12 }, 10.0f);
         keep (f);
@@ -310,7 +315,7 @@ TEST (WidgetGallery, RendersEveryWidgetInEachState)
             b.setBoundsToImage (x, 290);
             b.setVisible (true);
             b.setToggleStateAndImages (on, juce::dontSendNotification);
-            b.setMark (mark);
+            b.setMark (kGalleryMarks[mark]);
             gallery.label ((on ? "on " : "off ") + juce::String (mark), { x - 10, 315, 40, 12 }, 10.0f);
             keep (b);
             x += 40;
@@ -362,8 +367,9 @@ TEST (WidgetGallery, RendersEveryWidgetInEachState)
         Learning learning;
         int menuX = 800;
         gallery.label ("menus:", { 760, 429, 40, 14 }, 11.0f, false, juce::Justification::centredLeft);
-        for (const auto& menu : { MidiLearnMenu::createMenu (&learning, 5, 0), MidiLearnMenu::createMenu (&learning, 20, 0),
-                                  MidiLearnMenu::createMenu (&learning, 5, 1) })
+        for (const auto& menu : { MidiLearnMenu::createMenu (&learning, 5, LockState::free),
+                                  MidiLearnMenu::createMenu (&learning, 20, LockState::free),
+                                  MidiLearnMenu::createMenu (&learning, 5, LockState::locked) })
         {
             const auto picture = pictureOfMenu (menu);
             ASSERT_TRUE (picture.isValid());
@@ -398,7 +404,7 @@ TEST (WidgetGallery, RendersEveryWidgetInEachState)
             box.addItem (boxTexts[size], 1);
             box.setSelectedId (1, juce::dontSendNotification);
             box.showArrow = true;
-            box.setMark (mark);
+            box.setMark (kGalleryMarks[mark]);
             box.setColour (juce::ComboBox::textColourId, kCaption);
             box.setBoundsToImage (x, 428);
             keep (box);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ControlStatePrinting.h"
 #include "ControlTestSupport.h"
 #include "controls/BackgroundComponent.h"
 #include "controls/BackgroundSliver.h"
@@ -164,9 +165,11 @@ TEST (MyButton, PicturesFollowStateAndMarkWithPermanentMarkBounded)
     button.setToggleStateAndImages (true, juce::dontSendNotification);
     EXPECT_EQ (button.getNormalImage(), pictures.table[0]);
 
-    struct Case { int mark; bool on; int entry; };
-    for (const auto& c : { Case { 1, true, 1 }, Case { 2, true, 2 }, Case { 2, false, 5 }, Case { 0, false, 3 },
-                           Case { 3, true, 0 }, Case { 3, false, 3 } })
+    using M = MarkState;
+    struct Case { MarkState mark; bool on; int entry; };
+    for (const auto& c : { Case { M::correct, true, 1 }, Case { M::wrong, true, 2 }, Case { M::wrong, false, 5 },
+                           Case { M::none, false, 3 }, Case { M::permanent, true, 0 },
+                           Case { M::permanent, false, 3 } })
     {
         button.setToggleStateAndImages (c.on, juce::sendNotificationAsync);
         button.setMark (c.mark);

@@ -72,7 +72,7 @@ TEST_F (ChallengeAudioJack, TheClipSoundsWithEitherPatchAndRestartsOnASwitch)
     LessonShell::click (challenge.findButton ("myPatchButton"));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! challenge.isSwitchPending(); }));
     EXPECT_TRUE (source->playing.load()) << "the clip goes on";
-    EXPECT_EQ (challenge.getSynthHost().getSynthComponent()->showingHiddenPatch, 0);
+    EXPECT_FALSE (challenge.getSynthHost().getSynthComponent()->isShowingHiddenPatch());
     const auto own = listen (recorder, 0.8);
     EXPECT_GT (own.first, 0.01) << "now with the user's patch";
     std::printf ("hidden patch: rms %.4f, brightness %.4f; own patch: rms %.4f, brightness %.4f\n", hidden.first,

@@ -43,10 +43,10 @@ TEST (ChallengeKeysRealInput, KeysDriveTheChallengeFromTheKeyboardFocus)
         return false;
     };
 
-    ASSERT_EQ (panel->showingHiddenPatch, 1);
-    EXPECT_TRUE (press ("x", [&] { return panel->showingHiddenPatch == 0 && ! challenge.isSwitchPending(); }));
-    EXPECT_FALSE (press ("shift+x", [&] { return panel->showingHiddenPatch == 1; }, 1)) << "not with a modifier";
-    EXPECT_TRUE (press ("x", [&] { return panel->showingHiddenPatch == 1 && ! challenge.isSwitchPending(); }));
+    ASSERT_TRUE (panel->isShowingHiddenPatch());
+    EXPECT_TRUE (press ("x", [&] { return ! panel->isShowingHiddenPatch() && ! challenge.isSwitchPending(); }));
+    EXPECT_FALSE (press ("shift+x", [&] { return panel->isShowingHiddenPatch(); }, 1)) << "not with a modifier";
+    EXPECT_TRUE (press ("x", [&] { return panel->isShowingHiddenPatch() && ! challenge.isSwitchPending(); }));
 
     const bool looping = source->loopPlayback.load();
     EXPECT_TRUE (press ("c", [&] { return source->loopPlayback.load() != looping; }));

@@ -704,7 +704,7 @@ TEST_F (CourseContentTest, EveryVideoOpensInLibvlcWithItsLength)
 // A student hears the teacher as loud as the examples: in every video the narration
 // and the clips (where the manifest says they sound, each joined without the rest)
 // lie within 2 LU of each other (EBU R128, as ffmpeg measures the decoded sound),
-// and the whole sound peaks at -12 dBFS at most, so the players' volume boost stays clean.
+// and the whole sound peaks at -12 dBFS at most.
 TEST_F (CourseContentTest, EveryVideoSpeaksAsLoudAsItsClipsBelowItsPeakCeiling)
 {
     const auto videos = manifestVideos();

@@ -1,7 +1,5 @@
 #include "lessons/ChallengeScoring.h"
 #include "lessons/LessonTestSupport.h"
-#include "platform/PlatformFolders.h"
-#include "platform/XmlReader.h"
 #include "shared/ScreenKind.h"
 #include "users/UserProfile.h"
 
@@ -15,26 +13,6 @@
 
 namespace
 {
-/** Adds the built-in course's levels, as its outline lists them, to the fixture user's section. */
-void addBrimvaleLevels (juce::XmlElement& props)
-{
-    const auto outline = readXmlFileLoggingErrors (
-        getProgramResourcesFolder().getChildFile ("Challenges/Brimvale/Master.xml"), 1 << 20);
-    ASSERT_NE (outline, nullptr);
-
-    auto* section = props.getChildByName ("master")->getChildByName ("section");
-
-    for (auto* level : outline->getChildByName ("section")->getChildIterator())
-    {
-        auto* copy = new juce::XmlElement (*level);
-
-        for (auto* lesson : copy->getChildIterator())
-            lesson->setAttribute ("ul", "true");
-
-        section->addChildElement (copy);
-    }
-}
-
 class CourseLessonsJack : public testing::Test
 {
 protected:

@@ -83,10 +83,10 @@ TEST_F (FavoriteStandaloneOnJack, ASavedFavoriteIsListedByTheStandaloneChooserAn
     values[(size_t) SynthParameter::cutoff] = 0.36f;
     values[(size_t) SynthParameter::osc1Wave] = 2.0f;
     values[(size_t) SynthParameter::res] = 0.5f;
-    host.getSynthComponent()->applyValues (values.data(), false);
+    host.getSynthComponent()->applyValues (values.data());
     auto* hidden = host.getSynthComponent()->findSliderForParameter (SynthParameter::res);
     ASSERT_NE (hidden, nullptr);
-    hidden->lockState = 2;
+    hidden->lockState = LockState::outsideLesson;
     auto expected = currentValues (host);
     expected[(size_t) SynthParameter::res] = resetValue (host, SynthParameter::res);
 
@@ -114,7 +114,7 @@ TEST_F (FavoriteStandaloneOnJack, ASavedFavoriteIsListedByTheStandaloneChooserAn
     const auto firstWrite = saved.loadFileAsString();
 
     // The standalone chooser lists it and loading it gives the same 69 values.
-    hidden->lockState = 0;
+    hidden->lockState = LockState::free;
     auto& box = standalone->getPresetBox();
     box.refreshPresetList();
     int itemId = 0;
@@ -183,7 +183,7 @@ TEST_F (FavoriteStandaloneOnJack, WithoutAReadableResetPatchHiddenControlsTakeTh
     auto& host = standalone->getSynthHost();
     auto* hidden = host.getSynthComponent()->findSliderForParameter (SynthParameter::cutoff);
     ASSERT_NE (hidden, nullptr);
-    hidden->lockState = 2;
+    hidden->lockState = LockState::outsideLesson;
 
     const auto corrupt = shell.shell.home.getFolder().getChildFile ("Reset");
     corrupt.replaceWithText ("<Vornix cutoff=");
@@ -198,7 +198,7 @@ TEST_F (FavoriteStandaloneOnJack, WithoutAReadableResetPatchHiddenControlsTakeTh
         EXPECT_FLOAT_EQ ((float) saved->getDoubleAttribute ("cutoff"),
                          makeDefaultPresetValues()[(size_t) SynthParameter::cutoff]);
     }
-    hidden->lockState = 0;
+    hidden->lockState = LockState::free;
 }
 
 // The challenge's FAV key: its dialog stands centred over the main window wherever the user

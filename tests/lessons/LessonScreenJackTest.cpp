@@ -373,13 +373,13 @@ TEST_F (LessonScreenJack, KeysWorkOnlyInTheChallengeView)
     EXPECT_FALSE (c.keyPressed (x)) << "the patch buttons are not enabled before the start";
 
     ASSERT_TRUE (shell.clickNextAndWait());
-    ASSERT_EQ (panel->showingHiddenPatch, 1);
+    ASSERT_TRUE (panel->isShowingHiddenPatch());
     EXPECT_TRUE (c.keyPressed (x));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return panel->showingHiddenPatch == 0 && ! c.isSwitchPending(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! panel->isShowingHiddenPatch() && ! c.isSwitchPending(); }));
     EXPECT_FALSE (c.getCover()->isVisible());
     EXPECT_FALSE (c.keyPressed (juce::KeyPress ('x', juce::ModifierKeys::shiftModifier, 'X')));
     EXPECT_TRUE (c.keyPressed (x));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return panel->showingHiddenPatch == 1 && ! c.isSwitchPending(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return panel->isShowingHiddenPatch() && ! c.isSwitchPending(); }));
     EXPECT_TRUE (c.getCover()->isVisible() && c.getCover()->isHighlighted()) << "not yet graded: opaque";
 
     shell.click (shell.lesson()->findButton ("vidButton"));

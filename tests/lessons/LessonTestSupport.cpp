@@ -4,6 +4,7 @@
 #include "lessons/ChallengeScoring.h"
 #include "media/Module.h"
 #include "platform/PlatformFolders.h"
+#include "platform/XmlReader.h"
 #include "shared/ResourcePaths.h"
 #include "shared/ScreenKind.h"
 #include "shell/SettingsFile.h"
@@ -197,6 +198,25 @@ bool LessonShell::launch (const juce::String& lessonName, int timeoutMs, int fir
                       << top().getAudioOutputDeviceName() << "\"; alerts: "
                       << shell.script->alertTitles.joinIntoString (" | ");
     return shown;
+}
+
+void addBrimvaleLevels (juce::XmlElement& props)
+{
+    const auto outline = readXmlFileLoggingErrors (
+        getProgramResourcesFolder().getChildFile ("Challenges/Brimvale/Master.xml"), 1 << 20);
+    ASSERT_NE (outline, nullptr);
+
+    auto* section = props.getChildByName ("master")->getChildByName ("section");
+
+    for (auto* level : outline->getChildByName ("section")->getChildIterator())
+    {
+        auto* copy = new juce::XmlElement (*level);
+
+        for (auto* lesson : copy->getChildIterator())
+            lesson->setAttribute ("ul", "true");
+
+        section->addChildElement (copy);
+    }
 }
 
 juce::XmlElement* findLessonElement (juce::XmlElement& props, const juce::String& lessonName)

@@ -12,6 +12,10 @@
 /** The element of the lesson named `lessonName` in a user document, or nullptr. */
 juce::XmlElement* findLessonElement (juce::XmlElement& props, const juce::String& lessonName);
 
+/** Adds the built-in course's levels, as its outline lists them, to the fixture user's section,
+    every lesson unlocked (an `editUser` of LessonShell::start). */
+void addBrimvaleLevels (juce::XmlElement& props);
+
 /*  The lesson packs of tests/fixtures/lessons laid into the test runner's
     Resources for this process only (a level folder named after the process,
     so parallel runs never share one), with their MIDI clips written by

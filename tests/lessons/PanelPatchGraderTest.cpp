@@ -68,7 +68,7 @@ protected:
         grades what the panel holds, as the challenge does. */
     float gradeOnPanel (PanelPatchGrader& grader, const PresetValues& hidden, const PresetValues& user)
     {
-        panel.targetValues = hidden;
+        panel.setTargetValues (hidden.data());
         panel.setCurrentValues (user.data());
         panel.applyValues (user.data());
         return gradeCurrentPatch (grader);
@@ -76,9 +76,10 @@ protected:
 
     float gradeCurrentPatch (PanelPatchGrader& grader)
     {
-        PresetValues current {};
+        PresetValues hidden {}, current {};
+        panel.getTargetValues (hidden.data());
         panel.getCurrentValues (current.data());
-        return grader.gradePatch (panel.targetValues.data(), current.data());
+        return grader.gradePatch (hidden.data(), current.data());
     }
 
     ScopedTemporaryHome home;
@@ -112,12 +113,12 @@ TEST_F (PanelPatchGraderTest, MarksAndLocksReachTheGradedControls)
     EXPECT_EQ (marksTarget.locks, std::vector<int> { P::osc2Wave });
     EXPECT_TRUE (marksTarget.controlsLocked);
 
-    EXPECT_EQ (panel.findComboBoxForParameter (P::osc1Wave)->markState, 1);
-    EXPECT_EQ (panel.findSliderForParameter (P::cutoff)->markState, 2);
-    EXPECT_EQ (panel.findComboBoxForParameter (P::osc2Wave)->lockState, 1);
+    EXPECT_EQ (panel.findComboBoxForParameter (P::osc1Wave)->markState, MarkState::correct);
+    EXPECT_EQ (panel.findSliderForParameter (P::cutoff)->markState, MarkState::wrong);
+    EXPECT_EQ (panel.findComboBoxForParameter (P::osc2Wave)->lockState, LockState::locked);
     EXPECT_FALSE (panel.findComboBoxForParameter (P::osc2Wave)->isEnabled());
-    EXPECT_EQ (panel.findSliderForParameter (P::res)->markState, 0);
-    EXPECT_EQ (panel.findSliderForParameter (P::res)->lockState, 0);
+    EXPECT_EQ (panel.findSliderForParameter (P::res)->markState, MarkState::none);
+    EXPECT_EQ (panel.findSliderForParameter (P::res)->lockState, LockState::free);
     EXPECT_TRUE (script->alertTitles.isEmpty());
 }
 
@@ -210,11 +211,11 @@ TEST_F (PanelPatchGraderTest, CompareModeMarksOnlyWhatTheHiddenPatchLetsBeHeard)
     user[P::osc1Wave] = 4.0f;
     user[P::osc2Wave] = 4.0f; // oscillator 2 is silent in the hidden patch
 
-    panel.targetValues = hidden;
+    panel.setTargetValues (hidden.data());
     panel.applyValues (user.data());
     panel.compareAllWithTarget (grader);
 
-    EXPECT_EQ (panel.findComboBoxForParameter (P::osc1Wave)->markState, 2);
-    EXPECT_EQ (panel.findComboBoxForParameter (P::osc2Wave)->markState, 0);
+    EXPECT_EQ (panel.findComboBoxForParameter (P::osc1Wave)->markState, MarkState::wrong);
+    EXPECT_EQ (panel.findComboBoxForParameter (P::osc2Wave)->markState, MarkState::none);
 }
 } // namespace

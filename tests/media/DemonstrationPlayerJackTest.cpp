@@ -14,7 +14,6 @@
 
 namespace
 {
-constexpr double kVolumeGain = 3.375;    // libvlc's volume 150 (1.5 cubed)
 
 /** The energy of `signal` at one frequency (Goertzel), robust to the splices of time
     stretching that fool a period estimate. */
@@ -197,22 +196,22 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! surface.isPlaying(); }, 2000));
     EXPECT_EQ (player.watchState.load(), (int) MyVideoComponent::ended);
 
-    // 440 Hz, then 660 Hz, at the file's level raised by the player's volume. On a starved
+    // 440 Hz, then 660 Hz, at the file's own level. On a starved
     // machine the library drops up to a second of sound to stay in time, which can take all of
     // the second tone before the player pauses: the order and the level are what must hold.
     const int start = findSoundStart (recorder);
     ASSERT_GE (start, 0) << "the video was heard on the synthesizer's JACK device";
-    const auto expectedDb = juce::Decibels::gainToDecibels (decodedPeak * kVolumeGain);
+    const auto expectedDb = juce::Decibels::gainToDecibels (decodedPeak);
     const auto tones = hearTones (recorder, start);
     ASSERT_FALSE (tones.empty());
     EXPECT_EQ (tones.front().frequency, 440.0);
     EXPECT_TRUE (std::is_sorted (tones.begin(), tones.end(), [] (auto& a, auto& b) { return a.frequency < b.frequency; }))
         << "the first tone, then the second";
-    // The library's JACK output itself hands on 2.1 dB less than it decodes (measured at volume
-    // 100: -14.1 dBFS for this -12 dBFS file); volume 150 adds exactly 10.6 dB on top of that.
-    constexpr double kJackOutputLossDb = 2.1;
+    // The file's peak lies in the encoder's overshoot where each tone starts; the steady tones
+    // decode 2.1 dB under it (-14.1 dBFS for this -12 dBFS file), and play at that level.
+    constexpr double kSteadyToneUnderPeakDb = 2.1;
     for (const auto& tone : tones)
-        EXPECT_NEAR (tone.peakDb, expectedDb - kJackOutputLossDb, 1.0) << tone.frequency << " Hz";
+        EXPECT_NEAR (tone.peakDb, expectedDb - kSteadyToneUnderPeakDb, 1.0) << tone.frequency << " Hz";
 
     // Play after the end rewinds, paused at the start; the next click plays from there.
     player.getPlayButton().triggerClick();

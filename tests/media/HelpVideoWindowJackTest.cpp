@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <juce_analytics/juce_analytics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -346,6 +347,57 @@ TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsOrMemoryB
                  threadsBefore, threadsAfter, heapKbBefore, heapKbAfter, readStatusField ("VmRSS:"));
     EXPECT_LE (threadsAfter, threadsBefore);
     EXPECT_LT (heapKbAfter - heapKbBefore, 20 * 1024);
+}
+
+/*  A student who opens a help video from the menu and closes it again, fifty
+    times: the program keeps its one video library instance, its threads come
+    back each time, and its resident memory settles after the first videos
+    instead of growing with each one (as it did by megabytes a video while the
+    allocator kept the decoders' freed picture buffers).
+*/
+TEST (HelpVideoWindowOnJack, FiftyHelpVideosFromTheMenuLeaveResidentMemorySettled)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    constexpr int kCycles = 50;
+    constexpr int kWarmUpCycles = 10;
+    constexpr int kSettledGrowthKb = 8 * 1024;
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+    auto& commands = shell.shell.window->getCommandManager();
+    juce::SharedResourcePointer<VlcLibrary> library;
+    std::vector<int> residentKb, threads;
+    int instancesAfterFirstVideo = 0;
+
+    for (int cycle = 0; cycle < kCycles; ++cycle)
+    {
+        ASSERT_TRUE (commands.invokeDirectly (MainWindow::introVideoCommand, false));
+        ASSERT_TRUE (shell.waitUntilPlaying()) << "video " << cycle + 1;
+        shell.window()->getPlayer().getExitButton().triggerClick();
+        ASSERT_TRUE (shell.waitUntilClosed()) << "video " << cycle + 1;
+
+        if (cycle == 0)
+            instancesAfterFirstVideo = library->getInstancesMade();
+        residentKb.push_back (readStatusField ("VmRSS:"));
+        threads.push_back (readStatusField ("Threads:"));
+    }
+
+    // The warm-up's largest against the last videos' smallest: a steady climb shows, the ups
+    // and downs of one video do not.
+    const auto warmedUp = *std::max_element (residentKb.begin() + kWarmUpCycles / 2, residentKb.begin() + kWarmUpCycles);
+    const auto settled = *std::min_element (residentKb.end() - kWarmUpCycles / 2, residentKb.end());
+    std::printf ("%d help videos from the menu: resident %d KB after the first, %d KB after %d, %d KB at the end; "
+                 "heap in use %d KB; %d library instances\n",
+                 kCycles, residentKb.front(), warmedUp, kWarmUpCycles, residentKb.back(), heapInUseKb(),
+                 library->getInstancesMade());
+    RecordProperty ("residentGrowthKb", settled - warmedUp);
+
+    EXPECT_LT (settled - warmedUp, kSettledGrowthKb) << "resident memory grew over the last "
+                                                     << kCycles - kWarmUpCycles << " videos";
+    EXPECT_EQ (library->getInstancesMade(), instancesAfterFirstVideo) << "the library was started again";
+    EXPECT_LE (*std::max_element (threads.begin(), threads.end()), threads.front());
 }
 
 TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)

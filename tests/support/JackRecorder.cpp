@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-JackRecorder::JackRecorder (int capacitySamples, int inputPorts) : samples ((size_t) capacitySamples, 0.0f)
+JackRecorder::JackRecorder (int capacitySamples, int inputPorts)
+    : numPorts (juce::jlimit (1, kMaximumInputPorts, inputPorts)),
+      samples ((size_t) numPorts, std::vector<float> ((size_t) capacitySamples, 0.0f))
 {
     // Tests run in parallel processes: each recorder takes a name of its own.
     const auto wanted = "vornix-recorder-" + juce::String (juce::Random::getSystemRandom().nextInt (1000000));
@@ -16,7 +18,7 @@ JackRecorder::JackRecorder (int capacitySamples, int inputPorts) : samples ((siz
     clientName = jack_get_client_name (jackClient);
     client = jackClient;
 
-    for (int i = 0; i < juce::jlimit (1, kMaximumInputPorts, inputPorts); ++i)
+    for (int i = 0; i < numPorts; ++i)
         ports[i] = jack_port_register (jackClient, ("in_" + juce::String (i + 1)).toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE,
                                        JackPortIsInput, 0);
 
@@ -51,26 +53,40 @@ juce::StringArray JackRecorder::getConnectedPorts() const
     return names;
 }
 
+std::vector<const float*> JackRecorder::getChannels() const
+{
+    std::vector<const float*> channels;
+    for (const auto& channel : samples)
+        channels.push_back (channel.data());
+    return channels;
+}
+
 void JackRecorder::restart()
 {
     recording.store (false);
     written.store (0);
-    std::fill (samples.begin(), samples.end(), 0.0f);
+    for (auto& channel : samples)
+        std::fill (channel.begin(), channel.end(), 0.0f);
     recording.store (true);
 }
 
 int JackRecorder::process (unsigned int frames, void* arg)
 {
     auto& self = *static_cast<JackRecorder*> (arg);
-    const auto* input = static_cast<const float*> (jack_port_get_buffer (static_cast<jack_port_t*> (self.ports[0]),
-                                                                         frames));
 
     if (! self.recording.load())
         return 0;
 
     const int position = self.written.load();
-    const int count = std::min ((int) frames, (int) self.samples.size() - position);
-    std::copy (input, input + count, self.samples.begin() + position);
+    const int count = std::min ((int) frames, (int) self.samples[0].size() - position);
+
+    for (int channel = 0; channel < self.numPorts; ++channel)
+    {
+        const auto* input = static_cast<const float*> (
+            jack_port_get_buffer (static_cast<jack_port_t*> (self.ports[channel]), frames));
+        std::copy (input, input + count, self.samples[(size_t) channel].begin() + position);
+    }
+
     self.written.store (position + count);
     return 0;
 }

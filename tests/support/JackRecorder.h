@@ -7,8 +7,8 @@
 
 /*  A JACK client whose input ports take the program's output: tests play through
     the output device it offers (named like the client) and check what arrived.
-    It records the first port (the left channel) into a fixed buffer, from
-    restart() until stop() or until the buffer is full. Each recorder takes a
+    It records every input port (a channel each; the first is the left one)
+    into fixed buffers, from restart() until stop() or until they are full. Each recorder takes a
     name of its own, as tests run in parallel processes. Needs the JACK server
     that scripts/test starts; isReady() says whether it was reached.
 */
@@ -30,7 +30,11 @@ public:
     void restart();
     void stop() { recording.store (false); }
     int getLength() const { return written.load(); }
-    const float* getData() const { return samples.data(); }
+    /** The recorded samples of one channel (0: the first port). */
+    const float* getData (int channel = 0) const { return samples[(size_t) channel].data(); }
+    int getNumChannels() const { return numPorts; }
+    /** Every recorded channel, as the loudness measures take them. */
+    std::vector<const float*> getChannels() const;
     double getSampleRate() const { return sampleRate; }
 
     /** The full names ("client:port") of the ports that play into the first input. */
@@ -42,9 +46,10 @@ private:
     juce::String clientName;
     void* client = nullptr;
     void* ports[kMaximumInputPorts] = {};
+    int numPorts = 0;
     bool active = false;
     double sampleRate = 0.0;
-    std::vector<float> samples;
+    std::vector<std::vector<float>> samples;
     std::atomic<bool> recording { false };
     std::atomic<int> written { 0 };
 

@@ -5,9 +5,12 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/JackRecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocalWebService.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Loudness.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LoudnessTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiFileBytes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RealProgram.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenChecks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TestEnvironmentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WordedPictures.cpp
 )

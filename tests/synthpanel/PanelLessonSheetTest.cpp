@@ -10,6 +10,8 @@
 #include "synthpanel/SynthPanelLayout.h"
 
 using P = SynthParameter;
+using L = LockState;
+using M = MarkState;
 
 namespace
 {
@@ -28,6 +30,45 @@ public:
     PresetValues hiddenValues {}, userValues {};
     int inactiveIndex = -1;
 };
+
+/** Sentinel clicks on the panel's own background, where no control lies: sent after a gesture,
+    the click at a spot of its own arrives only after everything the gesture sent. */
+class BackgroundClicks : private juce::MouseListener
+{
+public:
+    BackgroundClicks (juce::Component& panelToWatch, juce::Point<int> awayFrom) : panel (panelToWatch)
+    {
+        constexpr int spacing = 24, distanceFromControl = 100;
+
+        for (int y = panel.getHeight() - 2; y > 0; y -= spacing)
+            for (int x = panel.getWidth() - 2; x > 0; x -= spacing)
+                if (panel.getComponentAt (x, y) == &panel && awayFrom.getDistanceFrom ({ x, y }) > distanceFromControl)
+                    spots.add ({ x, y });
+
+        panel.addMouseListener (this, false);
+    }
+
+    ~BackgroundClicks() override { panel.removeMouseListener (this); }
+
+    /** Clicks the next unused spot of the background and waits until that click arrived. */
+    bool clickAndWait (const juce::String& window, int timeoutMs = 5000)
+    {
+        if (spots.isEmpty())
+            return false;
+
+        const auto spot = spots.removeAndReturn (0);
+        const juce::StringArray click { "mousemove", "--window", window, juce::String (spot.x), juce::String (spot.y),
+                                        "click", "1" };
+        return typeOnDisplay (click)
+               && pumpMessagesUntil ([this, spot] { return received.contains (spot); }, timeoutMs);
+    }
+
+private:
+    void mouseUp (const juce::MouseEvent& event) override { received.add (event.getPosition()); }
+
+    juce::Component& panel;
+    juce::Array<juce::Point<int>> spots, received;
+};
 } // namespace
 
 TEST_F (SynthComponentTest, CompareAllWithTargetMarksOnlyWhatDiffersAndMatters)
@@ -41,23 +82,25 @@ TEST_F (SynthComponentTest, CompareAllWithTargetMarksOnlyWhatDiffersAndMatters)
     user[P::poly] = 1;
     panel.applyValues (user.data());
     panel.setCurrentValues (user.data());
-    panel.targetValues = targetOf ({ { P::cutoff, 0.96f }, { P::noise, -82 }, { P::voiceCount, 3 }, { P::poly, 1 } });
+    auto hidden = patchOf ({ { P::cutoff, 0.96f }, { P::noise, -82 }, { P::voiceCount, 3 }, { P::poly, 1 } });
+    panel.setTargetValues (hidden.data());
 
     panel.compareAllWithTarget (grader);
 
     EXPECT_EQ (grader.hiddenValues[P::cutoff], 0.96f);
     EXPECT_EQ (grader.userValues[P::cutoff], 0.5f);
-    EXPECT_EQ (panel.findSliderForParameter (P::cutoff)->markState, 2);
+    EXPECT_EQ (panel.findSliderForParameter (P::cutoff)->markState, M::wrong);
     EXPECT_TRUE (panel.findSliderForParameter (P::cutoff)->containsWrongValue (0.5f));
-    EXPECT_EQ (panel.findSliderForParameter (P::noise)->markState, 0) << "inactive in the hidden patch";
-    EXPECT_EQ (panel.findComboBoxForParameter (P::voiceCount)->markState, 0) << "4 voices cover a target of 3";
+    EXPECT_EQ (panel.findSliderForParameter (P::noise)->markState, M::none) << "inactive in the hidden patch";
+    EXPECT_EQ (panel.findComboBoxForParameter (P::voiceCount)->markState, M::none) << "4 voices cover a target of 3";
 
-    panel.targetValues[P::voiceCount] = 1;
+    hidden[P::voiceCount] = 1;
+    panel.setTargetValues (hidden.data());
     panel.compareAllWithTarget (grader);
-    EXPECT_EQ (panel.findComboBoxForParameter (P::voiceCount)->markState, 2);
+    EXPECT_EQ (panel.findComboBoxForParameter (P::voiceCount)->markState, M::wrong);
 
     panel.clearMarks();
-    EXPECT_EQ (panel.findSliderForParameter (P::cutoff)->markState, 0);
+    EXPECT_EQ (panel.findSliderForParameter (P::cutoff)->markState, M::none);
     panel.clearWrongValues();
     EXPECT_FALSE (panel.findSliderForParameter (P::cutoff)->containsWrongValue (0.5f));
 }
@@ -83,12 +126,12 @@ TEST_F (SynthComponentTest, LessonFeaturesShowHideLockAndRebuildMenus)
     EXPECT_EQ (flags[P::cutoff], 1);
     EXPECT_FALSE (noise->isVisible());
     EXPECT_FALSE (panel.findLabel ("noiseLabel")->isVisible());
-    EXPECT_EQ (noise->lockState, 2);
+    EXPECT_EQ (noise->lockState, L::outsideLesson);
     EXPECT_EQ (flags[P::noise], 0);
     EXPECT_TRUE (res->isVisible());
     EXPECT_FALSE (res->isEnabled());
     EXPECT_FLOAT_EQ (res->getAlpha(), 0.2f);
-    EXPECT_EQ (res->lockState, 2);
+    EXPECT_EQ (res->lockState, L::outsideLesson);
     EXPECT_TRUE (panel.findLabel ("filterLabel")->isVisible());
     EXPECT_FALSE (panel.findLabel ("osc1Label")->isVisible());
 
@@ -103,17 +146,17 @@ TEST_F (SynthComponentTest, LessonFeaturesShowHideLockAndRebuildMenus)
     EXPECT_TRUE (attackSteps.contains (0.0f));
 
     panel.lockControl (P::cutoff);
-    EXPECT_EQ (cutoff->lockState, 1);
+    EXPECT_EQ (cutoff->lockState, L::locked);
     EXPECT_FALSE (cutoff->isEnabled());
     panel.lockControl (P::res);
-    EXPECT_EQ (res->lockState, 2);
+    EXPECT_EQ (res->lockState, L::outsideLesson);
     panel.unlockAllControls();
-    EXPECT_EQ (cutoff->lockState, 0);
+    EXPECT_EQ (cutoff->lockState, L::free);
     EXPECT_TRUE (cutoff->isEnabled());
-    EXPECT_EQ (res->lockState, 2);
+    EXPECT_EQ (res->lockState, L::outsideLesson);
 
     // A control hidden by the lesson reports the hidden patch's value.
-    panel.targetValues[P::noise] = -11.0f;
+    panel.setTargetValues (patchOf ({ { P::noise, -11.0f } }).data());
     PresetValues values {};
     panel.getCurrentValues (values.data());
     EXPECT_EQ (values[P::noise], -11.0f);
@@ -121,8 +164,8 @@ TEST_F (SynthComponentTest, LessonFeaturesShowHideLockAndRebuildMenus)
 
 TEST_F (SynthComponentTest, HiddenPatchViewFreezesTheFreeKnobs)
 {
-    panel.targetValues[P::cutoff] = 0.25f;
-    panel.currentValues[P::cutoff] = 0.75f;
+    panel.setTargetValues (patchOf ({ { P::cutoff, 0.25f } }).data());
+    panel.setCurrentValues (patchOf ({ { P::cutoff, 0.75f } }).data());
     panel.showHiddenPatchSliders();
     auto* cutoff = panel.findSliderForParameter (P::cutoff);
     EXPECT_FALSE (cutoff->dragEnabled);
@@ -139,7 +182,7 @@ using SynthComponentRealInputTest = SynthComponentTest;
 TEST_F (SynthComponentRealInputTest, FrozenKnobIgnoresEveryGestureThatWouldChangeIt)
 {
     auto* cutoff = panel.findSliderForParameter (P::cutoff);
-    panel.targetValues[P::cutoff] = 0.25f;
+    panel.setTargetValues (patchOf ({ { P::cutoff, 0.25f } }).data());
     cutoff->setValue (0.25, juce::dontSendNotification);
     panel.showHiddenPatchSliders();
     owner.changes.clear();
@@ -148,10 +191,17 @@ TEST_F (SynthComponentRealInputTest, FrozenKnobIgnoresEveryGestureThatWouldChang
     panel.setTopLeftPosition (50, 50);
     panel.setVisible (true);
     panel.toFront (false);
-    pumpMessagesFor (200);
     const auto window = juce::String ((juce::pointer_sized_int) panel.getWindowHandle());
     const auto centre = cutoff->getBounds().getCentre();
     const auto x = juce::String (centre.x), y = juce::String (centre.y);
+
+    // Clicks on the background show that the window takes clicks, and after a gesture that
+    // the gesture has been handled.
+    BackgroundClicks sentinel (panel, centre);
+    bool windowTakesClicks = false;
+    for (int attempt = 0; attempt < 20 && ! windowTakesClicks; ++attempt)
+        windowTakesClicks = sentinel.clickAndWait (window, 500);
+    ASSERT_TRUE (windowTakesClicks) << "the panel's window never took a click";
 
     const std::vector<juce::StringArray> gestures {
         { "mousemove", "--window", window, x, y, "click", "--repeat", "2", "--delay", "60", "1" },
@@ -162,7 +212,7 @@ TEST_F (SynthComponentRealInputTest, FrozenKnobIgnoresEveryGestureThatWouldChang
     for (const auto& gesture : gestures)
     {
         ASSERT_TRUE (typeOnDisplay (gesture));
-        pumpMessagesFor (200);
+        ASSERT_TRUE (sentinel.clickAndWait (window) && deliverMessagesPostedSoFar()) << gesture.joinIntoString (" ");
         EXPECT_FLOAT_EQ ((float) cutoff->getValue(), 0.25f) << gesture.joinIntoString (" ");
         EXPECT_EQ (lastChangeOf (P::cutoff), nullptr) << "the engine heard nothing: " << gesture.joinIntoString (" ");
     }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "controls/ControlStatePrinting.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/MyAlertComponent.h"
 #include "controls/MyImageButton.h"
 #include "controls/SynthLookAndFeel.h"
 #include "engine/SynthOwner.h"
 #include "synthpanel/MidiControllerAssignments.h"
+#include "synthpanel/SynthComponent.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 /*  A synth owner that records what the panel and the preset code send. */
@@ -71,6 +76,31 @@ public:
     int learnParameter = -1;
     int loads = 0;
 };
+
+/** One value of the user's patch as the panel reports it (getCurrentValues). */
+inline float currentValueOf (const SynthComponent& panel, int index)
+{
+    PresetValues values {};
+    panel.getCurrentValues (values.data());
+    return values[(size_t) index];
+}
+
+/** One value of the panel's hidden patch. */
+inline float targetValueOf (const SynthComponent& panel, int index)
+{
+    PresetValues values {};
+    panel.getTargetValues (values.data());
+    return values[(size_t) index];
+}
+
+/** Runs the message loop until every message posted before the call has been delivered
+    (asynchronous updates and notifications included); false when that takes over `timeoutMs`. */
+inline bool deliverMessagesPostedSoFar (int timeoutMs = 5000)
+{
+    auto delivered = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
+    return pumpMessagesUntil ([delivered] { return delivered->load(); }, timeoutMs);
+}
 
 /*  Installs the program's look and feel as the default, as the shell does before any panel exists. */
 class WithProgramLook : public ::testing::Test

@@ -154,15 +154,15 @@ TEST_F (PresetHandlerTest, AMissingAttributeReadsAsZero)
     const auto file = writeText ("Sparse.syn", "<?xml version=\"1.0\"?>\n<Vornix res=\"0.633\"/>");
     handler.loadPresetFromPath (file.getFullPathName());
     EXPECT_EQ (owner.appliedPatches.back()[P::cutoff], 0.0f);
-    EXPECT_FLOAT_EQ (panel.currentValues[P::res], 0.633f) << "a preset loaded from a path becomes the user's patch";
+    EXPECT_FLOAT_EQ (currentValueOf (panel, P::res), 0.633f) << "a preset loaded from a path becomes the user's patch";
 }
 
 TEST_F (PresetHandlerTest, ATargetPresetBecomesTheHiddenPatch)
 {
     const auto file = writeText ("Target.syn", "<?xml version=\"1.0\"?>\n<Vornix cutoff=\"0.5\"/>");
     handler.loadTargetPreset (file.getFullPathName());
-    EXPECT_EQ (panel.targetValues[P::cutoff], 0.5f);
-    EXPECT_EQ (panel.currentValues[P::cutoff], 0.0f);
+    EXPECT_EQ (targetValueOf (panel, P::cutoff), 0.5f);
+    EXPECT_EQ (currentValueOf (panel, P::cutoff), 0.0f);
 }
 
 TEST_F (PresetHandlerTest, ResetRestoresTheResetPatchOrSaysWhyNot)
@@ -189,16 +189,26 @@ TEST_F (PresetHandlerTest, ResetRestoresTheResetPatchOrSaysWhyNot)
 
     EXPECT_TRUE (owner.appliedPatches.empty());
     writeText ("Reset", "<?xml version=\"1.0\"?>\n<Vornix cutoff=\"0.96\" mainVol=\"-2\" poly=\"1\" voiceCount=\"4\"/>");
-    panel.savedVoiceCount = 5;
+    auto* poly = panel.findButtonForParameter (P::poly);
+    auto* mono = panel.findButtonForParameter (P::mono);
+    auto* voiceCount = panel.findComboBoxForParameter (P::voiceCount);
+    poly->setToggleState (true, juce::sendNotification);
+    voiceCount->setSelectedId (5, juce::sendNotificationSync);   // the count poly mode would restore
     EXPECT_TRUE (handler.resetSynth (false));
-    EXPECT_EQ (panel.savedVoiceCount, 2);
-    EXPECT_FLOAT_EQ (panel.currentValues[P::cutoff], 0.96f);
+    EXPECT_FLOAT_EQ (currentValueOf (panel, P::cutoff), 0.96f);
     EXPECT_EQ (owner.appliedPatches.size(), 1u);
+
+    // After a reset poly mode restores two voices again, not the reset patch's four nor the five before.
+    mono->setToggleState (true, juce::sendNotification);
+    ASSERT_TRUE (pumpMessagesUntil ([voiceCount] { return voiceCount->getSelectedId() == 1; }));
+    poly->setToggleState (true, juce::sendNotification);
+    EXPECT_TRUE (pumpMessagesUntil ([voiceCount] { return voiceCount->getSelectedId() == 2; }))
+        << "voice count " << voiceCount->getSelectedId();
 }
 
 TEST_F (PresetHandlerTest, UserPresetGoesToTheApplicationDataFolder)
 {
-    panel.currentValues[P::cutoff] = 0.5f;
+    panel.findSliderForParameter (P::cutoff)->setValue (0.5, juce::sendNotificationSync);
     juce::String path;
     ASSERT_TRUE (panel.saveUserPreset (path));
     EXPECT_EQ (juce::File (path), getApplicationDataFolder().getChildFile ("Vornix/userPre.xml"));

@@ -24,7 +24,8 @@ protected:
         return nullptr;
     }
 
-    PresetValues targetOf (std::initializer_list<std::pair<int, float>> entries)
+    /** A patch of these values, 0 everywhere else. */
+    PresetValues patchOf (std::initializer_list<std::pair<int, float>> entries)
     {
         PresetValues values {};
 

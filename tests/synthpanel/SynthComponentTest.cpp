@@ -49,7 +49,7 @@ TEST_F (SynthComponentTest, EveryControlSendsItsParameter)
         const auto* change = lastChangeOf (spec.index);
         ASSERT_NE (change, nullptr) << kParameterIds[(size_t) spec.index];
         EXPECT_EQ (change->value, expected) << kParameterIds[(size_t) spec.index];
-        EXPECT_EQ (panel.currentValues[(size_t) spec.index], expected) << kParameterIds[(size_t) spec.index];
+        EXPECT_EQ (currentValueOf (panel, spec.index), expected) << kParameterIds[(size_t) spec.index];
     }
 }
 

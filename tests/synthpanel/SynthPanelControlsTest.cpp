@@ -45,8 +45,66 @@ TEST_F (SynthComponentTest, BuildsEveryControlAndLabelInCreationOrder)
     }
 }
 
+namespace
+{
+/** "x y width height" as the layout fixture writes bounds; empty for a place never shown. */
+juce::Rectangle<int> boundsFrom (const juce::String& text)
+{
+    const auto numbers = juce::StringArray::fromTokens (text, " ", "");
+
+    if (numbers.size() != 4)
+        return {};
+
+    return { numbers[0].getIntValue(), numbers[1].getIntValue(), numbers[2].getIntValue(), numbers[3].getIntValue() };
+}
+
+juce::Component* findChild (const juce::Component& panel, const juce::String& name)
+{
+    for (auto* child : panel.getChildren())
+        if (child->getName() == name)
+            return child;
+
+    return nullptr;
+}
+} // namespace
+
+// Every control, caption and title stands where the panel's design places it: the numbers come
+// from a fixture of their own, not from the table the panel is built from.
 TEST_F (SynthComponentTest, LaysOutControlsAtTheirFixedPlaces)
 {
+    const auto design = juce::parseXML (getFixturesFolder().getChildFile ("synthpanel/panel-layout.xml"));
+    ASSERT_NE (design, nullptr);
+    int controls = 0, labels = 0;
+
+    for (const auto* placed : design->getChildWithTagNameIterator ("control"))
+    {
+        ++controls;
+        const auto name = placed->getStringAttribute ("name");
+        auto* control = findChild (panel, name);
+        ASSERT_NE (control, nullptr) << name;
+        EXPECT_EQ (control->getBounds(), boundsFrom (placed->getStringAttribute ("bounds"))) << name;
+
+        if (placed->hasAttribute ("caption"))
+        {
+            const auto captionName = placed->getStringAttribute ("caption");
+            auto* caption = panel.findLabel (captionName);
+            ASSERT_NE (caption, nullptr) << captionName;
+            EXPECT_EQ (caption->getBounds(), boundsFrom (placed->getStringAttribute ("captionBounds"))) << captionName;
+        }
+    }
+
+    for (const auto* placed : design->getChildWithTagNameIterator ("label"))
+    {
+        ++labels;
+        const auto name = placed->getStringAttribute ("name");
+        auto* label = panel.findLabel (name);
+        ASSERT_NE (label, nullptr) << name;
+        EXPECT_EQ (label->getBounds(), boundsFrom (placed->getStringAttribute ("bounds"))) << name;
+    }
+
+    EXPECT_EQ (controls, 68);
+    EXPECT_EQ (labels, 17);
+
     EXPECT_TRUE (panel.findButtonForParameter (P::lfoSync)->getBounds().isEmpty());
     EXPECT_TRUE (panel.findLabel ("lfoSyncLabel")->getBounds().isEmpty());
     EXPECT_EQ (panel.findButtonForParameter (P::lfoTrig)->getBounds(), juce::Rectangle<int> (607, 55, 17, 19));
@@ -58,17 +116,11 @@ TEST_F (SynthComponentTest, LaysOutControlsAtTheirFixedPlaces)
 
     for (auto* slider : panel.getSliders())
     {
-        const auto& spec = *SynthPanelLayout::findControl (slider->parameterIndex);
-        EXPECT_EQ (slider->getBounds(), spec.bounds) << slider->getName();
-
         if (slider->getSliderStyle() == juce::Slider::LinearVertical)
         {
-            EXPECT_FALSE (slider->getSliderSnapsToMousePosition());
+            EXPECT_FALSE (slider->getSliderSnapsToMousePosition()) << slider->getName();
         }
     }
-
-    for (auto* box : panel.getComboBoxes())
-        EXPECT_EQ (box->getBounds(), SynthPanelLayout::findControl (box->parameterIndex)->bounds) << box->getName();
 
     auto* title = panel.findLabel ("filterLabel");
     EXPECT_EQ (title->getFont().getHeight(), 15.0f);

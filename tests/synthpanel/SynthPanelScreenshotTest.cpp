@@ -307,10 +307,12 @@ TEST_F (SynthPanelScreenshotTest, EveryWaveIconShowsWholeInsideItsBox)
 
         if (shownIcons.count (SynthPanelLayout::Icon::triangle) > 0 &&
             shownIcons.count (SynthPanelLayout::Icon::sine) > 0)
+        {
             EXPECT_GE (
                 unsharedInk (shownIcons[SynthPanelLayout::Icon::triangle], shownIcons[SynthPanelLayout::Icon::sine]),
                 0.5f)
                 << box->getName() << ": the triangle looks like the sine";
+        }
     }
 
     EXPECT_EQ (checked, 14);

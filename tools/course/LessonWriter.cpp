@@ -107,7 +107,7 @@ bool LessonWriter::writeLesson (const juce::File& sourceFile)
     else if (type == "task")
         planDemonstration (lesson,
                            CourseSource::applyChanges (baseReset, lesson.getProperty ("reset", {}), where + " reset", errors),
-                           {}, sources);
+                           {}, {}, sources);
     else
         errors.add (where + ": unknown lesson type \"" + type + "\"");
 
@@ -241,6 +241,7 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
     }
 
     juce::StringArray patchFiles, midiFiles, resetFiles;
+    std::vector<VideoPlanner::ChallengePatch> played;
     const auto* patches = lesson.getProperty ("patches", {}).getArray();
 
     if (patches == nullptr || patches->size() < 1)
@@ -273,6 +274,7 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
 
         hiddenPatches[file] = hidden;
 
+        played.push_back ({ file, clip });
         patchFiles.add (file);
         midiFiles.add (clip);
         resetFiles.add (resetName);
@@ -290,7 +292,7 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
     if (lesson.getProperty ("demonstration", {}).isVoid())
         root.setAttribute ("noVid", "true");
     else
-        planDemonstration (lesson, reset, hiddenPatches, sources);
+        planDemonstration (lesson, reset, hiddenPatches, played, sources);
 
     if (auto* entries = controls.getDynamicObject())
         for (const auto& entry : entries->getProperties())
@@ -308,6 +310,7 @@ bool LessonWriter::writeChallenge (const juce::var& lesson, const juce::String& 
 
 void LessonWriter::planDemonstration (const juce::var& lesson, const PresetValues& reset,
                                       const std::map<juce::String, PresetValues>& patches,
+                                      const std::vector<VideoPlanner::ChallengePatch>& played,
                                       const juce::StringArray& sources)
 {
     const auto demonstration = lesson.getProperty ("demonstration", {});
@@ -319,6 +322,7 @@ void LessonWriter::planDemonstration (const juce::var& lesson, const PresetValue
     book.reset = reset;
     book.patches = patches;
     book.controls = lesson.getProperty ("controls", {});
+    book.challenge = played;
     planner->addVideo (demonstration, book, sources, where, errors);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CourseSource.h"
+#include "VideoPlanner.h"
 #include "engine/SynthParameters.h"
 
 #include <juce_core/juce_core.h>
@@ -9,7 +10,6 @@
 
 class SynthComponent;
 class SynthOwner;
-class VideoPlanner;
 
 /*  Turns one lesson source into the lesson's files, written into a staging tree
     (paths relative to the project) by the program's own writers: presets by the
@@ -53,7 +53,8 @@ public:
 private:
     bool writeChallenge (const juce::var& lesson, const juce::String& folder, const juce::StringArray& sources);
     void planDemonstration (const juce::var& lesson, const PresetValues& reset,
-                            const std::map<juce::String, PresetValues>& patches, const juce::StringArray& sources);
+                            const std::map<juce::String, PresetValues>& patches,
+                            const std::vector<VideoPlanner::ChallengePatch>& played, const juce::StringArray& sources);
     bool writeQuiz (const juce::var& lesson, const juce::String& folder, const juce::StringArray& sources);
 
     bool writePreset (const PresetValues& values, const juce::String& relativePath, const juce::StringArray& sources);

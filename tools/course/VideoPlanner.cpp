@@ -69,7 +69,7 @@ juce::Image VideoPlanner::drawPanelFrame (SynthComponent& panel, int width, int 
                                           const juce::String& caption)
 {
     // Hidden controls show the target patch, as in a challenge.
-    std::copy (values.begin(), values.end(), panel.targetValues.begin());
+    panel.setTargetValues (values.data());
     panel.applyValues (values.data());
 
     // Grading marks as the challenge shows them after a check: true right (green), false wrong (red).
@@ -323,12 +323,7 @@ void VideoPlanner::addVideo (const juce::var& video, const PatchBook& book, cons
 
         if (clipName.isNotEmpty())
         {
-            const CourseSource::Clip* clip = nullptr;
-
-            for (const auto& candidate : clips)
-                if (candidate.name == clipName)
-                    clip = &candidate;
-
+            const auto* clip = findClip (clipName);
             const auto musicFile = folder.getChildFile (name + "-music.wav");
 
             if (clip == nullptr)
@@ -346,6 +341,24 @@ void VideoPlanner::addVideo (const juce::var& video, const PatchBook& book, cons
         plannedScenes.add (juce::var (planned));
     }
 
+    // The challenge's hidden patches as the lesson plays them: the video is made as loud, so a
+    // student who goes from the demonstration to the challenge hears both at one level.
+    juce::StringArray challengeMusic;
+
+    for (const auto& hidden : book.challenge)
+    {
+        const auto* clip = findClip (hidden.clip);
+        const auto musicFile = folder.getChildFile ("challenge-" + juce::String (challengeMusic.size()).paddedLeft ('0', 2)
+                                                    + ".wav");
+
+        if (clip == nullptr || book.patches.count (hidden.file) == 0)
+            errors.add (where + " " + output + ": the challenge's " + hidden.file + " cannot be rendered");
+        else if (! renderClip (*clip, book.patches.at (hidden.file), musicFile))
+            errors.add (where + " " + output + ": could not render the challenge's " + hidden.file);
+        else
+            challengeMusic.add (musicFile.getFullPathName());
+    }
+
     auto* entry = new juce::DynamicObject();
     entry->setProperty ("output", output);
     entry->setProperty ("width", width);
@@ -353,7 +366,17 @@ void VideoPlanner::addVideo (const juce::var& video, const PatchBook& book, cons
     entry->setProperty ("maxSeconds", video.getProperty ("maxSeconds", 90));
     entry->setProperty ("sources", stringList (sources));
     entry->setProperty ("scenes", plannedScenes);
+    entry->setProperty ("levelTo", stringList (challengeMusic));
     plan.add (juce::var (entry));
+}
+
+const CourseSource::Clip* VideoPlanner::findClip (const juce::String& name) const
+{
+    for (const auto& candidate : clips)
+        if (candidate.name == name)
+            return &candidate;
+
+    return nullptr;
 }
 
 bool VideoPlanner::writePlan() const

@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <vector>
 
 class SynthComponent;
 class SynthOwner;
@@ -17,7 +18,9 @@ class SynthOwner;
     lesson shows it, with the controls in question ringed and a caption, or a
     slide in the house style), a sentence of narration, and optionally a clip
     played on the scene's patch, rendered offline by the program's own engine.
-    The frames (PNG) and music (WAV) go into the staging folder with a plan
+    A challenge's demonstration also gets its lesson's hidden patches rendered
+    with their clips, the loudness make_media.py levels that video to. The
+    frames (PNG) and music (WAV) go into the staging folder with a plan
     (media-plan.json) from which tools/course/make_media.py makes the MP4 files.
 */
 class VideoPlanner
@@ -26,12 +29,22 @@ public:
     VideoPlanner (const juce::File& projectRoot, const juce::File& stagingRoot, SynthOwner& panelOwner,
                   const juce::Array<CourseSource::Clip>& clips);
 
+    /** One hidden patch of a lesson's challenge: its file (a key of PatchBook::patches) and the clip
+        the challenge plays it with. */
+    struct ChallengePatch
+    {
+        juce::String file;
+        juce::String clip;
+    };
+
     /** What a lesson's patches are, for scenes that name one ("patch": file name). */
     struct PatchBook
     {
         PresetValues reset {};
         std::map<juce::String, PresetValues> patches;
         juce::var controls;   // the lesson's control sheet: an object, or "all"
+        /** What the lesson's challenge plays; its demonstration is levelled to their loudness. */
+        std::vector<ChallengePatch> challenge;
     };
 
     /** Adds a video: `video` holds "output", "scenes" and, for videos outside a lesson, "width",
@@ -50,6 +63,7 @@ private:
                                 const juce::StringArray& highlighted, const juce::var& marks, const juce::String& caption);
     juce::Image drawSlide (int width, int height, const juce::String& title, const juce::StringArray& lines);
     bool renderClip (const CourseSource::Clip& clip, const PresetValues& values, const juce::File& wavFile);
+    const CourseSource::Clip* findClip (const juce::String& name) const;
 
     juce::File projectRoot, stagingRoot;
     SynthOwner& owner;

@@ -6,11 +6,14 @@ Usage: make_media.py <staging folder> [--force | --check]
 Reads <staging>/media-plan.json. For every scene the narration is spoken by
 Festival with the HTS voice cmu_us_slt_arctic_hts (a natural female US voice at
 32 kHz); narration and the scene's rendered clip are each brought to the same
-loudness (EBU R128, TARGET_LUFS) under a peak ceiling (PEAK_DBFS, a look-ahead
-limiter shaves the few peaks above it), so a student hears the teacher and the
-examples equally loud, and joined with short pauses; the scene's still frame
-lasts as long as its sound. The finished video's decoded sound peaks at most at
--12 dBFS, so the players' volume boost stays clean.
+loudness (EBU R128) under a peak ceiling (PEAK_DBFS, a look-ahead limiter
+shaves the few peaks above it), so a student hears the teacher and the examples
+equally loud, and joined with short pauses; the scene's still frame lasts as
+long as its sound. That loudness is the one of the lesson's challenge patches
+as the synthesizer renders them (the plan's "levelTo"), so the demonstration,
+played as it is on both channels, sounds as loud as the challenge after it;
+videos outside a challenge are levelled to DEFAULT_LUFS. The finished video's
+decoded sound peaks at most at -12 dBFS.
 
 Each video is encoded as H.264 (still-image tune, 10 fps, yuv420p) with AAC-LC
 48 kHz mono audio in an MP4 with faststart, single-threaded with bit-exact flags
@@ -37,7 +40,7 @@ import subprocess
 import sys
 
 SAMPLE_RATE = 48000
-TARGET_LUFS = -27.0        # narration and clips alike, integrated loudness (EBU R128)
+DEFAULT_LUFS = -27.0       # narration and clips of a video outside a challenge (EBU R128)
 LOUDNESS_TOLERANCE = 0.3   # LU from the target that a levelled part may keep
 PEAK_DBFS = -13.5          # every part is limited to this peak before encoding
 PEAK_LIMIT_DBFS = -12.0    # the decoded sound of a finished video peaks no higher
@@ -79,8 +82,8 @@ def measure(path):
     return loudness, peak
 
 
-def level(source, target):
-    """Mono, 48 kHz, 16 bit, at TARGET_LUFS with no peak above PEAK_DBFS.
+def level(source, target, wanted):
+    """Mono, 48 kHz, 16 bit, at `wanted` LUFS with no peak above PEAK_DBFS.
 
     The gain brings the part to the target; the limiter then shaves the peaks above the
     ceiling, which lowers the loudness a little, so the gain is raised by what was lost
@@ -88,7 +91,7 @@ def level(source, target):
     prepared = target + ".float.wav"
     run(["sox", "-D", source, "-r", str(SAMPLE_RATE), "-c", "1", "-b", "32", "-e", "floating-point", prepared])
     loudness, _ = measure(prepared)
-    gain = TARGET_LUFS - loudness
+    gain = wanted - loudness
     ceiling = 10.0 ** (PEAK_DBFS / 20.0)
 
     for _ in range(8):
@@ -96,11 +99,22 @@ def level(source, target):
              "volume=%.3fdB,alimiter=limit=%.6f:attack=5:release=60:level=false:latency=true" % (gain, ceiling),
              "-c:a", "pcm_s16le", target])
         loudness, _ = measure(target)
-        if abs(loudness - TARGET_LUFS) <= LOUDNESS_TOLERANCE:
+        if abs(loudness - wanted) <= LOUDNESS_TOLERANCE:
             break
-        gain += TARGET_LUFS - loudness
+        gain += wanted - loudness
     else:
-        sys.exit("%s: levelled to %.1f LUFS, not %.1f" % (source, loudness, TARGET_LUFS))
+        sys.exit("%s: levelled to %.1f LUFS, not %.1f" % (source, loudness, wanted))
+
+
+def video_loudness(video, folder):
+    """What the video's narration and clips are levelled to: the loudness of its lesson's
+    challenge patches (rendered mono, joined), else DEFAULT_LUFS."""
+    if not video.get("levelTo"):
+        return DEFAULT_LUFS
+    joined = os.path.join(folder, "challenge-joined.wav")
+    run(["sox", "-D"] + video["levelTo"] + [joined])
+    loudness, _ = measure(joined)
+    return round(loudness, 1)
 
 
 def speak(text, target):
@@ -110,7 +124,7 @@ def speak(text, target):
     run(VOICE + ["-o", target, script])
 
 
-def scene_audio(scene, folder, name):
+def scene_audio(scene, folder, name, wanted):
     """The scene's sound file and its parts in order, as (kind, file): "pause", "narration", "clip"."""
     pause = os.path.join(folder, "pause.wav")
     if not os.path.exists(pause):
@@ -121,11 +135,11 @@ def scene_audio(scene, folder, name):
         spoken = os.path.join(folder, name + "-voice-raw.wav")
         speak(scene["say"], spoken)
         voice = os.path.join(folder, name + "-voice.wav")
-        level(spoken, voice)
+        level(spoken, voice, wanted)
         parts += [("narration", voice), ("pause", pause)]
     if scene["music"]:
         music = os.path.join(folder, name + "-music16.wav")
-        level(scene["music"], music)
+        level(scene["music"], music, wanted)
         parts += [("clip", music), ("pause", pause)]
 
     joined = os.path.join(folder, name + ".wav")
@@ -138,9 +152,10 @@ def encode(video, staging):
     sounds, durations = [], []
     spans = {"narration": [], "clip": []}
     position = 0
+    wanted = video_loudness(video, folder)
 
     for index, scene in enumerate(video["scenes"]):
-        sound, parts = scene_audio(scene, folder, "scene-%02d" % index)
+        sound, parts = scene_audio(scene, folder, "scene-%02d" % index, wanted)
         sounds.append(sound)
         durations.append(samples_of(sound) / SAMPLE_RATE)
 
@@ -227,11 +242,13 @@ def tool_versions():
 
 def inputs_of(video, tools):
     """What makes a video, as the manifest records it: a hash of each scene's frame, clip render
-    (None without one) and narration text, the hash of this encoder and the tools' versions."""
+    (None without one) and narration text, of each render of the challenge it is levelled to,
+    the hash of this encoder and the tools' versions."""
     scenes = video["scenes"]
     inputs = {"frames": [sha256_of(scene["image"]) for scene in scenes],
               "clips": [sha256_of(scene["music"]) if scene["music"] else None for scene in scenes],
               "narration": [sha256_of_text(scene["say"]) for scene in scenes],
+              "levelTo": [sha256_of(render) for render in video.get("levelTo", [])],
               "encoder": sha256_of(os.path.abspath(__file__))}
     if tools is not None:
         inputs[TOOLS_KEY] = tools
