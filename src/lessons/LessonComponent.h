@@ -4,7 +4,7 @@
 #include "lessons/ChallengeComponent.h"
 #include "lessons/LessonFinishComponent.h"
 #include "media/DemonstrationPlayer.h"
-#include "media/Module.h"
+#include "shared/Module.h"
 
 class ScreenHost;
 

@@ -7,7 +7,7 @@
 #include "lessons/QuizFinishComponent.h"
 #include "lessons/QuizProgress.h"
 #include "lessons/ResponseSoundPlayer.h"
-#include "media/Module.h"
+#include "shared/Module.h"
 #include "synthpanel/SynthHostComponent.h"
 
 #include <array>

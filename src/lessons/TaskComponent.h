@@ -2,7 +2,7 @@
 
 #include "controls/MyImageButton.h"
 #include "media/DemonstrationPlayer.h"
-#include "media/Module.h"
+#include "shared/Module.h"
 
 class ScreenHost;
 

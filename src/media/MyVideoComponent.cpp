@@ -1,9 +1,9 @@
 #include "media/MyVideoComponent.h"
 
 #include "media/MediaEvents.h"
-#include "media/Module.h"
 #include "media/ScreenHost.h"
 #include "media/VideoWatch.h"
+#include "shared/Module.h"
 #include "users/UserProfile.h"
 
 namespace

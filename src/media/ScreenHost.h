@@ -12,9 +12,10 @@ class UserProfile;
 /*  What a screen (home, lesson, quiz, task, standalone, the videos and the
     table of contents) may use of the shell that shows it: the header's status
     text, guide line and stars, the modal dialogs, launching and leaving a
-    screen, the current user and lesson, what the shell keeps about the screen it
-    shows, and, as a synth host, the audio device and mixer. The shell implements it; a screen names nothing else of the
-    shell. Message thread only.
+    screen, the current user and lesson, what the shell keeps about the screen
+    it shows, and, as a synth host, the audio device and mixer. The shell
+    implements it; a screen names nothing else of the shell. Message thread
+    only.
 */
 class ScreenHost : public SynthHostOwner
 {

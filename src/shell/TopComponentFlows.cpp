@@ -3,11 +3,11 @@
 
 #include "shell/TopComponent.h"
 
-#include "media/Module.h"
 #include "online/CrashReports.h"
 #include "online/PackListRequest.h"
 #include "online/WebServiceNotice.h"
 #include "platform/XmlReader.h"
+#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
 #include "shared/ScreenKind.h"
 #include "shared/ServiceAddresses.h"

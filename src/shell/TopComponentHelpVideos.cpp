@@ -6,8 +6,8 @@
 #include "shell/TopComponent.h"
 
 #include "media/HelpVideoWindow.h"
-#include "media/Module.h"
 #include "platform/ProcessMemory.h"
+#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
 #include "shell/MainWindow.h"
 #include "users/UserProfile.h"

@@ -7,9 +7,9 @@
 #include "shell/TopComponent.h"
 
 #include "controls/SupportContact.h"
-#include "media/Module.h"
 #include "platform/PlatformFolders.h"
 #include "shared/AnalyticsSwitch.h"
+#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
 #include "shared/ScreenKind.h"
 #include "shell/MainWindow.h"

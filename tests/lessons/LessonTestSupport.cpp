@@ -2,9 +2,9 @@
 
 #include "engine/SynthParameters.h"
 #include "lessons/ChallengeScoring.h"
-#include "media/Module.h"
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
+#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
 #include "shared/ScreenKind.h"
 #include "shell/SettingsFile.h"

@@ -1,6 +1,6 @@
 #include "lessons/LessonTestSupport.h"
 
-#include "media/Module.h"
+#include "shared/Module.h"
 #include "shared/ScreenKind.h"
 #include "synthpanel/LessonPackBox.h"
 #include "users/UserProfile.h"

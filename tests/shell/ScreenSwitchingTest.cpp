@@ -3,7 +3,7 @@
 #include "lessons/HomeComponent.h"
 #include "lessons/LessonTestSupport.h"
 #include "lessons/StandaloneComponent.h"
-#include "media/Module.h"
+#include "shared/Module.h"
 #include "shared/ScreenKind.h"
 #include "shell/SettingsFile.h"
 #include "users/UserProfile.h"

@@ -1,7 +1,7 @@
 #include "shell/ShellTestSupport.h"
 
 #include "lessons/StandaloneComponent.h"
-#include "media/Module.h"
+#include "shared/Module.h"
 #include "shared/ScreenKind.h"
 #include "shared/SettingsDocument.h"
 #include "shell/MainWindow.h"

@@ -1,6 +1,6 @@
 #include "shell/ShellTestSupport.h"
 
-#include "media/Module.h"
+#include "shared/Module.h"
 #include "shell/SettingsFile.h"
 #include "support/HostileFiles.h"
 #include "users/UserProfile.h"
