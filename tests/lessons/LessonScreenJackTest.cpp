@@ -329,9 +329,9 @@ TEST_F (LessonScreenJack, FirstTimeHelpVideosComeBeforeTheirSteps)
     };
 
     ASSERT_TRUE (shell.launch (LessonPackFixture::threePatches));
-    pumpMessagesFor (100);
-    EXPECT_EQ (videosShown(), 1);
-    EXPECT_TRUE (shell.user().isVideoWatched ("demoVidWatched"));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.user().isVideoWatched ("demoVidWatched"); }));
+    ASSERT_TRUE (pumpMessagesPostedSoFar());
+    EXPECT_EQ (videosShown(), 1) << "only Demo on entering";
 
     ASSERT_TRUE (shell.showChallengeView());
     EXPECT_EQ (videosShown(), 2) << "Chal1 came first";
