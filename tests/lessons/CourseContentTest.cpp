@@ -1111,6 +1111,9 @@ public:
         if (hadRecord)
             record.loadFileAsData (savedRecord);
 
+        // No record of an earlier run: a pack it lists as seen or installed would change what
+        // the program announces at start-up.
+        record.deleteFile();
         removePack();
     }
 

@@ -31,7 +31,7 @@ bool runXdotool (const juce::StringArray& arguments, juce::String* output = null
     juce::ChildProcess xdotool;
     juce::StringArray command{"xdotool"};
     command.addArray (arguments);
-    if (!xdotool.start (command))
+    if (!xdotool.start (command, juce::ChildProcess::wantStdOut))
         return false;
     const auto text = xdotool.readAllProcessOutput();
     if (output != nullptr)
@@ -119,6 +119,9 @@ struct ResourcesRestorer
         hadRecord = record.existsAsFile();
         if (hadRecord)
             record.loadFileAsData (savedRecord);
+        // No record of an earlier run: a pack it lists as seen or installed would change what
+        // the program announces at start-up.
+        record.deleteFile();
         removePack();
     }
 

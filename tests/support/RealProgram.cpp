@@ -105,7 +105,7 @@ bool RealProgram::isRunning() const
 bool RealProgram::hasVisibleWindow() const
 {
     juce::ChildProcess search;
-    return search.start ("xdotool search --onlyvisible --pid " + juce::String (pid))
+    return search.start ("xdotool search --onlyvisible --pid " + juce::String (pid), juce::ChildProcess::wantStdOut)
         && search.readAllProcessOutput().trim().isNotEmpty();
 }
 
@@ -124,7 +124,8 @@ bool RealProgram::waitForWindow (int timeoutMs) const
 bool RealProgram::hasVisibleWindowNamed (const juce::String& title) const
 {
     juce::ChildProcess search;
-    return search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" })
+    return search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" },
+                         juce::ChildProcess::wantStdOut)
         && search.readAllProcessOutput().trim().isNotEmpty();
 }
 
@@ -134,8 +135,10 @@ juce::StringArray RealProgram::getVisibleWindows (const juce::String& title) con
     if (title.isNotEmpty())
         command.addArray ({"--name", "^" + title + "$"});
 
+    // Standard output only: a window that goes while xdotool searches makes it print an X error
+    // on its error output, which is no window id.
     juce::ChildProcess search;
-    if (!search.start (command))
+    if (!search.start (command, juce::ChildProcess::wantStdOut))
         return {};
 
     auto windows = juce::StringArray::fromLines (search.readAllProcessOutput().trim());
@@ -159,8 +162,10 @@ juce::String RealProgram::waitForWindowTitled (const juce::String& title, int ti
             for (const auto& window : getVisibleWindows())
             {
                 juce::ChildProcess name;
-                if (name.start (juce::StringArray{"xdotool", "getwindowname", window}) &&
-                    name.readAllProcessOutput().trim().isEmpty())
+                // A window gone since the search has no name either, but xdotool fails on it.
+                if (name.start (juce::StringArray{"xdotool", "getwindowname", window}, juce::ChildProcess::wantStdOut) &&
+                    name.readAllProcessOutput().trim().isEmpty() && name.waitForProcessToFinish (5000) &&
+                    name.getExitCode() == 0)
                     return window;
             }
         }
