@@ -194,7 +194,7 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
         << top.getStatusText();
     recorder.stop();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! surface.isPlaying(); }, 2000));
-    EXPECT_EQ (player.watchState.load(), (int) MyVideoComponent::ended);
+    EXPECT_EQ (player.getWatchState(), VideoWatcher::WatchState::ended);
 
     // 440 Hz, then 660 Hz, at the file's own level. On a starved
     // machine the library drops up to a second of sound to stay in time, which can take all of
