@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -50,6 +52,13 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
     }
 
     return true;
+}
+
+bool deliverMessagesPostedSoFar (int timeoutMs)
+{
+    auto delivered = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
+    return pumpMessagesUntil ([delivered] { return delivered->load(); }, timeoutMs);
 }
 
 void pumpMessagesFor (int milliseconds)

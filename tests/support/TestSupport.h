@@ -26,6 +26,10 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 
 /** Runs the message loop for `milliseconds`. */
 void pumpMessagesFor (int milliseconds);
 
+/** Runs the message loop until every message posted before the call has been delivered
+    (asynchronous updates and notifications included); false when that takes over `timeoutMs`. */
+bool deliverMessagesPostedSoFar (int timeoutMs = 5000);
+
 /** Writes a snapshot of `component` as <name>.png into the screenshots folder beside the
     test runner, for a person to look at; returns the file, or a null File when writing failed. */
 juce::File saveScreenshot (juce::Component& component, const juce::String& name);
