@@ -14,6 +14,7 @@
 #include "platform/XmlReader.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DisplayCapture.h"
+#include "support/ProgramResources.h"
 #include "support/RealProgram.h"
 #include "support/TestSupport.h"
 #include "support/WordedPictures.h"
@@ -1097,50 +1098,14 @@ juce::StringArray lessonsOfPack (const juce::File& userFile, const juce::String&
     return names;
 }
 
-/*  The program's own Resources as they were before: what Low End installs there goes again
-    (before the test, in case a killed run left it, and after), and the download record is
-    put back as it was.
-*/
-class LowEndRemover
+/** What Low End installs in the program's own Resources, removed before a test (a killed run
+    may have left it) and after. */
+void removeLowEnd (const juce::File& resources)
 {
-public:
-    LowEndRemover()
-    {
-        hadRecord = record.existsAsFile();
-
-        if (hadRecord)
-            record.loadFileAsData (savedRecord);
-
-        // No record of an earlier run: a pack it lists as seen or installed would change what
-        // the program announces at start-up.
-        record.deleteFile();
-        removePack();
-    }
-
-    ~LowEndRemover()
-    {
-        removePack();
-
-        if (hadRecord)
-            record.replaceWithData (savedRecord.getData(), savedRecord.getSize());
-        else
-            record.deleteFile();
-    }
-
-    const juce::File resources { juce::File (VORNIX_PROGRAM_PATH).getSiblingFile ("Resources") };
-    const juce::File record { resources.getChildFile (DownloadRecord::kFileName) };
-
-private:
-    void removePack() const
-    {
-        if (const auto entry = readLowEndEntry())
-            for (const auto& item : installItemsOf (*entry))
-                targetOf (item, resources).deleteRecursively();
-    }
-
-    bool hadRecord = false;
-    juce::MemoryBlock savedRecord;
-};
+    if (const auto entry = readLowEndEntry())
+        for (const auto& item : installItemsOf (*entry))
+            targetOf (item, resources).deleteRecursively();
+}
 
 /** A newcomer of the built-in course, made by the program's own profile, in a home the real
     program then starts in, with the JACK output and the local web service as its lesson-pack
@@ -1172,7 +1137,7 @@ protected:
 
     const juce::File userFile = userFolder().getChildFile ("Ada.syn");
     LocalWebService service;
-    LowEndRemover remover;
+    ScopedProgramResources remover { removeLowEnd };
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "online/DownloadRecord.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LocalWebService.h"
+#include "support/ProgramResources.h"
 #include "support/RealProgram.h"
 
 #include <gtest/gtest.h>
@@ -109,41 +110,12 @@ const juce::Point<int> kFirstRowPrimaryButton{904, 109};
 const juce::Point<int> kCloseButton{941, 625};
 const juce::Point<int> kSidebarButton{30, 47};
 
-/** Keeps the program's own Resources folder as it was: the test pack and the record go again. */
-struct ResourcesRestorer
+/** The test pack's folders in the program's own Resources, removed before and after a test. */
+void removeTestPack (const juce::File& resources)
 {
-    ResourcesRestorer()
-        : resources (juce::File (VORNIX_PROGRAM_PATH).getSiblingFile ("Resources")),
-          record (resources.getChildFile (DownloadRecord::kFileName))
-    {
-        hadRecord = record.existsAsFile();
-        if (hadRecord)
-            record.loadFileAsData (savedRecord);
-        // No record of an earlier run: a pack it lists as seen or installed would change what
-        // the program announces at start-up.
-        record.deleteFile();
-        removePack();
-    }
-
-    ~ResourcesRestorer()
-    {
-        removePack();
-        if (hadRecord)
-            record.replaceWithData (savedRecord.getData(), savedRecord.getSize());
-        else
-            record.deleteFile();
-    }
-
-    void removePack() const
-    {
-        resources.getChildFile ("Challenges").getChildFile (kPack).deleteRecursively();
-        resources.getChildFile ("Demonstrations").getChildFile (kPack).deleteRecursively();
-    }
-
-    juce::File resources, record;
-    bool hadRecord = false;
-    juce::MemoryBlock savedRecord;
-};
+    resources.getChildFile ("Challenges").getChildFile (kPack).deleteRecursively();
+    resources.getChildFile ("Demonstrations").getChildFile (kPack).deleteRecursively();
+}
 
 class LessonPackDownloadRealInput : public ::testing::Test
 {
@@ -227,7 +199,7 @@ protected:
     ShellFixture files;
     juce::File userFile;
     LocalWebService service;
-    ResourcesRestorer restorer;
+    ScopedProgramResources restorer { removeTestPack };
 };
 } // namespace
 
