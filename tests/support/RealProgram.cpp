@@ -1,5 +1,7 @@
 #include "support/RealProgram.h"
 
+#include "support/TestSupport.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -196,4 +198,39 @@ int RealProgram::waitForExit (int timeoutMs)
     }
 
     return -1;
+}
+
+juce::Rectangle<int> getWindowArea (const juce::String& window)
+{
+    juce::ChildProcess xdotool;
+    juce::StringPairArray values;
+
+    if (xdotool.start (juce::StringArray { "xdotool", "getwindowgeometry", "--shell", window }, juce::ChildProcess::wantStdOut))
+        for (const auto& line : juce::StringArray::fromLines (xdotool.readAllProcessOutput()))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+             values["HEIGHT"].getIntValue() };
+}
+
+bool clickInWindow (const juce::String& window, juce::Point<int> point)
+{
+    return typeOnDisplay ({ "mousemove", "--window", window, juce::String (point.x), juce::String (point.y), "click", "1" });
+}
+
+bool clickInWindowUntil (const juce::String& window, juce::Point<int> point, const std::function<bool()>& happened,
+                         int waitMs)
+{
+    for (int attempt = 0; attempt < 3 && ! happened(); ++attempt)
+        if (! clickInWindow (window, point) || pumpMessagesUntil (happened, waitMs))
+            break;
+
+    return happened();
+}
+
+bool pressKeysOnDisplay (const juce::StringArray& keys, int delayMs)
+{
+    juce::StringArray arguments { "key", "--delay", juce::String (delayMs) };
+    arguments.addArray (keys);
+    return typeOnDisplay (arguments);
 }
