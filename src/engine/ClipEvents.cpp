@@ -15,9 +15,29 @@ namespace
     template <typename Value>
     using PerKey = std::array<Value, (size_t) (kChannels * kNotes)>;
 
+    // The framework's own tests of a note message, written here where the compiler can inline
+    // them: every pass below runs them on each event of a clip, and a song has tens of thousands.
+    constexpr juce::uint8 kNoteOff = 0x80, kNoteOn = 0x90;
+
+    juce::uint8 kindOf (const juce::MidiMessage& message) noexcept { return message.getRawData()[0] & 0xf0; }
+
+    bool isNoteOn (const juce::MidiMessage& message) noexcept
+    {
+        return kindOf (message) == kNoteOn && message.getRawData()[2] != 0;
+    }
+
+    /** A note-off, or a note-on of velocity 0, which means the same. */
+    bool isNoteOff (const juce::MidiMessage& message) noexcept
+    {
+        const auto kind = kindOf (message);
+        return kind == kNoteOff || (kind == kNoteOn && message.getRawData()[2] == 0);
+    }
+
+    /** Only for a note-on or note-off, whose status byte holds its channel. */
     int keyOf (const juce::MidiMessage& message) noexcept
     {
-        return (message.getChannel() - 1) * kNotes + message.getNoteNumber();
+        const auto* bytes = message.getRawData();
+        return (bytes[0] & 0x0f) * kNotes + bytes[1];
     }
 }
 
@@ -34,10 +54,10 @@ namespace ClipEvents
             /** Follows one event; true for a note-on of a key that already sounds. */
             bool strikesASoundingKey (const juce::MidiMessage& message) noexcept
             {
-                if (message.isNoteOn())
+                if (isNoteOn (message))
                     return std::exchange (sounding[(size_t) keyOf (message)], true);
 
-                if (message.isNoteOff())
+                if (isNoteOff (message))
                     sounding[(size_t) keyOf (message)] = false;
 
                 return false;
@@ -77,7 +97,7 @@ namespace ClipEvents
                 for (int i = start; i < end; ++i)
                 {
                     const auto& message = events[i]->message;
-                    const bool ends = message.isNoteOff() && keys.sounds (message)
+                    const bool ends = isNoteOff (message) && keys.sounds (message)
                                    && std::exchange (endedInRun[(size_t) keyOf (message)], run) != run;
 
                     if (ends)
@@ -132,12 +152,12 @@ namespace ClipEvents
         {
             const auto& message = holder->message;
 
-            if (message.isNoteOn())
+            if (isNoteOn (message))
             {
                 holder->noteOffObject = nullptr;
                 openNoteOn[(size_t) keyOf (message)] = holder;
             }
-            else if (message.isNoteOff())
+            else if (isNoteOff (message))
             {
                 auto& open = openNoteOn[(size_t) keyOf (message)];
 

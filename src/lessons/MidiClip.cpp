@@ -12,6 +12,12 @@ namespace
 {
     using TrackEvents = std::vector<juce::MidiMessage>;
 
+    /** The framework's test, inline: it runs on every event of a file, twice. */
+    bool isMetaEvent (const juce::MidiMessage& message) noexcept
+    {
+        return message.getRawDataSize() > 1 && message.getRawData()[0] == 0xff;
+    }
+
     /** A file's tick-to-seconds map, walked forward once per track (the events of a track are in
         time order), so converting a clip costs one pass instead of a pass over the tempo map per
         event. Tempo and time-signature events of every track are its break points in the order
@@ -25,7 +31,7 @@ namespace
             for (auto isBreakPoint : { &juce::MidiMessage::isTempoMetaEvent, &juce::MidiMessage::isTimeSignatureMetaEvent })
                 for (const auto& track : tracks)
                     for (const auto& message : track)
-                        if ((message.*isBreakPoint)())
+                        if (isMetaEvent (message) && (message.*isBreakPoint)())
                             breakPoints.push_back ({ message.getTimeStamp(), message.isTempoMetaEvent(),
                                                      message.getTempoSecondsPerQuarterNote() });
 

@@ -6,58 +6,28 @@
 #include "media/HelpVideoWindow.h"
 #include "media/MediaEvents.h"
 #include "media/ScreenHost.h"
-#include "media/VideoWatch.h"
 #include "users/UserProfile.h"
 
 namespace
 {
-    constexpr int kFirstWakeDelayMs = 300;
-    constexpr int kSettleMs = 500;
-    constexpr int kWakeIntervalMs = 1000;
-    constexpr int kWatcherStopTimeoutMs = 5000;
+    using WatchState = VideoWatcher::WatchState;
+
     constexpr float kWatchedToPosition = 0.999f;
+
+    // A help video is watched until its position reaches the end of the slider.
+    const VideoWatcher::Rules kHelpVideoWatch {
+        1000, [] (float position, double) { return kWatchedToPosition > position; }, false
+    };
+
     constexpr float kLastSliderPosition = 0.999f;
     constexpr float kEndButtonPosition = 0.99f;
     const juce::Colour kCaptionColour (0xffd8d8d8);
 }
 
 //==============================================================================
-TimeUpdater::TimeUpdater (VLCComponent& surfaceToWatch, HelpVideoComponent& owner)
-    : juce::Thread ("Time Updater"), surface (surfaceToWatch), player (owner)
+TimeUpdater::TimeUpdater (VLCComponent& surfaceToWatch, juce::AsyncUpdater& playerToWake)
+    : VideoWatcher ("Time Updater", kHelpVideoWatch, surfaceToWatch, playerToWake)
 {
-}
-
-TimeUpdater::~TimeUpdater()
-{
-    signalThreadShouldExit();
-    notify();
-    stopThread (kWatcherStopTimeoutMs);
-}
-
-void TimeUpdater::run()
-{
-    if (player.watchState == HelpVideoComponent::startOnWake)
-    {
-        wait (kFirstWakeDelayMs);
-        player.wake();
-    }
-
-    if (VideoWatch::waitForLength (*this, surface) <= 0)
-        return;
-
-    player.lengthKnown = true;
-    player.wake();
-    wait (kSettleMs);
-
-    bool keepWatching = true;
-
-    while (keepWatching && ! threadShouldExit())
-    {
-        wait (kWakeIntervalMs);
-        player.wake();
-        // A file the library stopped early (cut short, unreadable) never reaches its end.
-        keepWatching = kWatchedToPosition > surface.getPosition() && ! surface.hasStoppedForGood();
-    }
 }
 
 //==============================================================================
@@ -133,9 +103,7 @@ HelpVideoComponent::~HelpVideoComponent()
         videoSurface.pause();
 
     videoSurface.stop();
-    timeUpdater.signalThreadShouldExit();
-    timeUpdater.notify();
-    timeUpdater.stopThread (kWatcherStopTimeoutMs);
+    timeUpdater.stop();
     cancelPendingUpdate();
 }
 
@@ -184,15 +152,10 @@ void HelpVideoComponent::openVideoFile()
     resized();
 
     // One watcher per opened file: the previous one may be about to end on the old file's end.
-    timeUpdater.signalThreadShouldExit();
-    timeUpdater.notify();
-    timeUpdater.stopThread (kWatcherStopTimeoutMs);
+    timeUpdater.stop();
 
     if (videoOpened)
-    {
-        watchState = startOnWake;
-        timeUpdater.startThread();
-    }
+        timeUpdater.start (WatchState::startOnWake);
 }
 
 void HelpVideoComponent::showTransportEnabled (bool enabled)
@@ -350,10 +313,7 @@ void HelpVideoComponent::buttonClicked (juce::Button* button)
 void HelpVideoComponent::restartWatcher()
 {
     if (! timeUpdater.isThreadRunning())
-    {
-        watchState = watching;
-        timeUpdater.startThread();
-    }
+        timeUpdater.start (WatchState::watching);
 }
 
 void HelpVideoComponent::seekAndWatch()
@@ -382,14 +342,14 @@ void HelpVideoComponent::comboBoxChanged (juce::ComboBox* box)
 //==============================================================================
 void HelpVideoComponent::handleAsyncUpdate()
 {
-    if (lengthKnown)
+    if (timeUpdater.isLengthKnown())
         resized();
 
-    if (watchState == startOnWake)
+    if (timeUpdater.getState() == WatchState::startOnWake)
     {
         playButton.triggerClick();
         playButton.playing = false;
-        watchState = watching;
+        timeUpdater.setState (WatchState::watching);
     }
     else
     {

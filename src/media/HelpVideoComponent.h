@@ -6,30 +6,19 @@
 #include "controls/PlayButton.h"
 #include "media/VLCComponent.h"
 #include "media/VideoSpeedBox.h"
-
-#include <atomic>
+#include "media/VideoWatcher.h"
 
 class ScreenHost;
 class HelpVideoWindow;
-class HelpVideoComponent;
 
-/*  The help-video player's watcher ("Time Updater"): starts a freshly opened
-    video, waits for its length, sets the volume and wakes the player once a
-    second until the video is at its end (or the video library ended the file).
+/*  The help-video player's watcher ("Time Updater"): starts a freshly opened video and
+    wakes the player once a second until the video is at its end (or the video library
+    ended the file). It reports no end: the player notices the end itself.
 */
-class TimeUpdater : public juce::Thread
+class TimeUpdater : public VideoWatcher
 {
 public:
-    TimeUpdater (VLCComponent& surface, HelpVideoComponent& player);
-    ~TimeUpdater() override;
-
-    void run() override;
-
-private:
-    VLCComponent& surface;
-    HelpVideoComponent& player;
-
-    JUCE_DECLARE_NON_COPYABLE (TimeUpdater)
+    TimeUpdater (VLCComponent& surface, juce::AsyncUpdater& player);
 };
 
 /*  The help-video window's player: the video fitted into the area above a
@@ -44,13 +33,6 @@ class HelpVideoComponent : public juce::Component,
                            public juce::AsyncUpdater
 {
 public:
-    /** The watcher's protocol: watching, or (3) a file was just opened and the next wake-up starts it. */
-    enum WatchState
-    {
-        watching = 1,
-        startOnWake = 3
-    };
-
     static constexpr int kWidth = 912;
     static constexpr int kHeight = 650;
     static constexpr int kControlBarHeight = 80;
@@ -75,11 +57,6 @@ public:
     void comboBoxChanged (juce::ComboBox* box) override;
     void sliderValueChanged (juce::Slider* slider) override;
     void handleAsyncUpdate() override;
-
-    void wake() { triggerAsyncUpdate(); }
-
-    std::atomic<int> watchState { watching };
-    std::atomic<bool> lengthKnown { false };
 
     // The parts, for tests.
     VLCComponent& getSurface()             { return videoSurface; }

@@ -2,69 +2,33 @@
 
 #include "media/MediaEvents.h"
 #include "media/ScreenHost.h"
-#include "media/VideoWatch.h"
 #include "shared/Module.h"
 #include "users/UserProfile.h"
 
 namespace
 {
-    constexpr int kFirstWakeDelayMs = 300;
-    constexpr int kSettleMs = 500;
-    constexpr int kWakeIntervalMs = 500;
-    constexpr int kWatcherStopTimeoutMs = 5000;
+    using WatchState = VideoWatcher::WatchState;
+
     constexpr double kEndMarginSeconds = 1.0;
+
+    // The demonstration ends, for the player, once at most a second is left.
+    const VideoWatcher::Rules kDemonstrationWatch {
+        500,
+        [] (float position, double lengthSeconds) {
+            return std::abs (lengthSeconds - lengthSeconds * position) > kEndMarginSeconds;
+        },
+        true
+    };
+
     constexpr float kLastSliderPosition = 0.999f;
     // The player stands on the main window's light ground, where the box's light caption would vanish.
     const juce::Colour kCaptionOnLightGround { 0xff434343 };
 }
 
 //==============================================================================
-EndCheck::EndCheck (VLCComponent& surfaceToWatch, MyVideoComponent& owner)
-    : juce::Thread ("Video End Check Thread"), surface (surfaceToWatch), player (owner)
+EndCheck::EndCheck (VLCComponent& surfaceToWatch, juce::AsyncUpdater& playerToWake)
+    : VideoWatcher ("Video End Check Thread", kDemonstrationWatch, surfaceToWatch, playerToWake)
 {
-}
-
-EndCheck::~EndCheck()
-{
-    signalEnd = false;
-    signalThreadShouldExit();
-    notify();
-    stopThread (kWatcherStopTimeoutMs);
-}
-
-void EndCheck::run()
-{
-    if (player.watchState == MyVideoComponent::startOnWake)
-    {
-        wait (kFirstWakeDelayMs);
-        player.wake();
-    }
-
-    const auto lengthMs = VideoWatch::waitForLength (*this, surface);
-    if (lengthMs <= 0)
-        return;
-
-    const auto lengthSeconds = lengthMs * 0.001;
-    player.wake();
-    wait (kSettleMs);
-
-    bool keepWatching = true;
-
-    while (keepWatching && ! threadShouldExit())
-    {
-        wait (kWakeIntervalMs);
-        player.wake();
-        const auto position = (double) surface.getPosition();
-        // A file the library stopped early (cut short, unreadable) never reaches its last second.
-        keepWatching = std::abs (lengthSeconds - lengthSeconds * position) > kEndMarginSeconds
-                    && ! surface.hasStoppedForGood();
-    }
-
-    if (signalEnd && ! threadShouldExit())
-    {
-        player.watchState = MyVideoComponent::ended;
-        player.wake();
-    }
 }
 
 //==============================================================================
@@ -103,10 +67,7 @@ MyVideoComponent::~MyVideoComponent()
         videoSurface.pause();
 
     videoSurface.stop();
-    endCheck.signalEnd = false;
-    endCheck.signalThreadShouldExit();
-    endCheck.notify();
-    endCheck.stopThread (kWatcherStopTimeoutMs);
+    endCheck.stop();
     cancelPendingUpdate();
 }
 
@@ -146,7 +107,7 @@ void MyVideoComponent::loadVideo (bool autoStart)
         control->setEnabled (opened);
 
     if (autoStart && opened)
-        startWatcher (startOnWake);
+        startWatcher (WatchState::startOnWake);
 }
 
 void MyVideoComponent::routeAudioToSynthDevice()
@@ -154,17 +115,14 @@ void MyVideoComponent::routeAudioToSynthDevice()
     videoSurface.setAudioOutputDevice (shell->getAudioDeviceTypeName(), shell->getAudioOutputDeviceName());
 }
 
-void MyVideoComponent::startWatcher (int state)
+void MyVideoComponent::startWatcher (WatchState state)
 {
-    watchState = state;
-    if (! endCheck.isThreadRunning())
-        endCheck.startThread();
+    endCheck.start (state);
 }
 
 void MyVideoComponent::restartWatcher()
 {
-    watchState = startOnWake;
-    endCheck.startThread();
+    startWatcher (WatchState::startOnWake);
 }
 
 void MyVideoComponent::pauseVideo()
@@ -179,7 +137,7 @@ void MyVideoComponent::pauseVideo()
 
 void MyVideoComponent::hidePanel()
 {
-    if (watchState == watching && playStarted)
+    if (endCheck.getState() == WatchState::watching && playStarted)
     {
         deferredHide = true;
         return;
@@ -218,7 +176,7 @@ void MyVideoComponent::buttonClicked (juce::Button* button)
 {
     if (button == &playButton)
     {
-        if (watchState == ended)
+        if (endCheck.getState() == WatchState::ended)
         {
             if (! videoSurface.isPlaying())
                 seekAndWatch();
@@ -242,7 +200,7 @@ void MyVideoComponent::buttonClicked (juce::Button* button)
             playButton.updatePlayImage (false);
             setStatus ("Demonstration Playing");
             playStarted = true;
-            startWatcher (watching);
+            startWatcher (WatchState::watching);
         }
 
         endCheck.notify();
@@ -282,13 +240,13 @@ void MyVideoComponent::sliderValueChanged (juce::Slider* slider)
         return;
 
     videoSurface.seekWithinLength ((float) timeSlider.getValue());
-    startWatcher (watching);
+    startWatcher (WatchState::watching);
 }
 
 void MyVideoComponent::seekAndWatch()
 {
     videoSurface.setPosition (0.0f);
-    startWatcher (watching);
+    startWatcher (WatchState::watching);
 }
 
 void MyVideoComponent::videoEnded()
@@ -303,9 +261,9 @@ void MyVideoComponent::videoEnded()
 //==============================================================================
 void MyVideoComponent::handleAsyncUpdate()
 {
-    const int state = watchState;
+    const auto state = endCheck.getState();
 
-    if (state == startOnWake)
+    if (state == WatchState::startOnWake)
     {
         // The user may have gone on to the challenge before this first wake: the
         // demonstration then stays stopped behind it.
@@ -314,9 +272,9 @@ void MyVideoComponent::handleAsyncUpdate()
             playButton.triggerClick();
             playStarted = true;
         }
-        watchState = watching;
+        endCheck.setState (WatchState::watching);
     }
-    else if (state == watching)
+    else if (state == WatchState::watching)
     {
         const auto position = juce::jmin (kLastSliderPosition, videoSurface.getPosition());
         timeSlider.setValue (position, juce::dontSendNotification);
@@ -337,7 +295,7 @@ void MyVideoComponent::handleAsyncUpdate()
             }
         }
     }
-    else if (state == ended)
+    else if (state == WatchState::ended)
     {
         videoEnded();
     }

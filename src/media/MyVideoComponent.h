@@ -6,34 +6,18 @@
 #include "media/DemonstrationPlayer.h"
 #include "media/VLCComponent.h"
 #include "media/VideoSpeedBox.h"
-
-#include <atomic>
+#include "media/VideoWatcher.h"
 
 class ScreenHost;
-class MyVideoComponent;
 
-/*  The demonstration player's watcher ("Video End Check Thread"): waits for the
-    video's length, sets the volume, wakes the player every 500 ms, and reports
-    the end once at most a second is left or the video library ended the file.
-    It runs once per start and touches the player only through its state and its
-    asynchronous update.
+/*  The demonstration player's watcher ("Video End Check Thread"): wakes the player every
+    500 ms and reports the end once at most a second is left or the video library ended
+    the file.
 */
-class EndCheck : public juce::Thread
+class EndCheck : public VideoWatcher
 {
 public:
-    EndCheck (VLCComponent& surface, MyVideoComponent& player);
-    ~EndCheck() override;
-
-    void run() override;
-
-    /** Cleared when the player goes, so a stopping watcher reports no end. */
-    std::atomic<bool> signalEnd { true };
-
-private:
-    VLCComponent& surface;
-    MyVideoComponent& player;
-
-    JUCE_DECLARE_NON_COPYABLE (EndCheck)
+    EndCheck (VLCComponent& surface, juce::AsyncUpdater& player);
 };
 
 /*  The panel that plays a lesson's demonstration video on the lesson and task
@@ -49,14 +33,6 @@ class MyVideoComponent : public DemonstrationPlayer,
                          public juce::AsyncUpdater
 {
 public:
-    /** The watcher's protocol: the next wake-up starts playback, watching, ended. */
-    enum WatchState
-    {
-        startOnWake = 0,
-        watching = 1,
-        ended = 2
-    };
-
     static constexpr int kVideoWidth = 644;
     static constexpr int kVideoHeight = 454;
 
@@ -86,11 +62,6 @@ public:
     void sliderValueChanged (juce::Slider* slider) override;
     void handleAsyncUpdate() override;
 
-    /** Wakes the panel from the watcher thread. */
-    void wake() { triggerAsyncUpdate(); }
-
-    std::atomic<int> watchState { watching };
-
     // The parts, for the screens' layout and for tests.
     VLCComponent& getSurface()           { return videoSurface; }
     PlayButton& getPlayButton()          { return playButton; }
@@ -98,12 +69,13 @@ public:
     juce::Slider& getTimeSlider()        { return timeSlider; }
     VideoSpeedBox& getSpeedBox()         { return videoSpeed; }
     bool isWatcherRunning() const        { return endCheck.isThreadRunning(); }
+    VideoWatcher::WatchState getWatchState() const { return endCheck.getState(); }
 
 private:
     void loadVideo (bool autoStart);
     void seekAndWatch();
     void videoEnded();
-    void startWatcher (int state);
+    void startWatcher (VideoWatcher::WatchState state);
     void setStatus (const juce::String& text);
     bool mayTouchStatusLine();
     void logVideoEvent (const juce::String& name, bool sectionBeforeType);

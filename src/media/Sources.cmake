@@ -8,7 +8,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ScreenHost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SoundRoute.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VideoSpeedBox.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VideoWatch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VideoWatcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VLCComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VlcLibrary.cpp
 )

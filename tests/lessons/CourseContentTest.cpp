@@ -15,6 +15,7 @@
 #include "platform/XmlReader.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DisplayCapture.h"
+#include "support/ProgramResources.h"
 #include "support/RealProgram.h"
 #include "support/TestSupport.h"
 #include "support/WordedPictures.h"
@@ -1036,37 +1037,6 @@ const juce::Point<int> kFirstRowPrimaryButton { 904, 109 };
 const juce::Point<int> kDownloadCloseButton { 941, 625 };
 const juce::Point<int> kHelpVideoExitButton { 878, 623 };
 
-/** A real click at a point of an X window (window coordinates). */
-bool clickAt (const juce::String& window, juce::Point<int> at)
-{
-    return typeOnDisplay ({ "mousemove", "--window", window, juce::String (at.x), juce::String (at.y), "click", "1" });
-}
-
-/** Clicks until `happened` holds, at most three times: on a loaded machine a click that comes
-    while a window settles can go unseen, and a user would click again. */
-bool clickUntil (const juce::String& window, juce::Point<int> at, const std::function<bool()>& happened, int waitMs)
-{
-    for (int attempt = 0; attempt < 3 && ! happened(); ++attempt)
-        if (clickAt (window, at))
-            pumpMessagesUntil (happened, waitMs);
-
-    return happened();
-}
-
-/** Where an X window lies on the display; empty when xdotool cannot tell. */
-juce::Rectangle<int> screenAreaOf (const juce::String& window)
-{
-    juce::ChildProcess xdotool;
-    juce::StringPairArray values;
-
-    if (xdotool.start (juce::StringArray { "xdotool", "getwindowgeometry", "--shell", window }))
-        for (const auto& line : juce::StringArray::fromLines (xdotool.readAllProcessOutput()))
-            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-
-    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
-             values["HEIGHT"].getIntValue() };
-}
-
 /** Whether a picture shows anything brighter than the black of a surface with no video on it. */
 bool showsAPicture (const juce::Image& image)
 {
@@ -1097,47 +1067,14 @@ juce::StringArray lessonsOfPack (const juce::File& userFile, const juce::String&
     return names;
 }
 
-/*  The program's own Resources as they were before: what Low End installs there goes again
-    (before the test, in case a killed run left it, and after), and the download record is
-    put back as it was.
-*/
-class LowEndRemover
+/** What Low End installs in the program's own Resources, removed before a test (a killed run
+    may have left it) and after. */
+void removeLowEnd (const juce::File& resources)
 {
-public:
-    LowEndRemover()
-    {
-        hadRecord = record.existsAsFile();
-
-        if (hadRecord)
-            record.loadFileAsData (savedRecord);
-
-        removePack();
-    }
-
-    ~LowEndRemover()
-    {
-        removePack();
-
-        if (hadRecord)
-            record.replaceWithData (savedRecord.getData(), savedRecord.getSize());
-        else
-            record.deleteFile();
-    }
-
-    const juce::File resources { juce::File (VORNIX_PROGRAM_PATH).getSiblingFile ("Resources") };
-    const juce::File record { resources.getChildFile (DownloadRecord::kFileName) };
-
-private:
-    void removePack() const
-    {
-        if (const auto entry = readLowEndEntry())
-            for (const auto& item : installItemsOf (*entry))
-                targetOf (item, resources).deleteRecursively();
-    }
-
-    bool hadRecord = false;
-    juce::MemoryBlock savedRecord;
-};
+    if (const auto entry = readLowEndEntry())
+        for (const auto& item : installItemsOf (*entry))
+            targetOf (item, resources).deleteRecursively();
+}
 
 /** A newcomer of the built-in course, made by the program's own profile, in a home the real
     program then starts in, with the JACK output and the local web service as its lesson-pack
@@ -1169,7 +1106,7 @@ protected:
 
     const juce::File userFile = userFolder().getChildFile ("Ada.syn");
     LocalWebService service;
-    LowEndRemover remover;
+    ScopedProgramResources remover { removeLowEnd };
 };
 } // namespace
 
@@ -1191,13 +1128,13 @@ TEST_F (CourseLowEndRealInput, DownloadingLowEndOpensItWithItsLaunchVideoAndItsL
     ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests (kPackListPath).size() == 1; }, 10000));
 
     const auto menuShown = [&] { return program.getVisibleWindows().size() >= 2; };
-    ASSERT_TRUE (clickUntil (main, kOptionsMenu, menuShown, 3000));
+    ASSERT_TRUE (clickInWindowUntil (main, kOptionsMenu, menuShown, 3000));
     ASSERT_TRUE (typeOnDisplay ({ "key", "--delay", "120", "Down", "Down", "Down", "Return" }));
 
     const auto downloads = program.waitForWindowTitled ("Download", 10000);
     ASSERT_TRUE (downloads.isNotEmpty()) << program.getLog().loadFileAsString();
     const auto downloadStarted = [&] { return service.getRequests ("low-end-0.zip").size() > 0; };
-    ASSERT_TRUE (clickUntil (downloads, kFirstRowPrimaryButton, downloadStarted, 3000)) << program.getLog().loadFileAsString();
+    ASSERT_TRUE (clickInWindowUntil (downloads, kFirstRowPrimaryButton, downloadStarted, 3000)) << program.getLog().loadFileAsString();
 
     // Every item arrives and is recorded, as the download window's row then shows it installed.
     const auto items = installItemsOf (*entry);
@@ -1213,13 +1150,13 @@ TEST_F (CourseLowEndRealInput, DownloadingLowEndOpensItWithItsLaunchVideoAndItsL
 
     // CLOSE, once the row has finished (a window with a download running stays open).
     const auto closed = [&] { return program.getVisibleWindows ("Download").isEmpty(); };
-    ASSERT_TRUE (clickUntil (downloads, kDownloadCloseButton, closed, 3000)) << program.getLog().loadFileAsString();
+    ASSERT_TRUE (clickInWindowUntil (downloads, kDownloadCloseButton, closed, 3000)) << program.getLog().loadFileAsString();
 
     // The pack opens: its launch video plays in the help-video window named after it.
     const auto video = program.waitForWindowTitled ("Low End", 10000);
     ASSERT_TRUE (video.isNotEmpty()) << "the shell did not open the downloaded pack\n"
                                      << program.getLog().loadFileAsString();
-    const auto videoArea = screenAreaOf (video).withTrimmedBottom (80);
+    const auto videoArea = getWindowArea (video).withTrimmedBottom (80);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return showsAPicture (captureDisplayArea (videoArea)); }, 10000))
         << "the launch video shows no picture";
     saveScreenshot (captureDisplay(), "course_low_end_launch_video");
@@ -1234,7 +1171,7 @@ TEST_F (CourseLowEndRealInput, DownloadingLowEndOpensItWithItsLaunchVideoAndItsL
     EXPECT_EQ (props->getChildByName ("master")->getChildByName ("section")->getIntAttribute ("totalLessons"), 14);
 
     const auto videoClosed = [&] { return program.getVisibleWindows ("Low End").isEmpty(); };
-    ASSERT_TRUE (clickUntil (video, kHelpVideoExitButton, videoClosed, 3000));
+    ASSERT_TRUE (clickInWindowUntil (video, kHelpVideoExitButton, videoClosed, 3000));
     saveScreenshot (captureDisplay(), "course_low_end_home");
 
     program.interrupt();

@@ -14,18 +14,6 @@
 
 namespace
 {
-/** Runs xdotool on the test's display; its output, or an empty string when it failed. */
-juce::String runXdotool (const juce::StringArray& arguments)
-{
-    juce::ChildProcess xdotool;
-    juce::StringArray command{"xdotool"};
-    command.addArray (arguments);
-    if (!xdotool.start (command, juce::ChildProcess::wantStdOut))
-        return {};
-    const auto output = xdotool.readAllProcessOutput();
-    return xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0 ? output.trim() : juce::String();
-}
-
 /** Makes the fixture user's outline the built-in course's, unlocked up to Quiz 1, which is current. */
 void giveUserTheBuiltInCourse (const juce::File& userFile)
 {
@@ -97,17 +85,14 @@ TEST (CourseQuizRealInput, ANewcomerAnswersQuizOneWithKeysInTheRealProgram)
     files.writeSettings (userFile, true);
 
     RealProgram program (files.home.getFolder());
-    ASSERT_TRUE (program.waitForWindow (20000)) << program.getLog().loadFileAsString();
-    const auto window = runXdotool ({"search", "--onlyvisible", "--pid", juce::String (program.pid)});
-    ASSERT_TRUE (window.isNotEmpty());
-    const auto mainWindow = juce::StringArray::fromLines (window)[0];
+    const auto mainWindow = program.waitForWindowTitled ("Vornix", 20000);
+    ASSERT_TRUE (mainWindow.isNotEmpty()) << program.getLog().loadFileAsString();
     juce::Thread::sleep (1500);
 
     // Positions within the main window with the table of contents shown.
     const auto click = [&] (int x, int y)
     {
-        EXPECT_TRUE (
-            typeOnDisplay ({"mousemove", "--window", mainWindow, juce::String (x), juce::String (y), "click", "1"}));
+        EXPECT_TRUE (clickInWindow (mainWindow, {x, y}));
         juce::Thread::sleep (900);
     };
     const auto quizOneGoButton = juce::Point<int> (38, 141);

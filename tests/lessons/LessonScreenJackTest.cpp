@@ -330,7 +330,7 @@ TEST_F (LessonScreenJack, FirstTimeHelpVideosComeBeforeTheirSteps)
 
     ASSERT_TRUE (shell.launch (LessonPackFixture::threePatches));
     EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.user().isVideoWatched ("demoVidWatched"); }));
-    ASSERT_TRUE (pumpMessagesPostedSoFar());
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
     EXPECT_EQ (videosShown(), 1) << "only Demo on entering";
 
     ASSERT_TRUE (shell.showChallengeView());

@@ -299,7 +299,7 @@ TEST (SidebarOnJack, GoAsksWhileALessonRunsAndLaunchesTheKindOfItsLesson)
     ASSERT_NE (saw, nullptr);
     shell.top().setScreenLoading (true);
     saw->getGoButton().triggerClick();
-    ASSERT_TRUE (pumpMessagesPostedSoFar());
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
     shell.top().setScreenLoading (false);
     EXPECT_TRUE (script.alertTitles.isEmpty());
     EXPECT_TRUE (saw->getGoButton().armed);

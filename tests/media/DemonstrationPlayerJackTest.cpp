@@ -166,7 +166,8 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getStatusText() == "Demonstration Playing"; }, 5000))
         << top.getStatusText();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return surface.isPlaying(); }, 3000));
-    std::printf ("demonstration open to playing: %.0f ms\n", juce::Time::getMillisecondCounterHiRes() - opened);
+    const auto openToPlayingMs = juce::Time::getMillisecondCounterHiRes() - opened;
+    std::printf ("demonstration open to playing: %.0f ms\n", openToPlayingMs);
 
     // The picture fills the surface's rectangle, in the main window, and nothing beside it.
     auto screen = MediaTest::captureWhenPictureShown ([&] { return surface.getPictureScreenBounds().reduced (4); });
@@ -194,7 +195,7 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
         << top.getStatusText();
     recorder.stop();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! surface.isPlaying(); }, 2000));
-    EXPECT_EQ (player.watchState.load(), (int) MyVideoComponent::ended);
+    EXPECT_EQ (player.getWatchState(), VideoWatcher::WatchState::ended);
 
     // 440 Hz, then 660 Hz, at the file's own level. On a starved
     // machine the library drops up to a second of sound to stay in time, which can take all of
@@ -216,8 +217,10 @@ TEST (DemonstrationPlayerOnJack, PlaysTheCountdownInItsRectangleHeardOnTheSynthe
     // Play after the end rewinds, paused at the start; the next click plays from there.
     player.getPlayButton().triggerClick();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return surface.getPosition() < 0.05f; }, 2000)) << surface.getPosition();
-    pumpMessagesFor (300);
-    EXPECT_FALSE (surface.isPlaying());
+    // Twice the time this player took from opening the file to playing it: a rewind that plays
+    // would be playing by then, however loaded the machine.
+    EXPECT_FALSE (pumpMessagesUntil ([&] { return surface.isPlaying(); }, juce::roundToInt (2.0 * openToPlayingMs)))
+        << "playing after the rewind";
 
     // Play, the slider, "<<" and stop, each as the user clicks them.
     player.getPlayButton().triggerClick();

@@ -159,21 +159,27 @@ TEST (HelpVideoWindowOnJack, SwitchesVideosFitsWideOnesAndClosesOnMissingOrBroke
     auto& player = window->getPlayer();
     EXPECT_EQ (player.getVideoName(), "wide-3s");
     ASSERT_TRUE (shell.waitUntilPlaying());
-    pumpMessagesFor (1200);
-    EXPECT_EQ (player.getSurface().getBounds(), juce::Rectangle<int> (0, 28, 912, 513));
+    const auto wideFitted = juce::Rectangle<int> (0, 28, 912, 513);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return player.getSurface().getBounds() == wideFitted; }, 5000))
+        << player.getSurface().getBounds().toString();
 
-    // The end leaves the play picture and a play click starts again.
+    // Once the library has ended the file, a play click starts it again.
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! player.getSurface().isPlaying(); }, 5000));
-    pumpMessagesFor (1200);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return player.getSurface().hasStoppedForGood(); }, 5000))
+        << "state " << player.getSurface().getState();
     player.getPlayButton().triggerClick();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return player.getSurface().isPlaying(); }, 3000)) << "replay after the end";
 
-    // Cut-short and unreadable files hang nothing and close at once.
+    // Cut-short and unreadable files hang nothing and close at once, once the library has given
+    // up on them.
     for (auto* name : { "truncated.mp4", "not-a-video.mp4" })
     {
         SCOPED_TRACE (name);
         top.openHelpVideoWindow (MediaTest::fixture (name).getFullPathName(), "Help Video", false);
-        pumpMessagesFor (juce::String (name) == "truncated.mp4" ? 3000 : 1500);
+        ASSERT_NE (shell.window(), nullptr);
+        auto& surface = shell.window()->getPlayer().getSurface();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return surface.hasPlayedOnce() && surface.hasStoppedForGood(); }, 10000))
+            << "state " << surface.getState();
         ASSERT_NE (shell.window(), nullptr);
         const auto closing = juce::Time::getMillisecondCounterHiRes();
         shell.window()->closeButtonPressed();
@@ -192,15 +198,32 @@ TEST (HelpVideoWindowOnJack, SwitchesVideosFitsWideOnesAndClosesOnMissingOrBroke
 
 namespace
 {
-/** How soon after Play a help video's first picture must be on the screen here. A quiet machine
-    shows it within half a second; the bound leaves room for a loaded one, while a picture that
-    waits for software OpenGL to start (four seconds and more) still fails. */
-constexpr double kFirstPictureBoundMs = 3000.0;
+/** How much later than the countdown's a shipped help video's first picture may come. Both are
+    measured in the help-video window in the same run, so a loaded machine slows both alike, and
+    the countdown, opened first, also carries the library's start. Here the shipped video's first
+    picture has come no later than the countdown's (0.1 to 0.5 s after Play); one that must wait
+    for a slow start of its own (a larger picture, a decoder or output of its own) fails. */
+constexpr double kFirstPictureAgainstCountdown = 3.0;
+
+/** Opens `video` in the help-video window and returns the milliseconds from Play until its
+    first picture is on the display; -1 when the window does not start it or no picture comes
+    within 20 s. */
+double openAndTimeFirstPicture (HelpVideoShell& shell, const juce::File& video)
+{
+    shell.top().openHelpVideoWindow (video.getFullPathName(), "Help Video", false);
+    if (shell.window() == nullptr)
+        return -1.0;
+    auto& surface = shell.window()->getPlayer().getSurface();
+    if (! pumpMessagesUntil ([&] { return surface.hasPlayedOnce(); }, 5000))
+        return -1.0;
+    return MediaTest::millisecondsUntilPictureShown ([&surface] { return surface.getPictureScreenBounds().reduced (4); },
+                                                     20000);
+}
 } // namespace
 
 /*  The shipped help video of the standalone synthesizer, started by its window as the standalone
-    screen does: its first picture is on the display soon after Play, and the picture is there
-    again after the user moves to later parts of it. */
+    screen does: its first picture is on the display about as soon after Play as the countdown's,
+    and the picture is there again after the user moves to later parts of it. */
 TEST (HelpVideoWindowOnJack, ShippedVideoShowsItsPictureSoonAfterPlayAndAfterEverySeek)
 {
     if (! jackAvailable())
@@ -211,19 +234,26 @@ TEST (HelpVideoWindowOnJack, ShippedVideoShowsItsPictureSoonAfterPlayAndAfterEve
     const auto video = getProgramResourcesFolder().getChildFile ("Help Videos").getChildFile ("Standalone.mp4");
     ASSERT_TRUE (video.existsAsFile()) << video.getFullPathName();
 
-    shell.top().openHelpVideoWindow (video.getFullPathName(), "Help Video", false);
+    // The baseline: the countdown's first picture in a window of its own, closed again so that
+    // no picture of it is left where the shipped video's will be looked for.
+    const auto countdownPictureMs = openAndTimeFirstPicture (shell, MediaTest::fixture ("countdown-5s.mp4"));
+    ASSERT_GE (countdownPictureMs, 0.0) << "the countdown showed no picture";
+    shell.window()->closeButtonPressed();
+    ASSERT_TRUE (shell.waitUntilClosed());
+
+    const auto firstPictureMs = openAndTimeFirstPicture (shell, video);
+    saveScreenshot (captureDisplay(), "media_help_first_picture");
+    std::cout << "first picture " << juce::roundToInt (firstPictureMs) << " ms after Play, the countdown's "
+              << juce::roundToInt (countdownPictureMs) << " ms" << std::endl;
+    RecordProperty ("firstPictureMs", juce::roundToInt (firstPictureMs));
+    RecordProperty ("countdownFirstPictureMs", juce::roundToInt (countdownPictureMs));
+    ASSERT_GE (firstPictureMs, 0.0) << "no picture within 20 s";
+    EXPECT_LT (firstPictureMs, kFirstPictureAgainstCountdown * countdownPictureMs);
+
     ASSERT_NE (shell.window(), nullptr);
     auto& player = shell.window()->getPlayer();
     auto& surface = player.getSurface();
     const auto pictureArea = [&surface] { return surface.getPictureScreenBounds().reduced (4); };
-
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return surface.hasPlayedOnce(); }, 5000)) << "the window starts the video";
-    const auto firstPictureMs = MediaTest::millisecondsUntilPictureShown (pictureArea, 20000);
-    saveScreenshot (captureDisplay(), "media_help_first_picture");
-    std::cout << "first picture " << juce::roundToInt (firstPictureMs) << " ms after Play" << std::endl;
-    RecordProperty ("firstPictureMs", juce::roundToInt (firstPictureMs));
-    ASSERT_GE (firstPictureMs, 0.0) << "no picture within 20 s";
-    EXPECT_LT (firstPictureMs, kFirstPictureBoundMs);
 
     for (const auto progress : { 0.07, 0.57, 0.93 })
     {
@@ -339,7 +369,8 @@ TEST (HelpVideoWindowOnJack, TwentyVideosAndDeviceChangesLeaveNoThreadsOrMemoryB
     }
     shell.window()->closeButtonPressed();
     ASSERT_TRUE (shell.waitUntilClosed());
-    pumpMessagesFor (500);
+    // The library ends its threads after the window has gone.
+    pumpMessagesUntil ([&] { return readStatusField ("Threads:") <= threadsBefore; }, 5000);
 
     const int threadsAfter = readStatusField ("Threads:");
     const int heapKbAfter = heapInUseKb();
@@ -465,7 +496,9 @@ TEST (HelpVideoWindowOnJack, QuitWhilePlayingStopsPlayerAndWatcherFirst)
     ASSERT_TRUE (shell.start());
     shell.top().openHelpVideoWindow (MediaTest::fixture ("countdown-5s.mp4").getFullPathName(), "Help Video", false);
     ASSERT_TRUE (shell.waitUntilPlaying());
-    pumpMessagesFor (1200);
+    // A second into the countdown the watcher has the length and watches.
+    auto& surface = shell.window()->getPlayer().getSurface();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return surface.getPosition() > 0.2f; }, 5000)) << surface.getPosition();
     EXPECT_EQ (countThreadsNamed ("Time Updater"), 1);
 
     // What the application's shutdown does: the main window goes, with everything it owns.

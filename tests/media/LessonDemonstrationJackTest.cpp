@@ -63,7 +63,9 @@ TEST_F (LessonDemonstrationOnJack, GoingToTheChallengeBeforeTheVideoStartsKeepsI
 {
     ASSERT_TRUE (shell.showChallengeView());
     const auto challengeStatus = shell.top().getStatusText();
-    pumpMessagesFor (1500);
+    // The wake-up that would have started the video, then any click it posted.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return player->getWatchState() != VideoWatcher::WatchState::startOnWake; }));
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
 
     EXPECT_FALSE (surface().isPlayingOrStarting()) << "state " << surface().getState();
     EXPECT_EQ (shell.top().getStatusText(), challengeStatus);

@@ -3,6 +3,7 @@
 #include "shared/ServiceAddresses.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LocalWebService.h"
+#include "support/ProgramResources.h"
 #include "support/RealProgram.h"
 
 #include <gtest/gtest.h>
@@ -26,121 +27,18 @@ const char* kMaster = "<master name=\"RealInputDemo\" trueLessonPack=\"Brimvale\
                       "<level id=\"1\"><lesson name=\"Demo One\" path=\"01 Demo\" id=\"5\" type=\"challenge\" "
                       "ul=\"true\" finished=\"false\" trueLessonPack=\"RealInputDemo\"/></level></master>";
 
-bool runXdotool (const juce::StringArray& arguments, juce::String* output = nullptr)
-{
-    juce::ChildProcess xdotool;
-    juce::StringArray command{"xdotool"};
-    command.addArray (arguments);
-    if (!xdotool.start (command))
-        return false;
-    const auto text = xdotool.readAllProcessOutput();
-    if (output != nullptr)
-        *output = text.trim();
-    return xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
-}
-
-/** The visible window of `program` titled `title`, polled for up to `timeoutMs`; empty when none. */
-juce::String waitForWindowTitled (const RealProgram& program, const juce::String& title, int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (program.isRunning() && juce::Time::getMillisecondCounter() < deadline)
-    {
-        juce::String ids;
-        if (runXdotool (
-                {"search", "--all", "--onlyvisible", "--pid", juce::String (program.pid), "--name", "^" + title + "$"},
-                &ids) &&
-            ids.isNotEmpty())
-            return juce::StringArray::fromLines (ids)[0];
-        juce::Thread::sleep (50);
-    }
-    return {};
-}
-
-int countVisibleWindows (const RealProgram& program)
-{
-    juce::String ids;
-    runXdotool ({"search", "--onlyvisible", "--pid", juce::String (program.pid)}, &ids);
-    return juce::StringArray::fromLines (ids).size();
-}
-
-/** A real mouse click at a point of an X window. */
-bool clickAt (const juce::String& window, int x, int y)
-{
-    return runXdotool ({"mousemove", "--window", window, juce::String (x), juce::String (y)}) &&
-           runXdotool ({"click", "1"});
-}
-
-/** Clicks at a point of an X window until `happened` holds, at most three times. On a loaded
-    machine a click that comes while a window settles can go unseen, and a user would click again. */
-bool clickUntil (const juce::String& window, juce::Point<int> point, const std::function<bool()>& happened, int waitMs)
-{
-    for (int attempt = 0; attempt < 3 && ! happened(); ++attempt)
-    {
-        if (! clickAt (window, point.x, point.y))
-            return false;
-        pumpMessagesUntil (happened, waitMs);
-    }
-    return happened();
-}
-
-/** The size of an X window; (0, 0) when unknown. */
-juce::Point<int> getWindowSize (const juce::String& window)
-{
-    juce::String geometry;
-    if (!runXdotool ({"getwindowgeometry", "--shell", window}, &geometry))
-        return {};
-    juce::StringPairArray values;
-    for (const auto& line : juce::StringArray::fromLines (geometry))
-        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-    return {values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue()};
-}
-
-/** Real key presses, to whichever window has the keyboard. */
-bool pressKeys (const juce::StringArray& keys)
-{
-    juce::StringArray arguments{"key", "--delay", "120"};
-    arguments.addArray (keys);
-    return runXdotool (arguments);
-}
-
 // Where things are in the windows (window coordinates; no window manager runs under Xvfb).
 const juce::Point<int> kOptionsMenu{62, 10};
 const juce::Point<int> kFirstRowPrimaryButton{904, 109};
 const juce::Point<int> kCloseButton{941, 625};
 const juce::Point<int> kSidebarButton{30, 47};
 
-/** Keeps the program's own Resources folder as it was: the test pack and the record go again. */
-struct ResourcesRestorer
+/** The test pack's folders in the program's own Resources, removed before and after a test. */
+void removeTestPack (const juce::File& resources)
 {
-    ResourcesRestorer()
-        : resources (juce::File (VORNIX_PROGRAM_PATH).getSiblingFile ("Resources")),
-          record (resources.getChildFile (DownloadRecord::kFileName))
-    {
-        hadRecord = record.existsAsFile();
-        if (hadRecord)
-            record.loadFileAsData (savedRecord);
-        removePack();
-    }
-
-    ~ResourcesRestorer()
-    {
-        removePack();
-        if (hadRecord)
-            record.replaceWithData (savedRecord.getData(), savedRecord.getSize());
-        else
-            record.deleteFile();
-    }
-
-    void removePack() const
-    {
-        resources.getChildFile ("Challenges").getChildFile (kPack).deleteRecursively();
-        resources.getChildFile ("Demonstrations").getChildFile (kPack).deleteRecursively();
-    }
-
-    juce::File resources, record;
-    bool hadRecord = false;
-    juce::MemoryBlock savedRecord;
-};
+    resources.getChildFile ("Challenges").getChildFile (kPack).deleteRecursively();
+    resources.getChildFile ("Demonstrations").getChildFile (kPack).deleteRecursively();
+}
 
 class LessonPackDownloadRealInput : public ::testing::Test
 {
@@ -203,7 +101,7 @@ protected:
         chooses Options > "Download Lesson Packs..." with the mouse and the keys. */
     juce::String openDownloadWindowFromTheMenu (RealProgram& program)
     {
-        const auto main = waitForWindowTitled (program, "Vornix", kWindowTimeoutMs);
+        const auto main = program.waitForWindowTitled ("Vornix", kWindowTimeoutMs);
         if (main.isEmpty() ||
             !pumpMessagesUntil ([&] { return service.getRequests (kPackListPath).size() == 1; }, 10000))
             return {};
@@ -211,8 +109,8 @@ protected:
         if (!onMenuRequest())
             return {};
 
-        const auto menuShown = [&] { return countVisibleWindows (program) >= 2; };
-        if (!clickUntil (main, kOptionsMenu, menuShown, 3000) || !pressKeys ({"Down", "Down", "Down", "Return"}))
+        const auto menuShown = [&] { return program.getVisibleWindows().size() >= 2; };
+        if (!clickInWindowUntil (main, kOptionsMenu, menuShown, 3000) || !pressKeysOnDisplay ({"Down", "Down", "Down", "Return"}, 120))
             return {};
         return main;
     }
@@ -224,7 +122,7 @@ protected:
     ShellFixture files;
     juce::File userFile;
     LocalWebService service;
-    ResourcesRestorer restorer;
+    ScopedProgramResources restorer { removeTestPack };
 };
 } // namespace
 
@@ -247,12 +145,12 @@ TEST_F (LessonPackDownloadRealInput, TheMenuDownloadsAPackAndTheShellSwitchesToI
     juce::Thread::sleep (700);
     saveScreenshot (captureDisplay(), "download_real_program_connecting");
 
-    const auto window = waitForWindowTitled (program, "Download", 10000);
+    const auto window = program.waitForWindowTitled ("Download", 10000);
     ASSERT_TRUE (window.isNotEmpty()) << program.getLog().loadFileAsString();
     juce::Thread::sleep (1000);
     saveScreenshot (captureDisplay(), "download_real_program_window");
 
-    ASSERT_TRUE (clickUntil (window, kFirstRowPrimaryButton, [this] { return downloadStarted(); }, 3000));
+    ASSERT_TRUE (clickInWindowUntil (window, kFirstRowPrimaryButton, [this] { return downloadStarted(); }, 3000));
     const auto installed = restorer.resources.getChildFile ("Challenges/" + kPack + "/Launch/Index.xml");
     ASSERT_TRUE (pumpMessagesUntil ([&] { return installed.existsAsFile(); }, 10000))
         << program.getLog().loadFileAsString();
@@ -261,7 +159,7 @@ TEST_F (LessonPackDownloadRealInput, TheMenuDownloadsAPackAndTheShellSwitchesToI
     EXPECT_TRUE (DownloadRecord (restorer.record).isItemRecorded (kPack, "library", "Challenges/" + kPack, "Launch"));
     EXPECT_TRUE (restorer.resources.getChildFile ("Demonstrations/" + kPack + "/Launch.mp4").existsAsFile());
 
-    ASSERT_TRUE (clickAt (window, kCloseButton.x, kCloseButton.y));
+    ASSERT_TRUE (clickInWindow (window, kCloseButton));
     ASSERT_TRUE (pumpMessagesUntil (
         [&] { return userFile.loadFileAsString().contains ("currentSection=\"" + kPack + "\""); }, 10000))
         << "the shell did not switch to the downloaded pack\n"
@@ -270,16 +168,16 @@ TEST_F (LessonPackDownloadRealInput, TheMenuDownloadsAPackAndTheShellSwitchesToI
         << "the pack's lesson was not added";
 
     // A newly added pack plays its launch video; the user closes it.
-    const auto video = waitForWindowTitled (program, kPack, 10000);
+    const auto video = program.waitForWindowTitled (kPack, 10000);
     ASSERT_TRUE (video.isNotEmpty()) << program.getLog().loadFileAsString();
     juce::Thread::sleep (1500);
     saveScreenshot (captureDisplay(), "download_real_program_launch_video");
-    const auto videoSize = getWindowSize (video);
-    ASSERT_TRUE (clickAt (video, videoSize.x - 34, videoSize.y - 27)); // its close key, bottom right
+    const auto videoArea = getWindowArea (video);
+    ASSERT_TRUE (clickInWindow (video, {videoArea.getWidth() - 34, videoArea.getHeight() - 27})); // its close key, bottom right
     ASSERT_TRUE (pumpMessagesUntil ([&] { return !program.hasVisibleWindowNamed (kPack); }, 5000));
 
     // The sidebar's lesson-pack chooser names the downloaded pack.
-    ASSERT_TRUE (clickAt (main, kSidebarButton.x, kSidebarButton.y));
+    ASSERT_TRUE (clickInWindow (main, kSidebarButton));
     juce::Thread::sleep (1000);
     saveScreenshot (captureDisplay(), "download_real_program_switched");
 
@@ -299,9 +197,9 @@ TEST_F (LessonPackDownloadRealInput, QuitDuringADownloadExitsNormallyWithinTwoSe
 
     RealProgram program (files.home.getFolder());
     ASSERT_TRUE (openDownloadWindowFromTheMenu (program).isNotEmpty()) << program.getLog().loadFileAsString();
-    const auto window = waitForWindowTitled (program, "Download", 10000);
+    const auto window = program.waitForWindowTitled ("Download", 10000);
     ASSERT_TRUE (window.isNotEmpty()) << program.getLog().loadFileAsString();
-    ASSERT_TRUE (clickUntil (window, kFirstRowPrimaryButton, [this] { return downloadStarted(); }, 3000));
+    ASSERT_TRUE (clickInWindowUntil (window, kFirstRowPrimaryButton, [this] { return downloadStarted(); }, 3000));
 
     // Quit once the large item is being read.
     ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests ("Launch.zip").size() == 1; }, 10000))
@@ -324,9 +222,9 @@ TEST_F (LessonPackDownloadRealInput, AnArchiveWithAnEntryNameThatIsNotUtf8IsRefu
 
     RealProgram program (files.home.getFolder());
     ASSERT_TRUE (openDownloadWindowFromTheMenu (program).isNotEmpty()) << program.getLog().loadFileAsString();
-    const auto window = waitForWindowTitled (program, "Download", 10000);
+    const auto window = program.waitForWindowTitled ("Download", 10000);
     ASSERT_TRUE (window.isNotEmpty()) << program.getLog().loadFileAsString();
-    ASSERT_TRUE (clickUntil (window, kFirstRowPrimaryButton, [this] { return downloadStarted(); }, 3000));
+    ASSERT_TRUE (clickInWindowUntil (window, kFirstRowPrimaryButton, [this] { return downloadStarted(); }, 3000));
 
     // Refused, and refused again on its one retry, the lesson is left out and the run goes on to the video.
     ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests ("Video.zip").size() > 0 || ! program.isRunning(); },

@@ -37,27 +37,15 @@ const char* const kMessageKeys = "questiondown shift+d dead_acute o n d e space 
                                  "p i n g dead_diaeresis u i n o";
 const char* const kMessage = "¿Dónde está el filtro? ¡Olé! Ça, Ñandú, pingüino";
 
-bool clickAt (const juce::String& window, juce::Point<int> point)
-{
-    return typeOnDisplay (
-        {"mousemove", "--window", window, juce::String (point.x), juce::String (point.y), "click", "1"});
-}
-
-/** Clicks until `happened` holds, at most three times: on a loaded machine a click that
-    comes while a window settles can go unseen, and a person would click again. */
 bool clickUntil (const juce::String& window, juce::Point<int> point, const std::function<bool()>& happened)
 {
-    for (int attempt = 0; attempt < 3 && !happened(); ++attempt)
-        if (!clickAt (window, point) || pumpMessagesUntil (happened, kStepTimeoutMs))
-            break;
-    return happened();
+    return clickInWindowUntil (window, point, happened, kStepTimeoutMs);
 }
 
+/** Keys named in one string, a space between each. */
 bool pressKeys (const juce::String& keys)
 {
-    juce::StringArray arguments{"key", "--delay", "40"};
-    arguments.addTokens (keys, " ", {});
-    return typeOnDisplay (arguments);
+    return pressKeysOnDisplay (juce::StringArray::fromTokens (keys, " ", ""), 40);
 }
 
 /** A machine with no user yet: analytics answered, the local service set up, an email address
@@ -99,9 +87,9 @@ TEST (SpanishKeyboardRealInput, ANameAndAMessageTypedOnTheSpanishLayoutKeepEvery
     // The new user's form: the name typed on the layout's keys, help videos off, Return.
     const auto form = program.waitForWindowTitled ({}, kWindowTimeoutMs);
     ASSERT_TRUE (form.isNotEmpty()) << program.getLog().loadFileAsString();
-    ASSERT_TRUE (clickAt (form, kNameField));
+    ASSERT_TRUE (clickInWindow (form, kNameField));
     ASSERT_TRUE (pressKeys (kNameKeys));
-    ASSERT_TRUE (clickAt (form, kHelpVideosBox));
+    ASSERT_TRUE (clickInWindow (form, kHelpVideosBox));
     saveScreenshot (captureDisplay(), "spanish_keyboard_new_user");
     ASSERT_TRUE (pressKeys ("Return"));
 
@@ -135,7 +123,7 @@ TEST (SpanishKeyboardRealInput, ANameAndAMessageTypedOnTheSpanishLayoutKeepEvery
     ASSERT_TRUE (pressKeys ("Down Return"));
     const auto feedback = program.waitForWindowTitled ("Enviar comentarios", kStepTimeoutMs);
     ASSERT_TRUE (feedback.isNotEmpty()) << program.getLog().loadFileAsString();
-    ASSERT_TRUE (clickAt (feedback, kMessageField));
+    ASSERT_TRUE (clickInWindow (feedback, kMessageField));
     ASSERT_TRUE (pressKeys (kMessageKeys));
     saveScreenshot (captureDisplay(), "spanish_keyboard_feedback");
     const auto sent = [&] { return service.getRequests ("sendFeedback.php").size() == 1; };

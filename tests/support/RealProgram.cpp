@@ -1,5 +1,7 @@
 #include "support/RealProgram.h"
 
+#include "support/TestSupport.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -105,7 +107,7 @@ bool RealProgram::isRunning() const
 bool RealProgram::hasVisibleWindow() const
 {
     juce::ChildProcess search;
-    return search.start ("xdotool search --onlyvisible --pid " + juce::String (pid))
+    return search.start ("xdotool search --onlyvisible --pid " + juce::String (pid), juce::ChildProcess::wantStdOut)
         && search.readAllProcessOutput().trim().isNotEmpty();
 }
 
@@ -124,7 +126,8 @@ bool RealProgram::waitForWindow (int timeoutMs) const
 bool RealProgram::hasVisibleWindowNamed (const juce::String& title) const
 {
     juce::ChildProcess search;
-    return search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" })
+    return search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" },
+                         juce::ChildProcess::wantStdOut)
         && search.readAllProcessOutput().trim().isNotEmpty();
 }
 
@@ -134,8 +137,10 @@ juce::StringArray RealProgram::getVisibleWindows (const juce::String& title) con
     if (title.isNotEmpty())
         command.addArray ({"--name", "^" + title + "$"});
 
+    // Standard output only: a window that goes while xdotool searches makes it print an X error
+    // on its error output, which is no window id.
     juce::ChildProcess search;
-    if (!search.start (command))
+    if (!search.start (command, juce::ChildProcess::wantStdOut))
         return {};
 
     auto windows = juce::StringArray::fromLines (search.readAllProcessOutput().trim());
@@ -159,8 +164,10 @@ juce::String RealProgram::waitForWindowTitled (const juce::String& title, int ti
             for (const auto& window : getVisibleWindows())
             {
                 juce::ChildProcess name;
-                if (name.start (juce::StringArray{"xdotool", "getwindowname", window}) &&
-                    name.readAllProcessOutput().trim().isEmpty())
+                // A window gone since the search has no name either, but xdotool fails on it.
+                if (name.start (juce::StringArray{"xdotool", "getwindowname", window}, juce::ChildProcess::wantStdOut) &&
+                    name.readAllProcessOutput().trim().isEmpty() && name.waitForProcessToFinish (5000) &&
+                    name.getExitCode() == 0)
                     return window;
             }
         }
@@ -191,4 +198,39 @@ int RealProgram::waitForExit (int timeoutMs)
     }
 
     return -1;
+}
+
+juce::Rectangle<int> getWindowArea (const juce::String& window)
+{
+    juce::ChildProcess xdotool;
+    juce::StringPairArray values;
+
+    if (xdotool.start (juce::StringArray { "xdotool", "getwindowgeometry", "--shell", window }, juce::ChildProcess::wantStdOut))
+        for (const auto& line : juce::StringArray::fromLines (xdotool.readAllProcessOutput()))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+             values["HEIGHT"].getIntValue() };
+}
+
+bool clickInWindow (const juce::String& window, juce::Point<int> point)
+{
+    return typeOnDisplay ({ "mousemove", "--window", window, juce::String (point.x), juce::String (point.y), "click", "1" });
+}
+
+bool clickInWindowUntil (const juce::String& window, juce::Point<int> point, const std::function<bool()>& happened,
+                         int waitMs)
+{
+    for (int attempt = 0; attempt < 3 && ! happened(); ++attempt)
+        if (! clickInWindow (window, point) || pumpMessagesUntil (happened, waitMs))
+            break;
+
+    return happened();
+}
+
+bool pressKeysOnDisplay (const juce::StringArray& keys, int delayMs)
+{
+    juce::StringArray arguments { "key", "--delay", juce::String (delayMs) };
+    arguments.addArray (keys);
+    return typeOnDisplay (arguments);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
 #include <sys/types.h>
 
 /*  The real program run as a process of its own, for tests that must see what
@@ -52,3 +55,21 @@ bool canIsolateInstanceLock();
 /** Waits until no program of ours runs on the machine (another developer's or test's
     instance would make ours hand over to it and quit); false when one keeps running. */
 bool waitUntilNoOtherInstanceRuns();
+
+/*  A person's hands on the program's windows: window ids are the X ids RealProgram finds,
+    points are window coordinates (no window manager runs under Xvfb). */
+
+/** Where an X window lies on the display; empty when xdotool cannot tell. */
+juce::Rectangle<int> getWindowArea (const juce::String& window);
+
+/** A real click of the first mouse button at a point of an X window. */
+bool clickInWindow (const juce::String& window, juce::Point<int> point);
+
+/** Clicks until `happened` holds, at most three times, waiting up to `waitMs` after each: on a
+    loaded machine a click that comes while a window settles can go unseen, and a person would
+    click again. Stops at a click that cannot be made. */
+bool clickInWindowUntil (const juce::String& window, juce::Point<int> point, const std::function<bool()>& happened,
+                         int waitMs);
+
+/** Real key presses (xdotool's key names), `delayMs` apart, to whichever window has the keyboard. */
+bool pressKeysOnDisplay (const juce::StringArray& keys, int delayMs);

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -53,17 +54,16 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+bool deliverMessagesPostedSoFar (int timeoutMs)
+{
+    auto delivered = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
+    return pumpMessagesUntil ([delivered] { return delivered->load(); }, timeoutMs);
+}
+
 void pumpMessagesFor (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-bool pumpMessagesPostedSoFar (int timeoutMs)
-{
-    // Messages are delivered in the order they were posted.
-    auto delivered = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
-    return pumpMessagesUntil ([delivered] { return *delivered; }, timeoutMs);
 }
 
 juce::File saveScreenshot (juce::Component& component, const juce::String& name)

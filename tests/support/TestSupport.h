@@ -26,10 +26,9 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 
 /** Runs the message loop for `milliseconds`. */
 void pumpMessagesFor (int milliseconds);
 
-/** Runs the message loop until every message posted before the call has been delivered (a
-    sentinel posted now has run): after a gesture that must change nothing, wait for this
-    before asserting that nothing changed. False when the sentinel did not run in time. */
-bool pumpMessagesPostedSoFar (int timeoutMs = 5000);
+/** Runs the message loop until every message posted before the call has been delivered
+    (asynchronous updates and notifications included); false when that takes over `timeoutMs`. */
+bool deliverMessagesPostedSoFar (int timeoutMs = 5000);
 
 /** Writes a snapshot of `component` as <name>.png into the screenshots folder beside the
     test runner, for a person to look at; returns the file, or a null File when writing failed. */

@@ -93,15 +93,6 @@ inline float targetValueOf (const SynthComponent& panel, int index)
     return values[(size_t) index];
 }
 
-/** Runs the message loop until every message posted before the call has been delivered
-    (asynchronous updates and notifications included); false when that takes over `timeoutMs`. */
-inline bool deliverMessagesPostedSoFar (int timeoutMs = 5000)
-{
-    auto delivered = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
-    return pumpMessagesUntil ([delivered] { return delivered->load(); }, timeoutMs);
-}
-
 /*  Installs the program's look and feel as the default, as the shell does before any panel exists. */
 class WithProgramLook : public ::testing::Test
 {
