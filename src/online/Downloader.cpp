@@ -497,7 +497,10 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         const auto* entry = zip.getEntry (i);
         const auto target = unpacked.getChildFile (name);
         if (! target.isAChildOf (unpacked))
+        {
+            writeLog (log, "Uncompress failed: " + name.quoted() + " lies outside its folder");
             return Outcome::failed;
+        }
 
         if (name.endsWithChar ('/'))
         {

@@ -15,17 +15,21 @@
 
 namespace
 {
+void writePresetValues (const juce::File& file, const PresetValues& values)
+{
+    juce::XmlElement preset (PresetFile::kRootName);
+    for (int i = 0; i < kParameterCount; ++i)
+        preset.setAttribute (kParameterIds[(size_t) i], values[(size_t) i]);
+    ASSERT_TRUE (PresetFile::write (preset, file));
+}
+
 void writePreset (const juce::File& file, float mainVolume)
 {
     auto values = makeDefaultPresetValues();
     values[(size_t) SynthParameter::mainVol] = mainVolume;
     values[(size_t) SynthParameter::osc1On] = 1.0f;
     values[(size_t) SynthParameter::poly] = 1.0f;
-
-    juce::XmlElement preset (PresetFile::kRootName);
-    for (int i = 0; i < kParameterCount; ++i)
-        preset.setAttribute (kParameterIds[(size_t) i], values[(size_t) i]);
-    ASSERT_TRUE (PresetFile::write (preset, file));
+    writePresetValues (file, values);
 }
 
 constexpr juce::int16 kTicksPerQuarter = 480; // 0.5 s at the default 120 bpm
@@ -91,10 +95,9 @@ TEST (StandaloneScreenOnJack, OnScreenWheelsBendAndModulateTheHeardSound)
     values[(size_t) SynthParameter::mwDest] = 2.0f;    // CUTOFF
     values[(size_t) SynthParameter::mwAmt] = 1.0f;
     const auto presetFile = shell.home.getFolder().getChildFile ("Wheels.syn");
-    juce::XmlElement preset (PresetFile::kRootName);
-    for (int i = 0; i < kParameterCount; ++i)
-        preset.setAttribute (kParameterIds[(size_t) i], values[(size_t) i]);
-    ASSERT_TRUE (PresetFile::write (preset, presetFile));
+    writePresetValues (presetFile, values);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE (screen->getSynthHost().getPresetHandler()->loadPresetFile (presetFile));
 
     const auto sources = recorder.getConnectedPorts();
