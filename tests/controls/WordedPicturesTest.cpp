@@ -123,9 +123,13 @@ SideMargins measureSideMargins (const juce::Image& key)
 
 // The words on every key, English and Spanish, keep a margin of face between them and the
 // key's left and right edges: a long translation is drawn smaller or narrower, never edge to edge.
+// Keys of the usual size (the alerts', the dialogs', the screens') keep the same room; the small
+// keys of the table of contents a little less.
 TEST (WordedPictures, EveryKeysWordsKeepAMarginFromItsEdges)
 {
-    constexpr int kMinimumMargin = 4;
+    constexpr int kMinimumMargin = 5;
+    constexpr int kSmallKeyWidth = 50;
+    constexpr int kSmallKeyMinimumMargin = 4;
     // Pictures with words that are not keys.
     const juce::StringArray notKeys{"lessons/lessons_hidden_stamp.png", "lessons/lessons_finish_panel.png"};
     int keys = 0;
@@ -140,8 +144,9 @@ TEST (WordedPictures, EveryKeysWordsKeepAMarginFromItsEdges)
               std::tuple (picture.spanishFile, picture.spanishCaption, picture.spanish)})
         {
             const auto margins = measureSideMargins (image);
-            EXPECT_GE (margins.left, kMinimumMargin) << file << " \"" << caption << "\"";
-            EXPECT_GE (margins.right, kMinimumMargin) << file << " \"" << caption << "\"";
+            const int minimum = image.getWidth() < kSmallKeyWidth ? kSmallKeyMinimumMargin : kMinimumMargin;
+            EXPECT_GE (margins.left, minimum) << file << " \"" << caption << "\"";
+            EXPECT_GE (margins.right, minimum) << file << " \"" << caption << "\"";
         }
         ++keys;
     }

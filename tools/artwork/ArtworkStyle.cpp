@@ -85,6 +85,14 @@ void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<f
     g.drawFittedText (text, box, juce::Justification::centred, 1, kNarrowestCaption);
 }
 
+void drawWordedKey (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& word, float textHeight,
+                    bool pressed, float inset, float corner)
+{
+    drawKeyCap (g, bounds.reduced (inset), corner, pressed);
+    drawCaption (g, word, bounds.reduced (kKeyCaptionSideMargin, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
+                 textHeight, pressed ? Palette::accent : Palette::textOnDark);
+}
+
 void drawLed (juce::Graphics& g, juce::Point<float> centre, float radius, bool lit)
 {
     const auto body = juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre);

@@ -74,6 +74,9 @@ namespace ArtworkStyle
     /** A caption may also be drawn this much narrower than its font (a long single word). */
     constexpr float kNarrowestCaption = 0.8f;
 
+    /** How far the words on a key stay from its sides: a long one is fitted into the room between. */
+    constexpr float kKeyCaptionSideMargin = 6.0f;
+
     /** Captions that did not fit their pictures; the generator fails while any is listed. */
     juce::StringArray& unfittedCaptions();
 
@@ -83,6 +86,11 @@ namespace ArtworkStyle
     /** Text in the program's bold face, fitted into the area on one line. */
     void drawCaption (juce::Graphics&, const juce::String& text, juce::Rectangle<float> area, float height,
                       juce::Colour colour, bool heavy = false);
+
+    /** A key with its word centred, clear of its sides by kKeyCaptionSideMargin: the cap drawn `inset`
+        inside `bounds` with rounded corners, the word in the light text (the accent while pressed). */
+    void drawWordedKey (juce::Graphics&, juce::Rectangle<float> bounds, const juce::String& word, float textHeight,
+                        bool pressed, float inset, float corner);
 
     /** A small indicator light, lit (amber glow) or dark. */
     void drawLed (juce::Graphics&, juce::Point<float> centre, float radius, bool lit);

@@ -227,9 +227,7 @@ namespace
                                  word.toUpperCase(), [pressed] (juce::Graphics& g, R bounds, const juce::String& caption)
                                  {
                                      const auto cap = R (bounds.getX(), bounds.getY(), bounds.getWidth(), 32.0f);
-                                     drawKeyCap (g, cap.reduced (0.5f), 4.0f, pressed);
-                                     drawCaption (g, caption, cap.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
-                                                  11.5f, pressed ? Palette::accent : Palette::textOnDark);
+                                     drawWordedKey (g, cap, caption, 11.5f, pressed, 0.5f, 4.0f);
                                  });
         }
     }

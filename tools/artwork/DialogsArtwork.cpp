@@ -50,9 +50,7 @@ namespace
 
     void drawKey (juce::Graphics& g, R bounds, const juce::String& word, float textHeight, bool pressed)
     {
-        drawKeyCap (g, bounds.reduced (0.5f), 4.0f, pressed);
-        drawCaption (g, word, bounds.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
-                     textHeight, pressed ? Palette::accent : Palette::textOnDark);
+        drawWordedKey (g, bounds, word, textHeight, pressed, 0.5f, 4.0f);
     }
 
     /** The enter key of the new-user window: a large cap with an amber return arrow. */

@@ -14,9 +14,7 @@ namespace
 
     void drawKey (juce::Graphics& g, R bounds, const juce::String& word, float textHeight, bool pressed)
     {
-        drawKeyCap (g, bounds.reduced (1.0f), 5.0f, pressed);
-        drawCaption (g, word, bounds.reduced (4.0f, 0.0f).translated (0.0f, pressed ? 1.0f : -0.5f),
-                     textHeight, pressed ? Palette::accent : Palette::textOnDark);
+        drawWordedKey (g, bounds, word, textHeight, pressed, 1.0f, 5.0f);
     }
 
     void drawLightBackground (juce::Graphics& g, R b)

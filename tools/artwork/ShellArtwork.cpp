@@ -50,13 +50,12 @@ namespace ShellShapes
         glyphs.draw (g);
     }
 
-    /** A caption centred on the key, clear of its sides by kSideMargin; one that does not fit on one
+    /** A caption centred on the key, clear of its sides by kKeyCaptionSideMargin; one that does not fit on one
         line breaks at its space (a long translation at its middle space) and is made smaller when a line
         is still too wide; a long single word is made smaller and narrower, never run to the key's edges. */
     void drawWord (juce::Graphics& g, R bounds, const juce::String& word, juce::Colour colour)
     {
-        constexpr float kSideMargin = 6.0f;
-        const auto room = bounds.getWidth() - 2.0f * kSideMargin;
+        const auto room = bounds.getWidth() - 2.0f * kKeyCaptionSideMargin;
         auto font = FontFaces::getFont (FontFaces::Face::heavy, kCaptionHeight);
         g.setColour (colour);
 
