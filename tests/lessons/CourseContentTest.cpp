@@ -1394,8 +1394,9 @@ struct ExplainedScreen
 };
 
 /** Every video of the course with the screen it explains: help videos as the shell plays them,
-    launch videos the home screen, a challenge's demonstration the lesson screen, a task's the
-    task screen or, for a task shown in the help-video window, that window. */
+    launch videos the home screen, a challenge's demonstration the lesson screen, and a task's the
+    screen that task itself shows (the task screen or the help-video window, offering the next
+    lesson only where one follows), named "task: " and the lesson's name. */
 std::vector<ExplainedScreen> videosWithTheirScreens()
 {
     std::vector<ExplainedScreen> videos;
@@ -1419,11 +1420,10 @@ std::vector<ExplainedScreen> videosWithTheirScreens()
             continue;
 
         const auto output = video.getProperty ("output", {}).toString();
-        const auto inWindow = std::any_of (outline.begin(), outline.end(), [&] (const CourseLesson& entry)
-                                           { return entry.inHelpVideoWindow && output.endsWith (
-                                                        entry.demonstration.getRelativePathFrom (getProgramResourcesFolder())); });
-        const auto type = lesson.getProperty ("type", {}).toString();
-        videos.push_back ({ source, video, type == "task" ? (inWindow ? "lesson video" : "task") : juce::String ("lesson") });
+        const auto entry = std::find_if (outline.begin(), outline.end(), [&] (const CourseLesson& candidate)
+                                         { return output.endsWith (candidate.demonstration.getRelativePathFrom (getProgramResourcesFolder())); });
+        const auto isTask = lesson.getProperty ("type", {}).toString() == "task";
+        videos.push_back ({ source, video, isTask && entry != outline.end() ? "task: " + entry->name : juce::String ("lesson") });
     }
 
     return videos;
@@ -1433,8 +1433,9 @@ std::vector<ExplainedScreen> videosWithTheirScreens()
 // Every button a video names, in its pictures or its narration, is on the screen the video
 // explains with that text, as a newcomer meets the screens in the real shell: the home
 // screen, a challenge from its demonstration through START, SUBMIT and NEXT to its finish
-// panel, a quiz after an answer, a task, a task in the help-video window and the standalone
-// synthesizer. Words in capitals that the panel or the menus print are no buttons.
+// panel, a quiz after an answer, each task as that lesson shows it (the task screen or the
+// help-video window, whose next-lesson key depends on the lesson's place in the course) and the
+// standalone synthesizer. Words in capitals that the panel or the menus print are no buttons.
 TEST (CourseHelpVideosJack, EveryButtonAVideoNamesIsOnTheScreenItExplains)
 {
     LessonShell lessons;
@@ -1470,18 +1471,32 @@ TEST (CourseHelpVideosJack, EveryButtonAVideoNamesIsOnTheScreenItExplains)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return quiz->isAnswered() && quiz->getNextButton().isShowing(); }));
     look ("quiz");
 
-    ASSERT_TRUE (lessons.launch ("On Your Own 1"));
-    ASSERT_NE (lessons.task(), nullptr);
-    look ("task");
+    int tasks = 0;
+    for (const auto& task : readOutline (getProgramResourcesFolder(), "Brimvale"))
+    {
+        if (task.type != "task")
+            continue;
+        ++tasks;
+        const auto screen = "task: " + task.name;
 
-    lessons.user().goToLesson ("On Your Own 2");
-    lessons.top().launchCurrentLesson();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { auto* window = lessons.top().getHelpVideoWindow();
-                                          return window != nullptr && window->getContentComponent() != nullptr
-                                                 && window->getContentComponent()->isShowing(); }, 10000));
-    addShownTexts (*lessons.top().getHelpVideoWindow()->getContentComponent(), shown["lesson video"]);
-    lessons.top().getHelpVideoWindow()->closeButtonPressed();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return lessons.top().getHelpVideoWindow() == nullptr; }, 10000));
+        if (! task.inHelpVideoWindow)
+        {
+            ASSERT_TRUE (lessons.launch (task.name)) << task.name;
+            ASSERT_NE (lessons.task(), nullptr) << task.name;
+            look (screen);
+            continue;
+        }
+
+        lessons.user().goToLesson (task.name);
+        lessons.top().launchCurrentLesson();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { auto* window = lessons.top().getHelpVideoWindow();
+                                              return window != nullptr && window->getContentComponent() != nullptr
+                                                     && window->getContentComponent()->isShowing(); }, 10000)) << task.name;
+        addShownTexts (*lessons.top().getHelpVideoWindow()->getContentComponent(), shown[screen]);
+        lessons.top().getHelpVideoWindow()->closeButtonPressed();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return lessons.top().getHelpVideoWindow() == nullptr; }, 10000)) << task.name;
+    }
+    EXPECT_EQ (tasks, 2) << "both of the course's tasks, one of them in the help-video window";
 
     lessons.shell.window->getCommandManager().invokeDirectly (MainWindow::launchSynthCommand, false);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return lessons.top().getModuleKind() == ScreenKind::standalone && lessons.top().isScreenShown(); },
