@@ -17,11 +17,11 @@ juce::String PWSlider::getTextFromValue (double value)
         text = juce::String (value, 2) + " ";
 
     if (n == 0)
-        text += "Square";
+        text += TRANS ("Square");
     else if (n == 25)
-        text += "Medium";
+        text += TRANS ("Medium");
     else if (n == 38)
-        text += "Thin";
+        text += TRANS ("Thin");
 
     return text;
 }

@@ -2,7 +2,8 @@
 
 #include "FixedSlider.h"
 
-/*  A stepped knob that shows a pulse width by the name of its shape ("Square", "Medium", "Thin"), with the number while notches are off.
+/*  A stepped knob that shows a pulse width by the name of its shape ("Square", "Medium", "Thin",
+    in the interface's language), with the number while notches are off.
 */
 class PWSlider : public FixedSlider
 {

@@ -39,7 +39,7 @@ bool FavoriteWindow::saveFavorite (SynthHostComponent& host, ShellDialogs& dialo
         ShellDialogs::Alert notice;
         notice.title = TRANS ("Preset saved!");
         notice.message = TRANS ("Your Favorites can be found in the Synth's preset menu") + " "
-                       + TRANS ("(Options -> Launch Standalone Synth OR via the ") + "VST" + TRANS (" Zumelo plugin).");
+                       + TRANS ("(Options -> Launch Standalone Synth OR via the VST Zumelo plugin).");
         dialogs.showAlert (notice);
     }
 

@@ -333,15 +333,15 @@ bool TopComponent::confirmLeaveModule (const juce::String& question, bool return
         case ScreenKind::task:
             break;
         case ScreenKind::standalone:
-            warning = "You will lose any unsaved settings";
+            warning = TRANS ("You will lose any unsaved settings");
             break;
         case ScreenKind::lesson:
             if (! finished && started)
-                warning = "Your progress will be saved and you can resume later.";
+                warning = TRANS ("Your progress will be saved and you can resume later.");
             break;
         default:
             if (kind != 0 && ! finished)
-                warning = "You haven't finished so you'll have to start over.";
+                warning = TRANS ("You haven't finished so you'll have to start over.");
             break;
     }
 
@@ -533,22 +533,25 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
     if (status == "Update Vornix")
     {
         notice.title = "Please update Vornix";
-        notice.message = "You'll need the latest version of Vornix to launch " + packName
-                       + ". The latest version is available from vornix.app";
+        notice.message = TRANS ("You'll need the latest version of Vornix to launch {pack}. The latest version is "
+                                "available from vornix.app")
+                             .replace ("{pack}", packName);
     }
     else if (status == "Host pack missing")
     {
         notice.title = "The host pack is missing";
-        notice.message = "The host pack for " + packName + " is missing. " + getSupportRequest();
+        notice.message = TRANS ("The host pack for {pack} is missing.").replace ("{pack}", packName) + " "
+                         + getSupportRequest();
     }
     else if (status == "Master file missing")
     {
         notice.title = "The master file is missing";
-        notice.message = "The Master.xml file for " + packName + " is missing. " + getSupportRequest();
+        notice.message = TRANS ("The Master.xml file for {pack} is missing.").replace ("{pack}", packName) + " "
+                         + getSupportRequest();
     }
     else if (status == "Element missing or corrupt")
     {
-        notice.title = packName + " is missing or corrupt";
+        notice.title = TRANS ("{pack} is missing or corrupt").replace ("{pack}", packName);
         notice.message = getSupportRequest();
     }
 

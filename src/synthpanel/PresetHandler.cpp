@@ -8,15 +8,24 @@
 
 namespace
 {
+/** The program's alert; the texts come translated, the button words never are. */
 bool showAlert (bool twoButtons, const juce::String& title, const juce::String& yesWord,
-                       const juce::String& message, const juce::String& noWord)
+                const juce::String& message, const juce::String& noWord)
 {
     bool yes = false;
     MyAlertWindow alert (twoButtons, title, yesWord, message, &yes, noWord);
     return yes;
 }
 
-const juce::String kInvalidFileTitle ("Invalid File Choice");
+juce::String getInvalidFileTitle()
+{
+    return TRANS ("Invalid File Choice");
+}
+
+juce::String getNotAPresetMessage()
+{
+    return TRANS ("The loaded file is not a Vornix preset.") + "\n" + getSupportRequest();
+}
 } // namespace
 
 
@@ -87,13 +96,13 @@ bool PresetHandler::loadInto (const juce::File& file, bool asTarget, bool asUser
 void PresetHandler::loadPresetFromPath (const juce::String& path)
 {
     if (! loadInto (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File(), false, true))
-        showAlert (false, kInvalidFileTitle, "close", "The loaded file is not a Vornix preset.\n" + getSupportRequest(), "stay");
+        showAlert (false, getInvalidFileTitle(), "close", getNotAPresetMessage(), "stay");
 }
 
 void PresetHandler::loadTargetPreset (const juce::String& path)
 {
     if (! loadInto (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File(), true, false))
-        showAlert (false, kInvalidFileTitle, "close", "The loaded file is not a Vornix preset.\n" + getSupportRequest(), "stay");
+        showAlert (false, getInvalidFileTitle(), "close", getNotAPresetMessage(), "stay");
 }
 
 bool PresetHandler::loadPresetFile (const juce::File& file)
@@ -101,7 +110,7 @@ bool PresetHandler::loadPresetFile (const juce::File& file)
     if (loadInto (file, false, false))
         return true;
 
-    showAlert (false, kInvalidFileTitle, "close", "The file you chose to open is not a Vornix preset", "stay");
+    showAlert (false, getInvalidFileTitle(), "close", TRANS ("The file you chose to open is not a Vornix preset"), "stay");
     return false;
 }
 
@@ -154,8 +163,8 @@ juce::File PresetHandler::browseAndSavePreset()
 
     if (! PresetFile::write (*xml, file))
     {
-        showAlert (false, "The preset was not saved", "close",
-                   "The file " + file.getFullPathName() + " could not be written.", "stay");
+        showAlert (false, TRANS ("The preset was not saved"), "close",
+                   TRANS ("The file {file} could not be written.").replace ("{file}", file.getFullPathName()), "stay");
         return {};
     }
 
@@ -177,14 +186,14 @@ bool PresetHandler::savePresetFile (const juce::XmlElement& xml, const juce::Str
 
 bool PresetHandler::resetSynth (bool askFirst)
 {
-    if (askFirst && ! showAlert (true, "Are you sure you'd like to reset?", "reset", {}, "go back"))
+    if (askFirst && ! showAlert (true, TRANS ("Are you sure you'd like to reset?"), "reset", {}, "go back"))
         return false;
 
     const juce::File file (juce::File::isAbsolutePath (resetFile) ? juce::File (resetFile) : juce::File());
 
     if (resetFile.isEmpty() || ! file.existsAsFile())
     {
-        showAlert (false, "Uh Oh! The reset file is missing", "close", getSupportRequest(), "stay");
+        showAlert (false, TRANS ("Uh Oh! The reset file is missing"), "close", getSupportRequest(), "stay");
         return false;
     }
 
@@ -192,7 +201,7 @@ bool PresetHandler::resetSynth (bool askFirst)
 
     if (xml == nullptr)
     {
-        showAlert (false, "Cannot reset synth. Reset file is corrupt.", "close", getSupportRequest(), "stay");
+        showAlert (false, TRANS ("Cannot reset synth. Reset file is corrupt."), "close", getSupportRequest(), "stay");
         return false;
     }
 

@@ -619,5 +619,5 @@ void UserProfile::goToLesson (const juce::String& lessonName)
         }
     }
 
-    reportProblem ("Level for " + lessonName + " not found", getSupportRequest());
+    reportProblem (TRANS ("Level for {lesson} not found").replace ("{lesson}", lessonName), getSupportRequest());
 }

@@ -49,8 +49,9 @@ bool UserProfile::save()
     // alert for every setter.
     if (! lastSaveFailed)
         reportProblem ("Your progress could not be saved",
-                       "Vornix could not write the user file\n" + userFile.getFullPathName()
-                       + "\nCheck that its folder exists and that you may write to it.");
+                       TRANS ("Vornix could not write the user file\n{file}\nCheck that its folder exists and that you "
+                              "may write to it.")
+                           .replace ("{file}", userFile.getFullPathName()));
 
     lastSaveFailed = true;
     return false;
@@ -100,8 +101,9 @@ bool UserProfile::createNewUserFile()
             juce::Logger::writeToLog ("Could not read the course outline: " + readError);
 
         reportProblem ("The course outline is missing or damaged",
-                       "Vornix could not read its lessons from\n" + outlineFile.getFullPathName()
-                       + "\nPlease reinstall Vornix. " + getSupportRequest());
+                       TRANS ("Vornix could not read its lessons from\n{file}\nPlease reinstall Vornix.")
+                               .replace ("{file}", outlineFile.getFullPathName())
+                           + " " + getSupportRequest());
         restoreLoadedUserDetails();
         return false;
     }
@@ -136,8 +138,8 @@ bool UserProfile::createNewUserFile()
     if (! writeXmlFileSafely (*newProps, newFile))
     {
         reportProblem ("The new user could not be saved",
-                       "Vornix could not write the user file\n" + newFile.getFullPathName()
-                       + "\nPlease choose a folder you may write to.");
+                       TRANS ("Vornix could not write the user file\n{file}\nPlease choose a folder you may write to.")
+                           .replace ("{file}", newFile.getFullPathName()));
         restoreLoadedUserDetails();
         return false;
     }
@@ -201,8 +203,8 @@ bool UserProfile::backUpUserFile()
         return true;
 
     reportProblem ("Your user file could not be backed up",
-                   "Vornix could not write the backup\n" + backup.getFullPathName()
-                   + "\nYour file was left unchanged.");
+                   TRANS ("Vornix could not write the backup\n{file}\nYour file was left unchanged.")
+                       .replace ("{file}", backup.getFullPathName()));
     return false;
 }
 

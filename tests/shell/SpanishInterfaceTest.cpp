@@ -1,3 +1,4 @@
+#include "controls/ControlTestSupport.h"
 #include "lessons/LessonTestSupport.h"
 #include "lessons/QuizFinishComponent.h"
 #include "lessons/StandaloneComponent.h"
@@ -19,10 +20,23 @@
 #include "synthpanel/PresetBox.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <regex>
 
 namespace
 {
+/** Every source file of src/ with its text. */
+std::vector<std::pair<juce::File, std::string>> readSources()
+{
+    std::vector<std::pair<juce::File, std::string>> sources;
+    for (const auto& entry : juce::RangedDirectoryIterator (getFixturesFolder().getChildFile ("../../src"), true, "*.cpp;*.h"))
+        sources.emplace_back (entry.getFile(), entry.getFile().loadFileAsString().toStdString());
+    return sources;
+}
+
 /** Every text that the code hands to translation as a literal (adjacent literals joined):
     TRANS and its kin, and the whole-literal titles, messages and questions of the shell's
     alerts, which the alert translates. */
@@ -32,17 +46,16 @@ juce::StringArray findTranslatedLiterals()
         std::regex (R"re((?:\bTRANS|\btranslate|\bbarWord)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"),
         std::regex (R"re(\.(?:title|message)\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re"),
         std::regex (R"re(\b(?:reportProblem|confirmLeaveModule|showErrorAndGoHome)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re"),
+        std::regex (R"re(\bleaveScreenWithError\s*\([^;"]*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"),
     };
     static const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
 
     juce::StringArray texts;
-    const auto sourceFolder = getFixturesFolder().getChildFile ("../../src");
-    for (const auto& entry : juce::RangedDirectoryIterator (sourceFolder, true, "*.cpp;*.h"))
+    for (const auto& source : readSources())
     {
-        const auto source = entry.getFile().loadFileAsString().toStdString();
         for (const auto& call : calls)
         {
-            for (std::sregex_iterator it (source.begin(), source.end(), call), end; it != end; ++it)
+            for (std::sregex_iterator it (source.second.begin(), source.second.end(), call), end; it != end; ++it)
             {
                 const auto arguments = (*it)[1].str();
                 std::string text;
@@ -57,6 +70,51 @@ juce::StringArray findTranslatedLiterals()
         }
     }
     return texts;
+}
+
+/** The code from `start` up to the first of `ends` that stands outside brackets and literals. */
+std::string readExpression (const std::string& code, size_t start, const char* ends)
+{
+    int depth = 0;
+    for (auto i = start; i < code.size(); ++i)
+    {
+        const char c = code[i];
+        if (c == '"' || c == '\'')
+        {
+            for (++i; i < code.size() && code[i] != c; ++i)
+                i += code[i] == '\\' ? 1 : 0;
+        }
+        else if (c == '(' || c == '{' || c == '[')
+            ++depth;
+        else if (depth > 0 && (c == ')' || c == '}' || c == ']'))
+            --depth;
+        else if (depth == 0 && std::strchr (ends, c) != nullptr)
+            return code.substr (start, i - start);
+    }
+    return code.substr (start);
+}
+
+/** Whether an expression shows a text with English words that no translation went through, joined to
+    something else (a name, a path): translated calls and the names put into placeholders left aside,
+    what remains still joins a literal with letters. */
+bool joinsUntranslatedWords (std::string expression)
+{
+    static const std::regex translatedCall (R"re((?:\bTRANS|\btranslate|\.replace)\s*\()re");
+    for (std::smatch call; std::regex_search (expression, call, translatedCall);)
+    {
+        const auto open = (size_t) (call.position (0) + call.length (0));
+        const auto end = open + readExpression (expression, open, ")").size() + 1;
+        expression.erase ((size_t) call.position (0), end - (size_t) call.position (0));
+    }
+
+    static const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
+    bool hasWords = false;
+    for (std::sregex_iterator it (expression.begin(), expression.end(), literal), end; it != end; ++it)
+    {
+        const auto text = std::regex_replace ((*it)[1].str(), std::regex (R"re(\\.)re"), "");
+        hasWords = hasWords || std::any_of (text.begin(), text.end(), [] (char c) { return std::isalpha ((unsigned char) c); });
+    }
+    return hasWords && expression.find ('+') != std::string::npos;
 }
 
 bool hasSpanishEntry (const juce::String& english)
@@ -183,6 +241,35 @@ TEST (SpanishInterface, EveryLiteralTextPassedToTranslationHasASpanishEntry)
     EXPECT_GT (texts.size(), 100);
     for (const auto& text : texts)
         EXPECT_TRUE (hasSpanishEntry (text)) << "no Spanish for \"" << text << "\"";
+}
+
+// A sentence shown with a name in it is translated whole, the name put into its placeholder after:
+// a text of an alert that joins untranslated words to a name shows English under a Spanish title.
+TEST (SpanishInterface, NoAlertJoinsUntranslatedWordsToAName)
+{
+    // Where the alerts' texts are written: the alert's fields, and the arguments of the calls
+    // that show an alert or a notice.
+    static const std::regex textOfAnAlert (
+        R"re(\.(?:title|message)\s*=|\b(?:reportProblem|showErrorAndGoHome|leaveScreenWithError|confirmLeaveModule|showAlert)\s*\(|\bMyAlertWindow\s+\w+\s*\()re");
+    int checked = 0;
+    for (const auto& [file, code] : readSources())
+    {
+        for (std::sregex_iterator it (code.begin(), code.end(), textOfAnAlert), end; it != end; ++it)
+        {
+            const auto match = it->str();
+            auto position = (size_t) (it->position (0) + it->length (0));
+            const bool assignment = match.back() == '=';
+            do
+            {
+                const auto expression = readExpression (code, position, assignment ? ";" : ",)");
+                ++checked;
+                EXPECT_FALSE (joinsUntranslatedWords (expression))
+                    << file.getFileName() << ": " << match << " " << expression;
+                position += expression.size() + 1;
+            } while (! assignment && code[position - 1] == ',');
+        }
+    }
+    EXPECT_GT (checked, 100);
 }
 
 TEST (SpanishInterface, TheLocaleChoosesTheTable)
@@ -458,9 +545,10 @@ TEST (SpanishInterfaceOnJack, TheChallengeGuidesItsStudentInSpanishFromStartToFi
 }
 
 // The standalone synthesizer's preset menu names its folders, the user's "Favorites" and
-// "User Presets" and the factory library's, in Spanish (the presets keep their own names), and
-// its LOAD and SAVE keys open choosers titled in Spanish.
-TEST (SpanishInterfaceOnJack, ThePresetMenuAndChoosersSpeakSpanish)
+// "User Presets" and the factory library's, in Spanish (the presets keep their own names), its
+// LOAD and SAVE keys open choosers titled in Spanish, the pulse-width knob's bubble names the
+// pulse's shape in Spanish, and leaving the screen warns in Spanish.
+TEST (SpanishInterfaceOnJack, ThePresetMenuChoosersPulseWidthAndLeavingSpeakSpanish)
 {
     ShellFixture shell;
     JackRecorder recorder (48000);
@@ -502,6 +590,41 @@ TEST (SpanishInterfaceOnJack, ThePresetMenuAndChoosersSpeakSpanish)
         ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.isFinished(); })) << key;
     }
     EXPECT_EQ (titles.joinIntoString ("|"), "Abrir...|Guardar...");
+
+    // Held down with the mouse at each of its steps, the knob's bubble shows the shape's name.
+    auto* pulseWidth = screen->getSynthHost().getSynthComponent()->findSliderForParameter (SynthParameter::osc1PW);
+    ASSERT_NE (pulseWidth, nullptr);
+    juce::StringArray bubbles;
+    for (const double width : { 0.5, 0.25, 0.12 })
+    {
+        pulseWidth->setValue (width, juce::dontSendNotification);
+        const auto centre = pulseWidth->getLocalBounds().getCentre().toFloat();
+        ControlTestSupport::pressWithMouse (*pulseWidth, centre);
+        bubbles.add (pulseWidth->isPopupShowing() ? pulseWidth->popup->text.fromLastOccurrenceOf (" ", false, false) : "");
+        if (width == 0.12)
+            saveScreenshot (*pulseWidth->getTopLevelComponent(), "es_pulse_width_bubble");
+        ControlTestSupport::releaseMouse (*pulseWidth, centre);
+    }
+    EXPECT_EQ (bubbles.joinIntoString ("|"), "Cuadrada|Media|Estrecha");
+
+    // Quitting from the screen asks in Spanish and says in Spanish what would be lost.
+    shell.script->alertAnswers.push_back (false);
+    shell.window->closeButtonPressed();
+    EXPECT_EQ (shell.script->alertMessages.joinIntoString ("|"), "Perderás los ajustes que no hayas guardado");
+    shell.window.reset();
+}
+
+// A returning user whose file has gone is named in a Spanish sentence.
+TEST (SpanishInterfaceOnJack, AMissingUserIsNamedInASpanishSentence)
+{
+    ShellFixture shell;
+    shell.writeSettings (shell.home.getFolder().getChildFile ("Gone.syn"), false);
+    shell.script->alertAnswers = { false, false };  // a new user; then, the form cancelled, none
+    ScopedSpanish spanish;
+    shell.start();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.script->quitRequests > 0; }));
+    EXPECT_EQ (shell.script->alertTitles[0], "No se encuentra Gone");
+    EXPECT_TRUE (hasSpanishEntry (shell.script->alertMessages[0])) << "the alert translates the question";
     shell.window.reset();
 }
 
