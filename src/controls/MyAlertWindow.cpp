@@ -1,5 +1,6 @@
 #include "MyAlertWindow.h"
 
+#include "DialogPlacement.h"
 #include "MyAlertComponent.h"
 
 MyAlertWindow::MyAlertWindow (bool twoButtons, const juce::String& title, const juce::String& yesWord,
@@ -10,7 +11,7 @@ MyAlertWindow::MyAlertWindow (bool twoButtons, const juce::String& title, const 
     auto* content = new MyAlertComponent (twoButtons, title, yesWord, message, noWord);
     setTitleBarHeight (0);
     setContentOwned (content, false);
-    centreAroundComponent (findWindowToCentreOver(), MyAlertComponent::kWidth, MyAlertComponent::kHeight);
+    centreDialogOverWindow (*this, findWindowInFront (this), MyAlertComponent::kWidth, MyAlertComponent::kHeight);
     setResizable (false, false);
     setVisible (true);
     setAlwaysOnTop (false);
@@ -18,20 +19,6 @@ MyAlertWindow::MyAlertWindow (bool twoButtons, const juce::String& title, const 
     enterModalState (true, nullptr, false);
     toFront (true);
     runModalLoop();
-}
-
-juce::Component* MyAlertWindow::findWindowToCentreOver() const
-{
-    // The window the user is looking at: the active one, else any other of the program's
-    // windows on screen; without one the alert takes the middle of the screen.
-    if (auto* active = juce::TopLevelWindow::getActiveTopLevelWindow(); active != nullptr && active != this && active->isShowing())
-        return active;
-
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* window = juce::TopLevelWindow::getTopLevelWindow (i); window != this && window->isShowing())
-            return window;
-
-    return nullptr;
 }
 
 MyAlertWindow::~MyAlertWindow()

@@ -24,8 +24,5 @@ public:
     bool* result = nullptr;
 
 private:
-    /** The program window the alert opens over (null: the middle of the screen). */
-    juce::Component* findWindowToCentreOver() const;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyAlertWindow)
 };

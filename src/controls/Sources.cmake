@@ -9,6 +9,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CustomBoxLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DBSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogPlacement.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EscapeFromTextFields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FineSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FixedSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontFaces.cpp
@@ -17,6 +18,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MidiLearnMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalDialogFrame.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ModalFileChooser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyAlertComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyAlertWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MyButton.cpp

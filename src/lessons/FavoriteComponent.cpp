@@ -53,6 +53,7 @@ FavoriteComponent::FavoriteComponent (SynthHostComponent& host, ShellDialogs& di
     nameTextBox.setFont (FontFaces::getFont (FontFaces::arialFamily, 15.0f));
     nameTextBox.setInputRestrictions (kMaximumNameLength);
     addAndMakeVisible (nameTextBox);
+    escapeFromName = std::make_unique<EscapeFromTextFields> (*this, [this] { cancelButton.triggerClick(); });
 
     setSize (kDialogWidth, kDialogHeight);
     triggerAsyncUpdate();

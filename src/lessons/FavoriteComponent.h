@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/EscapeFromTextFields.h"
 #include "controls/MyImageButton.h"
 #include "controls/MyTextEditor.h"
 
@@ -14,7 +15,8 @@ class SynthHostComponent;
     lesson hides keep the reset patch's values (or the catalogue defaults when
     the reset patch cannot be read). The dialog stays open on every refusal and
     failure, each told through the shell's alert; it closes after a checked
-    write, with the caller's result flag set. Message thread only.
+    write, with the caller's result flag set. Escape in the name field cancels,
+    as CANCEL does. Message thread only.
 */
 class FavoriteComponent : public juce::Component,
                           public juce::Button::Listener,
@@ -79,6 +81,7 @@ private:
     MyImageButton saveButton { "saveButton" };
     MyImageButton cancelButton { "cancelButton" };
     MyTextEditor nameTextBox { &saveButton, "nameTextBox", 0 };
+    std::unique_ptr<EscapeFromTextFields> escapeFromName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FavoriteComponent)
 };

@@ -20,6 +20,11 @@ void FavoriteWindow::show()
     showModally (content, true, synthHost.getTopLevelComponent());
 }
 
+void FavoriteWindow::focusGained (FocusChangeType)
+{
+    content.getNameTextBox().grabKeyboardFocus();
+}
+
 void FavoriteWindow::closeButtonPressed()
 {
     setVisible (false);

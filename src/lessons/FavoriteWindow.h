@@ -21,6 +21,10 @@ public:
 
     void closeButtonPressed() override;
 
+    /** The window itself taking the keyboard (as the system makes it active) hands it to the name
+        box; otherwise the caret the box took on opening is gone before the first key. */
+    void focusGained (FocusChangeType cause) override;
+
     FavoriteComponent& getFavoriteComponent() { return content; }
 
     /** The whole favourite flow of a challenge: runs the dialog and, after a save, tells the

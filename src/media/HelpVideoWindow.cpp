@@ -1,5 +1,6 @@
 #include "media/HelpVideoWindow.h"
 
+#include "controls/DialogPlacement.h"
 #include "media/HelpVideoComponent.h"
 #include "media/ScreenHost.h"
 
@@ -16,7 +17,7 @@ HelpVideoWindow::HelpVideoWindow (ScreenHost* owner, const juce::String& title, 
     constrainer.setFixedAspectRatio ((double) HelpVideoComponent::kWidth / HelpVideoComponent::kHeight);
     constrainer.setMinimumWidth (kMinimumWidth);
     setConstrainer (&constrainer);
-    centreWithSize (HelpVideoComponent::kWidth, HelpVideoComponent::kHeight);
+    centreDialogOverWindow (*this, findWindowInFront (this), HelpVideoComponent::kWidth, HelpVideoComponent::kHeight);
     setResizable (false, false);
 
     content = std::make_unique<HelpVideoComponent> (*this, shell, offerNextLesson, title);

@@ -7,9 +7,10 @@
 class ScreenHost;
 class HelpVideoComponent;
 
-/*  The separate window of help videos and of lessons shown as a video: holds
-    the player, keeps its proportions, and on closing tells the shell that it
-    was closed, which then deletes the window.
+/*  The separate window of help videos and of lessons shown as a video: opens
+    centred over the program's window in front (as the program's dialogs do),
+    holds the player, keeps its proportions, and on closing tells the shell that
+    it was closed, which then deletes the window.
 */
 class HelpVideoWindow : public juce::DocumentWindow
 {

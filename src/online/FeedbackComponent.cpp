@@ -1,6 +1,7 @@
 #include "online/FeedbackComponent.h"
 
 #include "controls/DialogPlacement.h"
+#include "controls/EscapeFromTextFields.h"
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/SupportContact.h"
@@ -123,6 +124,7 @@ FeedbackComponent::FeedbackComponent (std::unique_ptr<EmailSender> senderToUse, 
     closeButton.addListener (this);
     addAndMakeVisible (closeButton);
 
+    escapeFromFields = std::make_unique<EscapeFromTextFields> (*this, [this] { closeButton.triggerClick(); });
     setSize (kWidth, kHeight);
 }
 

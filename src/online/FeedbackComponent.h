@@ -5,13 +5,15 @@
 #include "online/EmailSender.h"
 
 class CrashReportRecord;
+class EscapeFromTextFields;
 
 /*  The form behind "Send Feedback" (the general form, with the crash reports
     not sent yet) and "Send Score" (the score form, with the challenge's two
     report files, the lesson path and the score). Submit posts it through an
     EmailSender polled every 30 ms; Submit stays disabled while a send runs,
     and destroying the form cancels the send and waits for it. In the general
-    form the reports count as sent only after a delivered send.
+    form the reports count as sent only after a delivered send. Escape in either
+    text field closes the form as its close key does.
 */
 class FeedbackComponent final : public juce::Component,
                                 private juce::Button::Listener,
@@ -53,6 +55,7 @@ private:
     const bool isGeneralForm;
     CrashReportRecord* sentReports = nullptr;
     juce::Image background, textBoxBackground;
+    std::unique_ptr<EscapeFromTextFields> escapeFromFields;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FeedbackComponent)
 };

@@ -1,5 +1,6 @@
 #include "shell/ModalShellDialogs.h"
 
+#include "controls/ModalFileChooser.h"
 #include "controls/MyAlertWindow.h"
 #include "online/AboutWindow.h"
 #include "online/DownloadWindow.h"
@@ -35,36 +36,18 @@ bool ModalShellDialogs::showNewUserForm (bool withTitleBar, juce::String& userNa
 
 juce::File ModalShellDialogs::chooseFileToSave (const juce::String& title, const juce::File& proposed)
 {
-    juce::FileChooser chooser (title, proposed, {}, false);
-    if (chooser.browseForFileToSave (true))
-        return chooser.getResult();
-
-    return {};
+    return ModalFileChooser::chooseFileToSave (title, proposed);
 }
 
 juce::File ModalShellDialogs::chooseFileToOpen (const juce::String& title, const juce::File& startFolder)
 {
-    juce::FileChooser chooser (title, startFolder, {}, false);
-    if (chooser.browseForFileToOpen())
-        return chooser.getResult();
-
-    return {};
+    return ModalFileChooser::chooseFileToOpen (title, startFolder);
 }
 
 juce::File ModalShellDialogs::chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder)
 {
-    // The framework's own chooser, built by hand to take a filter: the same
-    // browser and dialog box that juce::FileChooser shows when not native.
-    UserFileFilter filter;
-    juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                        startFolder, &filter, nullptr);
-    juce::FileChooserDialogBox box (title, {}, browser, false,
-                                    browser.findColour (juce::AlertWindow::backgroundColourId));
-
-    if (box.show())
-        return browser.getSelectedFile (0);
-
-    return {};
+    const UserFileFilter filter;
+    return ModalFileChooser::chooseFileToOpen (title, startFolder, &filter);
 }
 
 void ModalShellDialogs::showAudioSettings (SettingsDialogOwner& owner, juce::Component* centreOver)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/EscapeFromTextFields.h"
 #include "controls/MyImageButton.h"
 #include "shell/AddUserComponent.h"
 
@@ -7,7 +8,8 @@
 
 /*  The content of the new-user window (587 x 332): the title "Create New User",
     the form, and the enter and cancel buttons. Enter accepts a non-empty name
-    and hides the enclosing window; cancel hides it with the result false.
+    and hides the enclosing window; cancel (or Escape, in the name field too)
+    hides it with the result false.
 */
 class UserComponent : public juce::Component,
                       public juce::Button::Listener
@@ -41,6 +43,7 @@ private:
     MyImageButton enterButton { "enterButton" };
     MyImageButton cancelButton { "cancelButton" };
     AddUserComponent form;
+    EscapeFromTextFields escapeFromName { form, [this] { cancelButton.triggerClick(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserComponent)
 };

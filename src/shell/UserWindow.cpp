@@ -46,6 +46,11 @@ void UserWindow::show()
     runModalLoop();
 }
 
+void UserWindow::focusGained (FocusChangeType)
+{
+    content.getForm().getNameField().grabKeyboardFocus();
+}
+
 void UserWindow::closeButtonPressed()
 {
     if (result != nullptr)

@@ -24,6 +24,11 @@ public:
 
     void closeButtonPressed() override;
 
+    /** The window itself taking the keyboard hands it to the name field. The framework gives a
+        window that the system has just made active the keyboard itself (after the field took it
+        on showing), so without this the keys typed before any click were lost. */
+    void focusGained (FocusChangeType cause) override;
+
     UserComponent& getUserComponent() { return content; }
 
 private:

@@ -1,5 +1,6 @@
 #include "synthpanel/PresetHandler.h"
 
+#include "controls/ModalFileChooser.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/SupportContact.h"
 #include "platform/PlatformFolders.h"
@@ -117,12 +118,7 @@ bool PresetHandler::loadPresetFile (const juce::File& file)
 juce::File PresetHandler::chooseFileToOpen()
 {
     const auto startFolder = juce::File::isAbsolutePath (browseFolder) ? juce::File (browseFolder) : juce::File();
-    juce::FileChooser chooser (TRANS ("Open..."), startFolder, "*");
-
-    if (chooser.browseForFileToOpen())
-        return chooser.getResult();
-
-    return {};
+    return ModalFileChooser::chooseFileToOpen (TRANS ("Open..."), startFolder);
 }
 
 void PresetHandler::browseForPreset()
@@ -154,12 +150,10 @@ juce::File PresetHandler::browseAndSavePreset()
 {
     const auto xml = panel->createPresetXml();
     const auto folder = juce::File::isAbsolutePath (userPresetsFolder) ? juce::File (userPresetsFolder) : juce::File();
-    juce::FileChooser chooser (TRANS ("Save..."), folder, "*");
+    const auto file = ModalFileChooser::chooseFileToSave (TRANS ("Save..."), folder);
 
-    if (! chooser.browseForFileToSave (true))
+    if (file == juce::File())
         return {};
-
-    const auto file = chooser.getResult();
 
     if (! PresetFile::write (*xml, file))
     {

@@ -1,3 +1,4 @@
+#include "media/HelpVideoWindow.h"
 #include "online/AboutWindow.h"
 #include "online/DownloadWindow.h"
 #include "online/FeedbackComponent.h"
@@ -26,6 +27,11 @@ public:
 
     void showAbout (juce::Component* centreOver, const juce::String& text) override { real.showAbout (centreOver, text); }
 
+    juce::File chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder) override
+    {
+        return real.chooseUserFileToOpen (title, startFolder);
+    }
+
     void showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports) override
     {
         real.showFeedbackForm (centreOver, crashReports);
@@ -45,17 +51,27 @@ struct MenuDialog
 {
     const char* name;
     int command;
-    std::function<juce::DocumentWindow*(juce::Component&)> asDialog;
+    std::function<juce::ResizableWindow*(juce::Component&)> asDialog;
 };
 
-template <typename Window> juce::DocumentWindow* as (juce::Component& modal)
+template <typename Window> juce::ResizableWindow* as (juce::Component& modal)
 {
     return dynamic_cast<Window*> (&modal);
 }
+
+/** Closes a dialog as its close button (or, for the framework's chooser, its cancel key) does. */
+void closeDialog (juce::ResizableWindow& window)
+{
+    if (auto* document = dynamic_cast<juce::DocumentWindow*> (&window))
+        document->closeButtonPressed();
+    else
+        window.setVisible (false);
+}
 } // namespace
 
-// Each dialog of the menus opens centred over the main window wherever the user moved that,
-// as the display shows it: not in the middle of the screen beside it.
+// Each dialog of the menus, the user file chooser and the help-video window open centred over the
+// main window wherever the user moved that, as the display shows it: not in the middle of the
+// screen beside it.
 TEST (ModalShellDialogsOnJack, MenuDialogsOpenCentredOverTheMainWindow)
 {
     ASSERT_TRUE (LocalWebService::isAvailable());
@@ -86,6 +102,7 @@ TEST (ModalShellDialogsOnJack, MenuDialogsOpenCentredOverTheMainWindow)
         {"About", MainWindow::aboutCommand, as<AboutWindow>},
         {"Send Feedback", MainWindow::sendFeedbackCommand, as<FeedbackWindow>},
         {"Download Lesson Packs", MainWindow::downloadPacksCommand, as<DownloadWindow>},
+        {"Load User", MainWindow::loadUserCommand, as<juce::FileChooserDialogBox>},
     };
 
     for (const auto& dialog : dialogs)
@@ -105,12 +122,13 @@ TEST (ModalShellDialogsOnJack, MenuDialogsOpenCentredOverTheMainWindow)
                 if (centred || juce::Time::getMillisecondCounter() > deadline)
                 {
                     saveScreenshot (captureDisplay(), juce::String ("dialog-over-main-window-") + dialog.name);
-                    window->closeButtonPressed();
+                    closeDialog (*window);
                     return true;
                 }
                 return false;
             });
 
+        shell.script->alertAnswers = { true };  // "Are you sure you want to change Users?"
         ASSERT_TRUE (mainWindow.getCommandManager().invokeDirectly (dialog.command, false)) << dialog.name;
         ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.isFinished(); }, 30000)) << dialog.name << " did not open";
         EXPECT_TRUE (opened) << dialog.name;
@@ -118,4 +136,21 @@ TEST (ModalShellDialogsOnJack, MenuDialogsOpenCentredOverTheMainWindow)
         ASSERT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }))
             << dialog.name << " stays open";
     }
+
+    // The help-video window is no modal dialog, but it opens over the main window as they do.
+    ASSERT_TRUE (mainWindow.getCommandManager().invokeDirectly (MainWindow::introVideoCommand, false));
+    juce::String detail;
+    bool centred = false;
+    pumpMessagesUntil ([&] {
+        auto* window = shell.top().getHelpVideoWindow();
+        return window != nullptr && window->isShowing()
+               && (centred = window->getScreenBounds().getCentre().getDistanceFrom (
+                       mainWindow.getScreenBounds().getCentre()) <= 2);
+    }, 10000);
+    ASSERT_NE (shell.top().getHelpVideoWindow(), nullptr);
+    EXPECT_TRUE (centred) << "help video " << shell.top().getHelpVideoWindow()->getScreenBounds().toString()
+                          << ", main window " << mainWindow.getScreenBounds().toString();
+    saveScreenshot (captureDisplay(), "help-video-over-main-window");
+    shell.top().getHelpVideoWindow()->closeButtonPressed();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getHelpVideoWindow() == nullptr; }));
 }
