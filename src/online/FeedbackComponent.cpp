@@ -166,7 +166,9 @@ void FeedbackComponent::submit()
     if (sender->isThreadRunning() || isTimerRunning())
         return;
 
-    if (emailText.getText().isEmpty())
+    // The score form asks for an address only "(optional)": the report reaches the developers
+    // without one. Only the general form needs an address to be answered at.
+    if (isGeneralForm && emailText.getText().isEmpty())
     {
         MyAlertWindow alert (false, TRANS ("Please fill in your email so we can respond"), "close", {}, nullptr,
                              "stay");

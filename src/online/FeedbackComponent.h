@@ -9,7 +9,8 @@ class EscapeFromTextFields;
 
 /*  The form behind "Send Feedback" (the general form, with the crash reports
     not sent yet) and "Send Score" (the score form, with the challenge's two
-    report files, the lesson path and the score). Submit posts it through an
+    report files, the lesson path and the score; its e-mail address is optional,
+    the general form's is needed for an answer). Submit posts it through an
     EmailSender polled every 30 ms; Submit stays disabled while a send runs,
     and destroying the form cancels the send and waits for it. In the general
     form the reports count as sent only after a delivered send. Escape in either

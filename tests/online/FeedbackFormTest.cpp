@@ -100,8 +100,15 @@ protected:
             form->textBox.setText ("The filter sounds great");
             form->submitButton.triggerClick();
         });
-        driver.until<FeedbackWindow> ([screenshot, &outcome] (FeedbackWindow& window) {
+        driver.until<FeedbackWindow> ([screenshot, &outcome, &driver] (FeedbackWindow& window) {
             auto* form = window.getForm();
+            // A refusal (its alert already answered) sends nothing: there is no outcome to wait for.
+            if (! driver.alertTitles.isEmpty())
+            {
+                outcome = "refused: " + driver.alertTitles[0];
+                window.closeButtonPressed();
+                return true;
+            }
             if (! form->submitButton.isEnabled() || form->loadLabel.getText().startsWith (">")
                 || form->loadLabel.getText().isEmpty())
                 return false;
@@ -181,15 +188,18 @@ TEST_F (FeedbackFormTest, TheScoreFormPostsBothFilesTheLessonAndTheScore)
         EXPECT_EQ (window.getName(), "Send Score");
         saveScreenshot (window, "feedback_score_form");
     });
-    submitAndClose (driver, "bob@example.org", "feedback_score_sent", outcome);
+    // The address is optional, as the prompt says: the report goes without one.
+    submitAndClose (driver, {}, "feedback_score_sent", outcome);
     FeedbackWindow window (files, {}, "Level 1/Square Waves", 0.75f, nullptr);
 
     EXPECT_EQ (prompt, "(optional)");
+    EXPECT_EQ (driver.alertTitles, juce::StringArray());
     EXPECT_EQ (outcome, "Sent!");
     const auto posts = service.getRequests ("sendFeedback.php");
     ASSERT_EQ (posts.size(), 1);
     const auto parts = getFormParts (posts[0]);
     const auto fields = getFields (parts);
+    EXPECT_EQ (fields["email"], "");
     EXPECT_EQ (fields["numOfFiles"], "2");
     EXPECT_EQ (fields["levelLesson"], "Level 1/Square Waves");
     EXPECT_EQ (fields["score"], "0.75");
