@@ -27,6 +27,8 @@ juce::String getNotAPresetMessage()
 {
     return TRANS ("The loaded file is not a Vornix preset.") + "\n" + getSupportRequest();
 }
+
+const juce::String kPresetExtension (".syn");
 } // namespace
 
 
@@ -150,10 +152,24 @@ juce::File PresetHandler::browseAndSavePreset()
 {
     const auto xml = panel->createPresetXml();
     const auto folder = juce::File::isAbsolutePath (userPresetsFolder) ? juce::File (userPresetsFolder) : juce::File();
-    const auto file = ModalFileChooser::chooseFileToSave (TRANS ("Save..."), folder);
+    auto file = ModalFileChooser::chooseFileToSave (TRANS ("Save..."), folder);
 
     if (file == juce::File())
         return {};
+
+    // A preset file is known by its extension, as every other preset of the program.
+    if (! file.hasFileExtension (kPresetExtension))
+    {
+        file = file.getSiblingFile (file.getFileName() + kPresetExtension);
+
+        // The chooser asked before replacing the name as typed, not this one.
+        if (file.exists()
+            && ! showAlert (true, TRANS ("File already exists"), "yes",
+                            TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFileName()) + "\n"
+                                + TRANS ("Are you sure you want to overwrite it?"),
+                            "cancel"))
+            return {};
+    }
 
     if (! PresetFile::write (*xml, file))
     {

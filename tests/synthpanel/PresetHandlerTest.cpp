@@ -5,6 +5,7 @@
 #include "controls/MyComboBox.h"
 #include "synthpanel/SynthPanelLayout.h"
 #include "platform/PlatformFolders.h"
+#include "shell/ModalDriver.h"
 #include "support/TestSupport.h"
 #include "synthpanel/PanelTestSupport.h"
 #include "synthpanel/PresetFile.h"
@@ -228,4 +229,63 @@ TEST_F (PresetHandlerTest, TheShippedResetPatchLoads)
     EXPECT_EQ (values[P::poly], 1.0f);
     EXPECT_EQ (values[P::voiceCount], 2.0f);
     EXPECT_NEAR (values[P::mainVol], kParameterRanges[P::mainVol].defaultValue, 1.0e-5f);
+}
+
+// A preset saved through the chooser under a name typed without ".syn" is written with it; when
+// a preset of that name is there already, the user is asked before it is replaced.
+TEST_F (PresetHandlerTest, ASavedPresetGetsItsExtension)
+{
+    const juce::File presets (handler.getUserPresetsFolder());
+    ASSERT_TRUE (presets.createDirectory());
+    ASSERT_TRUE (presets.getChildFile ("Lead.syn").replaceWithText ("an older preset"));
+
+    struct Case
+    {
+        const char* typed;
+        const char* written;       // nullptr: nothing saved
+        int answer;                // to the question before replacing: -1 none asked, else 0 no, 1 yes
+    };
+    const Case cases[] = {
+        { "Bright", "Bright.syn", -1 },
+        { "Dark.syn", "Dark.syn", -1 },
+        { "Lead", nullptr, 0 },
+        { "Lead", "Lead.syn", 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ModalDriver driver;
+        driver.then<juce::FileChooserDialogBox> ([&] (juce::FileChooserDialogBox& box) {
+            std::function<void (juce::Component&)> type = [&] (juce::Component& component) {
+                if (auto* field = dynamic_cast<juce::TextEditor*> (&component))
+                    field->setText (c.typed);
+                else if (auto* button = dynamic_cast<juce::Button*> (&component);
+                         button != nullptr && button->getButtonText() == "Save")
+                    button->triggerClick();
+                for (auto* child : component.getChildren())
+                    type (*child);
+            };
+            type (box);
+        });
+        if (c.answer >= 0)
+            driver.answerAlert (c.answer == 1);
+        // A question nobody expects is cancelled, so that the case fails instead of waiting.
+        const auto waiting = std::make_shared<bool> (true);
+        juce::Timer::callAfterDelay (5000, [waiting] {
+            if (*waiting)
+                juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        });
+
+        const auto saved = handler.browseAndSavePreset();
+        *waiting = false;
+
+        EXPECT_TRUE (driver.isFinished()) << c.typed;
+        EXPECT_EQ (driver.alertTitles, c.answer >= 0 ? juce::StringArray ("File already exists") : juce::StringArray())
+            << c.typed;
+        EXPECT_EQ (saved, c.written != nullptr ? presets.getChildFile (c.written) : juce::File()) << c.typed;
+        EXPECT_FALSE (presets.getChildFile (c.typed).existsAsFile() && ! juce::String (c.typed).endsWith (".syn"))
+            << c.typed << " written without its extension";
+        if (c.written != nullptr)
+            EXPECT_NE (PresetFile::read (presets.getChildFile (c.written)), nullptr) << c.typed;
+    }
 }
