@@ -1,10 +1,10 @@
 #include "lessons/LessonComponent.h"
 
+#include "gui/ShellImages.h"
 #include "lessons/ChallengeDefinition.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/ScreenLabel.h"
 #include "media/ScreenHost.h"
-#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace

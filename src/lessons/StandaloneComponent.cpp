@@ -4,9 +4,9 @@
 
 #include "controls/MyKeyboardComponent.h"
 #include "engine/SynthAudioSource.h"
+#include "gui/ShellImages.h"
 #include "media/ScreenHost.h"
 #include "platform/PlatformFolders.h"
-#include "shared/ShellImages.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "lessons/LessonComponent.h"
 #include "lessons/ScreenLabel.h"
 
+#include "gui/ScreenKind.h"
+#include "gui/ShellImages.h"
 #include "media/ScreenHost.h"
-#include "shared/ScreenKind.h"
-#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace

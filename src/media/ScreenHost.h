@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/ShellDialogs.h"
+#include "gui/ShellDialogs.h"
 #include "synthpanel/SynthHostOwner.h"
 
 #include <juce_core/juce_core.h>

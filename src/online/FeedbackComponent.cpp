@@ -4,8 +4,8 @@
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/SupportContact.h"
+#include "gui/ShellImages.h"
 #include "online/CrashReportRecord.h"
-#include "shared/ShellImages.h"
 
 namespace
 {

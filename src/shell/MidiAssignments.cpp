@@ -1,7 +1,7 @@
 #include "shell/MidiAssignments.h"
 
+#include "engine/ProgramMidiControllerMap.h"
 #include "engine/SynthParameters.h"
-#include "shared/ProgramMidiControllerMap.h"
 #include "shell/SettingsFile.h"
 
 namespace

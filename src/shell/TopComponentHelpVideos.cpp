@@ -5,9 +5,9 @@
 
 #include "shell/TopComponent.h"
 
+#include "gui/Module.h"
 #include "media/HelpVideoWindow.h"
 #include "platform/ProcessMemory.h"
-#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
 #include "shell/MainWindow.h"
 #include "users/UserProfile.h"

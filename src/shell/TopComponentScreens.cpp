@@ -6,6 +6,8 @@
 #include "shell/TopComponent.h"
 
 #include "controls/SupportContact.h"
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
 #include "lessons/HomeComponent.h"
 #include "lessons/LessonComponent.h"
 #include "lessons/QuizComponent.h"
@@ -14,9 +16,7 @@
 #include "lessons/TaskComponent.h"
 #include "platform/XmlReader.h"
 #include "shared/AnalyticsSwitch.h"
-#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
-#include "shared/ScreenKind.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramMidiAssignments.h"
 #include "shell/SettingsFile.h"

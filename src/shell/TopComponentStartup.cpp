@@ -7,11 +7,11 @@
 #include "shell/TopComponent.h"
 
 #include "controls/SupportContact.h"
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
 #include "platform/PlatformFolders.h"
 #include "shared/AnalyticsSwitch.h"
-#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
-#include "shared/ScreenKind.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuOffWhileOpen.h"
 #include "synthpanel/LessonPackBox.h"

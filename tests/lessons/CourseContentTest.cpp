@@ -11,7 +11,7 @@
 #include "online/OnlineTestSupport.h"
 #include "online/PackList.h"
 #include "platform/PlatformFolders.h"
-#include "shared/ScreenKind.h"
+#include "gui/ScreenKind.h"
 #include "platform/XmlReader.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DisplayCapture.h"

@@ -1,5 +1,5 @@
+#include "engine/ProgramMidiControllerMap.h"
 #include "engine/SynthParameters.h"
-#include "shared/ProgramMidiControllerMap.h"
 #include "shell/MidiAssignments.h"
 #include "shell/SettingsFile.h"
 #include "support/TestSupport.h"

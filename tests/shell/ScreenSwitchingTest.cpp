@@ -1,10 +1,10 @@
 #include "shell/ShellTestSupport.h"
 
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
 #include "lessons/HomeComponent.h"
 #include "lessons/LessonTestSupport.h"
 #include "lessons/StandaloneComponent.h"
-#include "shared/Module.h"
-#include "shared/ScreenKind.h"
 #include "shell/SettingsFile.h"
 #include "users/UserProfile.h"
 

@@ -1,8 +1,8 @@
 #include "shell/ShellTestSupport.h"
 
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
 #include "lessons/StandaloneComponent.h"
-#include "shared/Module.h"
-#include "shared/ScreenKind.h"
 #include "shared/SettingsDocument.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
