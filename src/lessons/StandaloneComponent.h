@@ -35,7 +35,8 @@ public:
     void loadStartPreset();
 
     /** Loads a ".mid" file (any letter case) for the player. Another name, a file that does not
-        read or that holds no note is refused with an alert, and what was loaded stays. */
+        read, is too large or holds no note is refused with an alert saying which, and what was
+        loaded stays. */
     bool loadMidiFile (const juce::File& file);
     bool isMidiFileLoaded() const { return midiFileLoaded; }
 
