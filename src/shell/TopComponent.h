@@ -169,6 +169,8 @@ public:
     void openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson);
     void closeHelpVideoWindow();
     HelpVideoWindow* getHelpVideoWindow() const { return helpVideoWindow.get(); }
+    /** The video library this shell keeps for the whole run. */
+    const VlcLibrary& getVideoLibrary() const { return *videoLibrary; }
     /** Whether the window's close, or its request for the next lesson, still waits for the shell. */
     bool isHelpVideoClosed() const { return helpVideoClosed; }
     bool isHelpVideoNextLessonRequested() const { return helpVideoNextLesson; }
