@@ -189,8 +189,13 @@ void Downloader::run()
     // the list no longer names would never be fetched, and so cleared, again.
     const auto now = juce::Time::getCurrentTime();
     for (const auto& base : settings.folders.getBases())
-        if (const auto removed = removeAbandonedStaging (base, now); removed > 0)
-            writeLog (log.get(), "removed abandoned staging: " + juce::String (removed));
+    {
+        const auto sweep = removeAbandonedStaging (base, now);
+        if (sweep.refusal.isNotEmpty())
+            writeLog (log.get(), "staging left alone: " + getStagingFolder (base).getFullPathName() + " " + sweep.refusal);
+        else if (sweep.removed > 0)
+            writeLog (log.get(), "removed abandoned staging: " + juce::String (sweep.removed));
+    }
 
     if (! probeWebSite (log.get()))
     {
@@ -275,8 +280,16 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
     // is cleared here and never installed; the folders of other items, which another
     // run may be filling at this moment, are not touched.
     const auto stagingRoot = getStagingFolder (base);
+    if (const auto fault = findStagingFolderFault (stagingRoot); fault.isNotEmpty())
+    {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": the staging folder " + stagingRoot.getFullPathName()
+                           + " " + fault);
+        return Outcome::failed;
+    }
+
+    // A link in the item's place goes as a link; nothing it leads to is touched.
     const auto staging = stagingRoot.getChildFile (makeStagingName (item));
-    staging.deleteRecursively();
+    staging.deleteRecursively (false);
     if (! createStagingFolder (staging))
     {
         writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": no staging folder");
@@ -313,7 +326,7 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
         }
     }
 
-    staging.deleteRecursively();
+    staging.deleteRecursively (false);
     stagingRoot.deleteFile(); // only goes when empty
     return outcome;
 }

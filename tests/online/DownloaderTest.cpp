@@ -514,3 +514,60 @@ TEST_F (DownloaderTest, ARunRemovesADayOldStagingFolderOfARenamedItemAndLeavesRe
     }
     EXPECT_FALSE (staging.exists());
 }
+
+// A base may be the user's Documents folder, and its staging folder a link to a folder of theirs
+// (or, by some mishap, a file): a run neither stages into it nor sweeps it, and says so in its
+// log. In a staging folder of its own a run removes links, never what they lead to.
+TEST_F (DownloaderTest, NoRunStagesIntoOrSweepsThroughALinkAndFilesBehindLinksSurvive)
+{
+    const auto weekAgo = juce::Time::getCurrentTime() - juce::RelativeTime::days (7);
+    const auto thesis = fixture.outside.getChildFile ("Thesis");
+    ASSERT_TRUE (thesis.getChildFile ("item-chapter/chapter 3.txt").create()
+                 && thesis.getChildFile ("item-chapter/chapter 3.txt").replaceWithText ("chapter three")
+                 && thesis.getChildFile ("notes.txt").replaceWithText ("notes"));
+    setModificationTimeOfTree (thesis, weekAgo);
+    const auto thesisBefore = describeTree (thesis);
+
+    const auto linkedStaging = getStagingFolder (fixture.folders.library);
+    ASSERT_TRUE (thesis.createSymbolicLink (linkedStaging, false));
+    const auto fileStaging = getStagingFolder (fixture.folders.documents);
+    ASSERT_TRUE (fileStaging.replaceWithText ("a file of the user's"));
+
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml") });
+    fixture.service.replyZip ("Intro.zip", { textEntry ("Intro/Index.xml") });
+    const auto log = fixture.root.getChildFile ("log.txt");
+    {
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")), makeItem ("Intro", url ("Intro.zip"), "documents", "") });
+        ASSERT_TRUE (runToEnd (downloader));
+        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+    }
+    const auto logText = log.loadFileAsString();
+    EXPECT_TRUE (logText.contains ("staging left alone: " + linkedStaging.getFullPathName() + " is a link")) << logText;
+    EXPECT_TRUE (logText.contains ("staging left alone: " + fileStaging.getFullPathName() + " is not a folder")) << logText;
+    EXPECT_TRUE (logText.contains ("the staging folder " + linkedStaging.getFullPathName() + " is a link")) << logText;
+    EXPECT_TRUE (logText.contains ("the staging folder " + fileStaging.getFullPathName() + " is not a folder")) << logText;
+    EXPECT_EQ (thesisBefore, describeTree (thesis));
+    EXPECT_TRUE (linkedStaging.isSymbolicLink());
+    EXPECT_EQ (juce::String ("a file of the user's"), fileStaging.loadFileAsString());
+    EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+
+    // A plain staging folder holding a day-old link to the folder, and a day-old item folder with a
+    // link inside it: the sweep removes both links and leaves what they lead to.
+    ASSERT_TRUE (linkedStaging.deleteFile() && fileStaging.deleteFile());
+    const auto itemFolder = linkedStaging.getChildFile ("item-old");
+    ASSERT_TRUE (itemFolder.getChildFile ("unpacked").createDirectory());
+    ASSERT_TRUE (thesis.createSymbolicLink (itemFolder.getChildFile ("unpacked/Presets"), false));
+    ASSERT_TRUE (thesis.createSymbolicLink (linkedStaging.getChildFile ("item-link"), false));
+    setModificationTimeOfTree (itemFolder, weekAgo);
+    setModificationTimeOfTree (thesis, weekAgo);
+    {
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
+        ASSERT_TRUE (runToEnd (downloader));
+        EXPECT_EQ (Downloader::Status::finished, downloader.getStatus()) << log.loadFileAsString();
+    }
+    EXPECT_FALSE (linkedStaging.exists());
+    EXPECT_EQ (thesisBefore, describeTree (thesis));
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+}
