@@ -171,8 +171,10 @@ def write_archive_seeds():
     latin1 = zip_bytes([("Pack/~/a", b"x", stored)])
     (folder / "entry-name-latin1.zip").write_bytes(latin1.replace(b"Pack/~/a", b"Pack/\xfc/a"))
     # Packs zipped by real archivers, each storing the Spanish names its own way: with and without
-    # the UTF-8 flag, behind "./", decomposed, in code page 437 (made by their make-archives.sh).
-    for archive in sorted((REPOSITORY / "tests" / "fixtures" / "archives").glob("*.zip")):
+    # the UTF-8 flag, behind "./", decomposed, in code page 437 or 850, with "\" from Windows; and
+    # the packs that must be refused, for their method, encryption, file type or CRC (made by the
+    # scripts beside them).
+    for archive in sorted((REPOSITORY / "tests" / "fixtures" / "archives").rglob("*.zip")):
         shutil.copyfile(archive, folder / ("archiver-" + archive.name))
 
 
