@@ -77,7 +77,7 @@ void saveMidiAssignment (int parameterIndex, int controllerNumber)
     else
         element->setAttribute (id, controllerNumber);
 
-    saveSettingsFile();
+    SettingsFile().save();
 }
 
 void removeMidiAssignment (int parameterIndex, bool save)

@@ -539,7 +539,7 @@ void TopComponent::saveAudioDeviceState()
     // Without a state of its own the manager would leave an empty element,
     // which opens no device at the next start: keep what was saved instead.
     if (deviceManager.createStateXml() != nullptr)
-        ::saveAudioDeviceState (deviceManager);
+        settingsFile.saveAudioDeviceState (deviceManager);
 }
 
 juce::String TopComponent::getAudioOutputDeviceName()

@@ -292,7 +292,7 @@ private:
     std::unique_ptr<SidebarComponent> sidebar;
     std::unique_ptr<Resizer> resizer;
     std::unique_ptr<SettingsHolder> settingsHolder;
-    SettingsFile settingsFile;
+    SettingsFile settingsFile { &problemHost };
     AnalyticsSession analyticsSession;
     std::unique_ptr<UserProfile> userProfile;
     std::unique_ptr<OnlineConnector> onlineConnector;

@@ -160,7 +160,7 @@ void TopComponent::restorePendingAudioDevices()
         return;
 
     audioDevicesPending = false;
-    initialiseAudioDevices (deviceManager);
+    settingsFile.initialiseAudioDevices (deviceManager);
 
     // A saved state that no longer opens anything leaves no output: take the defaults.
     if (getAudioOutputDeviceName().isEmpty())
@@ -276,7 +276,7 @@ bool TopComponent::loadUser (bool fromMenu)
         // The settings name the file only once it is the loaded user; a file that
         // fails to load leaves them naming the user who stays.
         if (loadUserFile (fromMenu))
-            rememberLoadedUserFile (chosen);
+            settingsFile.rememberLoadedUserFile (chosen);
 
         return true;
     }

@@ -56,18 +56,6 @@ bool UserProfile::save()
     return false;
 }
 
-void UserProfile::noteSettingsSave (bool saved)
-{
-    // As for the user file: one report for a run of failures, however many
-    // changes the settings go through meanwhile.
-    if (! saved && ! lastSettingsSaveFailed)
-        reportProblem ("Your settings could not be saved",
-                       "Vornix could not write its settings file\n" + gSettingsFile.getFullPathName()
-                       + "\nCheck that its folder exists and that you may write to it.");
-
-    lastSettingsSaveFailed = ! saved;
-}
-
 void UserProfile::restoreLoadedUserDetails()
 {
     // The shell fills in the new user's details before asking for the file;
@@ -150,7 +138,7 @@ bool UserProfile::createNewUserFile()
     updateCurrentLessonPath();
 
     if (settings.isAvailable())
-        noteSettingsSave (settings.rememberSavedUserFile (userFile));
+        settings.rememberSavedUserFile (userFile);
 
     applyLessonUpdates();
     initialiseAnalytics();
@@ -184,7 +172,7 @@ bool UserProfile::load()
     autoLaunchHelpVids = props->getStringAttribute ("autoLaunchHelpVids") == "true";
 
     if (settings.isAvailable())
-        noteSettingsSave (settings.setLastUserAndSave (userFile.getFullPathName()));
+        settings.setLastUserAndSave (userFile.getFullPathName());
 
     initialiseAnalytics();
     return true;

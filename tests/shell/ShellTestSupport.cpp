@@ -136,7 +136,7 @@ bool ShellFixture::waitForAudioOutput()
 
         std::printf ("the JACK device did not open; trying again\n");
         pumpMessagesFor (500);
-        initialiseAudioDevices (top().getDeviceManager());
+        EXPECT_TRUE (initialiseAudioDevices (top().getDeviceManager()));
     }
     return true;
 }
