@@ -71,8 +71,10 @@ public:
     virtual void setLessonStartedFromHome (bool fromHome) = 0;
 
     // The current lesson
+    /** The current lesson's "Index.xml" and "Demo.mp4", in the folders of the pack that holds the
+        lesson (an add-on pack's lessons lie among its host pack's), whichever pack is shown. */
     virtual juce::File getCurrentLessonIndexFile() = 0;
-    virtual juce::File getDemonstrationVideo (bool resolveHostedPack) = 0;
+    virtual juce::File getDemonstrationVideo() = 0;
     /** Logs a usage event of the current lesson ("pack", "name", "section", "type", then `extra`),
         only while both the program's and the user's analytics consents are given. */
     virtual void logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra) = 0;

@@ -126,9 +126,8 @@ public:
     void showErrorAndGoHome (const juce::String& message) override;
     void logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra) override;
 
-    juce::String getCurrentLessonPackFolder (bool resolveHostedPack);
     juce::File getCurrentLessonIndexFile() override;
-    juce::File getDemonstrationVideo (bool resolveHostedPack) override;
+    juce::File getDemonstrationVideo() override;
     juce::String getAudioOutputDeviceName() override;
     juce::String getAudioDeviceTypeName() override;
     bool changeLessonPack (const juce::String& packName, bool showLoading) override;
@@ -227,6 +226,9 @@ private:
     void stopReadinessTimers();
     void pollScreenReadiness (int timerID);
     void refuseLaunch (int kind, const juce::String& reason);
+    /** The pack whose folders hold the current lesson's files: the lesson's own pack, or the
+        pack an add-on pack installs its lessons into. */
+    juce::String getCurrentLessonHostPack();
     /** Logs `eventName` with the screen kind, the current screen and lesson, then `extra`. */
     void logModuleEvent (const juce::String& eventName, int kind, const juce::StringPairArray& extra);
     void openDefaultDevices();
