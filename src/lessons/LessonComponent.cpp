@@ -56,7 +56,7 @@ LessonComponent::LessonComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
     chalButton.setEnabled (false);
     vidButton.setEnabled (false);
 
-    videoPath = owner->getDemonstrationVideo (true).getFullPathName();
+    videoPath = owner->getDemonstrationVideo().getFullPathName();
     const auto root = ChallengeDefinition::readRoot (owner->getCurrentLessonIndexFile());
 
     if (videoPath.isNotEmpty() && juce::File (videoPath).existsAsFile())

@@ -40,7 +40,7 @@ TaskComponent::TaskComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
     if (! user.isLastLessonOfSection (user.getCurrentLesson()))
         nextLessonButton.setVisible (true);
 
-    videoPath = owner->getDemonstrationVideo (true).getFullPathName();
+    videoPath = owner->getDemonstrationVideo().getFullPathName();
     hasDemo = videoPath.isNotEmpty() && juce::File (videoPath).existsAsFile();
 
     player = createDemonstrationPlayer (owner, 1);

@@ -156,6 +156,7 @@ TopComponent::~TopComponent()
 
     // Videos and their watchers stop before anything they draw into or report to goes.
     helpVideoWindow.reset();
+    closedHelpVideoWindows.clear();
     sidebar.reset();
     currentModule.reset();
 

@@ -451,7 +451,7 @@ TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
     const auto indexFile = top.getCurrentLessonIndexFile();
     ASSERT_TRUE (indexFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (indexFile.replaceWithText ("<task/>"));
-    const auto video = top.getDemonstrationVideo (false);
+    const auto video = top.getDemonstrationVideo();
     ASSERT_TRUE (video.getParentDirectory().createDirectory());
     ASSERT_TRUE (MediaTest::fixture ("countdown-5s.mp4").copyFileTo (video));
 

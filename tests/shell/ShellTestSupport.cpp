@@ -157,3 +157,14 @@ StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& re
     return dynamic_cast<StandaloneComponent*> (top.getCurrentModule());
 }
 
+bool waitForTwoTimerPeriods (int periodMs)
+{
+    struct Ticker : juce::Timer
+    {
+        void timerCallback() override { ++ticks; }
+        int ticks = 0;
+    } ticker;
+
+    ticker.startTimer (periodMs);
+    return pumpMessagesUntil ([&] { return ticker.ticks >= 2; }, 10000);
+}
