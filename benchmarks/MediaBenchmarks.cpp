@@ -1,5 +1,6 @@
 #include "media/VLCComponent.h"
 #include "media/VlcLibrary.h"
+#include "platform/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -182,6 +183,7 @@ BENCHMARK (BM_PausedVideoCpu)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark
 
 int main (int argc, char** argv)
 {
+    keepLargeBlocksInOwnMappings(); // as the program sets the allocator up at start-up
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

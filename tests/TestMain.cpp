@@ -1,3 +1,5 @@
+#include "platform/ProcessMemory.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -5,7 +7,8 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
 
-    // Every test runs with a message manager, as the program does.
+    // Every test runs with a message manager and the allocator set up, as the program does.
+    keepLargeBlocksInOwnMappings();
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 #include "ControlImages.h"
 
-#include "shared/PictureLanguage.h"
+#include "gui/PictureLanguage.h"
 
 #include "VornixBinaryData.h"
 

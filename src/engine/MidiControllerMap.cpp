@@ -1,6 +1,6 @@
 #include "engine/MidiControllerMap.h"
 
-#include "shared/ProgramMidiControllerMap.h"
+#include "engine/ProgramMidiControllerMap.h"
 
 MidiControllerMap::MidiControllerMap()
 {

@@ -3,9 +3,9 @@
 #include "engine/ClipEvents.h"
 #include "engine/MetronomeSound.h"
 #include "engine/MetronomeVoice.h"
+#include "engine/ProgramMidiControllerMap.h"
 #include "engine/SynthSound.h"
 #include "engine/WavetableBank.h"
-#include "shared/ProgramMidiControllerMap.h"
 
 #include <cmath>
 #include <cstring>

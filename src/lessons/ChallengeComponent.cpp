@@ -8,12 +8,12 @@
 #include "lessons/ChallengeComponent.h"
 
 #include "controls/SupportContact.h"
+#include "gui/ShellImages.h"
 #include "lessons/ChallengeScoring.h"
 #include "lessons/FavoriteWindow.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/LessonComponent.h"
 #include "media/ScreenHost.h"
-#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace

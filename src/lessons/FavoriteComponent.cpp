@@ -2,9 +2,9 @@
 
 #include "controls/FontFaces.h"
 #include "engine/SynthParameters.h"
+#include "gui/ShellDialogs.h"
+#include "gui/ShellImages.h"
 #include "lessons/PlainFileName.h"
-#include "shared/ShellDialogs.h"
-#include "shared/ShellImages.h"
 #include "synthpanel/PresetBox.h"
 #include "synthpanel/PresetFile.h"
 #include "synthpanel/PresetHandler.h"

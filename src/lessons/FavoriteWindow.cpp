@@ -1,6 +1,6 @@
 #include "lessons/FavoriteWindow.h"
 
-#include "shared/ShellDialogs.h"
+#include "gui/ShellDialogs.h"
 #include "synthpanel/SynthHostComponent.h"
 
 FavoriteWindow::FavoriteWindow (bool* resultFlag, SynthHostComponent& host, ShellDialogs& dialogs)

@@ -1,9 +1,9 @@
 #include "lessons/FinishComponent.h"
 
+#include "gui/ShellImages.h"
 #include "lessons/ScreenLabel.h"
 #include "media/ScreenHost.h"
 #include "online/ScoreSharing.h"
-#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "lessons/HiddenPatchCoverComponent.h"
 
-#include "shared/ShellImages.h"
+#include "gui/ShellImages.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "lessons/HomeComponent.h"
 
+#include "gui/ShellImages.h"
 #include "lessons/ScreenLabel.h"
 #include "media/ScreenHost.h"
-#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/MyImageButton.h"
-#include "shared/Module.h"
+#include "gui/Module.h"
 
 class ScreenHost;
 

@@ -1,10 +1,10 @@
 #include "lessons/LessonComponent.h"
 
+#include "gui/ShellImages.h"
 #include "lessons/ChallengeDefinition.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/ScreenLabel.h"
 #include "media/ScreenHost.h"
-#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -56,7 +56,7 @@ LessonComponent::LessonComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
     chalButton.setEnabled (false);
     vidButton.setEnabled (false);
 
-    videoPath = owner->getDemonstrationVideo (true).getFullPathName();
+    videoPath = owner->getDemonstrationVideo().getFullPathName();
     const auto root = ChallengeDefinition::readRoot (owner->getCurrentLessonIndexFile());
 
     if (videoPath.isNotEmpty() && juce::File (videoPath).existsAsFile())

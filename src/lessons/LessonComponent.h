@@ -1,10 +1,10 @@
 #pragma once
 
 #include "controls/MyImageButton.h"
+#include "gui/Module.h"
 #include "lessons/ChallengeComponent.h"
 #include "lessons/LessonFinishComponent.h"
 #include "media/DemonstrationPlayer.h"
-#include "shared/Module.h"
 
 class ScreenHost;
 

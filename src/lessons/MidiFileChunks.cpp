@@ -90,6 +90,28 @@ std::optional<ByteReader> findRiffMidiData (ByteReader riff)
 /** A delay of one byte and a channel message of two under a running status. */
 constexpr int kSmallestEventBytes = 3;
 
+constexpr juce::uint8 kLargestDataByte = 0x7f;
+
+/** The message with every data byte past 127 clipped to 127, when it is a channel message
+    (note, controller, program, pressure, pitch bend) that has one; otherwise the message as
+    it stands. The framework keeps such bytes as read, so a malformed file's velocity of 255
+    would reach the synthesizer as twice the loudest note there is. Clipped, as lenient
+    readers clip them, it plays at full velocity. */
+juce::MidiMessage withDataBytesClipped (juce::MidiMessage message)
+{
+    const auto* bytes = message.getRawData();
+    const int size = message.getRawDataSize();
+    const bool isChannelMessage = size > 1 && bytes[0] >= 0x80 && bytes[0] < 0xf0;
+
+    if (! isChannelMessage || std::all_of (bytes + 1, bytes + size, [] (juce::uint8 b) { return b <= kLargestDataByte; }))
+        return message;
+
+    const auto clip = [] (juce::uint8 b) { return (int) std::min (b, kLargestDataByte); };
+    const auto time = message.getTimeStamp();
+    return size == 2 ? juce::MidiMessage (bytes[0], clip (bytes[1]), time)
+                     : juce::MidiMessage (bytes[0], clip (bytes[1]), clip (bytes[2]), time);
+}
+
 /** One track chunk's events in the file's order, each message parsed as the framework
     parses it (running status, system-exclusive and meta events). */
 std::vector<juce::MidiMessage> readTrackEvents (const juce::uint8* data, int size)
@@ -124,7 +146,7 @@ std::vector<juce::MidiMessage> readTrackEvents (const juce::uint8* data, int siz
         if ((status & 0xf0) != 0xf0)
             runningStatus = status;
 
-        track.push_back (std::move (message));
+        track.push_back (withDataBytesClipped (std::move (message)));
     }
 
     return track;

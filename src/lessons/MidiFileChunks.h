@@ -9,7 +9,8 @@
     reader puts every note-off of a tick first, so a note that starts and ends on one
     tick would start after its end and ring on). Read as the format allows: a RIFF
     wrapper, a header longer than its three fields, chunks of other types among the
-    tracks, and anything after the last track. Refused as the framework's reader
+    tracks, and anything after the last track; a data byte past 127 of a channel
+    message is clipped to 127. Refused as the framework's reader
     refuses them: a wrong first chunk, a format beyond 2, a format-0 file without
     exactly one track, and a file that ends before its last track does. A track
     stops at its first event that cannot be read. Plain data.

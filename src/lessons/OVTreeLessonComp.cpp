@@ -1,10 +1,10 @@
 #include "lessons/OVTreeLessonComp.h"
 
 #include "controls/FontFaces.h"
+#include "gui/ScreenKind.h"
 #include "lessons/OVTreeViewItem.h"
 #include "lessons/SidebarComponent.h"
 #include "media/ScreenHost.h"
-#include "shared/ScreenKind.h"
 #include "users/UserProfile.h"
 
 namespace

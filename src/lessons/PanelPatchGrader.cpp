@@ -1,7 +1,7 @@
 #include "lessons/PanelPatchGrader.h"
 
 #include "controls/SupportContact.h"
-#include "shared/ShellDialogs.h"
+#include "gui/ShellDialogs.h"
 #include "synthpanel/PresetHandler.h"
 #include "synthpanel/SynthComponent.h"
 

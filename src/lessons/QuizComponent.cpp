@@ -3,6 +3,7 @@
 #include "controls/FontFaces.h"
 #include "controls/MyKeyboardComponent.h"
 #include "controls/SupportContact.h"
+#include "gui/ShellImages.h"
 #include "lessons/LeaveWithError.h"
 #include "lessons/MidiClip.h"
 #include "lessons/QuizExamples.h"
@@ -10,7 +11,6 @@
 #include "platform/XmlReader.h"
 #include "shared/AnalyticsSwitch.h"
 #include "shared/ResourcePaths.h"
-#include "shared/ShellImages.h"
 #include "synthpanel/PresetFile.h"
 #include "users/UserProfile.h"
 

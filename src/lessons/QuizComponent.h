@@ -4,10 +4,10 @@
 #include "controls/MyImageButton.h"
 #include "controls/PlayButton.h"
 #include "engine/SynthOwner.h"
+#include "gui/Module.h"
 #include "lessons/QuizFinishComponent.h"
 #include "lessons/QuizProgress.h"
 #include "lessons/ResponseSoundPlayer.h"
-#include "shared/Module.h"
 #include "synthpanel/SynthHostComponent.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "lessons/QuizFinishComponent.h"
 
+#include "gui/ShellImages.h"
 #include "lessons/QuizComponent.h"
 #include "media/ScreenHost.h"
-#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 QuizFinishComponent::QuizFinishComponent (ScreenHost* ownerToUse, QuizComponent& quizToRepeat)

@@ -1,6 +1,6 @@
 #include "lessons/SidebarComponent.h"
 
-#include "shared/ShellImages.h"
+#include "gui/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace

@@ -4,13 +4,21 @@
 
 #include "controls/MyKeyboardComponent.h"
 #include "engine/SynthAudioSource.h"
+#include "gui/ShellImages.h"
 #include "media/ScreenHost.h"
 #include "platform/PlatformFolders.h"
-#include "shared/ShellImages.h"
 
 namespace
 {
 const juce::Colour kPresetTextColour = juce::Colour::fromRGB (134, 134, 134);
+
+/** The largest MIDI file read, as a user reads a size ("1 MB"). */
+juce::String describeMidiClipCap()
+{
+    constexpr juce::int64 kBytesPerMegabyte = 1024 * 1024;
+    static_assert (kMaximumMidiClipBytes % kBytesPerMegabyte == 0, "the cap reads as whole megabytes");
+    return juce::String (kMaximumMidiClipBytes / kBytesPerMegabyte) + " MB";
+}
 } // namespace
 
 StandaloneComponent::StandaloneComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
@@ -161,7 +169,12 @@ bool StandaloneComponent::loadMidiFile (const juce::File& file)
     juce::MidiFile midiFile;
     if (! readMidiFile (file, midiFile) || ! SynthAudioSource::isPlayable (midiFile))
     {
-        refuseMidiFile (TRANS ("This file cannot be read as a MIDI file."));
+        // A file past the reader's cap may be perfectly good MIDI: say what is wrong with it.
+        if (file.getSize() > kMaximumMidiClipBytes)
+            refuseMidiFile (TRANS ("This MIDI file is too large to play: it may be at most %1.")
+                                .replace ("%1", describeMidiClipCap()));
+        else
+            refuseMidiFile (TRANS ("This file cannot be read as a MIDI file."));
         return false;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/MyImageButton.h"
-#include "shared/Module.h"
+#include "gui/Module.h"
 #include "synthpanel/PresetBox.h"
 #include "synthpanel/PresetLoader.h"
 #include "synthpanel/SynthHostComponent.h"
@@ -35,7 +35,8 @@ public:
     void loadStartPreset();
 
     /** Loads a ".mid" file (any letter case) for the player. Another name, a file that does not
-        read or that holds no note is refused with an alert, and what was loaded stays. */
+        read, is too large or holds no note is refused with an alert saying which, and what was
+        loaded stays. */
     bool loadMidiFile (const juce::File& file);
     bool isMidiFileLoaded() const { return midiFileLoaded; }
 

@@ -4,9 +4,9 @@
 #include "lessons/LessonComponent.h"
 #include "lessons/ScreenLabel.h"
 
+#include "gui/ScreenKind.h"
+#include "gui/ShellImages.h"
 #include "media/ScreenHost.h"
-#include "shared/ScreenKind.h"
-#include "shared/ShellImages.h"
 #include "users/UserProfile.h"
 
 namespace
@@ -40,7 +40,7 @@ TaskComponent::TaskComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
     if (! user.isLastLessonOfSection (user.getCurrentLesson()))
         nextLessonButton.setVisible (true);
 
-    videoPath = owner->getDemonstrationVideo (true).getFullPathName();
+    videoPath = owner->getDemonstrationVideo().getFullPathName();
     hasDemo = videoPath.isNotEmpty() && juce::File (videoPath).existsAsFile();
 
     player = createDemonstrationPlayer (owner, 1);

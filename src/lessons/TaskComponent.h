@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/MyImageButton.h"
+#include "gui/Module.h"
 #include "media/DemonstrationPlayer.h"
-#include "shared/Module.h"
 
 class ScreenHost;
 

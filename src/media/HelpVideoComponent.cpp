@@ -312,8 +312,7 @@ void HelpVideoComponent::buttonClicked (juce::Button* button)
 
 void HelpVideoComponent::restartWatcher()
 {
-    if (! timeUpdater.isThreadRunning())
-        timeUpdater.start (WatchState::watching);
+    timeUpdater.startUnlessWatching();
 }
 
 void HelpVideoComponent::seekAndWatch()

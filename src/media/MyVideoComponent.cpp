@@ -1,8 +1,8 @@
 #include "media/MyVideoComponent.h"
 
+#include "gui/Module.h"
 #include "media/MediaEvents.h"
 #include "media/ScreenHost.h"
-#include "shared/Module.h"
 #include "users/UserProfile.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/ShellDialogs.h"
+#include "gui/ShellDialogs.h"
 #include "synthpanel/SynthHostOwner.h"
 
 #include <juce_core/juce_core.h>
@@ -46,10 +46,10 @@ public:
     virtual void showErrorAndGoHome (const juce::String& message) = 0;
     /** Plays the help video `videoName` ("Chal1", "Quiz", ...) when the user wants help videos
         played automatically, and marks `watchedFlag` watched. `afterClose`, when given, is what
-        the asking screen wants done once the video's window has closed; the shell keeps it and
-        runs it at each close of the window until another help video plays by name (from here or
-        the Help menu). Nothing is played, and nothing kept, for a user who turned automatic help
-        videos off. */
+        the asking screen wants done once the video's window has closed: the shell runs it once,
+        after deleting the window. It is dropped when another video (a help video, a lesson's or a
+        pack's) opens in the window before that. Nothing is played, and nothing kept, for a user
+        who turned automatic help videos off. */
     virtual void launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
                                              std::function<void()> afterClose = {}) = 0;
     /** The help-video window was closed, or its "NEXT LESSON" pressed (`nextLesson`): the shell
@@ -71,8 +71,10 @@ public:
     virtual void setLessonStartedFromHome (bool fromHome) = 0;
 
     // The current lesson
+    /** The current lesson's "Index.xml" and "Demo.mp4", in the folders of the pack that holds the
+        lesson (an add-on pack's lessons lie among its host pack's), whichever pack is shown. */
     virtual juce::File getCurrentLessonIndexFile() = 0;
-    virtual juce::File getDemonstrationVideo (bool resolveHostedPack) = 0;
+    virtual juce::File getDemonstrationVideo() = 0;
     /** Logs a usage event of the current lesson ("pack", "name", "section", "type", then `extra`),
         only while both the program's and the user's analytics consents are given. */
     virtual void logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra) = 0;

@@ -15,9 +15,45 @@ VideoWatcher::~VideoWatcher()
 
 void VideoWatcher::start (WatchState firstState)
 {
-    state = firstState;
-    if (!isThreadRunning())
-        startThread();
+    {
+        const juce::ScopedLock sl (startLock);
+        state = firstState;
+        ++startsAsked;
+
+        if (isWatchGoingOn())
+            return;
+    }
+
+    startNewWatch();
+}
+
+void VideoWatcher::startUnlessWatching()
+{
+    {
+        const juce::ScopedLock sl (startLock);
+        ++startsAsked;
+
+        if (isWatchGoingOn())
+            return;
+
+        state = WatchState::watching;
+    }
+
+    startNewWatch();
+}
+
+void VideoWatcher::startNewWatch()
+{
+    // A thread that has decided to end is at most returning from run(); until it has, the
+    // framework would not start it again.
+    stopThread (kStopTimeoutMs);
+
+    {
+        const juce::ScopedLock sl (startLock);
+        leaving = false;
+    }
+
+    startThread();
 }
 
 void VideoWatcher::stop()
@@ -29,6 +65,39 @@ void VideoWatcher::stop()
 
 void VideoWatcher::run()
 {
+    unsigned startsSeen = startsAsked;
+    bool endReached = false;
+
+    for (;;)
+    {
+        const bool watchedToEnd = watchOnce (startsSeen);
+        const juce::ScopedLock sl (startLock);
+
+        // A start the watch has not looked past (a seek as the video ends), or one the player has
+        // not taken yet, gets a watch of its own before this thread may end.
+        const bool startWaiting = startsAsked != startsSeen || (watchedToEnd && state != WatchState::watching);
+
+        if (startWaiting && ! threadShouldExit())
+        {
+            startsSeen = startsAsked;
+            continue;
+        }
+
+        leaving = true;
+        endReached = watchedToEnd && rules.reportsEnd && ! threadShouldExit();
+
+        if (endReached)
+            state = WatchState::ended;
+
+        break;
+    }
+
+    if (endReached)
+        player.triggerAsyncUpdate();
+}
+
+bool VideoWatcher::watchOnce (unsigned& startsSeen)
+{
     if (state == WatchState::startOnWake)
     {
         wait (kFirstWakeDelayMs);
@@ -37,28 +106,26 @@ void VideoWatcher::run()
 
     const auto lengthMs = waitForLength();
     if (lengthMs <= 0)
-        return;
+        return false;
 
     const auto lengthSeconds = lengthMs * 0.001;
     lengthKnown = true;
     player.triggerAsyncUpdate();
     wait (kSettleMs);
 
-    bool keepWatching = true;
-
-    while (keepWatching && !threadShouldExit())
+    while (! threadShouldExit())
     {
+        // Whatever start came before this look is answered by it.
+        startsSeen = startsAsked;
         wait (rules.wakeIntervalMs);
         player.triggerAsyncUpdate();
+
         // A file the library stopped early (cut short, unreadable) never reaches its end.
-        keepWatching = rules.hasMoreToWatch (surface.getPosition(), lengthSeconds) && !surface.hasStoppedForGood();
+        if (! rules.hasMoreToWatch (surface.getPosition(), lengthSeconds) || surface.hasStoppedForGood())
+            return true;
     }
 
-    if (rules.reportsEnd && !threadShouldExit())
-    {
-        state = WatchState::ended;
-        player.triggerAsyncUpdate();
-    }
+    return false;
 }
 
 int VideoWatcher::waitForLength()

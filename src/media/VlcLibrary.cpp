@@ -1,7 +1,5 @@
 #include "media/VlcLibrary.h"
 
-#include "platform/ProcessMemory.h"
-
 #include <vlc/libvlc_version.h>
 #include <vlc/vlc.h>
 
@@ -21,11 +19,6 @@ namespace
         for the plain outputs. They carry no subtitles and the surface shows no on-screen text,
         so the text renderer (which builds a font database first) is not started either. */
     const juce::StringArray kPictureArguments { "--gl=none", "--gles2=none", "--no-spu", "--no-osd" };
-}
-
-VlcLibrary::VlcLibrary()
-{
-    keepLargeBlocksInOwnMappings();
 }
 
 VlcLibrary::~VlcLibrary()

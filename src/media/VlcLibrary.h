@@ -16,8 +16,7 @@ struct libvlc_instance_t;
 class VlcLibrary
 {
 public:
-    /** Sets the allocator up for the library's decoders (keepLargeBlocksInOwnMappings). */
-    VlcLibrary();
+    VlcLibrary() = default;
     ~VlcLibrary();
 
     /** The instance made with `routeArguments` (and the fixed ones), made now when the current

@@ -2,8 +2,8 @@
 
 #include "controls/DialogPlacement.h"
 #include "controls/FontFaces.h"
+#include "gui/ShellImages.h"
 #include "platform/ProgramVersion.h"
-#include "shared/ShellImages.h"
 
 namespace
 {

@@ -1,46 +1,25 @@
 #include "online/ArchiveEntryNames.h"
 
+#include <algorithm>
 #include <glib.h>
 
 namespace
 {
-constexpr std::string_view kEndRecordSignature { "PK\x05\x06", 4 };
-constexpr std::string_view kDirectoryEntrySignature { "PK\x01\x02", 4 };
-constexpr size_t kEndRecordBytes = 22;
-constexpr size_t kLongestCommentBytes = 0xffff;
-constexpr size_t kDirectoryEntryBytes = 46;
-constexpr juce::uint32 kUtf8NameFlag = 1u << 11;
 constexpr std::string_view kCurrentFolderPrefix { "./" };
 
-// Code page 437's characters for the bytes 0x80-0xff; below them it is ASCII.
-constexpr char16_t kCodePage437High[128] = {
+// Code page 850's characters for the bytes 0x80-0xff; below them it is ASCII.
+constexpr char16_t kCodePage850High[128] = {
     0x00c7, 0x00fc, 0x00e9, 0x00e2, 0x00e4, 0x00e0, 0x00e5, 0x00e7, 0x00ea, 0x00eb, 0x00e8, 0x00ef, 0x00ee,
     0x00ec, 0x00c4, 0x00c5, 0x00c9, 0x00e6, 0x00c6, 0x00f4, 0x00f6, 0x00f2, 0x00fb, 0x00f9, 0x00ff, 0x00d6,
-    0x00dc, 0x00a2, 0x00a3, 0x00a5, 0x20a7, 0x0192, 0x00e1, 0x00ed, 0x00f3, 0x00fa, 0x00f1, 0x00d1, 0x00aa,
-    0x00ba, 0x00bf, 0x2310, 0x00ac, 0x00bd, 0x00bc, 0x00a1, 0x00ab, 0x00bb, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255d, 0x255c, 0x255b, 0x2510, 0x2514,
-    0x2534, 0x252c, 0x251c, 0x2500, 0x253c, 0x255e, 0x255f, 0x255a, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-    0x256c, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256b, 0x256a, 0x2518, 0x250c,
-    0x2588, 0x2584, 0x258c, 0x2590, 0x2580, 0x03b1, 0x00df, 0x0393, 0x03c0, 0x03a3, 0x03c3, 0x00b5, 0x03c4,
-    0x03a6, 0x0398, 0x03a9, 0x03b4, 0x221e, 0x03c6, 0x03b5, 0x2229, 0x2261, 0x00b1, 0x2265, 0x2264, 0x2320,
-    0x2321, 0x00f7, 0x2248, 0x00b0, 0x2219, 0x00b7, 0x221a, 0x207f, 0x00b2, 0x25a0, 0x00a0,
+    0x00dc, 0x00f8, 0x00a3, 0x00d8, 0x00d7, 0x0192, 0x00e1, 0x00ed, 0x00f3, 0x00fa, 0x00f1, 0x00d1, 0x00aa,
+    0x00ba, 0x00bf, 0x00ae, 0x00ac, 0x00bd, 0x00bc, 0x00a1, 0x00ab, 0x00bb, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x00c1, 0x00c2, 0x00c0, 0x00a9, 0x2563, 0x2551, 0x2557, 0x255d, 0x00a2, 0x00a5, 0x2510, 0x2514,
+    0x2534, 0x252c, 0x251c, 0x2500, 0x253c, 0x00e3, 0x00c3, 0x255a, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256c, 0x00a4, 0x00f0, 0x00d0, 0x00ca, 0x00cb, 0x00c8, 0x0131, 0x00cd, 0x00ce, 0x00cf, 0x2518, 0x250c,
+    0x2588, 0x2584, 0x00a6, 0x00cc, 0x2580, 0x00d3, 0x00df, 0x00d4, 0x00d2, 0x00f5, 0x00d5, 0x00b5, 0x00fe,
+    0x00de, 0x00da, 0x00db, 0x00d9, 0x00fd, 0x00dd, 0x00af, 0x00b4, 0x00ad, 0x00b1, 0x2017, 0x00be, 0x00b6,
+    0x00a7, 0x00f7, 0x00b8, 0x00b0, 0x00a8, 0x00b7, 0x00b9, 0x00b3, 0x00b2, 0x25a0, 0x00a0,
 };
-
-juce::uint32 readLittleEndian (const std::string& bytes, size_t at, int width)
-{
-    juce::uint32 value = 0;
-
-    for (int i = width - 1; i >= 0; --i)
-        value = (value << 8) | (juce::uint8) bytes[at + (size_t) i];
-
-    return value;
-}
-
-bool readBytesAt (juce::FileInputStream& in, juce::int64 position, size_t count, std::string& bytes)
-{
-    bytes.assign (count, '\0');
-    return in.setPosition (position) && in.read (bytes.data(), (int) count) == (int) count;
-}
 
 /** How many continuation bytes a lead byte announces; -1 for a byte that cannot lead. */
 int continuationBytesAfter (juce::uint8 lead)
@@ -90,7 +69,7 @@ bool isValidUtf8 (std::string_view text)
     return true;
 }
 
-std::string decodeCodePage437 (std::string_view bytes)
+std::string decodeCodePage850 (std::string_view bytes)
 {
     std::string text;
     for (const auto byte : bytes)
@@ -102,10 +81,20 @@ std::string decodeCodePage437 (std::string_view bytes)
             continue;
         }
         char encoded[8] = {};
-        juce::CharPointer_UTF8 (encoded).write ((juce::juce_wchar) kCodePage437High[code - 0x80]);
+        juce::CharPointer_UTF8 (encoded).write ((juce::juce_wchar) kCodePage850High[code - 0x80]);
         text += encoded;
     }
     return text;
+}
+
+/** The stored bytes with every "\" read as "/" when the entry was made where "\" separates folders.
+    Neither UTF-8 nor code page 850 uses the byte for anything else. */
+std::string withFolderSeparators (const StoredEntryName& stored)
+{
+    auto bytes = stored.bytes;
+    if (stored.madeOnWindows)
+        std::replace (bytes.begin(), bytes.end(), '\\', '/');
+    return bytes;
 }
 
 /** UTF-8 text in composed form (NFC); text that is not UTF-8, or holds a zero byte, as it is. */
@@ -119,59 +108,6 @@ std::string composeUtf8 (const std::string& text)
     return composed != nullptr ? std::string (composed.get()) : text;
 }
 } // namespace
-
-std::optional<std::vector<StoredEntryName>> readArchiveEntryNames (const juce::File& archive)
-{
-    juce::FileInputStream in (archive);
-
-    if (! in.openedOk())
-        return std::nullopt;
-
-    // The end record sits within the last 22 bytes plus the longest comment.
-    const auto total = in.getTotalLength();
-    const auto tailBytes = (size_t) juce::jmin (total, (juce::int64) (kEndRecordBytes + kLongestCommentBytes));
-    std::string tail;
-
-    if (! readBytesAt (in, total - (juce::int64) tailBytes, tailBytes, tail))
-        return std::nullopt;
-
-    const auto end = tail.rfind (kEndRecordSignature);
-
-    if (end == std::string::npos || end + kEndRecordBytes > tail.size())
-        return std::nullopt;
-
-    const auto count = readLittleEndian (tail, end + 10, 2);
-    const auto directoryBytes = readLittleEndian (tail, end + 12, 4);
-    const auto directoryStart = (juce::int64) readLittleEndian (tail, end + 16, 4);
-    std::string directory;
-
-    if (directoryStart + directoryBytes > total || ! readBytesAt (in, directoryStart, directoryBytes, directory))
-        return std::nullopt;
-
-    std::vector<StoredEntryName> names;
-    size_t position = 0;
-
-    for (juce::uint32 i = 0; i < count; ++i)
-    {
-        if (position + kDirectoryEntryBytes > directory.size()
-            || directory.compare (position, kDirectoryEntrySignature.size(), kDirectoryEntrySignature) != 0)
-            return std::nullopt;
-
-        const auto flags = readLittleEndian (directory, position + 8, 2);
-        const auto nameBytes = readLittleEndian (directory, position + 28, 2);
-        const auto extraBytes = readLittleEndian (directory, position + 30, 2);
-        const auto commentBytes = readLittleEndian (directory, position + 32, 2);
-
-        if (position + kDirectoryEntryBytes + nameBytes > directory.size())
-            return std::nullopt;
-
-        names.push_back (
-            { directory.substr (position + kDirectoryEntryBytes, nameBytes), (flags & kUtf8NameFlag) != 0 });
-        position += kDirectoryEntryBytes + nameBytes + extraBytes + commentBytes;
-    }
-
-    return names;
-}
 
 bool isSafeArchiveEntryName (std::string_view name)
 {
@@ -201,11 +137,12 @@ bool isSafeArchiveEntryName (std::string_view name)
 
 std::optional<std::string> decodeArchiveEntryName (const StoredEntryName& stored)
 {
-    const auto isUtf8 = isValidUtf8 (stored.bytes);
+    const auto bytes = withFolderSeparators (stored);
+    const auto isUtf8 = isValidUtf8 (bytes);
     if (stored.flaggedUtf8 && ! isUtf8)
         return std::nullopt;
 
-    auto name = composeUtf8 (isUtf8 ? stored.bytes : decodeCodePage437 (stored.bytes));
+    auto name = composeUtf8 (isUtf8 ? bytes : decodeCodePage850 (bytes));
 
     if (std::string_view (name).substr (0, kCurrentFolderPrefix.size()) == kCurrentFolderPrefix)
         name.erase (0, kCurrentFolderPrefix.size());
@@ -214,7 +151,7 @@ std::optional<std::string> decodeArchiveEntryName (const StoredEntryName& stored
 
 bool isArchiveRootEntry (const StoredEntryName& stored)
 {
-    return stored.bytes == kCurrentFolderPrefix;
+    return withFolderSeparators (stored) == kCurrentFolderPrefix;
 }
 
 juce::String toComposedForm (const juce::String& text)

@@ -2,10 +2,10 @@
 
 #include "controls/MyAlertWindow.h"
 #include <juce_analytics/juce_analytics.h>
+#include "gui/ShellImages.h"
 #include "online/DownloadWindow.h"
 #include "platform/ProgramVersion.h"
 #include "shared/AnalyticsSwitch.h"
-#include "shared/ShellImages.h"
 
 namespace
 {

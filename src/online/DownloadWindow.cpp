@@ -4,11 +4,11 @@
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/SupportContact.h"
+#include "gui/ShellImages.h"
 #include "online/PackListRequest.h"
 #include "platform/ProgramVersion.h"
 #include "shared/ServiceAddresses.h"
 #include "shared/SettingsDocument.h"
-#include "shared/ShellImages.h"
 
 namespace
 {

@@ -1,8 +1,11 @@
 #include "online/Downloader.h"
 
-#include "online/ArchiveEntryNames.h"
+#include "online/ArchiveDirectory.h"
 #include "platform/PlatformFolders.h"
 #include "shared/ServiceAddresses.h"
+
+#include <set>
+#include <zlib.h>
 
 namespace
 {
@@ -43,6 +46,108 @@ juce::String resolveRedirect (const juce::String& address, const juce::String& l
     if (location.startsWithChar ('/'))
         return origin + location;
     return address.upToFirstOccurrenceOf ("?", false, false).upToLastOccurrenceOf ("/", true, false) + location;
+}
+
+/** An entry of the item's own: its index, the same in juce::ZipFile and ArchiveDirectory, and
+    the name it unpacks under. */
+struct OwnEntry
+{
+    int index;
+    juce::String name;
+
+    bool isFolder() const { return name.endsWithChar ('/'); }
+};
+
+/** The item's own entries when every entry of the archive may be unpacked; else why not. */
+struct EntryJudgement
+{
+    juce::Array<OwnEntry> ownEntries;
+    juce::String refusal;
+};
+
+/** Why an entry, whatever its name, cannot be unpacked as the plain file or folder it must be:
+    a method the framework would inflate as Deflate, encryption it knows nothing of, or a Unix
+    file type it would unpack as an empty file. Empty when it can. */
+juce::String findUnpackingFault (const ArchiveDirectoryEntry& entry)
+{
+    if (entry.isEncrypted())
+        return "is encrypted";
+    if (! entry.hasSupportedMethod())
+        return "is compressed with " + entry.getMethodName() + ", which cannot be unpacked";
+    if (const auto type = entry.describeSpecialFileType(); type.isNotEmpty())
+        return "is " + type;
+    return {};
+}
+
+/** Why two of the entries would land on one another (a name given twice, or both to a file and
+    to a folder); empty when none would. */
+juce::String findNameClash (const juce::Array<OwnEntry>& entries)
+{
+    std::set<juce::String> files, folders;
+    for (const auto& entry : entries)
+    {
+        const auto path = entry.isFolder() ? entry.name.dropLastCharacters (1) : entry.name;
+        for (auto slash = path.indexOfChar ('/'); slash >= 0; slash = path.indexOfChar (slash + 1, '/'))
+            folders.insert (path.substring (0, slash));
+
+        if (entry.isFolder())
+            folders.insert (path);
+        else if (! files.insert (path).second)
+            return path.quoted() + " appears twice";
+    }
+
+    for (const auto& file : files)
+        if (folders.count (file) > 0)
+            return file.quoted() + " is both a file and a folder";
+    return {};
+}
+
+/** Judges every entry of `zip` before anything is written, from the bytes of `directory`, which
+    must be the directory the framework read: every stored name decodes to the name it reports. */
+EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirectoryEntry>& directory,
+                             const juce::String& ownName, juce::int64 limit)
+{
+    EntryJudgement judgement;
+    auto refuse = [&judgement] (const juce::String& reason) {
+        judgement.ownEntries.clear();
+        judgement.refusal = reason;
+        return judgement;
+    };
+
+    if ((int) directory.size() != zip.getNumEntries())
+        return refuse ("the archive's directory cannot be read");
+
+    juce::int64 declared = 0;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        const auto& stored = directory[(size_t) i];
+        if (juce::String::fromUTF8 (stored.name.bytes.data(), (int) stored.name.bytes.size()) != entry->filename)
+            return refuse ("the archive's directory cannot be read");
+        if (isArchiveRootEntry (stored.name))
+            continue;
+
+        const auto name = decodeArchiveEntryName (stored.name);
+        if (! name.has_value() || ! isSafeArchiveEntryName (*name))
+            return refuse ("unsafe entry " + entry->filename.quoted());
+
+        const auto unpackedName = juce::String::fromUTF8 (name->data(), (int) name->size());
+        if (const auto fault = findUnpackingFault (stored); fault.isNotEmpty())
+            return refuse (unpackedName.quoted() + " " + fault);
+
+        declared += juce::jmax ((juce::int64) 0, entry->uncompressedSize);
+        // The list and the archive may spell the same name in different Unicode forms.
+        if (unpackedName.upToFirstOccurrenceOf ("/", false, false) == ownName)
+            judgement.ownEntries.add ({ i, unpackedName });
+    }
+
+    if (judgement.ownEntries.isEmpty())
+        return refuse ("the item's entry is missing");
+    if (declared > limit)
+        return refuse ("too large");
+    if (const auto clash = findNameClash (judgement.ownEntries); clash.isNotEmpty())
+        return refuse (clash);
+    return judgement;
 }
 
 constexpr int kStagingAttempts = 3;
@@ -189,8 +294,13 @@ void Downloader::run()
     // the list no longer names would never be fetched, and so cleared, again.
     const auto now = juce::Time::getCurrentTime();
     for (const auto& base : settings.folders.getBases())
-        if (const auto removed = removeAbandonedStaging (base, now); removed > 0)
-            writeLog (log.get(), "removed abandoned staging: " + juce::String (removed));
+    {
+        const auto sweep = removeAbandonedStaging (base, now);
+        if (sweep.refusal.isNotEmpty())
+            writeLog (log.get(), "staging left alone: " + getStagingFolder (base).getFullPathName() + " " + sweep.refusal);
+        else if (sweep.removed > 0)
+            writeLog (log.get(), "removed abandoned staging: " + juce::String (sweep.removed));
+    }
 
     if (! probeWebSite (log.get()))
     {
@@ -275,8 +385,16 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
     // is cleared here and never installed; the folders of other items, which another
     // run may be filling at this moment, are not touched.
     const auto stagingRoot = getStagingFolder (base);
+    if (const auto fault = findStagingFolderFault (stagingRoot); fault.isNotEmpty())
+    {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": the staging folder " + stagingRoot.getFullPathName()
+                           + " " + fault);
+        return Outcome::failed;
+    }
+
+    // A link in the item's place goes as a link; nothing it leads to is touched.
     const auto staging = stagingRoot.getChildFile (makeStagingName (item));
-    staging.deleteRecursively();
+    staging.deleteRecursively (false);
     if (! createStagingFolder (staging))
     {
         writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": no staging folder");
@@ -313,7 +431,7 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
         }
     }
 
-    staging.deleteRecursively();
+    staging.deleteRecursively (false);
     stagingRoot.deleteFile(); // only goes when empty
     return outcome;
 }
@@ -428,98 +546,62 @@ Downloader::Outcome Downloader::fetchArchive (const InstallItem& item, const juc
 Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const juce::File& archive,
                                                 const juce::File& unpacked, juce::FileLogger* log)
 {
+    auto refuse = [log] (const juce::String& reason) {
+        writeLog (log, "Uncompress failed: " + reason);
+        return Outcome::failed;
+    };
+
     juce::ZipFile zip (archive);
-    const auto limit = kUnpackFactor * archive.getSize() + kUnpackAllowanceBytes;
-
-    // Every entry is checked before anything is written.
-    juce::int64 declared = 0;
-    juce::Array<std::pair<int, juce::String>> ownEntries; // index and the name it unpacks under
     if (zip.getNumEntries() > kMaximumEntries)
-    {
-        writeLog (log, "Uncompress failed: too many entries");
-        return Outcome::failed;
-    }
+        return refuse ("too many entries");
 
-    // Names are judged on the bytes the archive stores, and the framework must have read
-    // the same directory: every stored name decodes to the name it reports.
-    const auto storedNames = readArchiveEntryNames (archive);
-    if (! storedNames.has_value() || (int) storedNames->size() != zip.getNumEntries())
-    {
-        writeLog (log, "Uncompress failed: the archive's directory cannot be read");
-        return Outcome::failed;
-    }
+    const auto directory = ArchiveDirectory::read (archive);
+    if (! directory.has_value())
+        return refuse ("the archive's directory cannot be read");
 
-    // The list and the archive may spell the same name in different Unicode forms.
-    const auto ownName = toComposedForm (item.getInstalledName());
-    for (int i = 0; i < zip.getNumEntries(); ++i)
-    {
-        const auto* entry = zip.getEntry (i);
-        const auto& stored = (*storedNames)[(size_t) i];
-        if (juce::String::fromUTF8 (stored.bytes.data(), (int) stored.bytes.size()) != entry->filename)
-        {
-            writeLog (log, "Uncompress failed: the archive's directory cannot be read");
-            return Outcome::failed;
-        }
-        if (isArchiveRootEntry (stored))
-            continue;
-
-        const auto name = decodeArchiveEntryName (stored);
-        if (! name.has_value() || ! isSafeArchiveEntryName (*name) || entry->isSymbolicLink)
-        {
-            writeLog (log, "Uncompress failed: unsafe entry " + entry->filename.quoted());
-            return Outcome::failed;
-        }
-        declared += juce::jmax ((juce::int64) 0, entry->uncompressedSize);
-
-        const auto unpackedName = juce::String::fromUTF8 (name->data(), (int) name->size());
-        if (unpackedName.upToFirstOccurrenceOf ("/", false, false) == ownName)
-            ownEntries.add ({ i, unpackedName });
-    }
-
-    const bool hasOwnEntry = ! ownEntries.isEmpty();
-    if (declared > limit || ! hasOwnEntry)
-    {
-        writeLog (log, "Uncompress failed: " + juce::String (hasOwnEntry ? "too large" : "the item's entry is missing"));
-        return Outcome::failed;
-    }
+    const auto limit = kUnpackFactor * archive.getSize() + kUnpackAllowanceBytes;
+    const auto judgement = judgeEntries (zip, *directory, toComposedForm (item.getInstalledName()), limit);
+    if (judgement.refusal.isNotEmpty())
+        return refuse (judgement.refusal);
 
     writeLog (log, "uncompress");
     juce::HeapBlock<char> buffer (kChunkBytes);
     juce::int64 written = 0;
-    for (const auto& [i, name] : ownEntries)
+    for (const auto& own : judgement.ownEntries)
     {
         if (threadShouldExit())
             return Outcome::stopped;
 
-        // Every name was judged above to be relative, without "." or "..", so the target
-        // lies inside the folder by construction; checked again so that no fault in that
+        // Every name was judged to be relative, without "." or "..", so the target lies
+        // inside the folder by construction; checked again so that no fault in that
         // judgement can ever write elsewhere.
-        const auto* entry = zip.getEntry (i);
-        const auto target = unpacked.getChildFile (name);
+        const auto target = unpacked.getChildFile (own.name);
         if (! target.isAChildOf (unpacked))
-        {
-            writeLog (log, "Uncompress failed: " + name.quoted() + " lies outside its folder");
-            return Outcome::failed;
-        }
+            return refuse (own.name.quoted() + " lies outside its folder");
 
-        if (name.endsWithChar ('/'))
+        if (own.isFolder())
         {
             if (! target.createDirectory())
-                return Outcome::failed;
+                return refuse ("the folder " + own.name.quoted() + " cannot be made");
             continue;
         }
 
-        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
-        if (in == nullptr || ! target.getParentDirectory().createDirectory())
-            return Outcome::failed;
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (own.index));
+        if (in == nullptr)
+            return refuse ("the entry " + own.name.quoted() + " cannot be read");
+        if (! target.getParentDirectory().createDirectory())
+            return refuse ("the folder of " + own.name.quoted() + " cannot be made");
 
         juce::FileOutputStream out (target);
         if (out.failedToOpen())
-            return Outcome::failed;
+            return refuse (own.name.quoted() + " cannot be written");
 
         // The sizes in the archive's directory are not trusted: reading stops at the
-        // declared size, and an entry that holds more is refused.
+        // declared size, and an entry that holds more is refused. The framework checks
+        // no CRC, so a wrong decode of the right length is caught here.
+        const auto declaredSize = zip.getEntry (own.index)->uncompressedSize;
         juce::int64 entryBytes = 0;
+        auto crc = crc32 (0, Z_NULL, 0);
         for (;;)
         {
             const auto got = in->read (buffer, kChunkBytes);
@@ -527,20 +609,22 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
                 break;
             entryBytes += got;
             written += got;
-            if (entryBytes > entry->uncompressedSize || written > limit || ! out.write (buffer, (size_t) got))
-            {
-                writeLog (log, "Uncompress failed: " + name + " holds more than it declares");
-                return Outcome::failed;
-            }
+            if (entryBytes > declaredSize || written > limit)
+                return refuse (own.name.quoted() + " holds more than it declares");
+            if (! out.write (buffer, (size_t) got))
+                return refuse (own.name.quoted() + " cannot be written");
+            crc = crc32 (crc, reinterpret_cast<const Bytef*> (buffer.get()), (uInt) got);
             if (threadShouldExit())
                 return Outcome::stopped;
         }
 
-        if (entryBytes != entry->uncompressedSize)
-        {
-            writeLog (log, "Uncompress failed: " + name + " is damaged");
-            return Outcome::failed;
-        }
+        out.flush();
+        if (out.getStatus().failed())
+            return refuse (own.name.quoted() + " cannot be written");
+        if (entryBytes != declaredSize)
+            return refuse (own.name.quoted() + " is damaged");
+        if (crc != (*directory)[(size_t) own.index].crc)
+            return refuse (own.name.quoted() + " does not match its CRC");
     }
     return Outcome::installed;
 }

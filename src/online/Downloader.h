@@ -25,16 +25,22 @@ public:
     2xx reply, a known length equal to the bytes read and at most twice the
     listed size plus 1 MB, and ZIP entries whose names, decoded as the archive
     stores them (see ArchiveEntryNames), are all plain relative names (no
-    absolute name, empty, "." or ".." component, backslash or link) unpacking
-    to at most 32 times the archive plus 16 MB. Only the item's own top-level
-    entry (name, or name.ext, compared in composed Unicode form) is unpacked,
-    and it is renamed into place once complete, replacing an older one the same
-    way. A failed item gets one retry per downloader; a second failure ends the
-    run "finishedWithMissing". Each item has a staging folder of its own, which
-    goes after the item, and a killed run's when that item is next fetched or,
-    whatever the item, once it has lain untouched for a day; so nothing
-    half-installed is ever in place or recorded, staging does not pile up, and
-    runs fetching different items at once leave each other's staging alone.
+    absolute name, empty, "." or ".." component, or backslash, which names
+    made on Windows have as "/"), plain files or folders (no link, device or
+    FIFO), stored or Deflate-compressed and not encrypted (see
+    ArchiveDirectory), unpacking to at most 32 times the archive plus 16 MB.
+    Only the item's own top-level entry (name, or name.ext, compared in
+    composed Unicode form) is unpacked, no two of its entries may land on one
+    another, each file must match its CRC-32, and it is renamed into place once
+    complete, replacing an older one the same way.
+    Every refusal is written to the log with its reason. A failed item gets one
+    retry per downloader; a second failure ends the run "finishedWithMissing".
+    Each item has a staging folder of its own, which goes after the item, and a
+    killed run's when that item is next fetched or, whatever the item, once it
+    has lain untouched for a day; so nothing half-installed is ever in place or
+    recorded, staging does not pile up, and runs fetching different items at
+    once leave each other's staging alone. A staging folder that is a link or
+    not a folder is neither used nor swept, and no deletion follows a link.
 
     Progress, status and the finishing flag are atomics the row polls;
     `requestStop` cancels the current transfer, so a pause or quit acts

@@ -5,8 +5,8 @@
 #include "controls/FontFaces.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/SupportContact.h"
+#include "gui/ShellImages.h"
 #include "online/CrashReportRecord.h"
-#include "shared/ShellImages.h"
 
 namespace
 {

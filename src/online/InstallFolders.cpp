@@ -70,6 +70,16 @@ juce::File getStagingFolder (const juce::File& base)
     return base.getChildFile (".vornix-download-staging");
 }
 
+juce::String findStagingFolderFault (const juce::File& staging)
+{
+    // A dangling link is a link too: creating the folder would create it wherever the link points.
+    if (staging.isSymbolicLink())
+        return "is a link";
+    if (staging.exists() && ! staging.isDirectory())
+        return "is not a folder";
+    return {};
+}
+
 namespace
 {
 /** The latest modification of `entry` or of anything below it. */
@@ -84,16 +94,19 @@ juce::Time getLastChangeWithin (const juce::File& entry)
 }
 } // namespace
 
-int removeAbandonedStaging (const juce::File& base, juce::Time now)
+StagingSweep removeAbandonedStaging (const juce::File& base, juce::Time now)
 {
     const auto staging = getStagingFolder (base);
-    const auto abandonedBefore = now - juce::RelativeTime::hours (kAbandonedStagingHours);
-    int removed = 0;
+    StagingSweep sweep;
+    sweep.refusal = findStagingFolderFault (staging);
+    if (sweep.refusal.isNotEmpty())
+        return sweep;
 
+    const auto abandonedBefore = now - juce::RelativeTime::hours (kAbandonedStagingHours);
     for (const auto& entry : staging.findChildFiles (juce::File::findFilesAndDirectories, false))
-        if (getLastChangeWithin (entry) < abandonedBefore && entry.deleteRecursively())
-            ++removed;
+        if (getLastChangeWithin (entry) < abandonedBefore && entry.deleteRecursively (false))
+            ++sweep.removed;
 
     staging.deleteFile(); // only goes when empty
-    return removed;
+    return sweep;
 }

@@ -37,11 +37,26 @@ struct InstallFolders
     never lists it. Each item stages in a folder of its own in it. */
 juce::File getStagingFolder (const juce::File& base);
 
+/** Why the staging folder `staging` may not be used: "is a link" (a base may be the user's
+    Documents folder, and whatever the link leads to is not ours to fill or clear) or "is not a
+    folder"; empty when it is a plain folder or does not exist yet. */
+juce::String findStagingFolderFault (const juce::File& staging);
+
 /** How long a staging folder must have lain untouched before a run takes it for a killed run's:
     a running download writes into its folder every few seconds. */
 constexpr int kAbandonedStagingHours = 24;
 
+/** What a sweep of a base's staging folder did. */
+struct StagingSweep
+{
+    int removed = 0;
+    /** Why the staging folder was left alone (see findStagingFolderFault); empty when it was swept. */
+    juce::String refusal;
+};
+
 /** Removes what a killed run left in the staging folder of `base`: every entry in which nothing
     has changed for kAbandonedStagingHours before `now`, then the staging folder itself when it is
-    empty. Entries that a running download may still own stay. Returns how many entries went. */
-int removeAbandonedStaging (const juce::File& base, juce::Time now);
+    empty. Entries that a running download may still own stay. A staging folder that may not be
+    used is left alone, and no link is ever followed while deleting: a link is removed, never what
+    it leads to. */
+StagingSweep removeAbandonedStaging (const juce::File& base, juce::Time now);

@@ -1,6 +1,7 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AboutWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AnalyticsEntry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ArchiveDirectory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ArchiveEntryNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AnalyticsSession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CrashReports.cpp

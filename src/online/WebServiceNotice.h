@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/ShellDialogs.h"
+#include "gui/ShellDialogs.h"
 
 /*  What a feature that needs the web service says when none is set up (the
     web-site root is still the placeholder): one plain notice that names the

@@ -9,7 +9,9 @@
     does not take that accent is typed plain. Knows the accented letters of
     Latin-1; other dead keys of a layout wait and then type the plain letter.
 
-    Keys are X keysyms. One composer serves the whole keyboard; message thread.
+    Keys are X keysyms. One composer serves the whole keyboard; it knows nothing of
+    fields, so its user drops a waiting accent when the typing moves elsewhere. Message
+    thread.
 */
 class DeadKeyComposer
 {
@@ -27,7 +29,8 @@ public:
         when an accent was waiting, else the character itself). Ends any wait. */
     juce::juce_wchar characterTyped (juce::juce_wchar character);
 
-    /** A key that types nothing (an arrow or a function key) drops a waiting accent. */
+    /** Drops a waiting accent: a key that types nothing (an arrow or a function key) came,
+        or the typing moved to another place. */
     void forgetWaitingAccent() { waitingAccent = 0; }
 
     bool hasWaitingAccent() const { return waitingAccent != 0; }

@@ -5,16 +5,57 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
+/*  The layer swaps one entry of juce::X11Symbols, the framework's private table of X
+    functions, and counts on the framework calling that entry for every key press with a
+    buffer of its own that may be written. Both are how the framework version checked
+    below declares and calls it; another version may rename, retype or bypass the entry,
+    so the build stops until someone has compared.
+*/
+static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+               "KeyboardTextInput replaces juce::X11Symbols::xLookupString as JUCE 7.0.5 declares and calls it: "
+               "check both in this JUCE version, then update this check");
+
 namespace
 {
 using FrameworkLookup = juce::X11Symbols::XLookupString;
 
+/** Where an accent began to wait: the component that had the keyboard focus and how many
+    mouse presses the program had seen. The accent belongs to that field alone; once the focus
+    is elsewhere or the mouse was pressed, the letter that follows is typed for something else
+    (another field, a moved caret) and must not take it. */
+class AccentPlace
+{
+public:
+    static AccentPlace here()
+    {
+        return {juce::Component::getCurrentlyFocusedComponent(),
+                juce::Desktop::getInstance().getMouseButtonClickCounter()};
+    }
+
+    /** Whether the focus is still on the field (not deleted since) and no press came between. */
+    bool isStillHere() const
+    {
+        const auto now = here();
+        return focus != nullptr && focus == now.focus && mousePresses == now.mousePresses;
+    }
+
+private:
+    AccentPlace (juce::Component* focused, int presses) : focus (focused), mousePresses (presses) {}
+
+    juce::Component::SafePointer<juce::Component> focus;
+    int mousePresses;
+};
+
 /** The framework calls the lookup through a plain function pointer, which carries no
-    object: the composer of the keyboard and the lookup it replaced live here. */
+    object: the composer of the keyboard, where its accent waits and the lookup it
+    replaced live here. */
 struct KeyboardTextState
 {
     FrameworkLookup replacedLookup = nullptr;
     DeadKeyComposer composer;
+    std::optional<AccentPlace> waitingAccentPlace;
 };
 
 KeyboardTextState& getState()
@@ -96,12 +137,19 @@ int lookUpKeyText (XKeyEvent* event, const char* frameworkBuffer, int size, KeyS
     if (keysymOut != nullptr)
         *keysymOut = keysym;
 
+    if (state.composer.hasWaitingAccent() && !state.waitingAccentPlace->isStillHere())
+        state.composer.forgetWaitingAccent();
+
     // Shift or AltGr between an accent and its letter leave the accent waiting.
     if (IsModifierKey (keysym))
         return length;
 
     if (DeadKeyComposer::isDeadKey (keysym))
-        return writeCharacter (buffer, size, state.composer.deadKeyPressed (keysym));
+    {
+        const auto typed = state.composer.deadKeyPressed (keysym);
+        state.waitingAccentPlace = AccentPlace::here();
+        return writeCharacter (buffer, size, typed);
+    }
 
     const auto character = characterOfKey (keysym, buffer, length);
 

@@ -12,6 +12,6 @@ void releaseFreedMemory();
     the top of every thread's arena, where releaseFreedMemory cannot reach it:
     the video library's decoders free picture buffers of that size on threads
     that come and go, and the resident size grew with every video played.
-    Process-wide; call before the video library starts.
+    Process-wide: the program calls it once at start-up (VornixApplication::initialise).
 */
 void keepLargeBlocksInOwnMappings();

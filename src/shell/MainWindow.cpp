@@ -3,7 +3,7 @@
 #include "platform/KeyRepeat.h"
 #include "platform/KeyboardTextInput.h"
 
-#include "shared/ScreenKind.h"
+#include "gui/ScreenKind.h"
 #include "shell/ShellWindows.h"
 #include "shell/TopComponent.h"
 

@@ -1,7 +1,7 @@
 #include "shell/MidiAssignments.h"
 
+#include "engine/ProgramMidiControllerMap.h"
 #include "engine/SynthParameters.h"
-#include "shared/ProgramMidiControllerMap.h"
 #include "shell/SettingsFile.h"
 
 namespace
@@ -77,7 +77,7 @@ void saveMidiAssignment (int parameterIndex, int controllerNumber)
     else
         element->setAttribute (id, controllerNumber);
 
-    saveSettingsFile();
+    SettingsFile().save();
 }
 
 void removeMidiAssignment (int parameterIndex, bool save)

@@ -4,6 +4,9 @@
     "midiAssignments" in step: one attribute per bound parameter, named by the
     parameter id, holding the controller number. Message thread only; learns that
     complete on the audio thread are served here through the map's completion handler.
+
+    A save that fails is told in the program's alert dialog (SettingsFile): the
+    completion handler lives in the process-wide map, beyond any one window.
 */
 
 /** Fills the map from the settings element and installs the learn completion handler.

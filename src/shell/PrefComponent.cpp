@@ -167,27 +167,25 @@ void PrefComponent::buttonClicked (juce::Button* button)
     {
         // Events go out only while both the settings and the user allowed them.
         const bool wereRunning = gAnalyticsEnabled && profile.analyticsEnabled;
+        const bool allowed = analyticsButton.getToggleState();
 
-        if (analyticsButton.getToggleState())
+        // Stored and saved before the profile reads it; a save that fails is told, and the
+        // answer then holds for this run.
+        SettingsFile().storeAnalyticsAnswer (allowed);
+
+        if (allowed)
         {
-            setAnalyticsAllowed();
             profile.initialiseAnalytics();
 
             if (profile.analyticsEnabled)
                 juce::Analytics::getInstance()->logEvent ("startAnalytics", {});
         }
-        else
+        else if (wereRunning)
         {
-            setAnalyticsRefused();
-
-            if (wereRunning)
-            {
-                juce::Analytics::getInstance()->logEvent ("stopAnalytics", {});
-                owner.logShutdownIfUserLoaded();
-            }
+            juce::Analytics::getInstance()->logEvent ("stopAnalytics", {});
+            owner.logShutdownIfUserLoaded();
         }
 
-        saveSettingsFile();
         readAnalyticsPermission();
         profile.analyticsEnabled = gAnalyticsEnabled;
     }

@@ -1,6 +1,6 @@
 #include "shell/ProgramMidiAssignments.h"
 
-#include "shared/ProgramMidiControllerMap.h"
+#include "engine/ProgramMidiControllerMap.h"
 #include "shell/MidiAssignments.h"
 
 void ProgramMidiAssignments::loadAssignments()

@@ -4,6 +4,7 @@
 
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
+#include "users/AlertProblemReportHost.h"
 
 namespace
 {
@@ -18,6 +19,15 @@ namespace
 
     constexpr int kRequestedInputChannels = 2;
     constexpr int kRequestedOutputChannels = 2;
+
+    /** Stands for the settings file's path in the translated sentence; the path is put in after,
+        so the sentence matches its translation whatever the path. */
+    const char* const kPathPlaceholder = "<path>";
+
+    /** Whether the user has been told about the failed save that the last write of the settings
+        file belongs to; a write that works ends the run. One state for the one file, whichever
+        SettingsFile object or free function wrote it. Message thread only. */
+    bool failedSaveTold = false;
 
     juce::String getTextAfterLastSeparator (const juce::String& path)
     {
@@ -59,6 +69,7 @@ SettingsHolder::SettingsHolder (const juce::File& settingsFile)
 {
     gSettingsFile = settingsFile;
     gSettingsXml.reset();
+    failedSaveTold = false;
 
     if (settingsFile != juce::File() && settingsFile.existsAsFile())
     {
@@ -115,7 +126,9 @@ void ensureSettingsDocument()
     if (gSettingsFile != juce::File())
         gSettingsFile.getParentDirectory().createDirectory();
 
-    saveSettingsFile();
+    // The document is what the run needs. A write that fails here is logged, and told with
+    // the first change saved through a SettingsFile, which writes the whole document again.
+    juce::ignoreUnused (saveSettingsFile());
 }
 
 bool saveSettingsFile()
@@ -126,7 +139,10 @@ bool saveSettingsFile()
     const auto bytes = getSettingsDocumentBytes();
 
     if (replaceFileSafely (gSettingsFile, bytes.getData(), bytes.getSize()))
+    {
+        failedSaveTold = false;
         return true;
+    }
 
     juce::Logger::writeToLog ("Could not write the settings file: " + gSettingsFile.getFullPathName());
     return false;
@@ -184,10 +200,10 @@ juce::XmlElement* getCrashReportsElement()
     return gSettingsXml != nullptr ? gSettingsXml->getChildByName (kCrashReportsTag) : nullptr;
 }
 
-void addCrashReportNames (const juce::StringArray& paths)
+bool addCrashReportNames (const juce::StringArray& paths)
 {
     if (gSettingsXml == nullptr)
-        return;
+        return false;
 
     if (! paths.isEmpty())
     {
@@ -200,22 +216,22 @@ void addCrashReportNames (const juce::StringArray& paths)
             reports->createNewChildElement (kReportTag)->setAttribute ("name", getTextAfterLastSeparator (path));
     }
 
-    saveSettingsFile();
+    return saveSettingsFile();
 }
 
-void createCrashReportsElement()
+bool createCrashReportsElement()
 {
     if (gSettingsXml == nullptr)
-        return;
+        return false;
 
     gSettingsXml->createNewChildElement (kCrashReportsTag);
-    saveSettingsFile();
+    return saveSettingsFile();
 }
 
-void saveAudioDeviceState (juce::AudioDeviceManager& manager)
+bool saveAudioDeviceState (juce::AudioDeviceManager& manager)
 {
     if (gSettingsXml == nullptr)
-        return;
+        return false;
 
     // A manager that was only given the default devices reports no state; an empty
     // element would open no device at the next start, so the saved one is kept.
@@ -227,20 +243,20 @@ void saveAudioDeviceState (juce::AudioDeviceManager& manager)
             gSettingsXml->addChildElement (state.release());
     }
 
-    saveSettingsFile();
+    return saveSettingsFile();
 }
 
-void initialiseAudioDevices (juce::AudioDeviceManager& manager)
+bool initialiseAudioDevices (juce::AudioDeviceManager& manager)
 {
     if (gSettingsXml == nullptr)
-        return;
+        return false;
 
     if (auto* deviceSetup = gSettingsXml->getChildByName (kDeviceSetupTag))
     {
         // The error text is not needed: the default device stands in for a saved
         // one that fails, and an empty output name tells the rest of the program.
         manager.initialise (kRequestedInputChannels, kRequestedOutputChannels, deviceSetup, true);
-        return;
+        return true;
     }
 
     manager.initialise (kRequestedInputChannels, kRequestedOutputChannels, nullptr, true);
@@ -248,7 +264,7 @@ void initialiseAudioDevices (juce::AudioDeviceManager& manager)
     if (auto state = manager.createStateXml())
         gSettingsXml->addChildElement (state.release());
 
-    saveSettingsFile();
+    return saveSettingsFile();
 }
 
 juce::String getStoredEmail()
@@ -272,6 +288,55 @@ void readAnalyticsPermission()
 }
 
 //==============================================================================
+SettingsFile::SettingsFile (ProblemReportHost* hostToUse)
+    : host (hostToUse)
+{
+}
+
+void SettingsFile::tellWhenNotSaved (bool saved)
+{
+    // Without a document nothing was written nor lost: the program runs with one from its start.
+    if (saved || failedSaveTold || gSettingsXml == nullptr)
+        return;
+
+    // Marked before the alert: its modal loop may serve another save that fails the same way.
+    failedSaveTold = true;
+
+    const auto message = TRANS ("Vornix could not write its settings file\n<path>\n"
+                                "Check that its folder exists and that you may write to it.")
+                             .replace (kPathPlaceholder, gSettingsFile.getFullPathName());
+    const juce::String title ("Your settings could not be saved");
+
+    if (host != nullptr)
+    {
+        host->reportProblem (title, message);
+        return;
+    }
+
+    AlertProblemReportHost alert;
+    alert.reportProblem (title, message);
+}
+
+void SettingsFile::save()
+{
+    tellWhenNotSaved (saveSettingsFile());
+}
+
+void SettingsFile::rememberLoadedUserFile (const juce::File& userFile)
+{
+    tellWhenNotSaved (::rememberLoadedUserFile (userFile));
+}
+
+void SettingsFile::saveAudioDeviceState (juce::AudioDeviceManager& manager)
+{
+    tellWhenNotSaved (::saveAudioDeviceState (manager));
+}
+
+void SettingsFile::initialiseAudioDevices (juce::AudioDeviceManager& manager)
+{
+    tellWhenNotSaved (::initialiseAudioDevices (manager));
+}
+
 bool SettingsFile::isAvailable() const
 {
     return gSettingsXml != nullptr;
@@ -287,14 +352,14 @@ void SettingsFile::setLastUser (const juce::String& path)
     ::setLastUser (path);
 }
 
-bool SettingsFile::setLastUserAndSave (const juce::String& path)
+void SettingsFile::setLastUserAndSave (const juce::String& path)
 {
-    return ::setLastUserAndSave (path);
+    tellWhenNotSaved (::setLastUserAndSave (path));
 }
 
-bool SettingsFile::rememberSavedUserFile (const juce::File& userFile)
+void SettingsFile::rememberSavedUserFile (const juce::File& userFile)
 {
-    return ::rememberSavedUserFile (userFile);
+    tellWhenNotSaved (::rememberSavedUserFile (userFile));
 }
 
 bool SettingsFile::isAnalyticsAnswered() const
@@ -302,10 +367,10 @@ bool SettingsFile::isAnalyticsAnswered() const
     return getRootAttribute (kAnalyticsOk).isNotEmpty();
 }
 
-bool SettingsFile::storeAnalyticsAnswer (bool allowed)
+void SettingsFile::storeAnalyticsAnswer (bool allowed)
 {
     allowed ? setAnalyticsAllowed() : setAnalyticsRefused();
-    return saveSettingsFile();
+    save();
 }
 
 bool SettingsFile::readAnalyticsPermission()
@@ -326,7 +391,7 @@ bool SettingsFile::isStarted() const
 
 void SettingsFile::start()
 {
-    createCrashReportsElement();
+    tellWhenNotSaved (createCrashReportsElement());
 }
 
 juce::StringArray SettingsFile::getSentNames() const
@@ -340,5 +405,5 @@ juce::StringArray SettingsFile::getSentNames() const
 
 void SettingsFile::addSent (const juce::StringArray& paths)
 {
-    addCrashReportNames (paths);
+    tellWhenNotSaved (addCrashReportNames (paths));
 }

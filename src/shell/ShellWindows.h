@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/ShellDialogs.h"
+#include "gui/ShellDialogs.h"
 #include "shell/SettingsDialogOwner.h"
 
 /*  The shell's own modal windows, besides the questions every part may ask:

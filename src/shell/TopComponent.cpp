@@ -7,17 +7,17 @@
 #include "shell/TopComponent.h"
 
 #include "controls/FontFaces.h"
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
+#include "gui/ShellImages.h"
 #include "lessons/SidebarComponent.h"
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
 #include "platform/NativeWindowStacking.h"
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
-#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
-#include "shared/ScreenKind.h"
 #include "shared/SettingsDocument.h"
-#include "shared/ShellImages.h"
 #include "shell/MainWindow.h"
 #include "shell/ModalShellDialogs.h"
 #include "shell/SettingsFile.h"
@@ -156,6 +156,7 @@ TopComponent::~TopComponent()
 
     // Videos and their watchers stop before anything they draw into or report to goes.
     helpVideoWindow.reset();
+    closedHelpVideoWindows.clear();
     sidebar.reset();
     currentModule.reset();
 
@@ -539,7 +540,7 @@ void TopComponent::saveAudioDeviceState()
     // Without a state of its own the manager would leave an empty element,
     // which opens no device at the next start: keep what was saved instead.
     if (deviceManager.createStateXml() != nullptr)
-        ::saveAudioDeviceState (deviceManager);
+        settingsFile.saveAudioDeviceState (deviceManager);
 }
 
 juce::String TopComponent::getAudioOutputDeviceName()

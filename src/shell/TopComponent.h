@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class MainWindow;
 class Module;
@@ -126,9 +127,8 @@ public:
     void showErrorAndGoHome (const juce::String& message) override;
     void logLessonEvent (const juce::String& eventName, const juce::StringPairArray& extra) override;
 
-    juce::String getCurrentLessonPackFolder (bool resolveHostedPack);
     juce::File getCurrentLessonIndexFile() override;
-    juce::File getDemonstrationVideo (bool resolveHostedPack) override;
+    juce::File getDemonstrationVideo() override;
     juce::String getAudioOutputDeviceName() override;
     juce::String getAudioDeviceTypeName() override;
     bool changeLessonPack (const juce::String& packName, bool showLoading) override;
@@ -163,12 +163,21 @@ public:
                                      std::function<void()> afterClose = {}) override;
     void helpVideoWindowFinished (bool nextLesson) override;
     /** Plays a help video by name: the screen's media pauses, the video is marked watched and
-        `afterClose` replaces what the window's closes run (see launchHelpVideoIfAutomatic). */
+        `afterClose` runs once its window closes (see launchHelpVideoIfAutomatic). */
     void playHelpVideo (const juce::String& videoName, const juce::String& watchedFlag,
                         std::function<void()> afterClose);
-    void openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson);
+    /** Plays a video file in the help-video window, made when none is open. `afterClose` runs once,
+        after this video's window has closed and been deleted; whatever the video it replaces in the
+        window asked for is dropped. */
+    void openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson,
+                              std::function<void()> afterClose = {});
+    /** Deletes the help-video windows that have closed; once no video plays, the menu's help
+        videos and user commands are enabled again. */
     void closeHelpVideoWindow();
+    /** The window of the last video opened, also once it has closed, until the shell deletes it. */
     HelpVideoWindow* getHelpVideoWindow() const { return helpVideoWindow.get(); }
+    /** The video library this shell keeps for the whole run. */
+    const VlcLibrary& getVideoLibrary() const { return *videoLibrary; }
     /** Whether the window's close, or its request for the next lesson, still waits for the shell. */
     bool isHelpVideoClosed() const { return helpVideoClosed; }
     bool isHelpVideoNextLessonRequested() const { return helpVideoNextLesson; }
@@ -227,6 +236,9 @@ private:
     void stopReadinessTimers();
     void pollScreenReadiness (int timerID);
     void refuseLaunch (int kind, const juce::String& reason);
+    /** The pack whose folders hold the current lesson's files: the lesson's own pack, or the
+        pack an add-on pack installs its lessons into. */
+    juce::String getCurrentLessonHostPack();
     /** Logs `eventName` with the screen kind, the current screen and lesson, then `extra`. */
     void logModuleEvent (const juce::String& eventName, int kind, const juce::StringPairArray& extra);
     void openDefaultDevices();
@@ -290,7 +302,7 @@ private:
     std::unique_ptr<SidebarComponent> sidebar;
     std::unique_ptr<Resizer> resizer;
     std::unique_ptr<SettingsHolder> settingsHolder;
-    SettingsFile settingsFile;
+    SettingsFile settingsFile { &problemHost };
     AnalyticsSession analyticsSession;
     std::unique_ptr<UserProfile> userProfile;
     std::unique_ptr<OnlineConnector> onlineConnector;
@@ -298,13 +310,20 @@ private:
     juce::ImageButton ovButton { "ovButton" };
     juce::Font statusFont;
     std::unique_ptr<LessonPackBox> lessonPackBox;
+    /** The window that plays the last video opened; once it has closed (`helpVideoWindowClosed`) it
+        waits for the asynchronous update to delete it. */
     std::unique_ptr<HelpVideoWindow> helpVideoWindow;
+    /** Closed windows that a newer video found still waiting to be deleted. */
+    std::vector<std::unique_ptr<HelpVideoWindow>> closedHelpVideoWindows;
 
     juce::Image screenFrameImage, statusBackgroundImage, statusOverlayImage, starRowImage, starImage,
         guideBarImage, sidebarOpenImage, sidebarOpenDownImage, sidebarCloseImage, sidebarCloseDownImage;
 
-    /** What the last help video played by name asked to be done when its window closes. */
+    /** What the asker of the video that plays wants done once its window has closed. */
     std::function<void()> afterHelpVideoCloses;
+    /** Taken from closing windows, run by the asynchronous update after it has deleted them. */
+    std::vector<std::function<void()>> closedHelpVideoFollowUps;
+    bool helpVideoWindowClosed = false;
     bool helpVideoClosed = false;
     bool helpVideoNextLesson = false;
 

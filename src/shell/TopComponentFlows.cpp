@@ -3,13 +3,13 @@
 
 #include "shell/TopComponent.h"
 
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
 #include "online/CrashReports.h"
 #include "online/PackListRequest.h"
 #include "online/WebServiceNotice.h"
 #include "platform/XmlReader.h"
-#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
-#include "shared/ScreenKind.h"
 #include "shared/ServiceAddresses.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuOffWhileOpen.h"

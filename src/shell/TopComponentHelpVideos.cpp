@@ -5,12 +5,14 @@
 
 #include "shell/TopComponent.h"
 
+#include "gui/Module.h"
 #include "media/HelpVideoWindow.h"
 #include "platform/ProcessMemory.h"
-#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
 #include "shell/MainWindow.h"
 #include "users/UserProfile.h"
+
+#include <utility>
 
 //==============================================================================
 void TopComponent::launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
@@ -31,19 +33,29 @@ void TopComponent::playHelpVideo (const juce::String& videoName, const juce::Str
             currentModule->setKeyboardFocusAllowed (false);
     }
 
-    openHelpVideoWindow (gResourcesPath + "Help Videos" + gPathSeparator + videoName + ".mp4", TRANS ("Help Video"), false);
+    openHelpVideoWindow (gResourcesPath + "Help Videos" + gPathSeparator + videoName + ".mp4", TRANS ("Help Video"),
+                         false, std::move (afterClose));
 
     if (videoName != "DemoEnd" && videoName != "DemoEndFromButton")
         userProfile->setVideoWatched (watchedFlag);
 
     userProfile->save();
-
-    // Kept after the window opened: a close already on its way runs what the previous video asked for.
-    afterHelpVideoCloses = std::move (afterClose);
 }
 
-void TopComponent::openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson)
+void TopComponent::openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson,
+                                        std::function<void()> afterClose)
 {
+    // Whatever the video this one replaces in the window asked for is dropped: its close never comes.
+    afterHelpVideoCloses = std::move (afterClose);
+
+    // A window that has closed is deleted by the asynchronous update, which may not have come yet:
+    // it takes no new video, which opens in a window of its own.
+    if (helpVideoWindowClosed)
+    {
+        closedHelpVideoWindows.push_back (std::move (helpVideoWindow));
+        helpVideoWindowClosed = false;
+    }
+
     // A video started while the window was being prepared (the home screen's automatic one) plays on the user's devices.
     restorePendingAudioDevices();
 
@@ -71,11 +83,15 @@ void TopComponent::openHelpVideoWindow (const juce::String& videoPath, const juc
 
 void TopComponent::closeHelpVideoWindow()
 {
-    // Deleting the window stops its player and watcher first.
-    helpVideoWindow.reset();
+    // Deleting a window stops its player and watcher first.
+    closedHelpVideoWindows.clear();
+    if (helpVideoWindowClosed)
+        helpVideoWindow.reset();
+    helpVideoWindowClosed = false;
     releaseFreedMemory();
 
-    if (mainWindow != nullptr)
+    // A newer video that still plays keeps the menu as its request left it.
+    if (mainWindow != nullptr && helpVideoWindow == nullptr)
     {
         mainWindow->setPlayingHelpVideo (0);
         mainWindow->setUserCommandsEnabled (true);
@@ -84,11 +100,23 @@ void TopComponent::closeHelpVideoWindow()
 
 void TopComponent::helpVideoWindowFinished (bool nextLesson)
 {
-    if (nextLesson)
-        helpVideoNextLesson = true;
-    else
-        helpVideoClosed = true;
+    // Taken at the close, so what the video's asker wanted is done once and for this video,
+    // whatever is asked for before the asynchronous update comes. Going to the next lesson
+    // replaces it.
+    auto followUp = std::exchange (afterHelpVideoCloses, nullptr);
 
+    if (nextLesson)
+    {
+        helpVideoNextLesson = true;
+    }
+    else
+    {
+        helpVideoClosed = true;
+        if (followUp)
+            closedHelpVideoFollowUps.push_back (std::move (followUp));
+    }
+
+    helpVideoWindowClosed = helpVideoWindow != nullptr;
     triggerAsyncUpdate();
 }
 
@@ -96,25 +124,28 @@ void TopComponent::serveHelpVideoWindowRequests()
 {
     if (helpVideoClosed)
     {
-        // A copy: what runs may ask for another video, which replaces the one kept.
-        if (auto afterClose = afterHelpVideoCloses; afterClose)
-            afterClose();
-
-        closeHelpVideoWindow();
         helpVideoClosed = false;
+        const auto followUps = std::exchange (closedHelpVideoFollowUps, {});
 
-        // Outside a lesson the video took the keyboard away; the screen gets it back.
-        if (currentModule != nullptr && ! lessonInProgress)
+        // The closed window goes first, so a video that a follow-up asks for opens in a new one.
+        closeHelpVideoWindow();
+
+        // Outside a lesson the video took the keyboard away; the screen gets it back unless a
+        // newer video plays.
+        if (currentModule != nullptr && ! lessonInProgress && helpVideoWindow == nullptr)
         {
             currentModule->setKeyboardFocusAllowed (true);
             currentModule->focusKeyboard();
         }
+
+        for (const auto& followUp : followUps)
+            followUp();
     }
 
     if (helpVideoNextLesson)
     {
-        closeHelpVideoWindow();
         helpVideoNextLesson = false;
+        closeHelpVideoWindow();
         userProfile->goToLesson (nextLessonName);
         userProfile->advanceToNextLesson();
         launchCurrentLesson();

@@ -6,6 +6,8 @@
 #include "shell/TopComponent.h"
 
 #include "controls/SupportContact.h"
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
 #include "lessons/HomeComponent.h"
 #include "lessons/LessonComponent.h"
 #include "lessons/QuizComponent.h"
@@ -14,9 +16,7 @@
 #include "lessons/TaskComponent.h"
 #include "platform/XmlReader.h"
 #include "shared/AnalyticsSwitch.h"
-#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
-#include "shared/ScreenKind.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramMidiAssignments.h"
 #include "shell/SettingsFile.h"
@@ -110,13 +110,15 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
     extra.set ("reason", reason);
     logModuleEvent ("invalidLesson", kind, extra);
 
+    // Read before the home screen comes up: it moves the current lesson on to the first unfinished
+    // one, which may belong to another pack than the refused lesson.
+    const auto lessonPack = userProfile->getCurrentLessonLessonPack();
+
     if (moduleKind != ScreenKind::home)
         launchModule (ScreenKind::home, true);
 
     if (reason == "no lesson")
     {
-        const auto lessonPack = userProfile->getCurrentLessonLessonPack();
-
         if (lessonPack != kBuiltInPack)
         {
             ShellDialogs::Alert question;
@@ -157,7 +159,7 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
 
     const bool lessonFinished = lessonAttribute ("finished") == "true";
 
-    const auto fileToCheck = kind == ScreenKind::task ? getDemonstrationVideo (false) : getCurrentLessonIndexFile();
+    const auto fileToCheck = kind == ScreenKind::task ? getDemonstrationVideo() : getCurrentLessonIndexFile();
 
     juce::String refusal;
     if (kind != ScreenKind::home)
@@ -178,7 +180,7 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
     {
         if (kind == ScreenKind::task && lessonAttribute ("useHelpVideoPlayer") == "true")
         {
-            openHelpVideoWindow (getDemonstrationVideo (false).getFullPathName(), userProfile->getCurrentLesson(), true);
+            openHelpVideoWindow (getDemonstrationVideo().getFullPathName(), userProfile->getCurrentLesson(), true);
             unlockCurrentLesson();
             userProfile->markLessonFinished();
             userProfile->updateLessonsPassed();
@@ -390,25 +392,27 @@ void TopComponent::showErrorAndGoHome (const juce::String& message)
 }
 
 //==============================================================================
-juce::String TopComponent::getCurrentLessonPackFolder (bool resolveHostedPack)
+juce::String TopComponent::getCurrentLessonHostPack()
 {
-    auto folder = userProfile->getCurrentLessonPack();
+    // An add-on pack installs its lessons among those of the pack it adds to, which its master
+    // file names; every other lesson lies in its own pack. This follows the lesson, not the pack
+    // the table of contents shows, so a lesson opens the same from every pack's view.
+    auto pack = userProfile->getCurrentLessonLessonPack();
+    if (! isSafeLessonPackName (pack))
+        return {};
 
-    if (resolveHostedPack)
-    {
-        const auto masterFile = getLessonPackMasterFile (folder);
-        if (masterFile.existsAsFile())
-            if (auto root = readXmlFileLoggingErrors (masterFile, kMaximumUserFileBytes))
-                if (root->getStringAttribute ("trueLessonPack").isNotEmpty())
-                    folder = root->getStringAttribute ("trueLessonPack");
-    }
+    const auto masterFile = getLessonPackMasterFile (pack);
+    if (masterFile.existsAsFile())
+        if (auto root = readXmlFileLoggingErrors (masterFile, kMaximumUserFileBytes))
+            if (root->getStringAttribute ("trueLessonPack").isNotEmpty())
+                pack = root->getStringAttribute ("trueLessonPack");
 
-    return folder;
+    return pack;
 }
 
 juce::File TopComponent::getCurrentLessonIndexFile()
 {
-    const auto pack = getCurrentLessonPackFolder (true);
+    const auto pack = getCurrentLessonHostPack();
     const auto lessonPath = userProfile->getCurrentLessonPath();
 
     if (! isSafeLessonPackName (pack) || lessonPath.isEmpty())
@@ -418,9 +422,9 @@ juce::File TopComponent::getCurrentLessonIndexFile()
                        + "Index.xml");
 }
 
-juce::File TopComponent::getDemonstrationVideo (bool resolveHostedPack)
+juce::File TopComponent::getDemonstrationVideo()
 {
-    auto pack = getCurrentLessonPackFolder (resolveHostedPack);
+    const auto pack = getCurrentLessonHostPack();
     const auto lessonPath = userProfile->getCurrentLessonPath();
 
     if (! isSafeLessonPackName (pack) || lessonPath.isEmpty())

@@ -7,11 +7,11 @@
 #include "shell/TopComponent.h"
 
 #include "controls/SupportContact.h"
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
 #include "platform/PlatformFolders.h"
 #include "shared/AnalyticsSwitch.h"
-#include "shared/Module.h"
 #include "shared/ResourcePaths.h"
-#include "shared/ScreenKind.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuOffWhileOpen.h"
 #include "synthpanel/LessonPackBox.h"
@@ -160,7 +160,7 @@ void TopComponent::restorePendingAudioDevices()
         return;
 
     audioDevicesPending = false;
-    initialiseAudioDevices (deviceManager);
+    settingsFile.initialiseAudioDevices (deviceManager);
 
     // A saved state that no longer opens anything leaves no output: take the defaults.
     if (getAudioOutputDeviceName().isEmpty())
@@ -276,7 +276,7 @@ bool TopComponent::loadUser (bool fromMenu)
         // The settings name the file only once it is the loaded user; a file that
         // fails to load leaves them naming the user who stays.
         if (loadUserFile (fromMenu))
-            rememberLoadedUserFile (chosen);
+            settingsFile.rememberLoadedUserFile (chosen);
 
         return true;
     }

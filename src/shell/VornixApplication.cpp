@@ -1,5 +1,6 @@
 #include "shell/VornixApplication.h"
 
+#include "platform/ProcessMemory.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/SettingsFile.h"
 
@@ -10,6 +11,12 @@ const juce::String VornixApplication::getApplicationVersion() { return getVersio
 
 void VornixApplication::initialise (const juce::String&)
 {
+    // The allocator's settings are the whole process's, so they are made here, once, before the video
+    // library starts. Left to itself, glibc raises its large-block threshold to the largest block
+    // freed so far (up to 32 MB) and keeps up to twice that at the top of every thread's arena. The
+    // video library's decoders free picture buffers that large on threads that come and go: with that
+    // growth, fifty help videos opened and closed left 130 MB more resident.
+    keepLargeBlocksInOwnMappings();
     installInterfaceLanguage (getDesktopLocale());
     mainWindow.reset();
     mainWindow = std::make_unique<MainWindow>();

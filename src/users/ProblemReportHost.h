@@ -6,6 +6,9 @@
     or backup that could not be written, a lesson that is not in the outline)
     and asks its few yes/no questions (may usage information be collected?).
     The program's implementation opens the alert dialog; tests record the reports.
+    The host translates the texts it is given. A sender whose message names a file
+    translates the sentence itself, with the name put in after; translating that
+    again leaves it as it is.
 */
 class ProblemReportHost
 {

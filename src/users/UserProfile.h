@@ -26,8 +26,8 @@ extern const char* const kBuiltInLessonPackName;
     Loading and creating are all-or-nothing: a file that cannot be read or is not
     a user file leaves the current user (file, document, cursors and the
     settings' last user) exactly as it was. Every write goes through a temporary
-    file and a rename; a failed write, of the user file or of the settings the
-    profile changes, is reported through the ProblemReportHost.
+    file and a rename; a failed write of the user file is reported through the
+    ProblemReportHost (the settings tell their own).
     Every operation does nothing while no document is loaded. Message thread only.
 */
 class UserProfile
@@ -180,8 +180,6 @@ private:
     void restoreLoadedUserDetails();
     bool cursorsPointIntoDocument() const;
     void reportProblem (const juce::String& title, const juce::String& message);
-    /** Reports the first of a run of failed settings saves; a save that worked ends the run. */
-    void noteSettingsSave (bool saved);
     bool askYesNo (const juce::String& title, const juce::String& message, const juce::String& yesWord,
                    const juce::String& noWord);
     void setPropsFlag (const juce::String& name, bool value, bool saveNow);
@@ -200,7 +198,6 @@ private:
     ProblemReportHost* problemHost = nullptr;
     TableOfContentsListener* tableOfContents = nullptr;
     bool lastSaveFailed = false;
-    bool lastSettingsSaveFailed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserProfile)
 };

@@ -20,7 +20,7 @@ void UserProfile::initialiseAnalytics()
                                        "We'd like to keep track of how you use Vornix in order to make the best "
                                        "possible experience for our users",
                                        "yes", "no");
-        noteSettingsSave (settings.storeAnalyticsAnswer (allowed));
+        settings.storeAnalyticsAnswer (allowed);
     }
 
     analyticsEnabled = settings.readAnalyticsPermission();

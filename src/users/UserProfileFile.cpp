@@ -57,18 +57,6 @@ bool UserProfile::save()
     return false;
 }
 
-void UserProfile::noteSettingsSave (bool saved)
-{
-    // As for the user file: one report for a run of failures, however many
-    // changes the settings go through meanwhile.
-    if (! saved && ! lastSettingsSaveFailed)
-        reportProblem ("Your settings could not be saved",
-                       "Vornix could not write its settings file\n" + gSettingsFile.getFullPathName()
-                       + "\nCheck that its folder exists and that you may write to it.");
-
-    lastSettingsSaveFailed = ! saved;
-}
-
 void UserProfile::restoreLoadedUserDetails()
 {
     // The shell fills in the new user's details before asking for the file;
@@ -152,7 +140,7 @@ bool UserProfile::createNewUserFile()
     updateCurrentLessonPath();
 
     if (settings.isAvailable())
-        noteSettingsSave (settings.rememberSavedUserFile (userFile));
+        settings.rememberSavedUserFile (userFile);
 
     applyLessonUpdates();
     initialiseAnalytics();
@@ -186,7 +174,7 @@ bool UserProfile::load()
     autoLaunchHelpVids = props->getStringAttribute ("autoLaunchHelpVids") == "true";
 
     if (settings.isAvailable())
-        noteSettingsSave (settings.setLastUserAndSave (userFile.getFullPathName()));
+        settings.setLastUserAndSave (userFile.getFullPathName());
 
     initialiseAnalytics();
     return true;

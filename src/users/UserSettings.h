@@ -7,7 +7,8 @@
     answer to the usage-analytics question. The shell's settings file
     implements it on its one document. While no settings document is loaded,
     isAvailable() answers false and the profile remembers nothing there.
-    Message thread only.
+    A save that fails is told to the user by the settings themselves; the
+    change stays in memory and the next save writes it. Message thread only.
 */
 class UserSettings
 {
@@ -21,17 +22,15 @@ public:
     virtual juce::String getLastUser() const = 0;
     /** Changes the last user in memory only. */
     virtual void setLastUser (const juce::String& path) = 0;
-    /** Changes the last user and saves, unless the settings file already holds exactly that;
-        false when the save failed (the change stays in memory). */
-    virtual bool setLastUserAndSave (const juce::String& path) = 0;
-    /** Makes a just-saved user file the last user and its folder the folder to save into; saves.
-        False when the save failed. */
-    virtual bool rememberSavedUserFile (const juce::File& userFile) = 0;
+    /** Changes the last user and saves, unless the settings file already holds exactly that. */
+    virtual void setLastUserAndSave (const juce::String& path) = 0;
+    /** Makes a just-saved user file the last user and its folder the folder to save into; saves. */
+    virtual void rememberSavedUserFile (const juce::File& userFile) = 0;
 
     /** Whether the usage-analytics question has been answered on this machine. */
     virtual bool isAnalyticsAnswered() const = 0;
-    /** Stores the answer to the usage-analytics question and saves; false when the save failed. */
-    virtual bool storeAnalyticsAnswer (bool allowed) = 0;
+    /** Stores the answer to the usage-analytics question and saves. */
+    virtual void storeAnalyticsAnswer (bool allowed) = 0;
     /** Reads the stored answer into the program's analytics switch; true when analytics may be sent. */
     virtual bool readAnalyticsPermission() = 0;
 

@@ -1,5 +1,5 @@
 #include "controls/ControlImages.h"
-#include "shared/ShellImages.h"
+#include "gui/ShellImages.h"
 #include "shell/InterfaceLanguage.h"
 #include "support/TestSupport.h"
 #include "support/WordedPictures.h"

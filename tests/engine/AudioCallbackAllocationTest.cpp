@@ -6,8 +6,8 @@
 #if ! defined (__SANITIZE_THREAD__)
 
 #include "engine/EngineTestSupport.h"
+#include "engine/ProgramMidiControllerMap.h"
 #include "lessons/MidiClip.h"
-#include "shared/ProgramMidiControllerMap.h"
 #include "support/MidiFileBytes.h"
 
 #include <gtest/gtest.h>

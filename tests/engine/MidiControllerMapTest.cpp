@@ -1,6 +1,6 @@
 #include "engine/MidiControllerMap.h"
+#include "engine/ProgramMidiControllerMap.h"
 #include "engine/SynthParameters.h"
-#include "shared/ProgramMidiControllerMap.h"
 
 #include <gtest/gtest.h>
 

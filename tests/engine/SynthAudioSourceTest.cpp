@@ -1,5 +1,5 @@
 #include "engine/EngineTestSupport.h"
-#include "shared/ProgramMidiControllerMap.h"
+#include "engine/ProgramMidiControllerMap.h"
 #include "shell/MidiAssignments.h"
 #include "shell/SettingsFile.h"
 #include "support/TestSupport.h"

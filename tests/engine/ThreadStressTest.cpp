@@ -1,5 +1,5 @@
 #include "engine/EngineTestSupport.h"
-#include "shared/ProgramMidiControllerMap.h"
+#include "engine/ProgramMidiControllerMap.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         getLastLoadDirectory();
         readAnalyticsPermission();
         getCrashReportsElement();
-        addCrashReportNames ({ "/tmp/report.dmp" });
+        juce::ignoreUnused (addCrashReportNames ({ "/tmp/report.dmp" }));
     }
 
     return 0;

@@ -171,8 +171,10 @@ def write_archive_seeds():
     latin1 = zip_bytes([("Pack/~/a", b"x", stored)])
     (folder / "entry-name-latin1.zip").write_bytes(latin1.replace(b"Pack/~/a", b"Pack/\xfc/a"))
     # Packs zipped by real archivers, each storing the Spanish names its own way: with and without
-    # the UTF-8 flag, behind "./", decomposed, in code page 437 (made by their make-archives.sh).
-    for archive in sorted((REPOSITORY / "tests" / "fixtures" / "archives").glob("*.zip")):
+    # the UTF-8 flag, behind "./", decomposed, in code page 437 or 850, with "\" from Windows; and
+    # the packs that must be refused, for their method, encryption, file type or CRC (made by the
+    # scripts beside them).
+    for archive in sorted((REPOSITORY / "tests" / "fixtures" / "archives").rglob("*.zip")):
         shutil.copyfile(archive, folder / ("archiver-" + archive.name))
 
 
@@ -219,6 +221,12 @@ def write_midi_seeds():
     drop_frame = -(29 << 8) | 100
     (folder / "smpte-drop-frame.mid").write_bytes(
         midi_header(0, 1, drop_frame) + midi_track([(0, [0x90, 60, 100]), (3000, [0x80, 60, 0])]))
+    # Data bytes past 127, as some tablature files carry them: velocities, under a running
+    # status too, a note number, a controller and a pitch bend.
+    (folder / "data-bytes-over-127.mid").write_bytes(
+        midi_header(0, 1, 480) + midi_track([(0, [0x90, 60, 204]), (240, [64, 255]), (480, [0x80, 60, 0xC8]),
+                                             (480, [0x80, 64, 0]), (600, [0xB0, 7, 0xFF]), (720, [0xE0, 0x80, 0xFF]),
+                                             (960, [0x91, 0xFF, 90]), (1440, [0x81, 0xFF, 0])]))
 
 
 if __name__ == "__main__":

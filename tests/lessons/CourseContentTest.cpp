@@ -11,7 +11,7 @@
 #include "online/OnlineTestSupport.h"
 #include "online/PackList.h"
 #include "platform/PlatformFolders.h"
-#include "shared/ScreenKind.h"
+#include "gui/ScreenKind.h"
 #include "platform/XmlReader.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DisplayCapture.h"
@@ -19,6 +19,7 @@
 #include "support/RealProgram.h"
 #include "support/TestSupport.h"
 #include "support/WordedPictures.h"
+#include "controls/MyAlertComponent.h"
 #include "controls/MyComboBox.h"
 #include "controls/SynthLookAndFeel.h"
 #include "synthpanel/PanelTestSupport.h"
@@ -48,7 +49,8 @@
     which ffmpeg measures: the two equally loud, the whole sound below its ceiling.
     Every button a video names is on the screen it explains, as the real shell
     shows that screen, and "Low End" downloaded in the real program opens with its
-    launch video and its lessons.
+    launch video and its lessons, which open, as the built-in ones do, in either
+    pack's view.
 */
 
 namespace
@@ -1104,9 +1106,63 @@ protected:
         profile.reset();
     }
 
+    /** Offers Low End on the local service as the one pack of its list. */
+    void offerLowEnd()
+    {
+        entry = readLowEndEntry();
+        ASSERT_NE (entry, nullptr);
+        ASSERT_TRUE (serveLowEnd (service, *entry));
+        const auto list = entry->toString (juce::XmlElement::TextFormat().withoutHeader());
+        ASSERT_TRUE (service.reply (kPackListPath, "<download>" + list + "</download>"));
+    }
+
+    /** In the program just started: Options > "Download Lesson Packs...", DOWNLOAD on Low End's
+        row, and CLOSE once every item is installed. `main` gets the main window, `launchVideo`
+        the window of the pack's launch video, which the shell then plays. */
+    void downloadLowEndFromTheMenu (RealProgram& program, juce::String& main, juce::String& launchVideo)
+    {
+        main = program.waitForWindowTitled ("Vornix", kProgramWindowTimeoutMs);
+        ASSERT_TRUE (main.isNotEmpty()) << program.getLog().loadFileAsString();
+        // The start-up check of the pack list comes first; the menu asks again.
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests (kPackListPath).size() == 1; }, 10000));
+
+        const auto menuShown = [&] { return program.getVisibleWindows().size() >= 2; };
+        ASSERT_TRUE (clickInWindowUntil (main, kOptionsMenu, menuShown, 3000));
+        ASSERT_TRUE (typeOnDisplay ({ "key", "--delay", "120", "Down", "Down", "Down", "Return" }));
+
+        const auto downloads = program.waitForWindowTitled ("Download", 10000);
+        ASSERT_TRUE (downloads.isNotEmpty()) << program.getLog().loadFileAsString();
+        const auto downloadStarted = [&] { return service.getRequests ("low-end-0.zip").size() > 0; };
+        ASSERT_TRUE (clickInWindowUntil (downloads, kFirstRowPrimaryButton, downloadStarted, 3000))
+            << program.getLog().loadFileAsString();
+
+        // Every item arrives and is recorded, as the download window's row then shows it installed.
+        const auto items = installItemsOf (*entry);
+        const auto allRecorded = [&]
+        {
+            DownloadRecord record (remover.record);
+            return std::all_of (items.begin(), items.end(), [&] (const InstallItem& item)
+                                { return record.isItemRecorded ("Low End", item.dir, item.path, item.name)
+                                         && targetOf (item, remover.resources).exists(); });
+        };
+        ASSERT_TRUE (pumpMessagesUntil (allRecorded, 30000)) << program.getLog().loadFileAsString();
+        saveScreenshot (captureDisplay(), "course_low_end_downloaded");
+
+        // CLOSE, once the row has finished (a window with a download running stays open).
+        const auto closed = [&] { return program.getVisibleWindows ("Download").isEmpty(); };
+        ASSERT_TRUE (clickInWindowUntil (downloads, kDownloadCloseButton, closed, 3000))
+            << program.getLog().loadFileAsString();
+
+        // The pack opens: its launch video plays in the help-video window named after it.
+        launchVideo = program.waitForWindowTitled ("Low End", 10000);
+        ASSERT_TRUE (launchVideo.isNotEmpty()) << "the shell did not open the downloaded pack\n"
+                                               << program.getLog().loadFileAsString();
+    }
+
     const juce::File userFile = userFolder().getChildFile ("Ada.syn");
     LocalWebService service;
     ScopedProgramResources remover { removeLowEnd };
+    std::unique_ptr<juce::XmlElement> entry;
 };
 } // namespace
 
@@ -1115,47 +1171,11 @@ protected:
 // newcomer's course holds the pack's three lessons (14 on the home screen, not 12).
 TEST_F (CourseLowEndRealInput, DownloadingLowEndOpensItWithItsLaunchVideoAndItsLessons)
 {
-    auto entry = readLowEndEntry();
-    ASSERT_NE (entry, nullptr);
-    ASSERT_TRUE (serveLowEnd (service, *entry));
-    ASSERT_TRUE (service.reply (kPackListPath, "<download>" + entry->toString (juce::XmlElement::TextFormat().withoutHeader())
-                                                   + "</download>"));
-
+    ASSERT_NO_FATAL_FAILURE (offerLowEnd());
     RealProgram program (home.getFolder());
-    const auto main = program.waitForWindowTitled ("Vornix", kProgramWindowTimeoutMs);
-    ASSERT_TRUE (main.isNotEmpty()) << program.getLog().loadFileAsString();
-    // The start-up check of the pack list comes first; the menu asks again.
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests (kPackListPath).size() == 1; }, 10000));
+    juce::String main, video;
+    ASSERT_NO_FATAL_FAILURE (downloadLowEndFromTheMenu (program, main, video));
 
-    const auto menuShown = [&] { return program.getVisibleWindows().size() >= 2; };
-    ASSERT_TRUE (clickInWindowUntil (main, kOptionsMenu, menuShown, 3000));
-    ASSERT_TRUE (typeOnDisplay ({ "key", "--delay", "120", "Down", "Down", "Down", "Return" }));
-
-    const auto downloads = program.waitForWindowTitled ("Download", 10000);
-    ASSERT_TRUE (downloads.isNotEmpty()) << program.getLog().loadFileAsString();
-    const auto downloadStarted = [&] { return service.getRequests ("low-end-0.zip").size() > 0; };
-    ASSERT_TRUE (clickInWindowUntil (downloads, kFirstRowPrimaryButton, downloadStarted, 3000)) << program.getLog().loadFileAsString();
-
-    // Every item arrives and is recorded, as the download window's row then shows it installed.
-    const auto items = installItemsOf (*entry);
-    const auto allRecorded = [&]
-    {
-        DownloadRecord record (remover.record);
-        return std::all_of (items.begin(), items.end(), [&] (const InstallItem& item)
-                            { return record.isItemRecorded ("Low End", item.dir, item.path, item.name)
-                                     && targetOf (item, remover.resources).exists(); });
-    };
-    ASSERT_TRUE (pumpMessagesUntil (allRecorded, 30000)) << program.getLog().loadFileAsString();
-    saveScreenshot (captureDisplay(), "course_low_end_downloaded");
-
-    // CLOSE, once the row has finished (a window with a download running stays open).
-    const auto closed = [&] { return program.getVisibleWindows ("Download").isEmpty(); };
-    ASSERT_TRUE (clickInWindowUntil (downloads, kDownloadCloseButton, closed, 3000)) << program.getLog().loadFileAsString();
-
-    // The pack opens: its launch video plays in the help-video window named after it.
-    const auto video = program.waitForWindowTitled ("Low End", 10000);
-    ASSERT_TRUE (video.isNotEmpty()) << "the shell did not open the downloaded pack\n"
-                                     << program.getLog().loadFileAsString();
     const auto videoArea = getWindowArea (video).withTrimmedBottom (80);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return showsAPicture (captureDisplayArea (videoArea)); }, 10000))
         << "the launch video shows no picture";
@@ -1518,4 +1538,239 @@ TEST (CourseHelpVideosJack, EveryButtonAVideoNamesIsOnTheScreenItExplains)
     for (const auto& video : videos)
         for (const auto& problem : findNamesNotShown (video.video, shown[video.screen], anyButton, otherWords))
             ADD_FAILURE() << video.source.getRelativePathFrom (getProjectFolder()) << " explains the " << video.screen << " screen, and " << problem;
+}
+
+namespace
+{
+// Where things are in the main window with the table of contents shown (window coordinates).
+const juce::Point<int> kLessonPackBox { 160, 34 };
+const juce::Rectangle<int> kStartLessonButton { 584, 427, 147, 64 };
+const juce::Point<int> kQuizFinishNextButton { 661, 373 };  // on the finish panel of a quiz passed
+const juce::Rectangle<int> kQuizNextButton { 618, 575, 85, 44 };
+constexpr int kFirstTreeRowTop = 53;
+constexpr int kTreeRowHeight = 25;
+constexpr int kGoButtonX = 40;
+constexpr int kTreeRowNameX = 54;
+constexpr int kTreeRowNameWidth = 190;
+
+/** Where the table of contents' row `row` (0 at its top) shows its name. */
+juce::Rectangle<int> treeRowName (int row)
+{
+    return { kTreeRowNameX, kFirstTreeRowTop + row * kTreeRowHeight, kTreeRowNameWidth, kTreeRowHeight };
+}
+
+/** A point on the GO button of the row `row`. */
+juce::Point<int> goButtonOfRow (int row) { return { kGoButtonX, treeRowName (row).getCentreY() }; }
+
+/** Whether an area of `window` (window coordinates) shows one of the program's blue buttons, where
+    the screens around them are black or grey. */
+bool showsBlueButton (const juce::String& window, juce::Rectangle<int> area)
+{
+    const auto image = captureDisplayArea (area + getWindowArea (window).getPosition());
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto pixel = image.getPixelAt (x, y);
+                pixel.getFloatBlue() > 0.55f && pixel.getFloatBlue() - pixel.getFloatRed() > 0.25f)
+                return true;
+
+    return false;
+}
+
+/** Changes the lessons of the user file, by name. */
+void changeLessons (const juce::File& userFile,
+                    const std::function<void (const juce::String& name, juce::XmlElement&)>& change)
+{
+    auto props = juce::parseXML (userFile);
+    ASSERT_NE (props, nullptr);
+    for (auto* section : props->getChildByName ("master")->getChildIterator())
+        for (auto* level : section->getChildIterator())
+            for (auto* lesson : level->getChildIterator())
+                change (lesson->getStringAttribute ("name"), *lesson);
+    ASSERT_TRUE (props->writeTo (userFile));
+}
+
+/** An attribute of the user file as the program last wrote it: of the lesson `lessonName`, or of the
+    user's own record when no lesson is named. */
+juce::String userAttribute (const juce::File& userFile, const juce::String& lessonName, const juce::String& attribute)
+{
+    auto props = juce::parseXML (userFile);
+    if (props == nullptr)
+        return {};
+    if (lessonName.isEmpty())
+        return props->getStringAttribute (attribute);
+    auto* lesson = findLessonElement (*props, lessonName);
+    return lesson != nullptr ? lesson->getStringAttribute (attribute) : juce::String();
+}
+
+/** Whether the program shows one of its alerts: a window of the alert's size. */
+bool showsAnAlert (const RealProgram& program)
+{
+    for (const auto& window : program.getVisibleWindows())
+        if (getWindowArea (window).getWidth() == MyAlertComponent::kWidth
+            && getWindowArea (window).getHeight() == MyAlertComponent::kHeight)
+            return true;
+    return false;
+}
+
+/** Presses a key until `happened` holds, at most three times: a key that comes while a screen is
+    still being prepared goes unseen, and a person would press again. */
+bool pressKeyUntil (const juce::String& key, const std::function<bool()>& happened)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (pressKeysOnDisplay ({ key }, 0) && pumpMessagesUntil (happened, 3000))
+            return true;
+
+    return false;
+}
+
+/** Answers every question of the quiz on screen with its letter key (the right answers, as the
+    installed quiz file gives them), then clicks NEXT. */
+void answerQuizRight (const juce::String& mainWindow, const juce::File& quizFile)
+{
+    const auto quiz = juce::parseXML (quizFile);
+    ASSERT_NE (quiz, nullptr) << quizFile.getFullPathName();
+
+    for (auto* question : quiz->getChildWithTagNameIterator ("question"))
+    {
+        const auto answer = question->getStringAttribute ("answer");
+        ASSERT_TRUE (pressKeyUntil (answer, [&] { return showsBlueButton (mainWindow, kQuizNextButton); }))
+            << "answer " << answer << " showed no NEXT";
+        ASSERT_TRUE (clickInWindowUntil (mainWindow, kQuizNextButton.getCentre(),
+                                         [&] { return ! showsBlueButton (mainWindow, kQuizNextButton); }, 3000))
+            << "NEXT after answer " << answer;
+    }
+}
+} // namespace
+
+// Low End installs its lessons among Brimvale's. Once it is downloaded, every lesson opens in
+// either pack's view and from every place that opens one: in Low End's view a built-in task from
+// the table of contents, from a quiz's finish panel and from the home screen's START LESSON, and
+// in Brimvale's view a quiz of Low End.
+TEST_F (CourseLowEndRealInput, AfterTheDownloadEveryLessonOpensInEitherPacksView)
+{
+    // Ada has passed the first two levels up to their tasks, and sees the table of contents.
+    const juce::StringArray passed { "Meet the Oscillator", "Waveforms by Ear", "Quiz 1",
+                                     "Cutoff and Resonance", "The Filter Envelope", "Quiz 2" };
+    ASSERT_NO_FATAL_FAILURE (changeLessons (userFile, [&] (const juce::String& name, juce::XmlElement& lesson)
+    {
+        if (passed.contains (name))
+        {
+            lesson.setAttribute ("finished", "true");
+            lesson.setAttribute ("score", 3);
+        }
+        if (passed.contains (name) || name.startsWith ("On Your Own"))
+            lesson.setAttribute ("ul", "true");
+    }));
+    {
+        auto props = juce::parseXML (userFile);
+        ASSERT_NE (props, nullptr);
+        props->setAttribute ("sidebarIsVisible", "true");
+        ASSERT_TRUE (props->writeTo (userFile));
+    }
+    ASSERT_NO_FATAL_FAILURE (offerLowEnd());
+
+    const auto quizFile =
+        remover.resources.getChildFile ("Challenges/Brimvale/02 Shaping Brightness/05 Low End Quiz/Index.xml");
+    const auto log = [] (const RealProgram& program) { return program.getLog().loadFileAsString(); };
+    const auto waitForHomeScreen = [] (const juce::String& main)
+    {
+        return pumpMessagesUntil ([&] { return showsBlueButton (main, kStartLessonButton); }, 10000);
+    };
+    // Clicks a closed level's row until its lessons show below it, down to the row `lessonRow`.
+    const auto openLevel = [] (const juce::String& main, int levelRow, int lessonRow)
+    {
+        const auto rowArea = treeRowName (lessonRow) + getWindowArea (main).getPosition();
+        const auto before = captureDisplayArea (rowArea);
+        return clickInWindowUntil (main, treeRowName (levelRow).getCentre(),
+                                   [&] { return ! samePixels (captureDisplayArea (rowArea), before); }, 3000);
+    };
+    // Clicks GO on the row `row` until the home screen has given way to the lesson.
+    const auto goFromHome = [] (const juce::String& main, int row)
+    {
+        const auto homeGone = [&] { return ! showsBlueButton (main, kStartLessonButton); };
+        return clickInWindowUntil (main, goButtonOfRow (row), homeGone, 3000);
+    };
+    // Clicks until the help-video player shows level 2's task (it shows no task screen), then closes it.
+    const auto levelTwoTaskPlaysAfterClicking = [&] (RealProgram& program, const juce::String& main,
+                                                     juce::Point<int> point)
+    {
+        const auto shown = [&] { return program.hasVisibleWindowNamed ("On Your Own 2") || showsAnAlert (program); };
+        ASSERT_TRUE (clickInWindowUntil (main, point, shown, 5000)) << log (program);
+        ASSERT_FALSE (showsAnAlert (program)) << "an alert instead of the task";
+        const auto player = program.waitForWindowTitled ("On Your Own 2", 5000);
+        ASSERT_TRUE (player.isNotEmpty());
+        ASSERT_TRUE (clickInWindowUntil (player, kHelpVideoExitButton,
+                                         [&] { return ! program.hasVisibleWindowNamed ("On Your Own 2"); }, 3000));
+    };
+
+    {
+        RealProgram program (home.getFolder());
+        juce::String main, video;
+        ASSERT_NO_FATAL_FAILURE (downloadLowEndFromTheMenu (program, main, video));
+        const auto videoClosed = [&] { return ! program.hasVisibleWindowNamed ("Low End"); };
+        ASSERT_TRUE (clickInWindowUntil (video, kHelpVideoExitButton, videoClosed, 3000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return userAttribute (userFile, {}, "currentSection") == "Low End"; }));
+        ASSERT_TRUE (waitForHomeScreen (main)) << log (program);
+
+        // Low End's view: level 1 is open (rows 1 to 5, Bass Waves third); level 2 below it.
+        constexpr int kLevelTwoRow = 6, kLowEndQuizRow = 10, kLevelTwoTaskRow = 11;
+        ASSERT_TRUE (openLevel (main, kLevelTwoRow, kLevelTwoTaskRow));
+        saveScreenshot (captureDisplay(), "course_low_end_view");
+
+        // The table of contents' GO on level 2's task.
+        ASSERT_NO_FATAL_FAILURE (levelTwoTaskPlaysAfterClicking (program, main, goButtonOfRow (kLevelTwoTaskRow)));
+
+        // Low End's quiz, answered; NEXT on its finish panel opens the task that follows it.
+        ASSERT_TRUE (goFromHome (main, kLowEndQuizRow));
+        ASSERT_NO_FATAL_FAILURE (answerQuizRight (main, quizFile));
+        saveScreenshot (captureDisplay(), "course_low_end_quiz_finished");
+        ASSERT_NO_FATAL_FAILURE (levelTwoTaskPlaysAfterClicking (program, main, kQuizFinishNextButton));
+
+        program.interrupt();
+        EXPECT_EQ (0, program.waitForExit (5000)) << log (program);
+    }
+
+    // Ada has since passed Bass Waves: the home screen offers level 1's task.
+    ASSERT_NO_FATAL_FAILURE (changeLessons (userFile, [] (const juce::String& name, juce::XmlElement& lesson)
+    {
+        if (name == "Bass Waves")
+        {
+            lesson.setAttribute ("finished", "true");
+            lesson.setAttribute ("score", 1);
+        }
+    }));
+
+    {
+        RealProgram program (home.getFolder());
+        const auto main = program.waitForWindowTitled ("Vornix", kProgramWindowTimeoutMs);
+        ASSERT_TRUE (main.isNotEmpty()) << log (program);
+        ASSERT_TRUE (waitForHomeScreen (main)) << log (program);
+
+        const auto taskShown = [&]
+        { return userAttribute (userFile, "On Your Own 1", "finished") == "true" || showsAnAlert (program); };
+        ASSERT_TRUE (clickInWindowUntil (main, kStartLessonButton.getCentre(), taskShown, 5000)) << log (program);
+        EXPECT_FALSE (showsAnAlert (program)) << "an alert instead of the task";
+        saveScreenshot (captureDisplay(), "course_low_end_task_from_home");
+
+        // Brimvale's view, the first entry of the lesson-pack box; its first open level is level 3,
+        // the first with a lesson left to do.
+        const auto menuShown = [&] { return program.getVisibleWindows().size() >= 2; };
+        ASSERT_TRUE (clickInWindowUntil (main, kLessonPackBox, menuShown, 3000));
+        ASSERT_TRUE (pressKeysOnDisplay ({ "Down", "Return" }, 120));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return userAttribute (userFile, {}, "currentSection") == "Brimvale"; }));
+        ASSERT_TRUE (waitForHomeScreen (main)) << log (program);
+
+        constexpr int kLevelTwoRow = 1, kLowEndQuizRow = 5;
+        ASSERT_TRUE (openLevel (main, kLevelTwoRow, kLowEndQuizRow));
+        saveScreenshot (captureDisplay(), "course_brimvale_view");
+
+        // Low End's quiz there, answered to its finish panel, whose NEXT opens level 2's task.
+        ASSERT_TRUE (goFromHome (main, kLowEndQuizRow));
+        ASSERT_NO_FATAL_FAILURE (answerQuizRight (main, quizFile));
+        ASSERT_NO_FATAL_FAILURE (levelTwoTaskPlaysAfterClicking (program, main, kQuizFinishNextButton));
+
+        program.interrupt();
+        EXPECT_EQ (0, program.waitForExit (5000)) << log (program);
+    }
 }

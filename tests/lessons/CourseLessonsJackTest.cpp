@@ -1,6 +1,6 @@
+#include "gui/ScreenKind.h"
 #include "lessons/ChallengeScoring.h"
 #include "lessons/LessonTestSupport.h"
-#include "shared/ScreenKind.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "controls/FixedSlider.h"
 #include "engine/SynthParameters.h"
+#include "gui/ScreenKind.h"
 #include "lessons/FavoriteWindow.h"
 #include "lessons/StandaloneComponent.h"
-#include "shared/ScreenKind.h"
 #include "shell/ModalDriver.h"
 #include "support/ScreenChecks.h"
 #include "synthpanel/PresetFile.h"

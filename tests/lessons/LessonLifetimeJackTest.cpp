@@ -1,5 +1,5 @@
+#include "gui/ScreenKind.h"
 #include "lessons/LessonTestSupport.h"
-#include "shared/ScreenKind.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>

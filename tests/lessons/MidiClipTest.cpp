@@ -105,10 +105,6 @@ namespace
               { { at (MidiMessage::noteOn (1, 60, (juce::uint8) 90), 0), at (MidiMessage::noteOn (1, 60, (juce::uint8) 70), 240),
                   at (MidiMessage::noteOn (1, 60, (juce::uint8) 0), 480), at (MidiMessage::noteOn (3, 62, (juce::uint8) 80), 480),
                   at (MidiMessage::noteOff (1, 60), 600) } } },
-            // A malformed file's note number is its whole second byte, here past the MIDI range.
-            { "aNoteNumberPastTheMidiRange", kTicks480,
-              { { at (MidiMessage (0x9f, 0xff, 90), 0), at (MidiMessage (0x9f, 0xff, 70), 120),
-                  at (MidiMessage (0x8f, 0xff, 0), 240) } } },
             { "smpteTime", [] (juce::MidiFile& m) { m.setSmpteTimeFormat (25, 40); },
               { { at (MidiMessage::noteOn (1, 67, (juce::uint8) 90), 10), at (MidiMessage::noteOff (1, 67), 1010) } } },
         };
@@ -326,3 +322,55 @@ TEST_P (MidiFileShape, ReadsTheNotesAsTheyShouldSound)
 INSTANTIATE_TEST_SUITE_P (FromOtherPrograms, MidiFileShape, ::testing::ValuesIn (makeFileShapes()),
                           [] (const ::testing::TestParamInfo<FileShape>& param)
                           { return std::string (param.param.name); });
+
+// Files other programs wrote may carry data bytes past 127, which no MIDI message can: velocities
+// of 204 and 255 would play a note louder than the loudest there is. Each reads as 127, in every
+// channel message and under a running status; meta and system-exclusive bytes stay as written.
+TEST (MidiClip, DataBytesPastTheMidiRangeReadAs127)
+{
+    struct Clipping
+    {
+        const char* name;
+        Bytes::Bytes written;
+        Bytes::Bytes read;
+    };
+
+    const Clipping clippings[] = {
+        { "velocity 204", Bytes::noteOn (1, 60, 204), Bytes::noteOn (1, 60, 127) },
+        { "velocity 255 under a running status", { 62, 255 }, Bytes::noteOn (1, 62, 127) },
+        { "a note-off's velocity", { 0x80, 60, 0xc8 }, { 0x80, 60, 127 } },
+        { "a note number", Bytes::noteOn (16, 0xff, 90), Bytes::noteOn (16, 127, 90) },
+        { "key pressure", { 0xa0, 64, 0x90 }, { 0xa0, 64, 127 } },
+        { "controller number and value", { 0xb3, 0x87, 0xc8 }, { 0xb3, 127, 127 } },
+        { "a program", { 0xc0, 0x85 }, { 0xc0, 127 } },
+        { "channel pressure", { 0xd0, 0xff }, { 0xd0, 127 } },
+        { "pitch bend", { 0xe0, 0x80, 0xff }, { 0xe0, 127, 127 } },
+        { "in range", Bytes::noteOn (1, 64, 127), Bytes::noteOn (1, 64, 127) },
+        // 0x07a120 microseconds a quarter note, and a name in UTF-8.
+        { "a tempo", Bytes::tempo (500000), Bytes::tempo (500000) },
+        { "a track name", Bytes::trackName ("Canci\xc3\xb3n"), Bytes::trackName ("Canci\xc3\xb3n") },
+    };
+
+    std::vector<Bytes::Event> events;
+    juce::uint32 tick = 0;
+    for (const auto& clipping : clippings)
+        events.push_back ({ tick += 10, clipping.written });
+
+    const juce::TemporaryFile temporary (".mid");
+    ASSERT_TRUE (Bytes::write (temporary.getFile(), oneTrackFile (events)));
+    juce::MidiFile midi;
+    ASSERT_TRUE (readMidiFile (temporary.getFile(), midi));
+
+    const auto& track = *midi.getTrack (0);
+    ASSERT_GE (track.getNumEvents(), (int) std::size (clippings));
+    for (size_t i = 0; i < std::size (clippings); ++i)
+    {
+        const auto& message = track.getEventPointer ((int) i)->message;
+        const Bytes::Bytes read (message.getRawData(), message.getRawData() + message.getRawDataSize());
+        EXPECT_EQ (read, clippings[i].read) << clippings[i].name;
+    }
+
+    for (const auto* holder : track)
+        if (holder->message.isNoteOn())
+            EXPECT_LE (holder->message.getFloatVelocity(), 1.0f);
+}

@@ -1,7 +1,7 @@
 #include "lessons/LessonTestSupport.h"
 
-#include "shared/Module.h"
-#include "shared/ScreenKind.h"
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
 #include "synthpanel/LessonPackBox.h"
 #include "users/UserProfile.h"
 

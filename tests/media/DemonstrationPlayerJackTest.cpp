@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace
@@ -89,6 +90,14 @@ struct DemonstrationHost
     MyVideoComponent& player;
 };
 
+/** Starts the shell for a returning user and waits for her home screen. */
+bool startAtHome (ShellFixture& shell)
+{
+    shell.writeSettings (shell.writeUserFile ("Ada"), true);
+    shell.start();
+    return shell.waitForHome();
+}
+
 struct Heard
 {
     double frequency = 0.0;
@@ -138,6 +147,22 @@ int findSoundStart (const JackRecorder& recorder)
         if (std::abs (recorder.getData()[i]) > 0.05f)
             return i;
     return -1;
+}
+
+/** Polls `condition` without running the message loop, so that the test reacts within
+    microseconds of what another thread does; false after `timeoutMs`. */
+bool pollWithoutMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return condition();
+        std::this_thread::yield();
+    }
+
+    return true;
 }
 } // namespace
 
@@ -294,9 +319,7 @@ TEST (DemonstrationPlayerOnJack, ADemonstrationThatFailsToOpenTurnsItsControlsOf
         GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
 
     ShellFixture shell;
-    shell.writeSettings (shell.writeUserFile ("Ada"), true);
-    shell.start();
-    ASSERT_TRUE (shell.waitForHome());
+    ASSERT_TRUE (startAtHome (shell));
     DemonstrationHost host (shell.top());
 
     // An argument the library refuses keeps it from starting, so the file cannot open.
@@ -309,4 +332,64 @@ TEST (DemonstrationPlayerOnJack, ADemonstrationThatFailsToOpenTurnsItsControlsOf
     for (auto* control : std::initializer_list<juce::Component*> { &host.player.getPlayButton(), &host.player.getStartOverButton(),
                                                                   &host.player.getTimeSlider(), &host.player.getSpeedBox() })
         EXPECT_FALSE (control->isEnabled()) << control->getName();
+}
+
+/*  The end of a demonstration reported, the lesson screen starts its watcher again at once (as
+    when the student goes back to the demonstration), and at the next end the student seeks back
+    into it; round after round. Every start must be watched to an end of its own, reported as the
+    video gets there. The test polls without running the message loop, so each start follows the
+    end within microseconds, while the watcher's thread is still finishing. */
+TEST (DemonstrationPlayerOnJack, EveryStartAndSeekAsTheDemonstrationEndsIsWatched)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    ShellFixture shell;
+    ASSERT_TRUE (startAtHome (shell));
+    DemonstrationHost host (shell.top());
+    auto& player = host.player;
+    auto& surface = player.getSurface();
+    using WatchState = VideoWatcher::WatchState;
+
+    player.loadVideoIfExists (MediaTest::fixture ("countdown-5s.mp4").getFullPathName(), true);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return surface.isPlaying() && surface.getLength() > 0; }, 5000));
+
+    // The end is reported once at most a second of the video is left. At half speed that second
+    // takes two, in which a watch started at the end reaches an end of its own before the file's.
+    player.getSpeedBox().setSelectedId (1, juce::sendNotificationSync);
+    ASSERT_FLOAT_EQ (surface.getRate(), 0.5f);
+    const auto endZone = 1.0f - 1000.0f / (float) surface.getLength();
+    constexpr double kSeekBack = 0.7;
+
+    // The player's answers to the wake-ups are dropped until the end comes: after a start, only a
+    // wake-up of a watch that follows it reaches the player.
+    const auto waitForTheEnd = [&] {
+        return pollWithoutMessagesUntil ([&] {
+            if (player.getWatchState() == WatchState::ended)
+                return true;
+            player.cancelPendingUpdate();
+            return false;
+        }, 10000);
+    };
+    const auto reportedAtTheEnd = [&] { return surface.getPosition() >= endZone || surface.hasStoppedForGood(); };
+
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        // A slider value of its own each round: the slider sends no change it already holds.
+        player.getTimeSlider().setValue (kSeekBack + 0.001 * round, juce::sendNotificationSync);
+        EXPECT_NEAR (surface.getPosition(), kSeekBack, 0.02);
+        ASSERT_TRUE (waitForTheEnd()) << "the seek was never watched to its end; position " << surface.getPosition();
+
+        player.restartWatcher();
+        EXPECT_TRUE (reportedAtTheEnd()) << surface.getPosition();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return player.getWatchState() != WatchState::startOnWake; }, 5000))
+            << "no wake-up after the start";
+        ASSERT_TRUE (waitForTheEnd()) << "the start was never watched to its end; position " << surface.getPosition();
+        EXPECT_TRUE (reportedAtTheEnd()) << surface.getPosition();
+    }
+
+    // The end reaches the student.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getStatusText() == "End Of Demonstration"; }, 5000))
+        << shell.top().getStatusText() << ", position " << surface.getPosition();
 }

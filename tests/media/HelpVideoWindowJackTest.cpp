@@ -398,7 +398,9 @@ TEST (HelpVideoWindowOnJack, FiftyHelpVideosFromTheMenuLeaveResidentMemorySettle
     HelpVideoShell shell;
     ASSERT_TRUE (shell.start());
     auto& commands = shell.shell.window->getCommandManager();
-    juce::SharedResourcePointer<VlcLibrary> library;
+    // Counted through the shell's own reference: one of the test's would keep the library alive
+    // even if the shell let go of it.
+    const auto& library = shell.top().getVideoLibrary();
     std::vector<int> residentKb, threads;
     int instancesAfterFirstVideo = 0;
 
@@ -410,7 +412,7 @@ TEST (HelpVideoWindowOnJack, FiftyHelpVideosFromTheMenuLeaveResidentMemorySettle
         ASSERT_TRUE (shell.waitUntilClosed()) << "video " << cycle + 1;
 
         if (cycle == 0)
-            instancesAfterFirstVideo = library->getInstancesMade();
+            instancesAfterFirstVideo = library.getInstancesMade();
         residentKb.push_back (readStatusField ("VmRSS:"));
         threads.push_back (readStatusField ("Threads:"));
     }
@@ -422,12 +424,12 @@ TEST (HelpVideoWindowOnJack, FiftyHelpVideosFromTheMenuLeaveResidentMemorySettle
     std::printf ("%d help videos from the menu: resident %d KB after the first, %d KB after %d, %d KB at the end; "
                  "heap in use %d KB; %d library instances\n",
                  kCycles, residentKb.front(), warmedUp, kWarmUpCycles, residentKb.back(), heapInUseKb(),
-                 library->getInstancesMade());
+                 library.getInstancesMade());
     RecordProperty ("residentGrowthKb", settled - warmedUp);
 
     EXPECT_LT (settled - warmedUp, kSettledGrowthKb) << "resident memory grew over the last "
                                                      << kCycles - kWarmUpCycles << " videos";
-    EXPECT_EQ (library->getInstancesMade(), instancesAfterFirstVideo) << "the library was started again";
+    EXPECT_EQ (library.getInstancesMade(), instancesAfterFirstVideo) << "the library was started again";
     EXPECT_LE (*std::max_element (threads.begin(), threads.end()), threads.front());
 }
 
@@ -449,7 +451,7 @@ TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
     const auto indexFile = top.getCurrentLessonIndexFile();
     ASSERT_TRUE (indexFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (indexFile.replaceWithText ("<task/>"));
-    const auto video = top.getDemonstrationVideo (false);
+    const auto video = top.getDemonstrationVideo();
     ASSERT_TRUE (video.getParentDirectory().createDirectory());
     ASSERT_TRUE (MediaTest::fixture ("countdown-5s.mp4").copyFileTo (video));
 

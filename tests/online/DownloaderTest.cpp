@@ -362,7 +362,7 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
                      .existsAsFile());
 
     // Bytes flagged as UTF-8 must be UTF-8; bytes without the flag that are not are read as code
-    // page 437, and the name they make is judged like any other.
+    // page 850, and the name they make is judged like any other.
     const std::pair<const char*, WebServiceZipEntry> storedNames[] = {
         { "flagged, not UTF-8", flaggedStoredNameEntry ("Lesson1/\xFC/a") },
         { "flagged, a lone continuation byte", flaggedStoredNameEntry ("Lesson1/\x80/a") },
@@ -373,9 +373,9 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
         { "a drive", storedNameEntry ("C:/Lesson1/a") },
         { "a parent after a leading ./", storedNameEntry ("./../Lesson1/a") },
         { "a second leading ./", storedNameEntry ("././Lesson1/a") },
-        { "a parent in code page 437", storedNameEntry ("Lesson1/\x81/../../../a") },
-        { "a backslash in code page 437", storedNameEntry ("Lesson1\\\x81\\..\\a") },
-        { "a drive in code page 437", storedNameEntry ("C:/Lesson1/\x81") },
+        { "a parent in code page 850", storedNameEntry ("Lesson1/\x81/../../../a") },
+        { "a backslash in code page 850 from Unix", storedNameEntry ("Lesson1\\\x81\\..\\a") },
+        { "a drive in code page 850", storedNameEntry ("C:/Lesson1/\x81") },
     };
 
     for (const auto& [what, storedName] : storedNames)
@@ -425,33 +425,43 @@ TEST_F (DownloaderTest, ARunLeavesTheStagingOfAnItemAnotherRunIsFetchingAlone)
     EXPECT_FALSE (getStagingFolder (fixture.folders.library).exists());
 }
 
-// Packs zipped by real archivers (tests/fixtures/archives, made there by make-archives.sh) install
-// byte for byte under their Spanish names, however the archiver stored the names: UTF-8 with or
-// without the UTF-8 flag, every name behind "./", decomposed as a Mac hands them over, or in code
-// page 437 without the flag as older Windows archivers write them.
+// Packs zipped by real archivers (tests/fixtures/archives, made there by make-archives.sh, and by
+// write-archives.py for the Windows ones) install byte for byte under their Spanish names, however
+// the archiver stored the names: UTF-8 with or without the UTF-8 flag, every name behind "./",
+// decomposed as a Mac hands them over, in code page 437 or a Spanish Windows' code page 850
+// without the flag, or with "\" between folders as PowerShell writes them on Windows.
 TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheirSpanishNames)
 {
     const auto archives = getFixturesFolder().getChildFile ("archives");
-    const juce::String composed (juce::CharPointer_UTF8 ("Se\xc3\xb1" "ales"));
-    const juce::String decomposed (juce::CharPointer_UTF8 ("Sen\xcc\x83" "ales"));
-    const auto expected = describeTree (archives.getChildFile ("source").getChildFile (composed));
-    ASSERT_EQ (4, expected.size()) << "the fixture's source tree is missing";
+    const juce::String signals (juce::CharPointer_UTF8 ("Se\xc3\xb1" "ales"));
+    const juce::String signalsDecomposed (juce::CharPointer_UTF8 ("Sen\xcc\x83" "ales"));
+    const juce::String organ (juce::CharPointer_UTF8 ("\xc3\x93rgano"));
 
-    const std::pair<const char*, juce::String> cases[] = {
-        { "python-zipfile.zip", composed },
-        { "info-zip.zip", composed },
-        { "7-zip.zip", composed },
-        { "jar.zip", composed },
-        { "bsdtar-dot.zip", composed },
-        { "decomposed-names.zip", composed },
-        { "code-page-437.zip", composed },
+    struct Case
+    {
+        const char* archive;
+        juce::String sourceItem, listedName;
+    };
+    const Case cases[] = {
+        { "python-zipfile.zip", signals, signals },
+        { "info-zip.zip", signals, signals },
+        { "7-zip.zip", signals, signals },
+        { "jar.zip", signals, signals },
+        { "bsdtar-dot.zip", signals, signals },
+        { "decomposed-names.zip", signals, signals },
+        { "code-page-437.zip", signals, signals },
+        { "powershell-backslash.zip", signals, signals },
+        { "windows-code-page-850.zip", organ, organ },
         // A list written on a Mac may name the item decomposed; it installs under that name.
-        { "python-zipfile.zip", decomposed },
+        { "python-zipfile.zip", signals, signalsDecomposed },
     };
 
-    for (const auto& [archive, listedName] : cases)
+    for (const auto& [archive, sourceItem, listedName] : cases)
     {
         SCOPED_TRACE (juce::String (archive) + " for the item " + listedName);
+        const auto expected = describeTree (archives.getChildFile ("source").getChildFile (sourceItem));
+        ASSERT_GE (expected.size(), 3) << "the fixture's source tree is missing";
+
         juce::MemoryBlock data;
         ASSERT_TRUE (archives.getChildFile (archive).loadFileAsData (data));
         ASSERT_TRUE (fixture.service.replyData (archive, data));
@@ -466,6 +476,72 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
             << fixture.root.getChildFile ("log.txt").loadFileAsString();
         EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", listedName));
         EXPECT_EQ (expected, describeTree (installed)) << describeTree (installed).joinIntoString ("\n");
+    }
+}
+
+// A pack the framework would unpack wrongly or not at all (another compression method, encryption,
+// a device or FIFO, bytes that differ from their CRC-32), or whose entries cannot all be written
+// as they are, installs nothing, and the download log says why, naming the method or the entry.
+TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndTheLogSaysWhy)
+{
+    const auto archives = getFixturesFolder().getChildFile ("archives");
+    const juce::String item (juce::CharPointer_UTF8 ("Se\xc3\xb1" "ales"));
+    const auto longName = juce::String::repeatedString ("x", 300);
+    WebServiceZipEntry link;
+    link.name = item + "/Presets";
+    link.symlinkTarget = fixture.outside.getFullPathName();
+
+    struct Case
+    {
+        juce::String archive; // a fixture of tests/fixtures/archives, else the entries below
+        juce::Array<WebServiceZipEntry> entries;
+        juce::String reason;
+    };
+    const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
+    const Case cases[] = {
+        { "refused/info-zip-bzip2.zip", {}, "is compressed with bzip2, which cannot be unpacked" },
+        { "refused/7-zip-lzma.zip", {}, "is compressed with LZMA, which cannot be unpacked" },
+        { "refused/7-zip-ppmd.zip", {}, "is compressed with PPMd, which cannot be unpacked" },
+        { "refused/7-zip-deflate64.zip", {}, "is compressed with Deflate64, which cannot be unpacked" },
+        { "refused/info-zip-zipcrypto.zip", {}, "is encrypted" },
+        { "refused/7-zip-aes.zip", {}, "is encrypted" },
+        { "refused/crc-mismatch.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/Introducci\xc3\xb3n.xml\" does not match its CRC") },
+        { "refused/unix-device.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/consola\" is a device") },
+        { "refused/unix-fifo.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/tuber\xc3\xad" "a\" is a FIFO") },
+        { "refused/windows-parent-folder.zip", {}, "unsafe entry" },
+        { "refused/windows-drive.zip", {}, "unsafe entry" },
+        { "refused/windows-root.zip", {}, "unsafe entry" },
+        { {}, { link, textEntry (item + "/Index.xml") }, "\"" + item + "/Presets\" is a link" },
+        { {}, { textEntry (item + "/a"), textEntry (item + "/a/b") }, "\"" + item + "/a\" is both a file and a folder" },
+        { {}, { textEntry (item + "/a", "one"), textEntry (item + "/a", "two") }, "\"" + item + "/a\" appears twice" },
+        { {}, { textEntry (item + "/" + longName) }, "\"" + item + "/" + longName + "\" cannot be written" },
+        { {}, { textEntry (item + "/" + longName + "/") }, "the folder \"" + item + "/" + longName + "/\" cannot be made" },
+    };
+
+    const auto log = fixture.root.getChildFile ("log.txt");
+    for (const auto& [archive, entries, reason] : cases)
+    {
+        SCOPED_TRACE (archive.isNotEmpty() ? archive : reason);
+        if (archive.isNotEmpty())
+        {
+            juce::MemoryBlock data;
+            ASSERT_TRUE (archives.getChildFile (archive).loadFileAsData (data));
+            ASSERT_TRUE (fixture.service.replyData ("pack.zip", data));
+        }
+        else
+            ASSERT_GT (fixture.service.replyZip ("pack.zip", entries), 0);
+        log.deleteFile();
+
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({ makeItem (item, url ("pack.zip")) });
+        ASSERT_TRUE (runToEnd (downloader));
+
+        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled())
+            << listInstalled().joinIntoString (", ");
+        EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", item));
+        const auto refusal = log.loadFileAsString().fromFirstOccurrenceOf ("Uncompress failed: ", false, false);
+        EXPECT_TRUE (refusal.upToFirstOccurrenceOf ("\n", false, false).contains (reason)) << log.loadFileAsString();
     }
 }
 
@@ -513,4 +589,61 @@ TEST_F (DownloaderTest, ARunRemovesADayOldStagingFolderOfARenamedItemAndLeavesRe
         ASSERT_TRUE (runToEnd (downloader));
     }
     EXPECT_FALSE (staging.exists());
+}
+
+// A base may be the user's Documents folder, and its staging folder a link to a folder of theirs
+// (or, by some mishap, a file): a run neither stages into it nor sweeps it, and says so in its
+// log. In a staging folder of its own a run removes links, never what they lead to.
+TEST_F (DownloaderTest, NoRunStagesIntoOrSweepsThroughALinkAndFilesBehindLinksSurvive)
+{
+    const auto weekAgo = juce::Time::getCurrentTime() - juce::RelativeTime::days (7);
+    const auto thesis = fixture.outside.getChildFile ("Thesis");
+    ASSERT_TRUE (thesis.getChildFile ("item-chapter/chapter 3.txt").create()
+                 && thesis.getChildFile ("item-chapter/chapter 3.txt").replaceWithText ("chapter three")
+                 && thesis.getChildFile ("notes.txt").replaceWithText ("notes"));
+    setModificationTimeOfTree (thesis, weekAgo);
+    const auto thesisBefore = describeTree (thesis);
+
+    const auto linkedStaging = getStagingFolder (fixture.folders.library);
+    ASSERT_TRUE (thesis.createSymbolicLink (linkedStaging, false));
+    const auto fileStaging = getStagingFolder (fixture.folders.documents);
+    ASSERT_TRUE (fileStaging.replaceWithText ("a file of the user's"));
+
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml") });
+    fixture.service.replyZip ("Intro.zip", { textEntry ("Intro/Index.xml") });
+    const auto log = fixture.root.getChildFile ("log.txt");
+    {
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")), makeItem ("Intro", url ("Intro.zip"), "documents", "") });
+        ASSERT_TRUE (runToEnd (downloader));
+        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+    }
+    const auto logText = log.loadFileAsString();
+    EXPECT_TRUE (logText.contains ("staging left alone: " + linkedStaging.getFullPathName() + " is a link")) << logText;
+    EXPECT_TRUE (logText.contains ("staging left alone: " + fileStaging.getFullPathName() + " is not a folder")) << logText;
+    EXPECT_TRUE (logText.contains ("the staging folder " + linkedStaging.getFullPathName() + " is a link")) << logText;
+    EXPECT_TRUE (logText.contains ("the staging folder " + fileStaging.getFullPathName() + " is not a folder")) << logText;
+    EXPECT_EQ (thesisBefore, describeTree (thesis));
+    EXPECT_TRUE (linkedStaging.isSymbolicLink());
+    EXPECT_EQ (juce::String ("a file of the user's"), fileStaging.loadFileAsString());
+    EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+
+    // A plain staging folder holding a day-old link to the folder, and a day-old item folder with a
+    // link inside it: the sweep removes both links and leaves what they lead to.
+    ASSERT_TRUE (linkedStaging.deleteFile() && fileStaging.deleteFile());
+    const auto itemFolder = linkedStaging.getChildFile ("item-old");
+    ASSERT_TRUE (itemFolder.getChildFile ("unpacked").createDirectory());
+    ASSERT_TRUE (thesis.createSymbolicLink (itemFolder.getChildFile ("unpacked/Presets"), false));
+    ASSERT_TRUE (thesis.createSymbolicLink (linkedStaging.getChildFile ("item-link"), false));
+    setModificationTimeOfTree (itemFolder, weekAgo);
+    setModificationTimeOfTree (thesis, weekAgo);
+    {
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
+        ASSERT_TRUE (runToEnd (downloader));
+        EXPECT_EQ (Downloader::Status::finished, downloader.getStatus()) << log.loadFileAsString();
+    }
+    EXPECT_FALSE (linkedStaging.exists());
+    EXPECT_EQ (thesisBefore, describeTree (thesis));
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
 }

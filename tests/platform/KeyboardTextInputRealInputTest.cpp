@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 /*  Real key presses of the Spanish layout on the test display, typed into text fields
     of this process as a person at a Spanish keyboard types: the layout's own keys for
     ñ, ç, ¡ and ¿, accent keys that wait for their letter, and the keys around them. */
@@ -52,13 +54,13 @@ bool pressKeys (const juce::String& keys)
 class FieldsWindow : public juce::Component
 {
 public:
-    FieldsWindow()
+    explicit FieldsWindow (juce::Point<int> topLeft = {100, 100})
     {
         message.setMultiLine (true);
         message.setReturnKeyStartsNewLine (true);
         for (auto* field : getFields())
             addAndMakeVisible (*field);
-        setBounds (100, 100, 400, 200);
+        setBounds (topLeft.x, topLeft.y, 400, 200);
         addToDesktop (juce::ComponentPeer::windowHasDropShadow);
         setVisible (true);
         toFront (true);
@@ -82,13 +84,19 @@ public:
     juce::TextEditor plain{"plainField"};
 };
 
+/** xdotool's arguments that move the real mouse onto the component and press its button there. */
+juce::StringArray clickOn (juce::Component& component)
+{
+    const auto centre = component.getScreenBounds().getCentre();
+    return {"mousemove", juce::String (centre.x), juce::String (centre.y), "click", "1"};
+}
+
 /** Clicks into the field with the real mouse until it has the keyboard focus. */
 bool clickInto (juce::TextEditor& field)
 {
-    const auto centre = field.getScreenBounds().getCentre();
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        if (!typeOnDisplay ({"mousemove", juce::String (centre.x), juce::String (centre.y), "click", "1"}))
+        if (!typeOnDisplay (clickOn (field)))
             return false;
         if (pumpMessagesUntil ([&] { return field.hasKeyboardFocus (false); }, 2000))
             return true;
@@ -105,19 +113,34 @@ juce::String typeInto (juce::TextEditor& field, const juce::String& keys, const 
     pumpMessagesUntil ([&] { return field.getText() == expected + "."; }, kTypingTimeoutMs);
     return field.getText().upToLastOccurrenceOf (".", false, false);
 }
+
+bool waitUntilShown (juce::Component& window)
+{
+    return pumpMessagesUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; });
+}
 } // namespace
 
-TEST (KeyboardTextInputRealInput, TheSpanishLayoutTypesItsLettersAndAccentsInEveryKindOfField)
+/** The program's typing in place and the display's keyboard Spanish while a test runs. */
+class KeyboardTextInputRealInput : public ::testing::Test
 {
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        GTEST_SKIP() << "needs the display that scripts/test starts";
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "needs the display that scripts/test starts";
 
-    ASSERT_TRUE (installKeyboardTextInput());
-    ScopedKeyboardLayout spanish ("es");
-    ASSERT_TRUE (spanish.isSet()) << ScopedKeyboardLayout::getCurrentLayout();
+        ASSERT_TRUE (installKeyboardTextInput());
+        spanish.emplace ("es");
+        ASSERT_TRUE (spanish->isSet()) << ScopedKeyboardLayout::getCurrentLayout();
+    }
 
+    std::optional<ScopedKeyboardLayout> spanish;
+};
+
+TEST_F (KeyboardTextInputRealInput, TheSpanishLayoutTypesItsLettersAndAccentsInEveryKindOfField)
+{
     FieldsWindow window;
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }));
+    ASSERT_TRUE (waitUntilShown (window));
 
     // Every case in the widget kit's field, as in the new user's form.
     ASSERT_TRUE (clickInto (window.name));
@@ -137,4 +160,61 @@ TEST (KeyboardTextInputRealInput, TheSpanishLayoutTypesItsLettersAndAccentsInEve
     }
 
     saveScreenshot (window, "spanish_typing_fields");
+}
+
+// An accent pressed in one field and left waiting never lands on a letter typed elsewhere: the
+// mouse pressed, in another field or in the same one, or the keyboard focus moved to a field of
+// another window, each between the accent and the letter in one stream of real input.
+TEST_F (KeyboardTextInputRealInput, AnAccentWaitsOnlyInTheFieldWhereItWasPressed)
+{
+    FieldsWindow window;
+    FieldsWindow otherWindow ({550, 100});
+    ASSERT_TRUE (waitUntilShown (window));
+    ASSERT_TRUE (waitUntilShown (otherWindow));
+    const auto otherWindowId = juce::String ((juce::pointer_sized_uint)otherWindow.getPeer()->getNativeHandle());
+
+    struct Interruption
+    {
+        const char* name;
+        juce::StringArray between;
+        const char* keysAfter;
+        juce::TextEditor& typedIn;
+        const char* text;
+    };
+
+    const Interruption interruptions[] = {
+        {"a click into another field", clickOn (window.message), "a", window.message, "a"},
+        {"a click into the same field", clickOn (window.name), "e", window.name, "e"},
+        {"a click, then the accent again, which waits in the new field", clickOn (window.plain), "dead_acute e",
+         window.plain, "é"},
+        {"the keyboard focus moved to another window",
+         {"windowfocus", "--sync", otherWindowId},
+         "a",
+         otherWindow.name,
+         "a"},
+    };
+
+    for (const auto& interruption : interruptions)
+    {
+        SCOPED_TRACE (interruption.name);
+        ASSERT_TRUE (clickInto (window.name));
+        for (auto* fields : {&window, &otherWindow})
+            for (auto* field : fields->getFields())
+                field->clear();
+
+        juce::StringArray input{"key", "--delay", "30", "dead_acute"};
+        input.addArray (interruption.between);
+        input.addArray ({"key", "--delay", "30"});
+        input.addTokens (interruption.keysAfter, " ", {});
+        input.add ("period");
+        ASSERT_TRUE (typeOnDisplay (input));
+
+        const auto expected = juce::String::fromUTF8 (interruption.text) + ".";
+        pumpMessagesUntil ([&] { return interruption.typedIn.getText() == expected; }, kTypingTimeoutMs);
+        EXPECT_EQ (interruption.typedIn.getText(), expected);
+        if (&interruption.typedIn != &window.name)
+        {
+            EXPECT_EQ (window.name.getText(), "") << "the field where the accent was pressed";
+        }
+    }
 }

@@ -1,4 +1,5 @@
 target_sources(${VORNIX_TARGET} PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DeadKeyComposerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardTextInputRealInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformFoldersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SafeFileWriterTest.cpp

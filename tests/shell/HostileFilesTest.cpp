@@ -21,7 +21,11 @@
 */
 namespace
 {
-constexpr double kRefusalBudgetMs = 100.0;
+// A guard against a reader that hangs or takes in the whole hostile input (a billion
+// laughs expanded, a 1 GB file read), not a measure of speed: a sound refusal takes a
+// few milliseconds, XmlReaderBenchmarks measures it, and a test run on two busy cores
+// may stall any thread for a tenth of a second.
+constexpr double kRefusalBudgetMs = 1000.0;
 
 template <typename Refusal>
 double millisecondsFor (Refusal&& refusal)

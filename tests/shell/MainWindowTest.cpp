@@ -1,4 +1,4 @@
-#include "shared/ScreenKind.h"
+#include "gui/ScreenKind.h"
 #include "shell/MainWindow.h"
 #include "shell/ScriptedDialogs.h"
 #include "shell/TopComponent.h"

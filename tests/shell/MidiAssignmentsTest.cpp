@@ -1,10 +1,21 @@
+#include "controls/ControlTestSupport.h"
+#include "controls/FixedSlider.h"
+#include "engine/ProgramMidiControllerMap.h"
+#include "engine/SynthAudioSource.h"
 #include "engine/SynthParameters.h"
-#include "shared/ProgramMidiControllerMap.h"
+#include "lessons/StandaloneComponent.h"
 #include "shell/MidiAssignments.h"
+#include "shell/ModalDriver.h"
 #include "shell/SettingsFile.h"
+#include "shell/ShellTestSupport.h"
+#include "support/JackRecorder.h"
 #include "support/TestSupport.h"
+#include "synthpanel/SynthComponent.h"
+#include "synthpanel/SynthHostComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -138,4 +149,73 @@ TEST_F (MidiAssignmentsTest, WithoutSettingsDocumentNothingIsBound)
     loadMidiAssignments();
     saveMidiAssignment (SynthParameter::cutoff, 1);
     EXPECT_EQ (gMidiControllerMap.getParameter (1), -1);
+}
+
+// A student learns controllers on the standalone synthesizer, as at the real program: "MIDI Learn"
+// from a knob's menu, then a controller from the MIDI input through the engine.
+TEST (MidiAssignmentsOnJack, ALearnThatCannotBeSavedIsToldOnceAndWrittenWithTheNextSave)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    JackRecorder recorder (48000);
+    ASSERT_TRUE (recorder.isReady());
+    ShellFixture shell;
+    auto* screen = openStandaloneScreen (shell, recorder);
+    ASSERT_NE (screen, nullptr);
+    auto* panel = screen->getSynthHost().getSynthComponent();
+    auto* source = screen->getSynthHost().getSynthAudioSource();
+    ASSERT_NE (panel, nullptr);
+    ASSERT_NE (source, nullptr);
+
+    ModalDriver driver;
+    const auto learnFromInput = [&] (int parameter, int controller)
+    {
+        auto* knob = panel->findSliderForParameter (parameter);
+        if (knob == nullptr)
+            return false;
+
+        ControlTestSupport::clickWithMouse (*knob, { 5.0f, 5.0f }, ControlTestSupport::rightButton());
+        if (! pumpMessagesUntil ([] { return ControlTestSupport::findOpenMenuWindow() != nullptr; }, 2000))
+            return false;
+
+        auto* menu = ControlTestSupport::findOpenMenuWindow();
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        if (! pumpMessagesUntil ([] { return gMidiLearnActive.load(); }, 2000))
+            return false;
+
+        auto message = juce::MidiMessage::controllerEvent (1, controller, 100);
+        message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
+        source->midiCollector.addMessageToQueue (message);
+        return pumpMessagesUntil ([=] { return gMidiControllerMap.getParameter (controller) == parameter
+                                                && ! gMidiLearnActive.load(); })
+               && deliverMessagesPostedSoFar();
+    };
+    const auto storedOnDisk = [] (const char* parameterId)
+    {
+        const auto root = juce::parseXML (gSettingsFile);
+        const auto* assignments = root != nullptr ? root->getChildByName ("midiAssignments") : nullptr;
+        return assignments != nullptr ? assignments->getStringAttribute (parameterId) : juce::String();
+    };
+
+    {
+        ScopedReadOnlyFolder readOnly (gSettingsFile.getParentDirectory());
+        ASSERT_TRUE (readOnly.isReadOnly());
+
+        ASSERT_TRUE (learnFromInput (SynthParameter::cutoff, 74));
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! driver.alertTitles.isEmpty(); }));
+        ASSERT_TRUE (learnFromInput (SynthParameter::res, 75));
+
+        EXPECT_EQ (driver.alertTitles, juce::StringArray ("Your settings could not be saved"))
+            << "one report for a run of failed saves";
+        EXPECT_EQ (storedOnDisk ("cutoff"), "");
+    }
+
+    // With the folder writable again the next learn writes what the failed ones kept.
+    ASSERT_TRUE (learnFromInput (SynthParameter::reverbMix, 76));
+    EXPECT_EQ (storedOnDisk ("cutoff"), "74");
+    EXPECT_EQ (storedOnDisk ("res"), "75");
+    EXPECT_EQ (storedOnDisk ("reverbMix"), "76");
+    EXPECT_EQ (driver.alertTitles.size(), 1);
 }

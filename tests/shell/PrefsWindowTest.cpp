@@ -179,3 +179,29 @@ TEST (PrefsWindowOnJack, TheTestButtonPlaysTheResponseThroughTheShellsMixer)
     pumpMessagesFor (50);
     EXPECT_EQ (home.driver.alertTitles.size(), before);
 }
+
+TEST (PrefsWindowOnJack, AnAnalyticsAnswerThatCannotBeSavedIsToldAndHoldsForTheRun)
+{
+    ShellAtHome home;
+    auto window = home.open();
+    auto& analytics = window->getContent().getAnalyticsButton();
+
+    {
+        ScopedReadOnlyFolder readOnly (getDefaultSettingsFile().getParentDirectory());
+        ASSERT_TRUE (readOnly.isReadOnly());
+
+        analytics.triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! home.driver.alertTitles.isEmpty(); }));
+        EXPECT_EQ (home.driver.alertTitles, juce::StringArray ("Your settings could not be saved"));
+        EXPECT_TRUE (gAnalyticsEnabled) << "the answer holds for this run";
+        EXPECT_EQ (juce::parseXML (getDefaultSettingsFile())->getStringAttribute ("analyticsOK"), "false");
+
+        analytics.triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([] { return ! gAnalyticsEnabled; }));
+        ASSERT_TRUE (deliverMessagesPostedSoFar());
+        EXPECT_EQ (home.driver.alertTitles.size(), 1) << "one report for a run of failed saves";
+    }
+
+    juce::Analytics::getInstance()->getDestinations().clear();
+    window->closeButtonPressed();
+}

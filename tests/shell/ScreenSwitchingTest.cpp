@@ -1,10 +1,12 @@
 #include "shell/ShellTestSupport.h"
 
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
 #include "lessons/HomeComponent.h"
 #include "lessons/LessonTestSupport.h"
 #include "lessons/StandaloneComponent.h"
-#include "shared/Module.h"
-#include "shared/ScreenKind.h"
+#include "media/MediaTestSupport.h"
+#include "shared/ResourcePaths.h"
 #include "shell/SettingsFile.h"
 #include "users/UserProfile.h"
 
@@ -24,19 +26,11 @@ juce::String finishedLessons (const UserProfile& user)
     return names.joinIntoString (", ");
 }
 
-/** Pumps until a timer of the readiness polls' period, started now, has fired twice: by then
-    every readiness timer that still runs has had at least one tick. */
+/** Pumps until every readiness timer that still runs has had at least one tick. */
 bool waitForTwoReadinessPeriods()
 {
-    struct Ticker : juce::Timer
-    {
-        void timerCallback() override { ++ticks; }
-        int ticks = 0;
-    } ticker;
-
     constexpr int kReadinessPollMs = 60;
-    ticker.startTimer (kReadinessPollMs);
-    return pumpMessagesUntil ([&] { return ticker.ticks >= 2; }, 10000);
+    return waitForTwoTimerPeriods (kReadinessPollMs);
 }
 
 /** A returning user on the home screen; the device is opened or not as asked. */
@@ -148,6 +142,30 @@ TEST_F (ScreenSwitchingOnJack, MissingLessonFileIsReportedOrOfferedForDownload)
     EXPECT_EQ (top().getModuleKind(), ScreenKind::home);
 }
 
+// A refusal away from the home screen brings the home screen up first, which moves on to the
+// first lesson left to do. What the student is told is about the refused lesson all the same.
+TEST_F (ScreenSwitchingOnJack, ARefusalAwayFromHomeSpeaksOfTheRefusedLesson)
+{
+    startAt (true);
+    auto& profile = top().getUserProfile();
+
+    // The first lesson left after "Square Waves" is one of a pack that is not installed, listed in
+    // every pack's view.
+    profile.goToLesson ("Deep Bass");
+    gCurrentLessonElement->removeAttribute ("integration");
+    profile.goToLesson ("Square Waves");
+    gCurrentLessonElement->setAttribute ("finished", "true");
+
+    top().launchModule (ScreenKind::standalone, true);
+    ASSERT_EQ (top().getModuleKind(), ScreenKind::standalone);
+    profile.goToLesson ("Square Waves");
+    top().launchModule (ScreenKind::lesson, true);
+
+    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "The lesson file is missing" }));
+    EXPECT_EQ (top().getModuleKind(), ScreenKind::home);
+    EXPECT_EQ (profile.getCurrentLesson(), "Deep Bass");
+}
+
 TEST_F (ScreenSwitchingOnJack, StatusTextAndStars)
 {
     startAt (true);
@@ -214,5 +232,65 @@ TEST (ScreenSwitchingFromALoadingTask, FinishesNoLessonThatWasNotOpened)
     for (const auto& lesson : { LessonPackFixture::threePatches, LessonPackFixture::task })
         EXPECT_EQ (shell.readLessonFromDisk (lesson)->getStringAttribute ("finished"), juce::String ("false"))
             << lesson;
+}
+
+// An add-on pack installs its lessons among those of the built-in pack it adds to. Whichever
+// pack the table of contents shows, a lesson's files are looked for where its pack put them,
+// and a built-in task opens in an add-on pack's view.
+TEST (ScreenSwitchingInPackViewsOnJack, EveryViewFindsALessonInThePackThatHoldsIt)
+{
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFile ("Ada");
+    {
+        auto props = juce::parseXML (userFile);
+        ASSERT_NE (props, nullptr);
+        props->getChildByName ("loadedPacks")->createNewChildElement ("pack")->setAttribute ("name", "Bass Pack");
+        auto* level = props->getChildByName ("master")->getChildByName ("section")->getChildByName ("level");
+        level->getChildByAttribute ("name", "Square Waves")->setAttribute ("type", "task");
+        ASSERT_TRUE (props->writeTo (userFile));
+    }
+    shell.writeSettings (userFile, true);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+    ASSERT_TRUE (shell.waitForAudioOutput());
+    auto& top = shell.top();
+    auto& profile = top.getUserProfile();
+
+    // Resources of the test's own: the add-on's outline and the built-in task's video.
+    const auto savedResources = gResourcesPath;
+    const auto resources = shell.home.getFolder().getChildFile ("Resources");
+    const auto addOnMaster = resources.getChildFile ("Challenges/Bass Pack/Master.xml");
+    ASSERT_TRUE (addOnMaster.create());
+    ASSERT_TRUE (addOnMaster.replaceWithText ("<master name=\"Bass Pack\" minimumVornixVersion=\"16600\" "
+                                              "trueLessonPack=\"Brimvale\"/>"));
+    const auto taskVideo = resources.getChildFile ("Demonstrations/Brimvale/Level 1/Square Waves/Demo.mp4");
+    ASSERT_TRUE (taskVideo.getParentDirectory().createDirectory());
+    ASSERT_TRUE (MediaTest::fixture ("countdown-5s.mp4").copyFileTo (taskVideo));
+    gResourcesPath = resources.getFullPathName() + gPathSeparator;
+
+    for (const auto* view : { "Brimvale", "Bass Pack" })
+    {
+        SCOPED_TRACE (view);
+        ASSERT_TRUE (top.changeLessonPack (view, false));
+        ASSERT_TRUE (shell.waitForHome());
+
+        profile.goToLesson ("Deep Bass");
+        EXPECT_EQ (top.getCurrentLessonIndexFile(),
+                   resources.getChildFile ("Challenges/Brimvale/Level 1/Deep Bass/Index.xml"));
+        EXPECT_EQ (top.getDemonstrationVideo(),
+                   resources.getChildFile ("Demonstrations/Brimvale/Level 1/Deep Bass/Demo.mp4"));
+
+        profile.goToLesson ("Square Waves");
+        EXPECT_EQ (top.getDemonstrationVideo(), taskVideo);
+        top.launchCurrentLesson();
+        EXPECT_TRUE (shell.script->alertTitles.isEmpty()) << shell.script->alertTitles.joinIntoString (", ");
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return top.getModuleKind() == ScreenKind::task && top.isScreenShown(); },
+                                        20000));
+        shell.script->alertTitles.clear();
+        top.launchModule (ScreenKind::home, true);
+    }
+
+    shell.window.reset();
+    gResourcesPath = savedResources;
 }
 } // namespace

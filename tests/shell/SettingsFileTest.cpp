@@ -1,5 +1,8 @@
+#include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
+#include "shell/ShellTestSupport.h"
 #include "support/TestSupport.h"
+#include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -121,7 +124,7 @@ TEST_F (SettingsFileTest, UserFileMemoryIsWrittenAtOnce)
     startFresh();
 
     const auto userFile = home.getFolder().getChildFile ("Documents/Vornix/Ann.syn");
-    rememberSavedUserFile (userFile);
+    EXPECT_TRUE (rememberSavedUserFile (userFile));
 
     auto saved = readBack();
     ASSERT_NE (saved, nullptr);
@@ -130,7 +133,7 @@ TEST_F (SettingsFileTest, UserFileMemoryIsWrittenAtOnce)
     EXPECT_FALSE (saved->hasAttribute ("lastLoadDirectory"));
 
     const auto loaded = home.getFolder().getChildFile ("elsewhere/Bob.syn");
-    rememberLoadedUserFile (loaded);
+    EXPECT_TRUE (rememberLoadedUserFile (loaded));
     saved = readBack();
     EXPECT_EQ (saved->getStringAttribute ("lastUser"), loaded.getFullPathName());
     EXPECT_EQ (saved->getStringAttribute ("lastLoadDirectory"), loaded.getParentDirectory().getFullPathName());
@@ -139,7 +142,7 @@ TEST_F (SettingsFileTest, UserFileMemoryIsWrittenAtOnce)
     // setLastUser changes only the document; setLastUserAndSave writes it.
     setLastUser ("/not/yet/saved.syn");
     EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), loaded.getFullPathName());
-    setLastUserAndSave ("/now/saved.syn");
+    EXPECT_TRUE (setLastUserAndSave ("/now/saved.syn"));
     EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), "/now/saved.syn");
 }
 
@@ -209,13 +212,13 @@ TEST_F (SettingsFileTest, CrashReportNames)
 {
     startFresh();
 
-    addCrashReportNames ({});
+    EXPECT_TRUE (addCrashReportNames ({}));
     EXPECT_TRUE (gSettingsFile.existsAsFile());
     EXPECT_EQ (getCrashReportsElement(), nullptr);
     EXPECT_EQ (readBack()->getChildByName ("crashReports"), nullptr);
 
-    addCrashReportNames ({ "C:\\Users\\a\\Logs\\Vornix_1.crash", "/home/a/Logs/Vornix_2.crash", "Vornix_3.crash",
-                           "Vornix_3.crash" });
+    EXPECT_TRUE (addCrashReportNames ({ "C:\\Users\\a\\Logs\\Vornix_1.crash", "/home/a/Logs/Vornix_2.crash",
+                                       "Vornix_3.crash", "Vornix_3.crash" }));
 
     auto saved = readBack();
     auto* reports = saved->getChildByName ("crashReports");
@@ -231,7 +234,7 @@ TEST_F (SettingsFileTest, CreateCrashReportsElementAppendsAndSaves)
     startFresh();
     setLastUser ("/a.syn");
 
-    createCrashReportsElement();
+    EXPECT_TRUE (createCrashReportsElement());
 
     auto saved = readBack();
     ASSERT_NE (saved->getChildByName ("crashReports"), nullptr);
@@ -273,7 +276,7 @@ TEST_F (SettingsFileTest, AnalyticsPermissionNeedsExactTrue)
 TEST_F (SettingsFileTest, AudioDeviceStateIsReplacedInPlace)
 {
     startFresh();
-    createCrashReportsElement();
+    EXPECT_TRUE (createCrashReportsElement());
 
     DevicelessManager manager;
     juce::XmlElement chosen ("DEVICESETUP");
@@ -281,9 +284,9 @@ TEST_F (SettingsFileTest, AudioDeviceStateIsReplacedInPlace)
     manager.initialise (0, 2, &chosen, false);
     ASSERT_NE (manager.createStateXml(), nullptr);
 
-    saveAudioDeviceState (manager);
+    EXPECT_TRUE (saveAudioDeviceState (manager));
     gSettingsXml->createNewChildElement ("midiAssignments");
-    saveAudioDeviceState (manager);
+    EXPECT_TRUE (saveAudioDeviceState (manager));
 
     auto saved = readBack();
     ASSERT_EQ (saved->getNumChildElements(), 3);
@@ -302,14 +305,14 @@ TEST_F (SettingsFileTest, AudioDeviceStateIsNeverStoredEmpty)
     ASSERT_EQ (manager.createStateXml(), nullptr);
 
     startFresh();
-    saveAudioDeviceState (manager);
+    EXPECT_TRUE (saveAudioDeviceState (manager));
     EXPECT_EQ (readBack()->getChildByName ("DEVICESETUP"), nullptr) << "no empty element";
 
     // A saved state stays as it was.
     auto* saved = gSettingsXml->createNewChildElement ("DEVICESETUP");
     saved->setAttribute ("deviceType", "JACK");
     saved->setAttribute ("audioOutputDeviceName", "system");
-    saveAudioDeviceState (manager);
+    EXPECT_TRUE (saveAudioDeviceState (manager));
 
     auto back = readBack();
     ASSERT_NE (back->getChildByName ("DEVICESETUP"), nullptr);
@@ -322,11 +325,11 @@ TEST_F (SettingsFileTest, AudioDevicesStartFromTheSavedState)
     startFresh();
     auto* saved = gSettingsXml->createNewChildElement ("DEVICESETUP");
     saved->setAttribute ("deviceType", "JACK");
-    saveSettingsFile();
+    EXPECT_TRUE (saveSettingsFile());
     const auto before = gSettingsFile.loadFileAsString();
 
     DevicelessManager manager;
-    initialiseAudioDevices (manager);
+    EXPECT_TRUE (initialiseAudioDevices (manager));
 
     auto state = manager.createStateXml();
     ASSERT_NE (state, nullptr);
@@ -341,7 +344,7 @@ TEST_F (SettingsFileTest, AudioDevicesWithoutSavedStateStillSave)
     ASSERT_TRUE (gSettingsFile.deleteFile());
 
     DevicelessManager manager;
-    initialiseAudioDevices (manager);
+    EXPECT_TRUE (initialiseAudioDevices (manager));
 
     auto saved = readBack();
     ASSERT_NE (saved, nullptr) << "the file is written although there was no state";
@@ -352,10 +355,57 @@ TEST_F (SettingsFileTest, AudioDevicesWithoutSavedStateStillSave)
     juce::XmlElement chosen ("DEVICESETUP");
     chosen.setAttribute ("deviceType", "JACK");
     manager.initialise (0, 2, &chosen, false);
-    saveAudioDeviceState (manager);
+    EXPECT_TRUE (saveAudioDeviceState (manager));
     ASSERT_NE (readBack()->getChildByName ("DEVICESETUP"), nullptr);
     EXPECT_EQ (readBack()->getChildByName ("DEVICESETUP")->getStringAttribute ("deviceType"), "JACK");
     manager.closeAudioDevice();
+}
+
+// A user loaded from the menu is remembered in the settings. With the settings folder read-only the
+// student is told once per load, whichever of its saves fails first, and the settings keep it in memory.
+TEST (SettingsFileOnJack, ALoadedUserThatCannotBeRememberedIsToldOnce)
+{
+    ShellFixture shell;
+    const auto ada = shell.writeUserFile ("Ada");
+    const auto bo = shell.writeUserFile ("Bo");
+    shell.writeSettings (ada, true);
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+
+    struct Case
+    {
+        const char* what;
+        juce::File chosen;
+    };
+    // The settings name Ada already, so for her only remembering the folder she came from writes;
+    // for Bo naming him the last user fails first.
+    for (const auto& c : { Case { "the user the settings name", ada }, Case { "another user", bo } })
+    {
+        SCOPED_TRACE (c.what);
+        shell.script->alertTitles.clear();
+        shell.script->alertMessages.clear();
+        {
+            ScopedReadOnlyFolder readOnly (shell.getSettingsFile().getParentDirectory());
+            ASSERT_TRUE (readOnly.isReadOnly());
+
+            shell.script->openedFiles.push_back (c.chosen);
+            EXPECT_TRUE (shell.top().handleCommand (MainWindow::loadUserCommand));
+            ASSERT_TRUE (shell.waitForHome());
+
+            EXPECT_EQ (shell.top().getUserProfile().getFile(), c.chosen);
+            EXPECT_EQ (shell.script->alertTitles, juce::StringArray ("Your settings could not be saved"));
+            EXPECT_TRUE (shell.script->alertMessages[0].contains ("\n" + shell.getSettingsFile().getFullPathName() + "\n"))
+                << shell.script->alertMessages[0];
+            EXPECT_EQ (getLastLoadDirectory(), c.chosen.getParentDirectory().getFullPathName()) << "kept in memory";
+        }
+
+        // Writable again, the next save writes what was kept and ends the run of failures.
+        ASSERT_TRUE (saveSettingsFile());
+        const auto onDisk = juce::parseXML (shell.getSettingsFile());
+        ASSERT_NE (onDisk, nullptr);
+        EXPECT_EQ (onDisk->getStringAttribute ("lastUser"), c.chosen.getFullPathName());
+        EXPECT_EQ (onDisk->getStringAttribute ("lastLoadDirectory"), c.chosen.getParentDirectory().getFullPathName());
+    }
 }
 
 TEST (ProgramVersion, NumbersAndTexts)

@@ -1,8 +1,8 @@
 #include "shell/ShellTestSupport.h"
 
+#include "gui/Module.h"
+#include "gui/ScreenKind.h"
 #include "lessons/StandaloneComponent.h"
-#include "shared/Module.h"
-#include "shared/ScreenKind.h"
 #include "shared/SettingsDocument.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
@@ -136,7 +136,7 @@ bool ShellFixture::waitForAudioOutput()
 
         std::printf ("the JACK device did not open; trying again\n");
         pumpMessagesFor (500);
-        initialiseAudioDevices (top().getDeviceManager());
+        EXPECT_TRUE (initialiseAudioDevices (top().getDeviceManager()));
     }
     return true;
 }
@@ -157,3 +157,14 @@ StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& re
     return dynamic_cast<StandaloneComponent*> (top.getCurrentModule());
 }
 
+bool waitForTwoTimerPeriods (int periodMs)
+{
+    struct Ticker : juce::Timer
+    {
+        void timerCallback() override { ++ticks; }
+        int ticks = 0;
+    } ticker;
+
+    ticker.startTimer (periodMs);
+    return pumpMessagesUntil ([&] { return ticker.ticks >= 2; }, 10000);
+}

@@ -59,4 +59,8 @@ class StandaloneComponent;
     synthesizer from the menu and waits until it is shown; nullptr when that failed. */
 StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& recorder);
 
+/** Pumps until a timer of `periodMs`, started now, has fired twice: by then every timer of the
+    shell with that period that still runs has fired at least once. */
+bool waitForTwoTimerPeriods (int periodMs);
+
 /** Saves a snapshot of `component` as build/tests/screenshots/<name>.png and returns the file. */

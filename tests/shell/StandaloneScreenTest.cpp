@@ -2,6 +2,7 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/SynthParameters.h"
+#include "lessons/MidiClip.h"
 #include "lessons/StandaloneComponent.h"
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetFile.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -325,6 +327,12 @@ std::vector<ChosenFile> makeChosenFiles()
           { { 0.0, 0.5 }, { 0.5, 0.5 }, { 1.5, 2.0 } } },
         { "no notes", oneTrackFile ({ { 0, Bytes::tempo (500000) } }), {}, "This MIDI file holds no notes to play." },
         { "not MIDI", { 'M', 'T', 'h', 'e', ' ', 'e', 'n', 'd' }, {}, "This file cannot be read as a MIDI file." },
+        // Good MIDI, one byte past the cap with a chunk of another type after its track.
+        { "larger than the largest file read",
+          Bytes::join ({ oneTrackFile ({ { 0, Bytes::noteOn (1, 60) }, { 480, Bytes::noteOff (1, 60) } }),
+                         Bytes::chunk ("XTRA", Bytes::Bytes ((size_t) kMaximumMidiClipBytes, 0)) }),
+          {},
+          "This MIDI file is too large to play: it may be at most 1 MB." },
     };
 }
 
@@ -367,20 +375,55 @@ public:
 
     double rms (double from, double to) const
     {
-        const int start = firstNote + (int) (from * recorder.getSampleRate());
-        const int end = std::min (recorder.getLength(), firstNote + (int) (to * recorder.getSampleRate()));
+        const int start = toSample (from), end = toSample (to);
         return end > start ? getRms (recorder.getData() + start, end - start) : 0.0;
     }
 
+    /** The peak over a stretch: unlike the RMS, it does not fall when the device drops a cycle. */
+    float peak (double from, double to) const
+    {
+        const int start = toSample (from), end = toSample (to);
+        return end > start ? getPeak (recorder.getData() + start, end - start) : 0.0f;
+    }
+
 private:
+    int toSample (double seconds) const
+    {
+        return std::min (recorder.getLength(), firstNote + (int) (seconds * recorder.getSampleRate()));
+    }
+
     JackRecorder& recorder;
     int firstNote = -1;
+};
+
+/** The loudest velocity the player hands on to the synthesizer, as the on-screen keyboard
+    sees every note of a block on its way to the engine. Written on the audio thread. */
+class LoudestVelocity : public juce::MidiKeyboardState::Listener
+{
+public:
+    explicit LoudestVelocity (juce::MidiKeyboardState& stateToWatch) : state (stateToWatch) { state.addListener (this); }
+    ~LoudestVelocity() override { state.removeListener (this); }
+
+    void handleNoteOn (juce::MidiKeyboardState*, int, int, float velocity) override
+    {
+        for (auto seen = loudest.load(); velocity > seen && ! loudest.compare_exchange_weak (seen, velocity);)
+        {
+        }
+    }
+
+    void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+
+    std::atomic<float> loudest { 0.0f };
+
+private:
+    juce::MidiKeyboardState& state;
 };
 } // namespace
 
 // A musician picks MIDI files that other programs wrote: each shape the format allows plays what
-// it holds, where it holds it; a file that cannot be read or holds no note says so and leaves the
-// file loaded before.
+// it holds, where it holds it; a file that cannot be read, is too large or holds no note says so
+// and leaves the file loaded before. Velocities past the 127 that MIDI allows, as some tablature
+// files carry them, play as 127: no note is louder than the loudest there is.
 TEST (StandaloneScreenOnJack, MidiFilesFromOtherProgramsPlayAndUnplayableOnesAreRefused)
 {
     if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
@@ -461,4 +504,43 @@ TEST (StandaloneScreenOnJack, MidiFilesFromOtherProgramsPlayAndUnplayableOnesAre
         source.stopAllVoicesQuickly();
         ASSERT_TRUE (waitForSilence (recorder));
     }
+
+    // Velocity fully on volume, with room above the loudest note for one twice as loud.
+    auto values = makeDefaultPresetValues();
+    values[(size_t) SynthParameter::osc1On] = 1.0f;
+    values[(size_t) SynthParameter::poly] = 1.0f;
+    values[(size_t) SynthParameter::mainVol] = -6.0f;
+    values[(size_t) SynthParameter::velDest] = 2.0f; // volume
+    values[(size_t) SynthParameter::velAmt] = 1.0f;
+    writePresetValues (preset, values);
+    ASSERT_TRUE (screen->getSynthHost().getPresetHandler()->loadPresetFile (preset));
+
+    // One key at velocities 127, 204, 255 and 64, half a second each, half a second apart.
+    std::vector<Bytes::Event> events;
+    const int velocities[] = { 127, 204, 255, 64 };
+    for (juce::uint32 i = 0; i < std::size (velocities); ++i)
+    {
+        events.push_back ({ i * 2 * kTicksPerQuarter, Bytes::noteOn (1, 57, velocities[i]) });
+        events.push_back ({ (i * 2 + 1) * kTicksPerQuarter, Bytes::noteOff (1, 57) });
+    }
+    const auto tablature = shell.home.getFolder().getChildFile ("tablature.mid");
+    ASSERT_TRUE (Bytes::write (tablature, oneTrackFile (events)));
+    shell.script->alertTitles.clear();
+    ASSERT_TRUE (choose (tablature));
+    ASSERT_TRUE (shell.script->alertTitles.isEmpty());
+
+    const LoudestVelocity handedOn (screen->getSynthHost().getKeyboardState());
+    const HeardPlayback heard (recorder, *screen, 4.0);
+    ASSERT_TRUE (heard.heardANote());
+
+    float levels[std::size (velocities)];
+    for (size_t i = 0; i < std::size (velocities); ++i)
+        levels[i] = heard.peak ((double) i + 0.1, (double) i + 0.4);
+
+    EXPECT_GT (levels[0], kSounding) << "velocity 127 is heard";
+    EXPECT_NEAR (levels[3] / levels[0], 64.0 / 127.0, 0.05) << "velocity is turned to volume";
+    EXPECT_NEAR (levels[1] / levels[0], 1.0, 0.02) << "velocity 204 plays as 127";
+    EXPECT_NEAR (levels[2] / levels[0], 1.0, 0.02) << "velocity 255 plays as 127";
+    EXPECT_EQ (handedOn.loudest.load(), 1.0f) << "the loudest velocity handed on is full, not above";
 }
+

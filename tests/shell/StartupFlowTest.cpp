@@ -1,6 +1,6 @@
 #include "shell/ShellTestSupport.h"
 
-#include "shared/Module.h"
+#include "gui/Module.h"
 #include "shell/SettingsFile.h"
 #include "support/HostileFiles.h"
 #include "users/UserProfile.h"

@@ -4,6 +4,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/HostileFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JackRecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LayerCheckTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocalWebService.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Loudness.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LoudnessTest.cpp
@@ -17,3 +18,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
 )
 target_compile_definitions(${VORNIX_TARGET} PRIVATE
     VORNIX_TEST_FIXTURES_FOLDER="${CMAKE_CURRENT_LIST_DIR}/../fixtures")
+# The layer check's test runs scripts/check-layers on a copy of src/.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/LayerCheckTest.cpp PROPERTIES
+    COMPILE_DEFINITIONS VORNIX_REPOSITORY_FOLDER="${PROJECT_SOURCE_DIR}")

@@ -1,4 +1,4 @@
-#include "support/RealProgram.h"
+#include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,10 @@ TEST (TestEnvironmentJack, TheRunsJackServerIsTheOnlyOneItsClientsCanMeet)
     const auto ourServer = juce::SystemStats::getEnvironmentVariable ("JACK_DEFAULT_SERVER", {});
     if (ourServer.isEmpty())
         GTEST_SKIP() << "needs the JACK server that scripts/test starts";
-    if (!canIsolateInstanceLock())
-        GTEST_SKIP() << "this system gives a run no /dev/shm of its own";
+    // What counts is whether this run got its own /dev/shm, not whether it could have: ctest
+    // started by hand, even by a user allowed to mount, shares the machine's.
+    if (juce::SystemStats::getEnvironmentVariable ("VORNIX_TEST_OWN_SHM", {}) != "1")
+        GTEST_SKIP() << "this run has no /dev/shm of its own";
 
     EXPECT_EQ (findJackServersInSharedMemory().joinIntoString (", "), ourServer);
 }

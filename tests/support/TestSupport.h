@@ -20,6 +20,28 @@ private:
     std::map<std::string, std::string> savedVariables;
 };
 
+/*  Makes a folder read-only for the lifetime of the object: nothing can be created, renamed or
+    deleted in it, while what it holds stays readable. Permissions do not bind the superuser, who
+    runs the tests in a container, so for the superuser the folder is marked immutable (the file
+    system's own flag) instead. isReadOnly() says whether a write into the folder now fails.
+    Must end before the folder is deleted.
+*/
+class ScopedReadOnlyFolder
+{
+public:
+    explicit ScopedReadOnlyFolder (const juce::File& folder);
+    ~ScopedReadOnlyFolder();
+
+    bool isReadOnly() const { return readOnly; }
+
+private:
+    juce::File folder;
+    bool immutable = false;
+    bool protectedByMode = false;
+    unsigned int originalMode = 0;
+    bool readOnly = false;
+};
+
 /** Runs the message loop until `condition` holds or `timeoutMs` passes; returns the condition. */
 bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
 

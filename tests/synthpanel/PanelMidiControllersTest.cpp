@@ -7,7 +7,7 @@
 #include "controls/FixedSlider.h"
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
-#include "shared/ProgramMidiControllerMap.h"
+#include "engine/ProgramMidiControllerMap.h"
 #include "shell/ProgramMidiAssignments.h"
 #include "shell/SettingsFile.h"
 #include "support/JackRecorder.h"

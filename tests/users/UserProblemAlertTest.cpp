@@ -3,6 +3,8 @@
 #include "controls/SupportContact.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/MyImageButton.h"
+#include "shell/InterfaceLanguage.h"
+#include "shell/ModalDriver.h"
 
 TEST_F (UserFileTest, ProblemsAreShownInTheAlertDialog)
 {
@@ -37,4 +39,37 @@ TEST_F (UserFileTest, ProblemsAreShownInTheAlertDialog)
     EXPECT_EQ (title, "Level for Missing Lesson not found");
     EXPECT_EQ (message, getSupportRequest()) << "no placeholder address while none is set";
     EXPECT_EQ (gCurrentLessonElement->getStringAttribute ("name"), "A");
+}
+
+TEST_F (UserFileTest, SettingsThatCannotBeSavedAreToldInSpanishWithTheirPath)
+{
+    installInterfaceLanguage ("es_ES.UTF-8");
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
+
+    // The program's own settings object, which tells in the alert dialog.
+    SettingsFile programSettings;
+    UserProfile shown (programSettings, analyticsSession, getProgramResourcesFolder());
+    shown.setProblemReportHost (&problems);
+
+    juce::String title, message;
+    ModalDriver driver;
+    driver.then<MyAlertWindow> ([&] (MyAlertWindow& alert)
+    {
+        title = alert.getAlertComponent()->titleLabel->getText();
+        message = alert.getAlertComponent()->messageLabel->getText();
+        saveScreenshot (alert, "alert-settings-not-saved-spanish");
+        alert.getAlertComponent()->yesButton->triggerClick();
+    });
+
+    const auto user = copyFixture ("walk.syn");
+    ScopedReadOnlyFolder readOnly (gSettingsFile.getParentDirectory());
+    ASSERT_TRUE (readOnly.isReadOnly());
+    ASSERT_TRUE (loadFile (shown, user));
+
+    EXPECT_TRUE (driver.isFinished());
+    EXPECT_EQ (title, juce::String::fromUTF8 ("No se pudo guardar tu configuración"));
+    EXPECT_EQ (message, juce::String::fromUTF8 ("Vornix no pudo escribir su archivo de configuración\n")
+                            + gSettingsFile.getFullPathName()
+                            + "\nComprueba que su carpeta existe y que puedes escribir en ella.");
+    EXPECT_TRUE (problems.titles.isEmpty());
 }

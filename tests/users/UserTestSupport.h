@@ -117,7 +117,7 @@ protected:
 
     ScopedTemporaryHome home;
     std::unique_ptr<SettingsHolder> settings;
-    SettingsFile settingsFile;
+    SettingsFile settingsFile { &problems };
     AnalyticsSession analyticsSession;
     RecordingProblemReportHost problems;
     RecordingTableOfContents tableOfContents;

@@ -1,6 +1,6 @@
-#include "shared/ShellImages.h"
+#include "gui/ShellImages.h"
 
-#include "shared/PictureLanguage.h"
+#include "gui/PictureLanguage.h"
 
 #include "VornixBinaryData.h"
 

@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  One screen below the main window's header: home, lesson, quiz, task or the
-    standalone synthesizer (the kinds of shared/ScreenKind). The shell owns
+    standalone synthesizer (the kinds of gui/ScreenKind). The shell owns
     exactly one at a time, builds it hidden, polls checkReady() every 60 ms
     until it answers true, then lays it out at 652 x 561 and shows it. The base
     does nothing; each screen overrides what it offers.

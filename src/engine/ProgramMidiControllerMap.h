@@ -5,9 +5,9 @@
 #include <atomic>
 
 /*  The program's one MIDI controller map, shared by every synth panel, and the
-    state of a pending MIDI learn. Defined here (inline) rather than in a source
-    file, so the engine library, which reads them on the audio thread, links
-    without the rest of the program. The threads they are shared between are
+    state of a pending MIDI learn. The engine owns them: its audio thread reads
+    them for every controller that arrives, and the panels and the settings
+    reach them from above. The threads they are shared between are
     MidiControllerMap's to say.
 */
 

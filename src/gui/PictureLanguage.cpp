@@ -1,4 +1,4 @@
-#include "shared/PictureLanguage.h"
+#include "gui/PictureLanguage.h"
 
 juce::String getPictureLanguagePrefix()
 {
