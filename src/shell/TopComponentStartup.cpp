@@ -83,7 +83,7 @@ bool TopComponent::serveStartupRequests()
                 userName = userName.upToLastOccurrenceOf (".", false, false);
 
             ShellDialogs::Alert question;
-            question.title = TRANS ("{user} is missing").replace ("{user}", userName);
+            question.title = TRANS ("<user> is missing").replace ("<user>", userName);
             question.message = "Would you like to load an existing user or make a new user?";
             question.yesWord = "load";
             question.noWord = "new";
@@ -328,8 +328,8 @@ bool TopComponent::loadUserFile (bool fromMenu)
     }
 
     ShellDialogs::Alert question;
-    question.title = TRANS ("{file}'s props are corrupt or missing")
-                         .replace ("{file}", userProfile->getRequestedFile().getFileName());
+    question.title = TRANS ("<file>'s props are corrupt or missing")
+                         .replace ("<file>", userProfile->getRequestedFile().getFileName());
     question.message = getSupportRequest() + "\n"
                        + TRANS ("In the meantime\nwould you like to create a new user, or load an existing one?");
     question.yesWord = "new";

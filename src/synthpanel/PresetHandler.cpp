@@ -174,7 +174,7 @@ juce::File PresetHandler::browseAndSavePreset()
     if (! PresetFile::write (*xml, file))
     {
         showAlert (false, TRANS ("The preset was not saved"), "close",
-                   TRANS ("The file {file} could not be written.").replace ("{file}", file.getFullPathName()), "stay");
+                   TRANS ("The file <file> could not be written.").replace ("<file>", file.getFullPathName()), "stay");
         return {};
     }
 

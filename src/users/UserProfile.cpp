@@ -619,5 +619,5 @@ void UserProfile::goToLesson (const juce::String& lessonName)
         }
     }
 
-    reportProblem (TRANS ("Level for {lesson} not found").replace ("{lesson}", lessonName), getSupportRequest());
+    reportProblem (TRANS ("Level for <lesson> not found").replace ("<lesson>", lessonName), getSupportRequest());
 }

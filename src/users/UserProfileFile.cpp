@@ -49,9 +49,9 @@ bool UserProfile::save()
     // alert for every setter.
     if (! lastSaveFailed)
         reportProblem ("Your progress could not be saved",
-                       TRANS ("Vornix could not write the user file\n{file}\nCheck that its folder exists and that you "
+                       TRANS ("Vornix could not write the user file\n<file>\nCheck that its folder exists and that you "
                               "may write to it.")
-                           .replace ("{file}", userFile.getFullPathName()));
+                           .replace ("<file>", userFile.getFullPathName()));
 
     lastSaveFailed = true;
     return false;
@@ -89,8 +89,8 @@ bool UserProfile::createNewUserFile()
             juce::Logger::writeToLog ("Could not read the course outline: " + readError);
 
         reportProblem ("The course outline is missing or damaged",
-                       TRANS ("Vornix could not read its lessons from\n{file}\nPlease reinstall Vornix.")
-                               .replace ("{file}", outlineFile.getFullPathName())
+                       TRANS ("Vornix could not read its lessons from\n<file>\nPlease reinstall Vornix.")
+                               .replace ("<file>", outlineFile.getFullPathName())
                            + " " + getSupportRequest());
         restoreLoadedUserDetails();
         return false;
@@ -126,8 +126,8 @@ bool UserProfile::createNewUserFile()
     if (! writeXmlFileSafely (*newProps, newFile))
     {
         reportProblem ("The new user could not be saved",
-                       TRANS ("Vornix could not write the user file\n{file}\nPlease choose a folder you may write to.")
-                           .replace ("{file}", newFile.getFullPathName()));
+                       TRANS ("Vornix could not write the user file\n<file>\nPlease choose a folder you may write to.")
+                           .replace ("<file>", newFile.getFullPathName()));
         restoreLoadedUserDetails();
         return false;
     }
@@ -191,8 +191,8 @@ bool UserProfile::backUpUserFile()
         return true;
 
     reportProblem ("Your user file could not be backed up",
-                   TRANS ("Vornix could not write the backup\n{file}\nYour file was left unchanged.")
-                       .replace ("{file}", backup.getFullPathName()));
+                   TRANS ("Vornix could not write the backup\n<file>\nYour file was left unchanged.")
+                       .replace ("<file>", backup.getFullPathName()));
     return false;
 }
 
