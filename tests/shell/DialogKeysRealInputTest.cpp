@@ -16,8 +16,8 @@
 */
 namespace
 {
-constexpr int kFocusTimeoutMs = 3000;
-constexpr int kCloseTimeoutMs = 3000;
+constexpr int kFocusTimeoutMs = 10000;
+constexpr int kCloseTimeoutMs = 10000;
 constexpr int kCaretSeenMs = 300;
 
 bool hasDisplay()

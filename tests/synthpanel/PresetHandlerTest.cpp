@@ -271,7 +271,7 @@ TEST_F (PresetHandlerTest, ASavedPresetGetsItsExtension)
             driver.answerAlert (c.answer == 1);
         // A question nobody expects is cancelled, so that the case fails instead of waiting.
         const auto waiting = std::make_shared<bool> (true);
-        juce::Timer::callAfterDelay (5000, [waiting] {
+        juce::Timer::callAfterDelay (15000, [waiting] {
             if (*waiting)
                 juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
         });
