@@ -1,6 +1,7 @@
 #include "lessons/ChallengeProgress.h"
 #include "online/AnalyticsSession.h"
 #include "shell/SettingsFile.h"
+#include "users/AlertProblemReportHost.h"
 #include "users/UserProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +52,8 @@ static void BM_SaveChallengeRecordIn500LessonUserFile (benchmark::State& state)
 {
     const auto folder = juce::File::createTempFile ("vornix-bench");
     folder.createDirectory();
-    SettingsFile settings;
+    AlertProblemReportHost alerts;
+    SettingsFile settings { alerts };
     AnalyticsSession analytics;
     UserProfile profile (settings, analytics, folder);
     profile.setFile (writeLargeUserFile (folder).getFullPathName(), true);

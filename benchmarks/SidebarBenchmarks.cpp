@@ -1,6 +1,7 @@
 #include "lessons/SidebarComponent.h"
 #include "online/AnalyticsSession.h"
 #include "shell/SettingsFile.h"
+#include "users/AlertProblemReportHost.h"
 #include "users/UserProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +39,8 @@ std::unique_ptr<juce::XmlElement> makeOutline (int levels, int lessons)
 void SidebarRebuildTree (benchmark::State& state)
 {
     const auto outline = makeOutline (20, (int) state.range (0));
-    SettingsFile settings;
+    AlertProblemReportHost alerts;
+    SettingsFile settings { alerts };
     AnalyticsSession analytics;
     UserProfile profile (settings, analytics);  // without a user file; it clears the cursors
     gCurrentSectionElement = outline.get();

@@ -2,6 +2,8 @@
 
 #include "engine/ProgramMidiControllerMap.h"
 
+#include <juce_core/juce_core.h>
+
 MidiControllerMap::MidiControllerMap()
 {
     for (auto& entry : entries)
@@ -76,16 +78,20 @@ bool MidiControllerMap::serviceCompletedLearn()
 {
     const int pending = completedLearn.load (std::memory_order_acquire);
 
-    if (pending == kUnbound)
+    if (pending == kUnbound || applyingLearn)
         return false;
 
     const int controllerNumber = pending / 256;
     const int parameterIndex = pending % 256;
 
-    if (completionHandler != nullptr)
-        completionHandler (controllerNumber, parameterIndex);
-    else
-        setParameter (controllerNumber, parameterIndex);
+    {
+        const juce::ScopedValueSetter<bool> applying (applyingLearn, true);
+
+        if (completionHandler != nullptr)
+            completionHandler->applyLearnedController (controllerNumber, parameterIndex);
+        else
+            setParameter (controllerNumber, parameterIndex);
+    }
 
     // Cleared only after the map holds the binding, so the audio thread never sees it unbound.
     int expected = pending;
@@ -93,7 +99,13 @@ bool MidiControllerMap::serviceCompletedLearn()
     return true;
 }
 
-void MidiControllerMap::setLearnCompletionHandler (LearnCompletionHandler handler)
+void MidiControllerMap::setLearnCompletionHandler (LearnCompletionHandler* handler) noexcept
 {
-    completionHandler = std::move (handler);
+    completionHandler = handler;
+}
+
+void MidiControllerMap::removeLearnCompletionHandler (LearnCompletionHandler* handler) noexcept
+{
+    if (completionHandler == handler)
+        completionHandler = nullptr;
 }

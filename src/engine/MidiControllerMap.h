@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
 
 /*  The process-wide binding of MIDI controller numbers (0..127) to synthesizer
     parameters, shared by every synth panel, and the state of a pending MIDI learn.
@@ -11,7 +10,9 @@
     and, when a controller arrives during a learn, records the completed learn
     atomically; the message thread later serves that record (binding the
     controller and persisting it through the completion handler). Until then the
-    learned controller already counts as bound for the audio thread.
+    learned controller already counts as bound for the audio thread. A learn is
+    served once: a handler that runs the message loop (a dialog) cannot have the
+    timer that serves learns apply it again underneath.
 */
 class MidiControllerMap
 {
@@ -19,8 +20,13 @@ public:
     static constexpr int kControllerCount = 128;
     static constexpr int kUnbound = -1;
 
-    /** Called on the message thread when a learn completed: controller, parameter. */
-    using LearnCompletionHandler = std::function<void (int controllerNumber, int parameterIndex)>;
+    /** Binds and persists a learn that the audio thread completed. Message thread. */
+    class LearnCompletionHandler
+    {
+    public:
+        virtual ~LearnCompletionHandler() = default;
+        virtual void applyLearnedController (int controllerNumber, int parameterIndex) = 0;
+    };
 
     MidiControllerMap();
 
@@ -48,11 +54,16 @@ public:
     int getBoundParameter (int controllerNumber) const noexcept;
 
     /** Message thread: applies a completed learn, if any, through the completion handler
-        (or binds it in the map alone when no handler is set). Returns whether there was one. */
+        (or binds it in the map alone when no handler is set). Returns whether it applied one;
+        a call made while a learn is being applied applies nothing. */
     bool serviceCompletedLearn();
 
-    /** Message thread: who applies and persists completed learns. */
-    void setLearnCompletionHandler (LearnCompletionHandler handler);
+    /** Message thread: who applies and persists completed learns from now on. The handler
+        must stay alive until it is removed. */
+    void setLearnCompletionHandler (LearnCompletionHandler* handler) noexcept;
+
+    /** Message thread: forgets the handler when it is still `handler`. */
+    void removeLearnCompletionHandler (LearnCompletionHandler* handler) noexcept;
 
 private:
     static bool isControllerNumber (int controllerNumber) noexcept { return controllerNumber >= 0 && controllerNumber < kControllerCount; }
@@ -60,5 +71,6 @@ private:
 
     std::array<std::atomic<int>, kControllerCount> entries;
     std::atomic<int> completedLearn { kUnbound };
-    LearnCompletionHandler completionHandler;
+    LearnCompletionHandler* completionHandler = nullptr;
+    bool applyingLearn = false;
 };

@@ -35,10 +35,19 @@ namespace
     }
 }
 
-void loadMidiAssignments()
+MidiAssignments::MidiAssignments (SettingsFile& settingsToUse)
+    : settings (settingsToUse)
 {
-    gMidiControllerMap.setLearnCompletionHandler (applyLearnedController);
+    gMidiControllerMap.setLearnCompletionHandler (this);
+}
 
+MidiAssignments::~MidiAssignments()
+{
+    gMidiControllerMap.removeLearnCompletionHandler (this);
+}
+
+void MidiAssignments::loadMidiAssignments()
+{
     if (gSettingsXml == nullptr)
         return;
 
@@ -60,7 +69,7 @@ void loadMidiAssignments()
     }
 }
 
-void saveMidiAssignment (int parameterIndex, int controllerNumber)
+void MidiAssignments::saveMidiAssignment (int parameterIndex, int controllerNumber)
 {
     if (! isParameterIndex (parameterIndex))
         return;
@@ -77,10 +86,10 @@ void saveMidiAssignment (int parameterIndex, int controllerNumber)
     else
         element->setAttribute (id, controllerNumber);
 
-    SettingsFile().save();
+    settings.save();
 }
 
-void removeMidiAssignment (int parameterIndex, bool save)
+void MidiAssignments::removeMidiAssignment (int parameterIndex, bool save)
 {
     const int controllerNumber = gMidiControllerMap.findLowestController (parameterIndex);
 
@@ -93,29 +102,26 @@ void removeMidiAssignment (int parameterIndex, bool save)
         saveMidiAssignment (parameterIndex, -1);
 }
 
-void assignLearnedController (int controllerNumber, bool save)
+void MidiAssignments::assignLearnedController (int controllerNumber, bool save)
 {
-    const int learnedParameter = gMidiLearnParameter.load();
+    bindController (controllerNumber, gMidiLearnParameter.load(), save);
+    gMidiLearnActive.store (false);
+}
+
+void MidiAssignments::applyLearnedController (int controllerNumber, int parameterIndex)
+{
+    bindController (controllerNumber, parameterIndex, true);
+}
+
+void MidiAssignments::bindController (int controllerNumber, int parameterIndex, bool save)
+{
     const int previousParameter = gMidiControllerMap.getParameter (controllerNumber);
 
     if (previousParameter >= 0)
         removeMidiAssignment (previousParameter, save);
 
-    gMidiControllerMap.setParameter (controllerNumber, learnedParameter);
+    gMidiControllerMap.setParameter (controllerNumber, parameterIndex);
 
     if (save)
-        saveMidiAssignment (learnedParameter, controllerNumber);
-
-    gMidiLearnActive.store (false);
-}
-
-void applyLearnedController (int controllerNumber, int parameterIndex)
-{
-    const int previousParameter = gMidiControllerMap.getParameter (controllerNumber);
-
-    if (previousParameter >= 0)
-        removeMidiAssignment (previousParameter, true);
-
-    gMidiControllerMap.setParameter (controllerNumber, parameterIndex);
-    saveMidiAssignment (parameterIndex, controllerNumber);
+        saveMidiAssignment (parameterIndex, controllerNumber);
 }

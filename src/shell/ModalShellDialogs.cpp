@@ -73,9 +73,9 @@ juce::String ModalShellDialogs::showDownloadWindow (juce::Component* centreOver,
     return window.getPendingLessonPackName();
 }
 
-void ModalShellDialogs::showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports)
+void ModalShellDialogs::showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports,
+                                          CrashReportRecord& sentReports)
 {
-    SettingsFile sentReports;
     FeedbackWindow window (crashReports, getStoredEmail(), sentReports);
     showFeedbackWindow (window, centreOver);
 }

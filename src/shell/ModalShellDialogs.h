@@ -19,7 +19,8 @@ public:
     void showPreferences (SettingsDialogOwner& owner, juce::Component* centreOver) override;
     juce::String showDownloadWindow (juce::Component* centreOver, const juce::String& listText, bool autoStart,
                                      const juce::String& packName) override;
-    void showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports) override;
+    void showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports,
+                           CrashReportRecord& sentReports) override;
     void showScoreForm (juce::Component* centreOver, const juce::StringArray& reportFiles,
                         const juce::String& levelLesson, float score) override;
     void showAbout (juce::Component* centreOver, const juce::String& text) override;

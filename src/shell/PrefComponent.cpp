@@ -34,8 +34,7 @@ PrefComponent::PrefComponent (SettingsDialogOwner& dialogOwner)
     auto& profile = owner.getUserProfile();
 
     analyticsLabel = makeLabel (TRANS ("Allow Vornix to collect usage information:"));
-    readAnalyticsPermission();
-    analyticsButton.setOn (gAnalyticsEnabled);  // before the listener: no click is reported
+    analyticsButton.setOn (owner.getSettings().readAnalyticsPermission());  // before the listener: no click is reported
     addAndMakeVisible (analyticsButton);
     analyticsButton.addListener (this);
 
@@ -169,9 +168,10 @@ void PrefComponent::buttonClicked (juce::Button* button)
         const bool wereRunning = gAnalyticsEnabled && profile.analyticsEnabled;
         const bool allowed = analyticsButton.getToggleState();
 
-        // Stored and saved before the profile reads it; a save that fails is told, and the
-        // answer then holds for this run.
-        SettingsFile().storeAnalyticsAnswer (allowed);
+        // Stored and saved before the profile reads it; a save that fails is told by the
+        // settings, and the answer then holds for this run.
+        auto& settings = owner.getSettings();
+        settings.storeAnalyticsAnswer (allowed);
 
         if (allowed)
         {
@@ -186,8 +186,7 @@ void PrefComponent::buttonClicked (juce::Button* button)
             owner.logShutdownIfUserLoaded();
         }
 
-        readAnalyticsPermission();
-        profile.analyticsEnabled = gAnalyticsEnabled;
+        profile.analyticsEnabled = settings.readAnalyticsPermission();
     }
     else if (button == &tryAgainButton)
     {

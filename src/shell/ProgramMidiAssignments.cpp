@@ -3,9 +3,14 @@
 #include "engine/ProgramMidiControllerMap.h"
 #include "shell/MidiAssignments.h"
 
+ProgramMidiAssignments::ProgramMidiAssignments (MidiAssignments& assignmentsToUse)
+    : assignments (assignmentsToUse)
+{
+}
+
 void ProgramMidiAssignments::loadAssignments()
 {
-    loadMidiAssignments();
+    assignments.loadMidiAssignments();
 }
 
 int ProgramMidiAssignments::getParameterForController (int controllerNumber) const
@@ -26,7 +31,7 @@ void ProgramMidiAssignments::completeLearn (int controllerNumber, int parameterI
     if (! gMidiLearnActive.load() || gMidiLearnParameter.load() != parameterIndex)
         return;
 
-    assignLearnedController (controllerNumber, true);
+    assignments.assignLearnedController (controllerNumber, true);
 }
 
 bool ProgramMidiAssignments::isParameterAssigned (int parameterIndex) const
@@ -36,7 +41,7 @@ bool ProgramMidiAssignments::isParameterAssigned (int parameterIndex) const
 
 void ProgramMidiAssignments::removeAssignment (int parameterIndex)
 {
-    removeMidiAssignment (parameterIndex, true);
+    assignments.removeMidiAssignment (parameterIndex, true);
 }
 
 void ProgramMidiAssignments::startLearn (int parameterIndex)

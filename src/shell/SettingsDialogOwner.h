@@ -4,9 +4,11 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 class UserProfile;
+class SettingsFile;
 
 /*  What the audio/MIDI settings and preferences dialogs need of the shell that
-    opens them: its device manager and mixer, the current user, and the calls
+    opens them: its device manager and mixer, the current user, the program's
+    settings (which tell their own failed saves), and the calls
     that tell the shell and its current screen that a dialog has closed. The
     top component implements it; the dialogs hold it without owning it.
     Message thread only.
@@ -19,6 +21,7 @@ public:
     virtual juce::AudioDeviceManager& getDeviceManager() = 0;
     virtual juce::MixerAudioSource& getMixer() = 0;
     virtual UserProfile& getUserProfile() = 0;
+    virtual SettingsFile& getSettings() = 0;
 
     /** Whether the current screen's on-screen keyboard may take the keyboard focus. */
     virtual void setModuleKeyboardFocusAllowed (bool allowed) = 0;

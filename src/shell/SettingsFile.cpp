@@ -4,7 +4,7 @@
 
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
-#include "users/AlertProblemReportHost.h"
+#include "users/ProblemReportHost.h"
 
 namespace
 {
@@ -24,9 +24,9 @@ namespace
         so the sentence matches its translation whatever the path. */
     const char* const kPathPlaceholder = "<path>";
 
-    /** Whether the user has been told about the failed save that the last write of the settings
-        file belongs to; a write that works ends the run. One state for the one file, whichever
-        SettingsFile object or free function wrote it. Message thread only. */
+    /** Whether the failed save that the last write of the settings file belongs to has been told,
+        or is about to be; a write that works ends the run. One state for the one file, whichever
+        SettingsFile object wrote it. Message thread only. */
     bool failedSaveTold = false;
 
     juce::String getTextAfterLastSeparator (const juce::String& path)
@@ -62,6 +62,33 @@ namespace
 
         juce::MemoryBlock onDisk;
         return gSettingsFile.loadFileAsData (onDisk) && onDisk == bytes;
+    }
+
+    /** Writes the whole document to gSettingsFile as UTF-8 (the program's XML format) through the
+        safe-write helper. False (and logged) when there is no document or the write failed; only a
+        SettingsFile, which tells the user, and the first write of a fresh document call it. */
+    bool writeSettingsDocument()
+    {
+        if (gSettingsXml == nullptr || gSettingsFile == juce::File())
+            return false;
+
+        const auto bytes = getSettingsDocumentBytes();
+
+        if (replaceFileSafely (gSettingsFile, bytes.getData(), bytes.getSize()))
+        {
+            failedSaveTold = false;
+            return true;
+        }
+
+        juce::Logger::writeToLog ("Could not write the settings file: " + gSettingsFile.getFullPathName());
+        return false;
+    }
+
+    /** Makes the file the last user and its folder the value of `folderAttribute`, in memory. */
+    void rememberUserFile (const juce::Identifier& folderAttribute, const juce::File& userFile)
+    {
+        setRootAttribute (folderAttribute, userFile.getParentDirectory().getFullPathName());
+        setLastUser (userFile.getFullPathName());
     }
 }
 
@@ -128,24 +155,7 @@ void ensureSettingsDocument()
 
     // The document is what the run needs. A write that fails here is logged, and told with
     // the first change saved through a SettingsFile, which writes the whole document again.
-    juce::ignoreUnused (saveSettingsFile());
-}
-
-bool saveSettingsFile()
-{
-    if (gSettingsXml == nullptr || gSettingsFile == juce::File())
-        return false;
-
-    const auto bytes = getSettingsDocumentBytes();
-
-    if (replaceFileSafely (gSettingsFile, bytes.getData(), bytes.getSize()))
-    {
-        failedSaveTold = false;
-        return true;
-    }
-
-    juce::Logger::writeToLog ("Could not write the settings file: " + gSettingsFile.getFullPathName());
-    return false;
+    juce::ignoreUnused (writeSettingsDocument());
 }
 
 juce::String getLastUser()
@@ -156,33 +166,6 @@ juce::String getLastUser()
 void setLastUser (const juce::String& path)
 {
     setRootAttribute (kLastUser, path);
-}
-
-bool setLastUserAndSave (const juce::String& path)
-{
-    setLastUser (path);
-
-    // A returning start loads the user the file already names: writing the same
-    // bytes again would only hold up the start. Only the file can tell: the
-    // document may hold changes that were made in memory only or failed to save.
-    if (gSettingsXml != nullptr && settingsFileHolds (getSettingsDocumentBytes()))
-        return true;
-
-    return saveSettingsFile();
-}
-
-bool rememberLoadedUserFile (const juce::File& userFile)
-{
-    setRootAttribute (kLastLoadDirectory, userFile.getParentDirectory().getFullPathName());
-    setLastUser (userFile.getFullPathName());
-    return saveSettingsFile();
-}
-
-bool rememberSavedUserFile (const juce::File& userFile)
-{
-    setRootAttribute (kLastSavedDirectory, userFile.getParentDirectory().getFullPathName());
-    setLastUser (userFile.getFullPathName());
-    return saveSettingsFile();
 }
 
 juce::String getLastSavedDirectory()
@@ -198,73 +181,6 @@ juce::String getLastLoadDirectory()
 juce::XmlElement* getCrashReportsElement()
 {
     return gSettingsXml != nullptr ? gSettingsXml->getChildByName (kCrashReportsTag) : nullptr;
-}
-
-bool addCrashReportNames (const juce::StringArray& paths)
-{
-    if (gSettingsXml == nullptr)
-        return false;
-
-    if (! paths.isEmpty())
-    {
-        auto* reports = getCrashReportsElement();
-
-        if (reports == nullptr)
-            reports = gSettingsXml->createNewChildElement (kCrashReportsTag);
-
-        for (const auto& path : paths)
-            reports->createNewChildElement (kReportTag)->setAttribute ("name", getTextAfterLastSeparator (path));
-    }
-
-    return saveSettingsFile();
-}
-
-bool createCrashReportsElement()
-{
-    if (gSettingsXml == nullptr)
-        return false;
-
-    gSettingsXml->createNewChildElement (kCrashReportsTag);
-    return saveSettingsFile();
-}
-
-bool saveAudioDeviceState (juce::AudioDeviceManager& manager)
-{
-    if (gSettingsXml == nullptr)
-        return false;
-
-    // A manager that was only given the default devices reports no state; an empty
-    // element would open no device at the next start, so the saved one is kept.
-    if (auto state = manager.createStateXml())
-    {
-        if (auto* deviceSetup = gSettingsXml->getChildByName (kDeviceSetupTag))
-            gSettingsXml->replaceChildElement (deviceSetup, state.release());
-        else
-            gSettingsXml->addChildElement (state.release());
-    }
-
-    return saveSettingsFile();
-}
-
-bool initialiseAudioDevices (juce::AudioDeviceManager& manager)
-{
-    if (gSettingsXml == nullptr)
-        return false;
-
-    if (auto* deviceSetup = gSettingsXml->getChildByName (kDeviceSetupTag))
-    {
-        // The error text is not needed: the default device stands in for a saved
-        // one that fails, and an empty output name tells the rest of the program.
-        manager.initialise (kRequestedInputChannels, kRequestedOutputChannels, deviceSetup, true);
-        return true;
-    }
-
-    manager.initialise (kRequestedInputChannels, kRequestedOutputChannels, nullptr, true);
-
-    if (auto state = manager.createStateXml())
-        gSettingsXml->addChildElement (state.release());
-
-    return saveSettingsFile();
 }
 
 juce::String getStoredEmail()
@@ -288,7 +204,7 @@ void readAnalyticsPermission()
 }
 
 //==============================================================================
-SettingsFile::SettingsFile (ProblemReportHost* hostToUse)
+SettingsFile::SettingsFile (ProblemReportHost& hostToUse)
     : host (hostToUse)
 {
 }
@@ -299,42 +215,71 @@ void SettingsFile::tellWhenNotSaved (bool saved)
     if (saved || failedSaveTold || gSettingsXml == nullptr)
         return;
 
-    // Marked before the alert: its modal loop may serve another save that fails the same way.
     failedSaveTold = true;
+    triggerAsyncUpdate();
+}
+
+void SettingsFile::handleAsyncUpdate()
+{
+    // A later write that worked has saved everything since: nothing is lost to tell.
+    if (! failedSaveTold)
+        return;
 
     const auto message = TRANS ("Vornix could not write its settings file\n<path>\n"
                                 "Check that its folder exists and that you may write to it.")
                              .replace (kPathPlaceholder, gSettingsFile.getFullPathName());
-    const juce::String title ("Your settings could not be saved");
 
-    if (host != nullptr)
-    {
-        host->reportProblem (title, message);
-        return;
-    }
-
-    AlertProblemReportHost alert;
-    alert.reportProblem (title, message);
+    host.reportProblem ("Your settings could not be saved", message);
 }
 
 void SettingsFile::save()
 {
-    tellWhenNotSaved (saveSettingsFile());
+    tellWhenNotSaved (writeSettingsDocument());
 }
 
 void SettingsFile::rememberLoadedUserFile (const juce::File& userFile)
 {
-    tellWhenNotSaved (::rememberLoadedUserFile (userFile));
+    rememberUserFile (kLastLoadDirectory, userFile);
+    save();
 }
 
 void SettingsFile::saveAudioDeviceState (juce::AudioDeviceManager& manager)
 {
-    tellWhenNotSaved (::saveAudioDeviceState (manager));
+    if (gSettingsXml == nullptr)
+        return;
+
+    // A manager that was only given the default devices reports no state; an empty
+    // element would open no device at the next start, so the saved one is kept.
+    if (auto state = manager.createStateXml())
+    {
+        if (auto* deviceSetup = gSettingsXml->getChildByName (kDeviceSetupTag))
+            gSettingsXml->replaceChildElement (deviceSetup, state.release());
+        else
+            gSettingsXml->addChildElement (state.release());
+    }
+
+    save();
 }
 
 void SettingsFile::initialiseAudioDevices (juce::AudioDeviceManager& manager)
 {
-    tellWhenNotSaved (::initialiseAudioDevices (manager));
+    if (gSettingsXml == nullptr)
+        return;
+
+    if (auto* deviceSetup = gSettingsXml->getChildByName (kDeviceSetupTag))
+    {
+        // The error text is not needed: the default device stands in for a saved
+        // one that fails, and an empty output name tells the rest of the program.
+        manager.initialise (kRequestedInputChannels, kRequestedOutputChannels, deviceSetup, true);
+        return;
+    }
+
+    manager.initialise (kRequestedInputChannels, kRequestedOutputChannels, nullptr, true);
+
+    if (auto state = manager.createStateXml())
+        gSettingsXml->addChildElement (state.release());
+
+    save();
 }
 
 bool SettingsFile::isAvailable() const
@@ -354,12 +299,21 @@ void SettingsFile::setLastUser (const juce::String& path)
 
 void SettingsFile::setLastUserAndSave (const juce::String& path)
 {
-    tellWhenNotSaved (::setLastUserAndSave (path));
+    setLastUser (path);
+
+    // A returning start loads the user the file already names: writing the same
+    // bytes again would only hold up the start. Only the file can tell: the
+    // document may hold changes that were made in memory only or failed to save.
+    if (gSettingsXml != nullptr && settingsFileHolds (getSettingsDocumentBytes()))
+        return;
+
+    save();
 }
 
 void SettingsFile::rememberSavedUserFile (const juce::File& userFile)
 {
-    tellWhenNotSaved (::rememberSavedUserFile (userFile));
+    rememberUserFile (kLastSavedDirectory, userFile);
+    save();
 }
 
 bool SettingsFile::isAnalyticsAnswered() const
@@ -391,7 +345,11 @@ bool SettingsFile::isStarted() const
 
 void SettingsFile::start()
 {
-    tellWhenNotSaved (createCrashReportsElement());
+    if (gSettingsXml == nullptr)
+        return;
+
+    gSettingsXml->createNewChildElement (kCrashReportsTag);
+    save();
 }
 
 juce::StringArray SettingsFile::getSentNames() const
@@ -405,5 +363,19 @@ juce::StringArray SettingsFile::getSentNames() const
 
 void SettingsFile::addSent (const juce::StringArray& paths)
 {
-    tellWhenNotSaved (addCrashReportNames (paths));
+    if (gSettingsXml == nullptr)
+        return;
+
+    if (! paths.isEmpty())
+    {
+        auto* reports = getCrashReportsElement();
+
+        if (reports == nullptr)
+            reports = gSettingsXml->createNewChildElement (kCrashReportsTag);
+
+        for (const auto& path : paths)
+            reports->createNewChildElement (kReportTag)->setAttribute ("name", getTextAfterLastSeparator (path));
+    }
+
+    save();
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_events/juce_events.h>
 
 #include "online/CrashReportRecord.h"
 #include "platform/ProgramVersion.h"
@@ -17,9 +18,10 @@ class ProblemReportHost;
     back after it. The document, the file and these functions belong to the
     message thread only; the audio thread never touches them.
 
-    The free functions below write silently and answer whether the write
-    worked; a caller hands that answer on to the user. The SettingsFile object
-    at the end is the one way the program does so.
+    The free functions below read the document or change it in memory; none of
+    them writes the file, except for the one first write of a fresh document.
+    Every other write goes through the SettingsFile object at the end, which
+    tells the user when it failed.
 */
 
 /** Largest settings file that is read; a bigger file is treated as unreadable. */
@@ -50,86 +52,67 @@ void freeSettings();
     saved through a SettingsFile writes it again and tells the user. */
 void ensureSettingsDocument();
 
-/** Writes the whole document to gSettingsFile as UTF-8 (the program's XML format) through the safe-write helper.
-    Returns false (and logs) when there is no document or the write failed. */
-[[nodiscard]] bool saveSettingsFile();
-
 juce::String getLastUser();
+/** Names the last user in memory only. */
 void setLastUser (const juce::String& path);
-/** Names `path` as the last user and saves; writes nothing when the file on disk already holds
-    exactly what the save would write. False (and logged) when the save failed. */
-[[nodiscard]] bool setLastUserAndSave (const juce::String& path);
-/** Makes the file the last user and its folder the last folder loaded from; saves. False when the save failed. */
-[[nodiscard]] bool rememberLoadedUserFile (const juce::File& userFile);
-/** Makes the file the last user and its folder the last folder saved to; saves. False when the save failed. */
-[[nodiscard]] bool rememberSavedUserFile (const juce::File& userFile);
 juce::String getLastSavedDirectory();
 juce::String getLastLoadDirectory();
 
 /** The first "crashReports" child of the root, or null. */
 juce::XmlElement* getCrashReportsElement();
 
-/** Appends one "report" child per path (its name is the file name after the last folder
-    separator), creating "crashReports" when missing; then saves once, also for an empty list.
-    False when the save failed. */
-[[nodiscard]] bool addCrashReportNames (const juce::StringArray& paths);
-
-/** Appends a new empty "crashReports" child and saves. False when the save failed. */
-[[nodiscard]] bool createCrashReportsElement();
-
-/** Stores the device manager's state as the root's "DEVICESETUP" child (replaced in place,
-    never replaced by an empty element when the manager reports no state) and saves.
-    False when the save failed. */
-[[nodiscard]] bool saveAudioDeviceState (juce::AudioDeviceManager& manager);
-
-/** Opens the audio devices from the saved "DEVICESETUP" (2 inputs, 2 outputs, the default
-    device when the saved one fails); without a saved state opens the defaults, stores their
-    state when the manager reports one, and saves. False when that save failed (or there is no
-    document); true when the saved state was used, which writes nothing. */
-[[nodiscard]] bool initialiseAudioDevices (juce::AudioDeviceManager& manager);
-
 /** The settings' "email" attribute, unchanged; empty when none is stored. */
 juce::String getStoredEmail();
 
+/** Set "analyticsOK" to "true" / "false" in memory only. */
 void setAnalyticsAllowed();
 void setAnalyticsRefused();
 
 /** gAnalyticsEnabled = ("analyticsOK" is exactly "true"). */
 void readAnalyticsPermission();
 
-/*  The settings document above as the rest of the program changes it: the user
-    profile, the shell's user and device flows, the preferences, MIDI learn and
-    "Send Feedback". Every save made through it that fails is told to the user
-    through its problem-report host (the program's alert dialog when it was given
-    none): "Your settings could not be saved", with the file's path. The change
-    stays in the document, and the next save writes it again.
+/*  The settings document above as the rest of the program changes and saves it:
+    the user profile, the shell's user and device flows, the preferences, MIDI
+    learn and "Send Feedback". Every save made through it that fails is told to
+    the user through its problem-report host: "Your settings could not be saved",
+    with the file's path. The change stays in the document, and the next save
+    writes it again.
 
-    A run of failed saves is told once, whoever made them, until a write of the
-    settings file works again: a read-only folder would otherwise raise an alert
-    for every knob a student learns. The object holds nothing of the document,
-    so any number of them may stand for the one document. Message thread only.
+    A failure is told after the callback that saved has returned (posted to the
+    message thread), never from inside it: a save may come from a timer, such as
+    the one that serves MIDI learns, and a dialog's modal loop would run that
+    timer again underneath. A run of failed saves is told once, whoever made
+    them, until a write of the settings file works again: a read-only folder
+    would otherwise raise an alert for every knob a student learns. A failure
+    that a working write has made good before the report is due is not told. The object
+    holds nothing of the document, so any number of them may stand for the one
+    document; the program has one, which the shell owns. Message thread only.
 */
 class SettingsFile final : public UserSettings,
-                           public CrashReportRecord
+                           public CrashReportRecord,
+                           private juce::AsyncUpdater
 {
 public:
-    /** Tells failed saves through `host`, which must outlive this object; null tells them in
-        the program's alert dialog. */
-    explicit SettingsFile (ProblemReportHost* host = nullptr);
+    /** Tells failed saves through `host`, which must outlive this object. */
+    explicit SettingsFile (ProblemReportHost& host);
 
     /** Writes the whole document. */
     void save();
     /** Makes the file the last user and its folder the last folder loaded from; saves. */
     void rememberLoadedUserFile (const juce::File& userFile);
-    /** As the free function of the same name, saving through this object. */
+    /** Stores the device manager's state as the root's "DEVICESETUP" child (replaced in place,
+        never replaced by an empty element when the manager reports no state) and saves. */
     void saveAudioDeviceState (juce::AudioDeviceManager& manager);
-    /** As the free function of the same name, saving through this object. */
+    /** Opens the audio devices from the saved "DEVICESETUP" (2 inputs, 2 outputs, the default
+        device when the saved one fails), which writes nothing; without a saved state opens the
+        defaults, stores their state when the manager reports one, and saves. */
     void initialiseAudioDevices (juce::AudioDeviceManager& manager);
 
     // UserSettings
     bool isAvailable() const override;
     juce::String getLastUser() const override;
     void setLastUser (const juce::String& path) override;
+    /** Writes nothing when the file on disk already holds exactly what the save would write. */
     void setLastUserAndSave (const juce::String& path) override;
     void rememberSavedUserFile (const juce::File& userFile) override;
     bool isAnalyticsAnswered() const override;
@@ -137,15 +120,20 @@ public:
     bool readAnalyticsPermission() override;
     juce::String getStoredEmail() const override;
 
-    // CrashReportRecord ("crashReports" with one "report" per sent file)
+    // CrashReportRecord ("crashReports" with one "report" per sent file; a file's name is
+    // recorded after its last folder separator, "\" or "/")
     bool isStarted() const override;
     void start() override;
     juce::StringArray getSentNames() const override;
     void addSent (const juce::StringArray& paths) override;
 
 private:
-    /** Tells the user that a save failed, unless the run of failures it belongs to was told already. */
+    /** Posts the report of a failed save, unless the run of failures it belongs to was told already. */
     void tellWhenNotSaved (bool saved);
+    /** Tells the failed save, on the message thread once the saving callback has returned. */
+    void handleAsyncUpdate() override;
 
-    ProblemReportHost* host;
+    ProblemReportHost& host;
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsFile)
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/ShellDialogs.h"
+#include "online/CrashReportRecord.h"
 #include "shell/SettingsDialogOwner.h"
 
 /*  The shell's own modal windows, besides the questions every part may ask:
@@ -25,8 +26,10 @@ public:
     virtual juce::String showDownloadWindow (juce::Component* centreOver, const juce::String& listText, bool autoStart,
                                              const juce::String& packName) = 0;
 
-    /** The modal "Send Feedback" form with the crash reports it will attach. */
-    virtual void showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports) = 0;
+    /** The modal "Send Feedback" form with the crash reports it will attach; a delivered send
+        records them in `sentReports`. */
+    virtual void showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports,
+                                   CrashReportRecord& sentReports) = 0;
 
     /** The modal "Send Score" form with the challenge's two report files, lesson path and score. */
     virtual void showScoreForm (juce::Component* centreOver, const juce::StringArray& reportFiles,

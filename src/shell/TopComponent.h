@@ -9,6 +9,7 @@
 #include "media/VlcLibrary.h"
 #include "online/AnalyticsSession.h"
 #include "online/OnlineConnector.h"
+#include "shell/MidiAssignments.h"
 #include "shell/SettingsDialogOwner.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellWindows.h"
@@ -209,6 +210,7 @@ public:
     juce::MixerAudioSource& getMixer() override           { return *mixer; }
     SynthLookAndFeel& getLookAndFeel()             { return lookAndFeel; }
     UserProfile& getUserProfile() override                { return *userProfile; }
+    SettingsFile& getSettings() override                  { return settingsFile; }
     ShellDialogs& getDialogs() override            { return *dialogs; }
     MainWindow* getMainWindow() const              { return mainWindow; }
     Module* getCurrentModule() const               { return currentModule.get(); }
@@ -302,7 +304,9 @@ private:
     std::unique_ptr<SidebarComponent> sidebar;
     std::unique_ptr<Resizer> resizer;
     std::unique_ptr<SettingsHolder> settingsHolder;
-    SettingsFile settingsFile { &problemHost };
+    /** The program's one settings file: the profile, the dialogs and MIDI learn save through it. */
+    SettingsFile settingsFile { problemHost };
+    MidiAssignments midiAssignments { settingsFile };
     AnalyticsSession analyticsSession;
     std::unique_ptr<UserProfile> userProfile;
     std::unique_ptr<OnlineConnector> onlineConnector;

@@ -242,7 +242,7 @@ bool TopComponent::handleCommand (int commandId)
             pauseLesson();
             const auto reports = findUnsentCrashReports (getCrashReportsFolder(), settingsFile);
             const MenuOffWhileOpen menuOff (mainWindow);
-            dialogs->showFeedbackForm (mainWindow, reports);
+            dialogs->showFeedbackForm (mainWindow, reports, settingsFile);
             break;
         }
 

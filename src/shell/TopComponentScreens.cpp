@@ -476,7 +476,7 @@ void TopComponent::restoreStandingStatus()
 
 std::unique_ptr<MidiControllerAssignments> TopComponent::createMidiAssignments()
 {
-    return std::make_unique<ProgramMidiAssignments>();
+    return std::make_unique<ProgramMidiAssignments> (midiAssignments);
 }
 
 juce::File TopComponent::getLessonPacksFolder()

@@ -3,6 +3,7 @@
 #include "shell/MidiAssignments.h"
 #include "shell/SettingsFile.h"
 #include "support/TestSupport.h"
+#include "users/RecordingProblemReportHost.h"
 
 #include <gtest/gtest.h>
 
@@ -316,7 +317,10 @@ TEST (SynthAudioSource, LearnedControllerMovesItsParameterAndIsSaved)
     SettingsHolder settings (getDefaultSettingsFile());
     ensureSettingsDocument();
     gMidiControllerMap.clear();
-    loadMidiAssignments();
+    RecordingProblemReportHost problems;
+    SettingsFile settingsFile { problems };
+    MidiAssignments assignments { settingsFile };
+    assignments.loadMidiAssignments();
 
     SourceRig rig;
     gMidiControllerMap.startLearn (SynthParameter::cutoff);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/InstallFolders.h"
+#include "users/ProblemReportHost.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,6 +16,16 @@
 class SilentLogger : public juce::Logger
 {
     void logMessage (const juce::String&) override {}
+};
+
+/** Tells nobody: what a profile or the settings would show the user, and every question answered no. */
+class IgnoredProblems : public ProblemReportHost
+{
+    void reportProblem (const juce::String&, const juce::String&) override {}
+    bool askYesNo (const juce::String&, const juce::String&, const juce::String&, const juce::String&) override
+    {
+        return false;
+    }
 };
 
 /** Installs the silent logger once; call at the top of LLVMFuzzerTestOneInput. */

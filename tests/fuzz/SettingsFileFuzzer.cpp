@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         getLastLoadDirectory();
         readAnalyticsPermission();
         getCrashReportsElement();
-        juce::ignoreUnused (addCrashReportNames ({ "/tmp/report.dmp" }));
+        IgnoredProblems problems;
+        SettingsFile settings { problems };
+        settings.addSent ({ "/tmp/report.dmp" });
     }
 
     return 0;

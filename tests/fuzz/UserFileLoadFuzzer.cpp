@@ -1,20 +1,7 @@
 #include "FuzzSupport.h"
 #include "online/AnalyticsSession.h"
 #include "shell/SettingsFile.h"
-#include "users/ProblemReportHost.h"
 #include "users/UserProfile.h"
-
-namespace
-{
-class IgnoredProblems : public ProblemReportHost
-{
-    void reportProblem (const juce::String&, const juce::String&) override {}
-    bool askYesNo (const juce::String&, const juce::String&, const juce::String&, const juce::String&) override
-    {
-        return false;
-    }
-};
-} // namespace
 
 // A user file loaded as the shell loads it: read, migrated, cursors found, written
 // back. A file that loads must leave cursors that point into the loaded document.
@@ -25,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     writeInput (file, data, size);
 
     IgnoredProblems problems;
-    SettingsFile settings;
+    SettingsFile settings { problems };
     AnalyticsSession analytics;
     UserProfile profile (settings, analytics, getScratchFolder());
     profile.setProblemReportHost (&problems);

@@ -1102,7 +1102,9 @@ protected:
         gSettingsXml->setAttribute ("lastUser", userFile.getFullPathName());
         gSettingsXml->setAttribute (ServiceAddresses::kWebSiteRootAttribute, service.getRoot());
         gSettingsXml->addChildElement (ShellFixture::makeJackDeviceState().release());
-        ASSERT_TRUE (saveSettingsFile());
+        settingsFile.save();
+        ASSERT_TRUE (deliverMessagesPostedSoFar());
+        ASSERT_TRUE (problems.titles.isEmpty());
         profile.reset();
     }
 

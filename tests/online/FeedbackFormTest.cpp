@@ -4,6 +4,7 @@
 #include "shell/SettingsFile.h"
 #include "support/LocalWebService.h"
 #include "support/TestSupport.h"
+#include "users/RecordingProblemReportHost.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,8 @@ protected:
 
     ScopedTemporaryHome home;
     std::unique_ptr<SettingsHolder> settings;
-    SettingsFile sentReports;
+    RecordingProblemReportHost problems;
+    SettingsFile sentReports { problems };
     LocalWebService service;
     juce::File reports;
 };

@@ -182,7 +182,7 @@ TEST (DialogKeysRealInput, EscapeInATextFieldClosesEachDialogAsItsCancelKeyDoes)
     auto& mainWindow = *shell.shell.window;
 
     ModalShellDialogs realDialogs;
-    SettingsFile sentReports;
+    auto& sentReports = shell.shell.top().getSettings();
     const auto documents = shell.shell.home.getFolder();
 
     const EscapeCase cases[] = {

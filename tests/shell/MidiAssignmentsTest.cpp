@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "synthpanel/SynthComponent.h"
 #include "synthpanel/SynthHostComponent.h"
+#include "users/RecordingProblemReportHost.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ namespace
             return std::make_unique<juce::XmlElement> (*root->getChildByName ("midiAssignments"));
         }
 
-        /** A learn as the panel starts it and the audio thread completes it, then served on the message thread. */
+        /** A learn as the panel starts it and the audio thread completes it, then served on the message
+            thread (the assignments are the map's completion handler). */
         void learn (int parameter, int controller)
         {
             gMidiControllerMap.startLearn (parameter);
@@ -57,12 +59,15 @@ namespace
 
         ScopedTemporaryHome home;
         std::unique_ptr<SettingsHolder> holder;
+        RecordingProblemReportHost problems;
+        SettingsFile settingsFile { problems };
+        MidiAssignments assignments { settingsFile };
     };
 }
 
 TEST_F (MidiAssignmentsTest, LearningWritesTheAssignmentAndMovesAControllerBetweenParameters)
 {
-    loadMidiAssignments();
+    assignments.loadMidiAssignments();
     learn (SynthParameter::cutoff, 74);
 
     auto saved = readAssignmentsFromDisk();
@@ -81,11 +86,11 @@ TEST_F (MidiAssignmentsTest, LearningWritesTheAssignmentAndMovesAControllerBetwe
 
 TEST_F (MidiAssignmentsTest, RemovalFreesTheControllerAndStaysRemovedAfterLoad)
 {
-    loadMidiAssignments();
+    assignments.loadMidiAssignments();
     learn (SynthParameter::delayMix, 20);
     learn (SynthParameter::reverbMix, 21);
 
-    removeMidiAssignment (SynthParameter::delayMix, true);
+    assignments.removeMidiAssignment (SynthParameter::delayMix, true);
 
     EXPECT_EQ (gMidiControllerMap.getParameter (20), -1);
     EXPECT_FALSE (readAssignmentsFromDisk()->hasAttribute ("delayMix"));
@@ -94,13 +99,13 @@ TEST_F (MidiAssignmentsTest, RemovalFreesTheControllerAndStaysRemovedAfterLoad)
     gMidiControllerMap.clear();
     holder.reset();
     holder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
-    loadMidiAssignments();
+    assignments.loadMidiAssignments();
     EXPECT_EQ (gMidiControllerMap.getParameter (20), -1);
     EXPECT_EQ (gMidiControllerMap.getParameter (21), SynthParameter::reverbMix);
 
     // Removing a parameter without a controller changes nothing.
     const auto before = gSettingsFile.loadFileAsString();
-    removeMidiAssignment (SynthParameter::cutoff, true);
+    assignments.removeMidiAssignment (SynthParameter::cutoff, true);
     EXPECT_EQ (gSettingsFile.loadFileAsString(), before);
 }
 
@@ -117,7 +122,7 @@ TEST_F (MidiAssignmentsTest, LoadSkipsValuesAndNamesFromOutside)
     element->setAttribute ("delayMix", "127");
     gMidiLearnActive = true;
 
-    loadMidiAssignments();
+    assignments.loadMidiAssignments();
 
     int bound = 0;
     for (int c = 0; c < MidiControllerMap::kControllerCount; ++c)
@@ -136,7 +141,7 @@ TEST_F (MidiAssignmentsTest, LaterBindingOfAControllerInTheFileWins)
     element->setAttribute ("cutoff", "74");
     element->setAttribute ("res", "74");
 
-    loadMidiAssignments();
+    assignments.loadMidiAssignments();
 
     EXPECT_EQ (gMidiControllerMap.getParameter (74), SynthParameter::res);
     EXPECT_EQ (gSettingsXml->getChildByName ("midiAssignments")->getStringAttribute ("cutoff"), "74")
@@ -146,14 +151,17 @@ TEST_F (MidiAssignmentsTest, LaterBindingOfAControllerInTheFileWins)
 TEST_F (MidiAssignmentsTest, WithoutSettingsDocumentNothingIsBound)
 {
     freeSettings();
-    loadMidiAssignments();
-    saveMidiAssignment (SynthParameter::cutoff, 1);
+    assignments.loadMidiAssignments();
+    assignments.saveMidiAssignment (SynthParameter::cutoff, 1);
     EXPECT_EQ (gMidiControllerMap.getParameter (1), -1);
 }
 
 // A student learns controllers on the standalone synthesizer, as at the real program: "MIDI Learn"
-// from a knob's menu, then a controller from the MIDI input through the engine.
-TEST (MidiAssignmentsOnJack, ALearnThatCannotBeSavedIsToldOnceAndWrittenWithTheNextSave)
+// from a knob's menu, then a controller from the MIDI input through the engine. A learn that cannot be
+// saved keeps every binding made before it and is told once, in the shell's dialogs, after the audio
+// source's timer has applied it: a dialog's modal loop, in which that timer fires again, never runs
+// inside the learn.
+TEST (MidiAssignmentsOnJack, ALearnThatCannotBeSavedKeepsTheEarlierOnesAndIsToldOnceAfterIt)
 {
     if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
         GTEST_SKIP() << "needs the JACK server that scripts/test starts";
@@ -192,30 +200,66 @@ TEST (MidiAssignmentsOnJack, ALearnThatCannotBeSavedIsToldOnceAndWrittenWithTheN
                                                 && ! gMidiLearnActive.load(); })
                && deliverMessagesPostedSoFar();
     };
-    const auto storedOnDisk = [] (const char* parameterId)
+    const auto stored = [] (const juce::XmlElement* root, const char* parameterId)
     {
-        const auto root = juce::parseXML (gSettingsFile);
         const auto* assignments = root != nullptr ? root->getChildByName ("midiAssignments") : nullptr;
         return assignments != nullptr ? assignments->getStringAttribute (parameterId) : juce::String();
+    };
+    const auto storedOnDisk = [&] (const char* parameterId) { return stored (juce::parseXML (gSettingsFile).get(), parameterId); };
+    const auto storedInMemory = [&] (const char* parameterId) { return stored (gSettingsXml.get(), parameterId); };
+
+    struct Binding
+    {
+        int controller;
+        int parameter;
+        const char* id;
+    };
+    const Binding cutoff { 20, SynthParameter::cutoff, "cutoff" }, reverbMix { 22, SynthParameter::reverbMix, "reverbMix" },
+        delayMixTakingRes { 21, SynthParameter::delayMix, "delayMix" }, noise { 23, SynthParameter::noise, "noise" };
+
+    for (const auto& earlier : { cutoff, Binding { 21, SynthParameter::res, "res" }, reverbMix })
+        ASSERT_TRUE (learnFromInput (earlier.parameter, earlier.controller)) << earlier.id;
+    const auto savedBefore = gSettingsFile.loadFileAsString();
+
+    // The shell's alert runs a modal loop, as the program's dialog does, in which the shell's timers
+    // (the audio source's among them) keep firing.
+    juce::Array<int> controllerWhenTold;
+    shell.script->alertTitles.clear();
+    shell.script->whileAlertShows = [&]
+    {
+        controllerWhenTold.add (gMidiControllerMap.getParameter (delayMixTakingRes.controller));
+        waitForTwoTimerPeriods (SynthAudioSource::kServiceIntervalMs);
     };
 
     {
         ScopedReadOnlyFolder readOnly (gSettingsFile.getParentDirectory());
         ASSERT_TRUE (readOnly.isReadOnly());
 
-        ASSERT_TRUE (learnFromInput (SynthParameter::cutoff, 74));
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! driver.alertTitles.isEmpty(); }));
-        ASSERT_TRUE (learnFromInput (SynthParameter::res, 75));
-
-        EXPECT_EQ (driver.alertTitles, juce::StringArray ("Your settings could not be saved"))
-            << "one report for a run of failed saves";
-        EXPECT_EQ (storedOnDisk ("cutoff"), "");
+        // The resonance's controller goes to the delay mix, then a fresh one to the noise.
+        ASSERT_TRUE (learnFromInput (delayMixTakingRes.parameter, delayMixTakingRes.controller));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! shell.script->alertTitles.isEmpty(); }));
+        ASSERT_TRUE (learnFromInput (noise.parameter, noise.controller));
     }
 
+    EXPECT_EQ (shell.script->alertTitles, juce::StringArray ("Your settings could not be saved"))
+        << "one report for a run of failed saves";
+    EXPECT_TRUE (driver.alertTitles.isEmpty()) << "no alert of its own beside the shell's dialogs";
+    EXPECT_EQ (controllerWhenTold, juce::Array<int> { delayMixTakingRes.parameter }) << "told once the learn was applied";
+    EXPECT_EQ (gSettingsFile.loadFileAsString(), savedBefore) << "nothing was written";
+
+    for (const auto& binding : { cutoff, reverbMix, delayMixTakingRes, noise })
+    {
+        EXPECT_EQ (gMidiControllerMap.getParameter (binding.controller), binding.parameter) << binding.id;
+        EXPECT_EQ (storedInMemory (binding.id), juce::String (binding.controller)) << binding.id;
+    }
+    EXPECT_EQ (gMidiControllerMap.findLowestController (SynthParameter::res), -1) << "it gave its controller up";
+    EXPECT_EQ (storedInMemory ("res"), "");
+
     // With the folder writable again the next learn writes what the failed ones kept.
-    ASSERT_TRUE (learnFromInput (SynthParameter::reverbMix, 76));
-    EXPECT_EQ (storedOnDisk ("cutoff"), "74");
-    EXPECT_EQ (storedOnDisk ("res"), "75");
-    EXPECT_EQ (storedOnDisk ("reverbMix"), "76");
-    EXPECT_EQ (driver.alertTitles.size(), 1);
+    const Binding fm { 24, SynthParameter::fm, "fm" };
+    ASSERT_TRUE (learnFromInput (fm.parameter, fm.controller));
+    for (const auto& binding : { cutoff, reverbMix, delayMixTakingRes, noise, fm })
+        EXPECT_EQ (storedOnDisk (binding.id), juce::String (binding.controller)) << binding.id;
+    EXPECT_EQ (storedOnDisk ("res"), "");
+    EXPECT_EQ (shell.script->alertTitles.size(), 1);
 }

@@ -32,9 +32,10 @@ public:
         return real.chooseUserFileToOpen (title, startFolder);
     }
 
-    void showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports) override
+    void showFeedbackForm (juce::Component* centreOver, const juce::StringArray& crashReports,
+                           CrashReportRecord& sentReports) override
     {
-        real.showFeedbackForm (centreOver, crashReports);
+        real.showFeedbackForm (centreOver, crashReports, sentReports);
     }
 
     juce::String showDownloadWindow (juce::Component* centreOver, const juce::String& listText, bool autoStart,

@@ -180,26 +180,36 @@ TEST (PrefsWindowOnJack, TheTestButtonPlaysTheResponseThroughTheShellsMixer)
     EXPECT_EQ (home.driver.alertTitles.size(), before);
 }
 
-TEST (PrefsWindowOnJack, AnAnalyticsAnswerThatCannotBeSavedIsToldAndHoldsForTheRun)
+TEST (PrefsWindowOnJack, AnAnalyticsAnswerThatCannotBeSavedIsToldByTheShellAndHoldsForTheRun)
 {
     ShellAtHome home;
     auto window = home.open();
     auto& analytics = window->getContent().getAnalyticsButton();
+    auto& told = home.shell.script->alertTitles;
+    told.clear();
 
+    const auto settingsFolder = getDefaultSettingsFile().getParentDirectory();
     {
-        ScopedReadOnlyFolder readOnly (getDefaultSettingsFile().getParentDirectory());
+        ScopedReadOnlyFolder readOnly (settingsFolder);
         ASSERT_TRUE (readOnly.isReadOnly());
 
         analytics.triggerClick();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! home.driver.alertTitles.isEmpty(); }));
-        EXPECT_EQ (home.driver.alertTitles, juce::StringArray ("Your settings could not be saved"));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! told.isEmpty(); }));
+        EXPECT_EQ (told, juce::StringArray ("Your settings could not be saved"));
+        EXPECT_TRUE (home.driver.alertTitles.isEmpty()) << "no alert of its own beside the shell's dialogs";
         EXPECT_TRUE (gAnalyticsEnabled) << "the answer holds for this run";
-        EXPECT_EQ (juce::parseXML (getDefaultSettingsFile())->getStringAttribute ("analyticsOK"), "false");
+    }
+    EXPECT_EQ (juce::parseXML (getDefaultSettingsFile())->getStringAttribute ("analyticsOK"), "false")
+        << "but is not on disk";
+
+    {
+        ScopedReadOnlyFolder readOnly (settingsFolder);
+        ASSERT_TRUE (readOnly.isReadOnly());
 
         analytics.triggerClick();
         ASSERT_TRUE (pumpMessagesUntil ([] { return ! gAnalyticsEnabled; }));
         ASSERT_TRUE (deliverMessagesPostedSoFar());
-        EXPECT_EQ (home.driver.alertTitles.size(), 1) << "one report for a run of failed saves";
+        EXPECT_EQ (told.size(), 1) << "one report for a run of failed saves";
     }
 
     juce::Analytics::getInstance()->getDestinations().clear();

@@ -125,7 +125,7 @@ public:
 
     void showPreferences (SettingsDialogOwner&, juce::Component*) override { ++script->preferencesShown; }
 
-    void showFeedbackForm (juce::Component*, const juce::StringArray& crashReports) override
+    void showFeedbackForm (juce::Component*, const juce::StringArray& crashReports, CrashReportRecord&) override
     {
         script->feedbackForms.add (crashReports);
     }

@@ -2,6 +2,7 @@
 #include "shell/SettingsFile.h"
 #include "shell/ShellTestSupport.h"
 #include "support/TestSupport.h"
+#include "users/RecordingProblemReportHost.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,21 @@
 
 namespace
 {
-    /** A temporary home with the settings holder pointed at its usual settings file. */
+    /** A temporary home with the settings holder pointed at its usual settings file, and the
+        settings object that saves it, telling failures into `problems`. */
     class SettingsFileTest : public ::testing::Test
     {
     protected:
         std::unique_ptr<juce::XmlElement> readBack() const
         {
             return juce::parseXML (gSettingsFile);
+        }
+
+        /** What the settings told the user so far, once every report posted has been delivered. */
+        juce::StringArray told()
+        {
+            EXPECT_TRUE (deliverMessagesPostedSoFar());
+            return problems.titles;
         }
 
         void startWithText (const juce::String& text)
@@ -41,6 +50,8 @@ namespace
 
         ScopedTemporaryHome home;
         std::unique_ptr<SettingsHolder> holder;
+        RecordingProblemReportHost problems;
+        SettingsFile settings { problems };
     };
 
     /** A device manager that knows no device types: its saved state is exactly what it was
@@ -124,7 +135,7 @@ TEST_F (SettingsFileTest, UserFileMemoryIsWrittenAtOnce)
     startFresh();
 
     const auto userFile = home.getFolder().getChildFile ("Documents/Vornix/Ann.syn");
-    EXPECT_TRUE (rememberSavedUserFile (userFile));
+    settings.rememberSavedUserFile (userFile);
 
     auto saved = readBack();
     ASSERT_NE (saved, nullptr);
@@ -133,17 +144,18 @@ TEST_F (SettingsFileTest, UserFileMemoryIsWrittenAtOnce)
     EXPECT_FALSE (saved->hasAttribute ("lastLoadDirectory"));
 
     const auto loaded = home.getFolder().getChildFile ("elsewhere/Bob.syn");
-    EXPECT_TRUE (rememberLoadedUserFile (loaded));
+    settings.rememberLoadedUserFile (loaded);
     saved = readBack();
     EXPECT_EQ (saved->getStringAttribute ("lastUser"), loaded.getFullPathName());
     EXPECT_EQ (saved->getStringAttribute ("lastLoadDirectory"), loaded.getParentDirectory().getFullPathName());
     EXPECT_EQ (getLastLoadDirectory(), loaded.getParentDirectory().getFullPathName());
 
     // setLastUser changes only the document; setLastUserAndSave writes it.
-    setLastUser ("/not/yet/saved.syn");
+    settings.setLastUser ("/not/yet/saved.syn");
     EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), loaded.getFullPathName());
-    EXPECT_TRUE (setLastUserAndSave ("/now/saved.syn"));
+    settings.setLastUserAndSave ("/now/saved.syn");
     EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), "/now/saved.syn");
+    EXPECT_TRUE (told().isEmpty());
 }
 
 TEST_F (SettingsFileTest, NamingTheLastUserSkipsOnlyWhatTheFileAlreadyHolds)
@@ -165,12 +177,12 @@ TEST_F (SettingsFileTest, NamingTheLastUserSkipsOnlyWhatTheFileAlreadyHolds)
         { "the file changed since it was saved",
           [&] {
               setLastUser (path);
-              ASSERT_TRUE (saveSettingsFile());
+              settings.save();
               ASSERT_TRUE (gSettingsFile.replaceWithText ("<users lastUser=\"/elsewhere/Bob.syn\"/>"));
           },
           true },
         { "the file is gone", [&] { setLastUser (path); ASSERT_TRUE (gSettingsFile.deleteFile()); }, true },
-        { "the file holds it already", [&] { setLastUser (path); ASSERT_TRUE (saveSettingsFile()); }, false },
+        { "the file holds it already", [&] { setLastUser (path); settings.save(); }, false },
     };
 
     for (const auto& c : cases)
@@ -181,15 +193,17 @@ TEST_F (SettingsFileTest, NamingTheLastUserSkipsOnlyWhatTheFileAlreadyHolds)
         c.before();
         const auto inodeBefore = inodeOf (gSettingsFile);
 
-        EXPECT_TRUE (setLastUserAndSave (path));
+        settings.setLastUserAndSave (path);
 
         ASSERT_NE (readBack(), nullptr);
         EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), path);
         EXPECT_EQ (inodeOf (gSettingsFile) != inodeBefore, c.written);
     }
+
+    EXPECT_TRUE (told().isEmpty());
 }
 
-TEST_F (SettingsFileTest, FailedWriteIsReportedAndKeepsTheChange)
+TEST_F (SettingsFileTest, FailedWritesAreToldOnceAfterTheCallerReturnsAndKeepTheChange)
 {
     startFresh();
 
@@ -198,27 +212,38 @@ TEST_F (SettingsFileTest, FailedWriteIsReportedAndKeepsTheChange)
     ASSERT_TRUE (blocked.getChildFile ("occupied").create());
     gSettingsFile = blocked;
 
-    EXPECT_FALSE (setLastUserAndSave ("/kept/in/memory.syn"));
-    EXPECT_FALSE (rememberSavedUserFile (juce::File ("/kept/in/memory.syn")));
-    EXPECT_FALSE (saveSettingsFile());
+    settings.setLastUserAndSave ("/kept/in/memory.syn");
+    settings.rememberSavedUserFile (juce::File ("/kept/in/memory.syn"));
+    settings.save();
     EXPECT_EQ (getLastUser(), "/kept/in/memory.syn");
+    EXPECT_TRUE (problems.titles.isEmpty()) << "nothing is told from inside the caller";
+    EXPECT_EQ (told(), juce::StringArray ("Your settings could not be saved")) << "one report for a run of failures";
 
+    // A failure that a working write makes good before the report is due is not told.
+    settings.save();
     ASSERT_TRUE (blocked.deleteRecursively());
-    EXPECT_TRUE (saveSettingsFile());
+    settings.save();
+    EXPECT_EQ (told().size(), 1);
     EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), "/kept/in/memory.syn");
+
+    // The working write ended the run: the next failure is told again.
+    ASSERT_TRUE (blocked.deleteFile() && blocked.getChildFile ("occupied").create());
+    settings.save();
+    EXPECT_EQ (told().size(), 2);
 }
 
 TEST_F (SettingsFileTest, CrashReportNames)
 {
     startFresh();
 
-    EXPECT_TRUE (addCrashReportNames ({}));
-    EXPECT_TRUE (gSettingsFile.existsAsFile());
-    EXPECT_EQ (getCrashReportsElement(), nullptr);
+    ASSERT_TRUE (gSettingsFile.deleteFile());
+    settings.addSent ({});
+    EXPECT_TRUE (gSettingsFile.existsAsFile()) << "saved also for an empty list";
+    EXPECT_FALSE (settings.isStarted());
     EXPECT_EQ (readBack()->getChildByName ("crashReports"), nullptr);
 
-    EXPECT_TRUE (addCrashReportNames ({ "C:\\Users\\a\\Logs\\Vornix_1.crash", "/home/a/Logs/Vornix_2.crash",
-                                       "Vornix_3.crash", "Vornix_3.crash" }));
+    settings.addSent ({ "C:\\Users\\a\\Logs\\Vornix_1.crash", "/home/a/Logs/Vornix_2.crash", "Vornix_3.crash",
+                        "Vornix_3.crash" });
 
     auto saved = readBack();
     auto* reports = saved->getChildByName ("crashReports");
@@ -227,6 +252,8 @@ TEST_F (SettingsFileTest, CrashReportNames)
     for (auto* report : reports->getChildIterator())
         names.add (report->getStringAttribute ("name"));
     EXPECT_EQ (names, juce::StringArray ({ "Vornix_1.crash", "Vornix_2.crash", "Vornix_3.crash", "Vornix_3.crash" }));
+    EXPECT_EQ (settings.getSentNames(), names);
+    EXPECT_TRUE (told().isEmpty());
 }
 
 TEST_F (SettingsFileTest, CreateCrashReportsElementAppendsAndSaves)
@@ -234,12 +261,13 @@ TEST_F (SettingsFileTest, CreateCrashReportsElementAppendsAndSaves)
     startFresh();
     setLastUser ("/a.syn");
 
-    EXPECT_TRUE (createCrashReportsElement());
+    settings.start();
 
     auto saved = readBack();
     ASSERT_NE (saved->getChildByName ("crashReports"), nullptr);
     EXPECT_EQ (saved->getStringAttribute ("lastUser"), "/a.syn");
-    EXPECT_NE (getCrashReportsElement(), nullptr);
+    EXPECT_TRUE (settings.isStarted());
+    EXPECT_TRUE (told().isEmpty());
 }
 
 TEST_F (SettingsFileTest, AnalyticsPermissionNeedsExactTrue)
@@ -276,7 +304,7 @@ TEST_F (SettingsFileTest, AnalyticsPermissionNeedsExactTrue)
 TEST_F (SettingsFileTest, AudioDeviceStateIsReplacedInPlace)
 {
     startFresh();
-    EXPECT_TRUE (createCrashReportsElement());
+    settings.start();
 
     DevicelessManager manager;
     juce::XmlElement chosen ("DEVICESETUP");
@@ -284,9 +312,9 @@ TEST_F (SettingsFileTest, AudioDeviceStateIsReplacedInPlace)
     manager.initialise (0, 2, &chosen, false);
     ASSERT_NE (manager.createStateXml(), nullptr);
 
-    EXPECT_TRUE (saveAudioDeviceState (manager));
+    settings.saveAudioDeviceState (manager);
     gSettingsXml->createNewChildElement ("midiAssignments");
-    EXPECT_TRUE (saveAudioDeviceState (manager));
+    settings.saveAudioDeviceState (manager);
 
     auto saved = readBack();
     ASSERT_EQ (saved->getNumChildElements(), 3);
@@ -294,6 +322,7 @@ TEST_F (SettingsFileTest, AudioDeviceStateIsReplacedInPlace)
     EXPECT_EQ (saved->getChildElement (1)->getTagName(), "DEVICESETUP");
     EXPECT_EQ (saved->getChildElement (1)->getStringAttribute ("deviceType"), "JACK");
     EXPECT_EQ (saved->getChildElement (2)->getTagName(), "midiAssignments");
+    EXPECT_TRUE (told().isEmpty());
     manager.closeAudioDevice();
 }
 
@@ -305,18 +334,19 @@ TEST_F (SettingsFileTest, AudioDeviceStateIsNeverStoredEmpty)
     ASSERT_EQ (manager.createStateXml(), nullptr);
 
     startFresh();
-    EXPECT_TRUE (saveAudioDeviceState (manager));
+    settings.saveAudioDeviceState (manager);
     EXPECT_EQ (readBack()->getChildByName ("DEVICESETUP"), nullptr) << "no empty element";
 
     // A saved state stays as it was.
     auto* saved = gSettingsXml->createNewChildElement ("DEVICESETUP");
     saved->setAttribute ("deviceType", "JACK");
     saved->setAttribute ("audioOutputDeviceName", "system");
-    EXPECT_TRUE (saveAudioDeviceState (manager));
+    settings.saveAudioDeviceState (manager);
 
     auto back = readBack();
     ASSERT_NE (back->getChildByName ("DEVICESETUP"), nullptr);
     EXPECT_EQ (back->getChildByName ("DEVICESETUP")->getStringAttribute ("audioOutputDeviceName"), "system");
+    EXPECT_TRUE (told().isEmpty());
     manager.closeAudioDevice();
 }
 
@@ -325,16 +355,17 @@ TEST_F (SettingsFileTest, AudioDevicesStartFromTheSavedState)
     startFresh();
     auto* saved = gSettingsXml->createNewChildElement ("DEVICESETUP");
     saved->setAttribute ("deviceType", "JACK");
-    EXPECT_TRUE (saveSettingsFile());
+    settings.save();
     const auto before = gSettingsFile.loadFileAsString();
 
     DevicelessManager manager;
-    EXPECT_TRUE (initialiseAudioDevices (manager));
+    settings.initialiseAudioDevices (manager);
 
     auto state = manager.createStateXml();
     ASSERT_NE (state, nullptr);
     EXPECT_EQ (state->getStringAttribute ("deviceType"), "JACK") << "the manager started from the saved state";
     EXPECT_EQ (gSettingsFile.loadFileAsString(), before) << "a saved state is used, not rewritten";
+    EXPECT_TRUE (told().isEmpty());
     manager.closeAudioDevice();
 }
 
@@ -344,7 +375,7 @@ TEST_F (SettingsFileTest, AudioDevicesWithoutSavedStateStillSave)
     ASSERT_TRUE (gSettingsFile.deleteFile());
 
     DevicelessManager manager;
-    EXPECT_TRUE (initialiseAudioDevices (manager));
+    settings.initialiseAudioDevices (manager);
 
     auto saved = readBack();
     ASSERT_NE (saved, nullptr) << "the file is written although there was no state";
@@ -355,14 +386,16 @@ TEST_F (SettingsFileTest, AudioDevicesWithoutSavedStateStillSave)
     juce::XmlElement chosen ("DEVICESETUP");
     chosen.setAttribute ("deviceType", "JACK");
     manager.initialise (0, 2, &chosen, false);
-    EXPECT_TRUE (saveAudioDeviceState (manager));
+    settings.saveAudioDeviceState (manager);
     ASSERT_NE (readBack()->getChildByName ("DEVICESETUP"), nullptr);
     EXPECT_EQ (readBack()->getChildByName ("DEVICESETUP")->getStringAttribute ("deviceType"), "JACK");
+    EXPECT_TRUE (told().isEmpty());
     manager.closeAudioDevice();
 }
 
 // A user loaded from the menu is remembered in the settings. With the settings folder read-only the
-// student is told once per load, whichever of its saves fails first, and the settings keep it in memory.
+// student is told once per load, whichever of its saves fails first, through the shell's dialogs,
+// and the settings keep it in memory.
 TEST (SettingsFileOnJack, ALoadedUserThatCannotBeRememberedIsToldOnce)
 {
     ShellFixture shell;
@@ -391,6 +424,7 @@ TEST (SettingsFileOnJack, ALoadedUserThatCannotBeRememberedIsToldOnce)
             shell.script->openedFiles.push_back (c.chosen);
             EXPECT_TRUE (shell.top().handleCommand (MainWindow::loadUserCommand));
             ASSERT_TRUE (shell.waitForHome());
+            ASSERT_TRUE (deliverMessagesPostedSoFar());
 
             EXPECT_EQ (shell.top().getUserProfile().getFile(), c.chosen);
             EXPECT_EQ (shell.script->alertTitles, juce::StringArray ("Your settings could not be saved"));
@@ -400,7 +434,7 @@ TEST (SettingsFileOnJack, ALoadedUserThatCannotBeRememberedIsToldOnce)
         }
 
         // Writable again, the next save writes what was kept and ends the run of failures.
-        ASSERT_TRUE (saveSettingsFile());
+        shell.top().getSettings().save();
         const auto onDisk = juce::parseXML (shell.getSettingsFile());
         ASSERT_NE (onDisk, nullptr);
         EXPECT_EQ (onDisk->getStringAttribute ("lastUser"), c.chosen.getFullPathName());

@@ -136,7 +136,7 @@ bool ShellFixture::waitForAudioOutput()
 
         std::printf ("the JACK device did not open; trying again\n");
         pumpMessagesFor (500);
-        EXPECT_TRUE (initialiseAudioDevices (top().getDeviceManager()));
+        top().getSettings().initialiseAudioDevices (top().getDeviceManager());
     }
     return true;
 }

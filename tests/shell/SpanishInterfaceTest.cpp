@@ -18,6 +18,7 @@
 #include "support/JackRecorder.h"
 #include "support/WordedPictures.h"
 #include "synthpanel/PresetBox.h"
+#include "users/RecordingProblemReportHost.h"
 
 #include <gtest/gtest.h>
 
@@ -307,7 +308,8 @@ TEST (SpanishInterface, TheFormsAndTheAboutWindowFitTheirSpanishTexts)
     ScopedSpanish spanish;
     ScopedTemporaryHome home;
 
-    SettingsFile sentReports;
+    RecordingProblemReportHost problems;
+    SettingsFile sentReports { problems };
     FeedbackComponent general ({ "/tmp/Vornix_1.crash" }, {}, sentReports);
     general.setBounds (0, 0, FeedbackComponent::kWidth, FeedbackComponent::kHeight);
     expectLabelsFit (general, "feedback form");

@@ -8,6 +8,7 @@
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
 #include "engine/ProgramMidiControllerMap.h"
+#include "shell/MidiAssignments.h"
 #include "shell/ProgramMidiAssignments.h"
 #include "shell/SettingsFile.h"
 #include "support/JackRecorder.h"
@@ -15,6 +16,7 @@
 #include "synthpanel/SynthHostComponent.h"
 #include "synthpanel/SynthHostOwner.h"
 #include "synthpanel/SynthPanelLayout.h"
+#include "users/RecordingProblemReportHost.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -88,7 +90,10 @@ protected:
     ScopedTemporaryHome home;
     SettingsHolder settings { getDefaultSettingsFile() };
     RecordingSynthOwner owner;
-    ProgramMidiAssignments programMap;   // what the shell gives every synth host's panel
+    RecordingProblemReportHost problems;
+    SettingsFile settingsFile { problems };
+    MidiAssignments assignments { settingsFile };
+    ProgramMidiAssignments programMap { assignments };   // what the shell gives every synth host's panel
 };
 
 /*  What the shell gives a synth host: a device manager playing the mixer that the host's
@@ -97,7 +102,8 @@ protected:
 class JackHostOwner : public SynthHostOwner
 {
 public:
-    explicit JackHostOwner (const juce::String& outputDeviceName)
+    JackHostOwner (const juce::String& outputDeviceName, MidiAssignments& assignmentsToUse)
+        : assignments (assignmentsToUse)
     {
         manager.getAvailableDeviceTypes();
         manager.setCurrentAudioDeviceType ("JACK", true);
@@ -132,10 +138,11 @@ public:
     void restoreStandingStatus() override {}
     std::unique_ptr<MidiControllerAssignments> createMidiAssignments() override
     {
-        return std::make_unique<ProgramMidiAssignments>();
+        return std::make_unique<ProgramMidiAssignments> (assignments);
     }
 
 private:
+    MidiAssignments& assignments;
     juce::AudioDeviceManager manager;
     juce::MixerAudioSource mixer;
     juce::AudioSourcePlayer player;
@@ -189,7 +196,7 @@ TEST_F (PanelMidiControllersOnJack, AControllerThroughTheEngineMovesOnlyAFreeCon
 
     JackRecorder output (48000);
     ASSERT_TRUE (output.isReady());
-    JackHostOwner shell (output.getClientName());
+    JackHostOwner shell (output.getClientName(), assignments);
     ASSERT_TRUE (shell.isPlaying());
 
     SynthHostComponent host (&shell, true);

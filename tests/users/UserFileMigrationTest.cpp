@@ -188,7 +188,8 @@ TEST (UserFileMigrationSteps, IdsSkipOtherPacksButCountTheirPositions)
           <lesson name="a"/><lesson name="b" lessonPack="Other" integration=""/><lesson name="c" lessonPack="Brimvale"/>
           <lesson name="d" id="7"/>
         </level></section></master></props>)");
-    SettingsFile settings;
+    RecordingProblemReportHost problems;
+    SettingsFile settings { problems };
     ASSERT_TRUE (runMigrationStep (12, *props, {}, settings));
 
     auto* level = props->getChildByName ("master")->getChildByName ("section")->getChildByName ("level");
@@ -209,7 +210,8 @@ TEST (UserFileMigrationSteps, FinishedFlagsFollowTheSuccessorAcrossLevels)
         <level name="2"><lesson name="c" ul="false"/></level>
         <level name="3"><lesson name="d" ul="true"/><lesson name="e" ul="true" finished="false"/><lesson name="f"/></level>
         </section></master></props>)");
-    SettingsFile settings;
+    RecordingProblemReportHost problems;
+    SettingsFile settings { problems };
     ASSERT_TRUE (runMigrationStep (10, *props, {}, settings));
 
     juce::StringArray flags;
@@ -229,9 +231,10 @@ TEST_F (UserFileTest, LoadingAnOldUserLeavesTheSettingsFileNamingItsPath)
         <level name="1. First Sounds"><lesson name="Meet the Oscillator" ul="true"/></level>
         </section></master></props>)");
     setLastUser ("Ann");
-    ASSERT_TRUE (saveSettingsFile());
+    settingsFile.save();
 
     ASSERT_TRUE (loadFile (*profile, file));
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
 
     auto onDisk = juce::parseXML (gSettingsFile);
     ASSERT_NE (onDisk, nullptr);

@@ -5,6 +5,7 @@
 #include "controls/MyImageButton.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/ModalDriver.h"
+#include "users/AlertProblemReportHost.h"
 
 TEST_F (UserFileTest, ProblemsAreShownInTheAlertDialog)
 {
@@ -46,8 +47,9 @@ TEST_F (UserFileTest, SettingsThatCannotBeSavedAreToldInSpanishWithTheirPath)
     installInterfaceLanguage ("es_ES.UTF-8");
     const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
 
-    // The program's own settings object, which tells in the alert dialog.
-    SettingsFile programSettings;
+    // Settings that tell in the program's alert dialog.
+    AlertProblemReportHost alerts;
+    SettingsFile programSettings { alerts };
     UserProfile shown (programSettings, analyticsSession, getProgramResourcesFolder());
     shown.setProblemReportHost (&problems);
 
@@ -62,11 +64,14 @@ TEST_F (UserFileTest, SettingsThatCannotBeSavedAreToldInSpanishWithTheirPath)
     });
 
     const auto user = copyFixture ("walk.syn");
-    ScopedReadOnlyFolder readOnly (gSettingsFile.getParentDirectory());
-    ASSERT_TRUE (readOnly.isReadOnly());
-    ASSERT_TRUE (loadFile (shown, user));
+    {
+        ScopedReadOnlyFolder readOnly (gSettingsFile.getParentDirectory());
+        ASSERT_TRUE (readOnly.isReadOnly());
+        ASSERT_TRUE (loadFile (shown, user));
+        EXPECT_TRUE (title.isEmpty()) << "told once the load has returned";
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return driver.isFinished(); }));
+    }
 
-    EXPECT_TRUE (driver.isFinished());
     EXPECT_EQ (title, juce::String::fromUTF8 ("No se pudo guardar tu configuración"));
     EXPECT_EQ (message, juce::String::fromUTF8 ("Vornix no pudo escribir su archivo de configuración\n")
                             + gSettingsFile.getFullPathName()

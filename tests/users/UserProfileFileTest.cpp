@@ -403,7 +403,9 @@ TEST_F (UserFileTest, SettingsThatCannotBeSavedAreReportedOnce)
     const auto file = copyFixture ("walk.syn");
     // The usage question is still open, so the load saves the settings twice: its last user and the answer.
     gSettingsXml->removeAttribute ("analyticsOK");
-    ASSERT_TRUE (saveSettingsFile());
+    settingsFile.save();
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
+    ASSERT_TRUE (problems.titles.isEmpty());
 
     // The settings folder may not be written to. Permissions do not bind the superuser, so
     // there a file takes the folder's place: nothing can be written under it either.
@@ -415,6 +417,8 @@ TEST_F (UserFileTest, SettingsThatCannotBeSavedAreReportedOnce)
         ASSERT_EQ (::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0500), 0);
 
     const bool loaded = loadFile (*profile, file);
+    EXPECT_TRUE (problems.titles.isEmpty()) << "told once the load has returned";
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
 
     if (superuser)
         ASSERT_TRUE (settingsFolder.deleteFile() && settingsFolder.createDirectory());
@@ -428,6 +432,7 @@ TEST_F (UserFileTest, SettingsThatCannotBeSavedAreReportedOnce)
 
     // With the folder writable again the next load writes what was kept; nothing more is shown.
     ASSERT_TRUE (loadFile (*profile, file));
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
     EXPECT_EQ (problems.titles.size(), 1);
     auto onDisk = juce::parseXML (gSettingsFile);
     ASSERT_NE (onDisk, nullptr);

@@ -3,28 +3,11 @@
 #include "online/AnalyticsSession.h"
 #include "shell/SettingsFile.h"
 #include "support/TestSupport.h"
-#include "users/ProblemReportHost.h"
+#include "users/RecordingProblemReportHost.h"
 #include "users/TableOfContentsListener.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
-
-/** Keeps what the profile would have shown the user. */
-class RecordingProblemReportHost final : public ProblemReportHost
-{
-public:
-    void reportProblem (const juce::String& title, const juce::String&) override  { titles.add (title); }
-
-    bool askYesNo (const juce::String& title, const juce::String&, const juce::String&, const juce::String&) override
-    {
-        questions.add (title);
-        return answerYes;
-    }
-
-    juce::StringArray titles;
-    juce::StringArray questions;
-    bool answerYes = false;
-};
 
 /** Counts what the profile asked of the table of contents. */
 class RecordingTableOfContents final : public TableOfContentsListener
@@ -117,9 +100,9 @@ protected:
 
     ScopedTemporaryHome home;
     std::unique_ptr<SettingsHolder> settings;
-    SettingsFile settingsFile { &problems };
-    AnalyticsSession analyticsSession;
     RecordingProblemReportHost problems;
+    SettingsFile settingsFile { problems };
+    AnalyticsSession analyticsSession;
     RecordingTableOfContents tableOfContents;
     std::unique_ptr<UserProfile> profile;
 };
