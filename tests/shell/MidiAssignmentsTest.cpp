@@ -232,8 +232,8 @@ TEST (MidiAssignmentsOnJack, ALearnThatCannotBeSavedKeepsTheEarlierOnesAndIsTold
     };
 
     {
-        ScopedReadOnlyFolder readOnly (gSettingsFile.getParentDirectory());
-        ASSERT_TRUE (readOnly.isReadOnly());
+        ScopedUnwritableFolder unwritable (gSettingsFile.getParentDirectory());
+        ASSERT_TRUE (unwritable.isUnwritable());
 
         // The resonance's controller goes to the delay mix, then a fresh one to the noise.
         ASSERT_TRUE (learnFromInput (delayMixTakingRes.parameter, delayMixTakingRes.controller));

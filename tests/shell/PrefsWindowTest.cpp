@@ -190,8 +190,8 @@ TEST (PrefsWindowOnJack, AnAnalyticsAnswerThatCannotBeSavedIsToldByTheShellAndHo
 
     const auto settingsFolder = getDefaultSettingsFile().getParentDirectory();
     {
-        ScopedReadOnlyFolder readOnly (settingsFolder);
-        ASSERT_TRUE (readOnly.isReadOnly());
+        ScopedUnwritableFolder unwritable (settingsFolder);
+        ASSERT_TRUE (unwritable.isUnwritable());
 
         analytics.triggerClick();
         ASSERT_TRUE (pumpMessagesUntil ([&] { return ! told.isEmpty(); }));
@@ -203,8 +203,8 @@ TEST (PrefsWindowOnJack, AnAnalyticsAnswerThatCannotBeSavedIsToldByTheShellAndHo
         << "but is not on disk";
 
     {
-        ScopedReadOnlyFolder readOnly (settingsFolder);
-        ASSERT_TRUE (readOnly.isReadOnly());
+        ScopedUnwritableFolder unwritable (settingsFolder);
+        ASSERT_TRUE (unwritable.isUnwritable());
 
         analytics.triggerClick();
         ASSERT_TRUE (pumpMessagesUntil ([] { return ! gAnalyticsEnabled; }));

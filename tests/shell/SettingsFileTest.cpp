@@ -393,7 +393,7 @@ TEST_F (SettingsFileTest, AudioDevicesWithoutSavedStateStillSave)
     manager.closeAudioDevice();
 }
 
-// A user loaded from the menu is remembered in the settings. With the settings folder read-only the
+// A user loaded from the menu is remembered in the settings. With the settings folder unwritable the
 // student is told once per load, whichever of its saves fails first, through the shell's dialogs,
 // and the settings keep it in memory.
 TEST (SettingsFileOnJack, ALoadedUserThatCannotBeRememberedIsToldOnce)
@@ -418,8 +418,8 @@ TEST (SettingsFileOnJack, ALoadedUserThatCannotBeRememberedIsToldOnce)
         shell.script->alertTitles.clear();
         shell.script->alertMessages.clear();
         {
-            ScopedReadOnlyFolder readOnly (shell.getSettingsFile().getParentDirectory());
-            ASSERT_TRUE (readOnly.isReadOnly());
+            ScopedUnwritableFolder unwritable (shell.getSettingsFile().getParentDirectory());
+            ASSERT_TRUE (unwritable.isUnwritable());
 
             shell.script->openedFiles.push_back (c.chosen);
             EXPECT_TRUE (shell.top().handleCommand (MainWindow::loadUserCommand));

@@ -4,60 +4,32 @@
 #include <cstdlib>
 #include <memory>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace
 {
 const char* const kHomeVariables[] = { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" };
-
-bool setImmutable (const juce::File& folder, bool immutable)
-{
-    const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-
-    int flags = 0;
-    bool changed = ::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (changed)
-    {
-        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        changed = ::ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-
-    ::close (fd);
-    return changed;
-}
 }
 
-ScopedReadOnlyFolder::ScopedReadOnlyFolder (const juce::File& folderToProtect)
-    : folder (folderToProtect)
+ScopedUnwritableFolder::ScopedUnwritableFolder (const juce::File& folderToBlock)
+    : folder (folderToBlock),
+      setAside (folderToBlock.getSiblingFile (folderToBlock.getFileName() + ".set-aside").getNonexistentSibling (false))
 {
-    struct stat status {};
+    // A rename, not a copy: the folder keeps everything it holds, as it is.
+    if (folder.exists() && ! (folder.isDirectory() && folder.moveFileTo (setAside)))
+        return;
 
-    if (::geteuid() == 0)
-        immutable = setImmutable (folder, true);
-    else if (::stat (folder.getFullPathName().toRawUTF8(), &status) == 0)
-    {
-        originalMode = status.st_mode & 07777;
-        protectedByMode = ::chmod (folder.getFullPathName().toRawUTF8(), originalMode & ~0222u) == 0;
-    }
+    placed = folder.replaceWithText ("Stands in for a folder that a test makes unwritable.");
 
-    // Whatever was asked for, only a write that now fails makes the folder read-only.
-    const auto probe = folder.getChildFile (".read-only-probe");
-    readOnly = (immutable || protectedByMode) && ! probe.create().wasOk();
-    probe.deleteFile();
+    // Whatever was done, only a write that now fails makes the folder unwritable.
+    unwritable = placed && ! folder.getChildFile (".write-probe").create().wasOk();
 }
 
-ScopedReadOnlyFolder::~ScopedReadOnlyFolder()
+ScopedUnwritableFolder::~ScopedUnwritableFolder()
 {
-    if (immutable)
-        setImmutable (folder, false);
-    else if (protectedByMode)
-        ::chmod (folder.getFullPathName().toRawUTF8(), originalMode);
+    if (placed)
+        folder.deleteFile();
+
+    if (setAside.isDirectory())
+        setAside.moveFileTo (folder);
 }
 
 ScopedTemporaryHome::ScopedTemporaryHome()

@@ -20,26 +20,27 @@ private:
     std::map<std::string, std::string> savedVariables;
 };
 
-/*  Makes a folder read-only for the lifetime of the object: nothing can be created, renamed or
-    deleted in it, while what it holds stays readable. Permissions do not bind the superuser, who
-    runs the tests in a container, so for the superuser the folder is marked immutable (the file
-    system's own flag) instead. isReadOnly() says whether a write into the folder now fails.
-    Must end before the folder is deleted.
+/*  Makes nothing writable under a folder's path for the lifetime of the object: a plain file
+    stands in the folder's place, so every write there fails with "not a directory", whoever runs
+    the test. Permissions do not bind the superuser, and the superuser of a container may not set
+    the immutable flag, but no one can write below a plain file. The folder itself is moved aside,
+    beside itself, and put back whole at the end; meanwhile what it holds cannot be read at its
+    path either. A run killed in between leaves a plain file and a folder that anyone may delete.
+    isUnwritable() says whether a write under the folder's path now fails.
 */
-class ScopedReadOnlyFolder
+class ScopedUnwritableFolder
 {
 public:
-    explicit ScopedReadOnlyFolder (const juce::File& folder);
-    ~ScopedReadOnlyFolder();
+    explicit ScopedUnwritableFolder (const juce::File& folder);
+    ~ScopedUnwritableFolder();
 
-    bool isReadOnly() const { return readOnly; }
+    bool isUnwritable() const { return unwritable; }
 
 private:
     juce::File folder;
-    bool immutable = false;
-    bool protectedByMode = false;
-    unsigned int originalMode = 0;
-    bool readOnly = false;
+    juce::File setAside;
+    bool placed = false;
+    bool unwritable = false;
 };
 
 /** Runs the message loop until `condition` holds or `timeoutMs` passes; returns the condition. */

@@ -65,8 +65,8 @@ TEST_F (UserFileTest, SettingsThatCannotBeSavedAreToldInSpanishWithTheirPath)
 
     const auto user = copyFixture ("walk.syn");
     {
-        ScopedReadOnlyFolder readOnly (gSettingsFile.getParentDirectory());
-        ASSERT_TRUE (readOnly.isReadOnly());
+        ScopedUnwritableFolder unwritable (gSettingsFile.getParentDirectory());
+        ASSERT_TRUE (unwritable.isUnwritable());
         ASSERT_TRUE (loadFile (shown, user));
         EXPECT_TRUE (title.isEmpty()) << "told once the load has returned";
         EXPECT_TRUE (pumpMessagesUntil ([&] { return driver.isFinished(); }));

@@ -4,7 +4,6 @@
 #include "users/UserFileXml.h"
 
 #include <csignal>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -407,23 +406,14 @@ TEST_F (UserFileTest, SettingsThatCannotBeSavedAreReportedOnce)
     ASSERT_TRUE (deliverMessagesPostedSoFar());
     ASSERT_TRUE (problems.titles.isEmpty());
 
-    // The settings folder may not be written to. Permissions do not bind the superuser, so
-    // there a file takes the folder's place: nothing can be written under it either.
-    const auto settingsFolder = gSettingsFile.getParentDirectory();
-    const bool superuser = ::geteuid() == 0;
-    if (superuser)
-        ASSERT_TRUE (settingsFolder.deleteRecursively() && settingsFolder.replaceWithText ("in the way"));
-    else
-        ASSERT_EQ (::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0500), 0);
-
-    const bool loaded = loadFile (*profile, file);
-    EXPECT_TRUE (problems.titles.isEmpty()) << "told once the load has returned";
-    ASSERT_TRUE (deliverMessagesPostedSoFar());
-
-    if (superuser)
-        ASSERT_TRUE (settingsFolder.deleteFile() && settingsFolder.createDirectory());
-    else
-        ASSERT_EQ (::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0700), 0);
+    bool loaded = false;
+    {
+        ScopedUnwritableFolder unwritable (gSettingsFile.getParentDirectory());
+        ASSERT_TRUE (unwritable.isUnwritable());
+        loaded = loadFile (*profile, file);
+        EXPECT_TRUE (problems.titles.isEmpty()) << "told once the load has returned";
+        ASSERT_TRUE (deliverMessagesPostedSoFar());
+    }
 
     ASSERT_TRUE (loaded) << "the user loads all the same";
     EXPECT_EQ (problems.questions, juce::StringArray ("Can we collect usage information?"));
