@@ -67,7 +67,7 @@ struct EntryJudgement
 
 /** Why an entry, whatever its name, cannot be unpacked as the plain file or folder it must be:
     a method the framework would inflate as Deflate, encryption it knows nothing of, or a Unix
-    file type it would unpack as an empty file. Empty when it can. */
+    file type (a link, device or socket) it would unpack as an empty file. Empty when it can. */
 juce::String findUnpackingFault (const ArchiveDirectoryEntry& entry)
 {
     if (entry.isEncrypted())
@@ -127,7 +127,7 @@ EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirect
         if (isArchiveRootEntry (stored.name))
             continue;
 
-        const auto name = decodeArchiveEntryName (stored.name);
+        const auto name = stored.decodeName();
         if (! name.has_value() || ! isSafeArchiveEntryName (*name))
             return refuse ("unsafe entry " + entry->filename.quoted());
 
@@ -556,11 +556,11 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         return refuse ("too many entries");
 
     const auto directory = ArchiveDirectory::read (archive);
-    if (! directory.has_value())
-        return refuse ("the archive's directory cannot be read");
+    if (directory.fault.isNotEmpty())
+        return refuse (directory.fault);
 
     const auto limit = kUnpackFactor * archive.getSize() + kUnpackAllowanceBytes;
-    const auto judgement = judgeEntries (zip, *directory, toComposedForm (item.getInstalledName()), limit);
+    const auto judgement = judgeEntries (zip, directory.entries, toComposedForm (item.getInstalledName()), limit);
     if (judgement.refusal.isNotEmpty())
         return refuse (judgement.refusal);
 
@@ -623,7 +623,7 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
             return refuse (own.name.quoted() + " cannot be written");
         if (entryBytes != declaredSize)
             return refuse (own.name.quoted() + " is damaged");
-        if (crc != (*directory)[(size_t) own.index].crc)
+        if (crc != directory.entries[(size_t) own.index].crc)
             return refuse (own.name.quoted() + " does not match its CRC");
     }
     return Outcome::installed;

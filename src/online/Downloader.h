@@ -27,8 +27,10 @@ public:
     stores them (see ArchiveEntryNames), are all plain relative names (no
     absolute name, empty, "." or ".." component, or backslash, which names
     made on Windows have as "/"), plain files or folders (no link, device or
-    FIFO), stored or Deflate-compressed and not encrypted (see
-    ArchiveDirectory), unpacking to at most 32 times the archive plus 16 MB.
+    socket), stored or Deflate-compressed and not encrypted, in an archive
+    that needs no ZIP64 and has no bytes before it that its offsets do not
+    count (see ArchiveDirectory), unpacking to at most 32 times the archive
+    plus 16 MB.
     Only the item's own top-level entry (name, or name.ext, compared in
     composed Unicode form) is unpacked, no two of its entries may land on one
     another, each file must match its CRC-32, and it is renamed into place once

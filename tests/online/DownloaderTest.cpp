@@ -426,21 +426,29 @@ TEST_F (DownloaderTest, ARunLeavesTheStagingOfAnItemAnotherRunIsFetchingAlone)
 }
 
 // Packs zipped by real archivers (tests/fixtures/archives, made there by make-archives.sh, and by
-// write-archives.py for the Windows ones) install byte for byte under their Spanish names, however
-// the archiver stored the names: UTF-8 with or without the UTF-8 flag, every name behind "./",
-// decomposed as a Mac hands them over, in code page 437 or a Spanish Windows' code page 850
-// without the flag, or with "\" between folders as PowerShell writes them on Windows.
+// write-archives.py for the Windows ones and the shapes no Debian archiver writes) install byte for
+// byte under their Spanish names, however the archiver stored them, as the system that made the
+// archive reads them: UTF-8 with or without the UTF-8 flag, every name behind "./", decomposed as a
+// Mac hands them over, Latin-1 from a Unix locale, in code page 437 or a Spanish Windows' code page
+// 850 without the flag (also where those bytes happen to be UTF-8), with "\" between folders as
+// PowerShell and NTFS archivers write them, or in Info-ZIP's Unicode Path field when it belongs to
+// the stored name. Data Info-ZIP read from a pipe (FIFO mode) is a plain file, a self-extractor
+// whose offsets count its stub unpacks, and folder entries without their "/" are folders when
+// their Unix mode or MS-DOS attribute says so, empty ones too.
 TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheirSpanishNames)
 {
     const auto archives = getFixturesFolder().getChildFile ("archives");
     const juce::String signals (juce::CharPointer_UTF8 ("Se\xc3\xb1" "ales"));
     const juce::String signalsDecomposed (juce::CharPointer_UTF8 ("Sen\xcc\x83" "ales"));
     const juce::String organ (juce::CharPointer_UTF8 ("\xc3\x93rgano"));
+    const juce::String inigo (juce::CharPointer_UTF8 ("\xc3\x8d\xc3\xb1igo"));
 
     struct Case
     {
         const char* archive;
         juce::String sourceItem, listedName;
+        /** Empty folders the archive holds beside the files of its source. */
+        juce::StringArray emptyFolders = {};
     };
     const Case cases[] = {
         { "python-zipfile.zip", signals, signals },
@@ -449,18 +457,29 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
         { "jar.zip", signals, signals },
         { "bsdtar-dot.zip", signals, signals },
         { "decomposed-names.zip", signals, signals },
-        { "code-page-437.zip", signals, signals },
+        { "info-zip-latin1.zip", signals, signals },
+        { "windows-code-page-437.zip", signals, signals },
         { "powershell-backslash.zip", signals, signals },
         { "windows-code-page-850.zip", organ, organ },
+        { "windows-utf8-lookalike.zip", inigo, inigo },
+        { "windows-ntfs-backslash.zip", organ, organ },
+        { "info-zip-windows-unicode-path.zip", organ, organ },
+        { "stale-unicode-path.zip", organ, organ },
+        { "info-zip-pipe.zip", signals, signals },
+        { "self-extractor-adjusted.zip", signals, signals },
+        { "unix-mode-folders.zip", signals, signals, { juce::String (juce::CharPointer_UTF8 ("Vac\xc3\xad" "a")) } },
+        { "windows-attribute-folders.zip", organ, organ, { juce::String (juce::CharPointer_UTF8 ("Vac\xc3\xad" "o")) } },
         // A list written on a Mac may name the item decomposed; it installs under that name.
         { "python-zipfile.zip", signals, signalsDecomposed },
     };
 
-    for (const auto& [archive, sourceItem, listedName] : cases)
+    for (const auto& [archive, sourceItem, listedName, emptyFolders] : cases)
     {
         SCOPED_TRACE (juce::String (archive) + " for the item " + listedName);
-        const auto expected = describeTree (archives.getChildFile ("source").getChildFile (sourceItem));
+        auto expected = describeTree (archives.getChildFile ("source").getChildFile (sourceItem));
         ASSERT_GE (expected.size(), 3) << "the fixture's source tree is missing";
+        expected.addArray (emptyFolders);
+        expected.sort (false);
 
         juce::MemoryBlock data;
         ASSERT_TRUE (archives.getChildFile (archive).loadFileAsData (data));
@@ -480,8 +499,9 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
 }
 
 // A pack the framework would unpack wrongly or not at all (another compression method, encryption,
-// a device or FIFO, bytes that differ from their CRC-32), or whose entries cannot all be written
-// as they are, installs nothing, and the download log says why, naming the method or the entry.
+// a device, socket or link, bytes that differ from their CRC-32, ZIP64, a self-extractor stub its
+// offsets do not count), or whose entries cannot all be written as they are, installs nothing, and
+// the download log says why, naming the method, the entry or what the archive is.
 TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndTheLogSaysWhy)
 {
     const auto archives = getFixturesFolder().getChildFile ("archives");
@@ -507,7 +527,9 @@ TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndThe
         { "refused/7-zip-aes.zip", {}, "is encrypted" },
         { "refused/crc-mismatch.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/Introducci\xc3\xb3n.xml\" does not match its CRC") },
         { "refused/unix-device.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/consola\" is a device") },
-        { "refused/unix-fifo.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/tuber\xc3\xad" "a\" is a FIFO") },
+        { "refused/unix-socket.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/enchufe\" is a socket") },
+        { "refused/info-zip-zip64.zip", {}, "the archive uses ZIP64" },
+        { "refused/self-extractor-unadjusted.zip", {}, "the file has 61 bytes before the archive" },
         { "refused/windows-parent-folder.zip", {}, "unsafe entry" },
         { "refused/windows-drive.zip", {}, "unsafe entry" },
         { "refused/windows-root.zip", {}, "unsafe entry" },
