@@ -1,5 +1,6 @@
 #include "shell/HelpVideoWindowKeeper.h"
 
+#include "controls/DialogPlacement.h"
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
 #include "media/ScreenHost.h"
@@ -111,11 +112,12 @@ HelpVideoWindow* HelpVideoWindowKeeper::getWindow() const
     return nullptr;
 }
 
-void HelpVideoWindowKeeper::mainWindowShown()
+void HelpVideoWindowKeeper::mainWindowShown (juce::Component& mainWindow)
 {
     if (window == nullptr || ! window->isVisible())
         return;
 
+    centreDialogOverWindow (*window, &mainWindow, window->getWidth(), window->getHeight());
     window->toFront (true);
     if (auto* peer = window->getPeer())
         raiseNativeWindow (peer->getNativeHandle());

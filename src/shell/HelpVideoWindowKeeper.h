@@ -59,8 +59,9 @@ public:
     bool isClosePending() const { return ! finishedWindows.empty(); }
     bool isNextLessonRequested() const { return nextLessonRequested; }
 
-    /** The main window has just come on screen: the open window stays in front of it. */
-    void mainWindowShown();
+    /** The main window has just come on screen: the open window, which stood in the middle of the
+        screen while there was nothing to stand over, moves over it and stays in front of it. */
+    void mainWindowShown (juce::Component& mainWindow);
 
     /** The audio settings changed: the open window's video follows the synthesizer's device. */
     void routeAudioToSynthDevice();

@@ -364,9 +364,9 @@ void TopComponent::layoutMainWindow()
 
         mainWindow->setVisible (true);
 
-        // A help video opened during the start-up stays in front of the window shown after it.
+        // A help video opened during the start-up stands over the window shown after it.
         if (firstShown)
-            helpVideos.mainWindowShown();
+            helpVideos.mainWindowShown (*mainWindow);
     }
 
     resized();
