@@ -184,7 +184,6 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
             unlockCurrentLesson();
             userProfile->markLessonFinished();
             userProfile->updateLessonsPassed();
-            nextLessonName = userProfile->getCurrentLesson();
             kind = ScreenKind::home;
         }
 
@@ -230,7 +229,7 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
 
             if (allowHelpVideo && userProfile->isVideoWatched ("introVidWatched")
                 && ! userProfile->isVideoWatched ("miscVidWatched") && previousModuleKind != ScreenKind::standalone
-                && helpVideoWindow == nullptr)
+                && getHelpVideoWindow() == nullptr)
                 launchHelpVideoIfAutomatic ("Details", "miscVidWatched");
 
             if (lessonStartedFromHome && sidebar != nullptr)
