@@ -5,6 +5,7 @@
 #include "controls/MyKeyboardComponent.h"
 #include "engine/SynthAudioSource.h"
 #include "gui/ShellImages.h"
+#include "gui/TranslatedSentence.h"
 #include "media/ScreenHost.h"
 #include "platform/PlatformFolders.h"
 
@@ -171,8 +172,8 @@ bool StandaloneComponent::loadMidiFile (const juce::File& file)
     {
         // A file past the reader's cap may be perfectly good MIDI: say what is wrong with it.
         if (file.getSize() > kMaximumMidiClipBytes)
-            refuseMidiFile (TRANS ("This MIDI file is too large to play: it may be at most %1.")
-                                .replace ("%1", describeMidiClipCap()));
+            refuseMidiFile (translateWithName ("This MIDI file is too large to play: it may be at most <size>.",
+                                               "size", describeMidiClipCap()));
         else
             refuseMidiFile (TRANS ("This file cannot be read as a MIDI file."));
         return false;

@@ -38,12 +38,13 @@ std::vector<std::pair<juce::File, std::string>> readSources()
 }
 
 /** Every text that the code hands to translation as a literal (adjacent literals joined):
-    TRANS and its kin, and the whole-literal titles, messages and questions of the shell's
-    alerts, which the alert translates. */
+    TRANS and its kin, the sentences that a name is put into, and the whole-literal titles,
+    messages and questions of the shell's alerts, which the alert translates. */
 juce::StringArray findTranslatedLiterals()
 {
     static const std::regex calls[] = {
         std::regex (R"re((?:\bTRANS|\btranslate|\bbarWord)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"),
+        std::regex (R"re(\btranslateWithName\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+),)re"),
         std::regex (R"re(\.(?:title|message)\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re"),
         std::regex (R"re(\b(?:reportProblem|confirmLeaveModule|showErrorAndGoHome)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re"),
         std::regex (R"re(\bleaveScreenWithError\s*\([^;"]*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"),
@@ -99,7 +100,7 @@ std::string readExpression (const std::string& code, size_t start, const char* e
     what remains still joins a literal with letters. */
 bool joinsUntranslatedWords (std::string expression)
 {
-    static const std::regex translatedCall (R"re((?:\bTRANS|\btranslate|\.replace)\s*\()re");
+    static const std::regex translatedCall (R"re((?:\bTRANS|\btranslate(?:WithName)?|\.replace)\s*\()re");
     for (std::smatch call; std::regex_search (expression, call, translatedCall);)
     {
         const auto open = (size_t) (call.position (0) + call.length (0));
@@ -270,6 +271,35 @@ TEST (SpanishInterface, NoAlertJoinsUntranslatedWordsToAName)
         }
     }
     EXPECT_GT (checked, 100);
+}
+
+// A name goes into a translated sentence one way: the sentence marks it in angle brackets, as
+// "<file>", and translateWithName puts it in. The Spanish sentence keeps each mark of its English
+// one, so the name is shown in Spanish too; no translated text is patched with a name afterwards,
+// nor marks one in another style.
+TEST (SpanishInterface, ANameGoesIntoATranslatedSentenceThroughItsAngleBracketMark)
+{
+    static const std::regex patchedAfterTranslation (
+        R"re(\b(?:TRANS|translate)\s*\(\s*(?:"(?:[^"\\]|\\.)*"\s*)+\)\s*\.replace\s*\()re");
+    for (const auto& [file, code] : readSources())
+    {
+        std::smatch patched;
+        EXPECT_FALSE (std::regex_search (code, patched, patchedAfterTranslation))
+            << file.getFileName() << ": " << patched.str();
+    }
+
+    const juce::LocalisedStrings spanish (getSpanishTranslationText(), false);
+    static const std::regex mark (R"re(<\w+>)re"), percentMark (R"re(%[0-9s])re");
+    int marked = 0;
+    for (const auto& english : findTranslatedLiterals())
+    {
+        const auto text = english.toStdString();
+        EXPECT_FALSE (std::regex_search (text, percentMark)) << "a name marked with %: " << text;
+        for (std::sregex_iterator it (text.begin(), text.end(), mark), end; it != end; ++it, ++marked)
+            EXPECT_TRUE (spanish.translate (english).contains (it->str()))
+                << "the Spanish of \"" << text << "\" drops " << it->str();
+    }
+    EXPECT_GE (marked, 10);
 }
 
 TEST (SpanishInterface, TheLocaleChoosesTheTable)
