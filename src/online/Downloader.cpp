@@ -5,6 +5,7 @@
 #include "shared/ServiceAddresses.h"
 
 #include <set>
+#include <string_view>
 #include <zlib.h>
 
 namespace
@@ -150,6 +151,26 @@ EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirect
     return judgement;
 }
 
+/** Whether `file` ends as every ZIP archive ends: with an end record ("PK", 5, 6) within its last
+    22 bytes and the longest comment the format allows. Whether that record can be read is for the
+    archive's reader to judge. */
+bool endsLikeAZipArchive (const juce::File& file)
+{
+    constexpr juce::int64 kEndRecordBytes = 22;
+    constexpr juce::int64 kLongestCommentBytes = 0xffff;
+    constexpr std::string_view kEndRecordSignature { "PK\x05\x06", 4 };
+
+    juce::FileInputStream in (file);
+    const auto tailBytes = juce::jmin (in.getTotalLength(), kEndRecordBytes + kLongestCommentBytes);
+    juce::MemoryBlock tail;
+    if (! in.openedOk() || ! in.setPosition (in.getTotalLength() - tailBytes)
+        || in.readIntoMemoryBlock (tail, (ssize_t) tailBytes) != (size_t) tailBytes)
+        return false;
+
+    const std::string_view bytes (static_cast<const char*> (tail.getData()), tail.getSize());
+    return bytes.find (kEndRecordSignature) != std::string_view::npos;
+}
+
 constexpr int kStagingAttempts = 3;
 
 juce::String makeItemKey (const InstallItem& item)
@@ -183,6 +204,41 @@ juce::File getDownloadLogFolder (const juce::File& fallback)
 juce::String describeUrlForLog (const juce::String& url)
 {
     return url.upToFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
+}
+
+Downloader::RefusalKind Downloader::Refusal::getKind() const
+{
+    // The reasons are the log's, made where the archive is read and unpacked. The entry names
+    // they quote may hold any words, so only the words around the quoted name are looked at.
+    const bool namesAnEntry = reason.containsChar ('"');
+    const auto words = namesAnEntry ? reason.upToFirstOccurrenceOf ("\"", false, false) + " "
+                                          + reason.fromLastOccurrenceOf ("\"", false, false)
+                                    : reason;
+
+    const auto any = [&words] (std::initializer_list<const char*> phrases) {
+        for (const auto* phrase : phrases)
+            if (words.contains (phrase))
+                return true;
+        return false;
+    };
+
+    if (any ({ "is encrypted" }))
+        return RefusalKind::encrypted;
+    if (any ({ "is compressed with" }))
+        return RefusalKind::unsupportedMethod;
+    if (any ({ "is a link", "is a device", "is a FIFO", "is a socket" }))
+        return RefusalKind::specialFile;
+    if (any ({ "appears twice", "is both a file and a folder" }))
+        return RefusalKind::doubledName;
+    if (any ({ "unsafe entry", "lies outside its folder" }))
+        return RefusalKind::unsafeName;
+    if (any ({ "does not match its CRC", "is damaged", "holds more than it declares", "the entry" }))
+        return RefusalKind::damaged;
+    if (any ({ "too large", "too many entries" }))
+        return RefusalKind::tooLarge;
+    if (any ({ "the item's entry is missing" }))
+        return RefusalKind::itemMissing;
+    return RefusalKind::unreadable;
 }
 
 //==============================================================================
@@ -264,6 +320,7 @@ juce::String Downloader::getStatusText (Status value)
         case Status::running:             return "running";
         case Status::finishedWithMissing: return "finishedWithMissing";
         case Status::finishedNoInternet:  return "finishedNoInternet";
+        case Status::finishedRefused:     return "finishedRefused";
         case Status::finished:            break;
     }
     return "finished";
@@ -289,6 +346,8 @@ void Downloader::run()
 
     writeLog (log.get(), "run");
     bool missing = false;
+    bool refused = false;
+    refusal = {};
 
     // A run killed during a download leaves its item's staging folder behind; one whose item
     // the list no longer names would never be fetched, and so cleared, again.
@@ -329,13 +388,27 @@ void Downloader::run()
             writeLog (log.get(), "break");
             break;
         }
+        // The pack cannot be installed without this item, so nothing more of it is fetched.
+        if (outcome == Outcome::refused)
+        {
+            refused = true;
+            break;
+        }
         if (outcome == Outcome::failed && ! scheduleRetry (item, index))
             missing = true;
     }
 
     fetching = false;
     writeLog (log.get(), "finish");
-    status = missing ? Status::finishedWithMissing : Status::finished;
+    status = refused ? Status::finishedRefused : missing ? Status::finishedWithMissing : Status::finished;
+}
+
+Downloader::Outcome Downloader::refuseArchive (const InstallItem& item, const juce::String& reason,
+                                               juce::FileLogger* log)
+{
+    writeLog (log, "Uncompress failed: " + reason);
+    refusal = { item.name, reason };
+    return Outcome::refused;
 }
 
 bool Downloader::scheduleRetry (const InstallItem& item, int& index)
@@ -404,6 +477,15 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
     const auto archive = staging.getChildFile ("archive.zip");
     const auto unpacked = staging.getChildFile ("unpacked");
     auto outcome = fetchArchive (item, archive, log);
+
+    // A reply of the announced length that is no ZIP archive at all (a page served in its place, or
+    // an archive cut short by a server that announced too little) did not bring the archive: nothing
+    // it holds has been judged, and another try may bring it.
+    if (outcome == Outcome::installed && ! endsLikeAZipArchive (archive))
+    {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": the reply holds no ZIP archive");
+        outcome = Outcome::failed;
+    }
 
     if (outcome == Outcome::installed)
     {
@@ -546,7 +628,10 @@ Downloader::Outcome Downloader::fetchArchive (const InstallItem& item, const juc
 Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const juce::File& archive,
                                                 const juce::File& unpacked, juce::FileLogger* log)
 {
-    auto refuse = [log] (const juce::String& reason) {
+    // Whatever is refused while the archive is read or unpacked is refused for what it holds;
+    // only a failure to write what it holds lies with this machine.
+    auto refuse = [this, &item, log] (const juce::String& reason) { return refuseArchive (item, reason, log); };
+    auto failToWrite = [log] (const juce::String& reason) {
         writeLog (log, "Uncompress failed: " + reason);
         return Outcome::failed;
     };
@@ -582,7 +667,7 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         if (own.isFolder())
         {
             if (! target.createDirectory())
-                return refuse ("the folder " + own.name.quoted() + " cannot be made");
+                return failToWrite ("the folder " + own.name.quoted() + " cannot be made");
             continue;
         }
 
@@ -590,11 +675,11 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         if (in == nullptr)
             return refuse ("the entry " + own.name.quoted() + " cannot be read");
         if (! target.getParentDirectory().createDirectory())
-            return refuse ("the folder of " + own.name.quoted() + " cannot be made");
+            return failToWrite ("the folder of " + own.name.quoted() + " cannot be made");
 
         juce::FileOutputStream out (target);
         if (out.failedToOpen())
-            return refuse (own.name.quoted() + " cannot be written");
+            return failToWrite (own.name.quoted() + " cannot be written");
 
         // The sizes in the archive's directory are not trusted: reading stops at the
         // declared size, and an entry that holds more is refused. The framework checks
@@ -612,7 +697,7 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
             if (entryBytes > declaredSize || written > limit)
                 return refuse (own.name.quoted() + " holds more than it declares");
             if (! out.write (buffer, (size_t) got))
-                return refuse (own.name.quoted() + " cannot be written");
+                return failToWrite (own.name.quoted() + " cannot be written");
             crc = crc32 (crc, reinterpret_cast<const Bytef*> (buffer.get()), (uInt) got);
             if (threadShouldExit())
                 return Outcome::stopped;
@@ -620,7 +705,7 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
 
         out.flush();
         if (out.getStatus().failed())
-            return refuse (own.name.quoted() + " cannot be written");
+            return failToWrite (own.name.quoted() + " cannot be written");
         if (entryBytes != declaredSize)
             return refuse (own.name.quoted() + " is damaged");
         if (crc != directory.entries[(size_t) own.index].crc)

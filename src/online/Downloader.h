@@ -23,8 +23,9 @@ public:
     An archive streams in chunks into a staging folder directly inside its
     install base and is installed only when everything about it checks out: a
     2xx reply, a known length equal to the bytes read and at most twice the
-    listed size plus 1 MB, and ZIP entries whose names, decoded as the archive
-    stores them (see ArchiveEntryNames), are all plain relative names (no
+    listed size plus 1 MB, bytes that end as a ZIP archive does, and ZIP
+    entries whose names, decoded as the archive stores them (see
+    ArchiveEntryNames), are all plain relative names (no
     absolute name, empty, "." or ".." component, or backslash, which names
     made on Windows have as "/"), plain files or folders (no link, device or
     socket), stored or Deflate-compressed and not encrypted, in an archive
@@ -37,6 +38,11 @@ public:
     complete, replacing an older one the same way.
     Every refusal is written to the log with its reason. A failed item gets one
     retry per downloader; a second failure ends the run "finishedWithMissing".
+    An archive refused for what it holds, rather than for how it arrived, is
+    the same bytes on every try: it gets no retry and ends the run at once
+    "finishedRefused" (see getRefusal); the pack cannot be installed until its
+    maker makes it again. Failing to write what was unpacked is a fault of this
+    machine's disk, not of the archive, and counts as an ordinary failure.
     Each item has a staging folder of its own, which goes after the item, and a
     killed run's when that item is next fetched or, whatever the item, once it
     has lain untouched for a day; so nothing half-installed is ever in place or
@@ -56,7 +62,32 @@ public:
         running,
         finished,
         finishedWithMissing,
-        finishedNoInternet
+        finishedNoInternet,
+        /** An item's archive can never be installed as it is (see getRefusal). */
+        finishedRefused
+    };
+
+    /** Why an archive was refused, in the terms a student is told. */
+    enum class RefusalKind
+    {
+        unreadable,
+        unsupportedMethod,
+        encrypted,
+        damaged,
+        unsafeName,
+        doubledName,
+        specialFile,
+        tooLarge,
+        itemMissing
+    };
+
+    /** The item whose archive was refused, and why, as the log says it. */
+    struct Refusal
+    {
+        juce::String itemName;
+        juce::String reason;
+
+        RefusalKind getKind() const;
     };
 
     struct Settings
@@ -99,6 +130,9 @@ public:
     /** Set once an item named "Launch" has been installed and recorded. */
     bool hasRecordedLaunchItem() const { return launchRecorded.load(); }
 
+    /** Why the run ended "finishedRefused"; read only once the thread has ended. */
+    const Refusal& getRefusal() const { return refusal; }
+
     static juce::String getStatusText (Status status);
 
     void run() override;
@@ -108,6 +142,8 @@ private:
     {
         installed,
         failed,
+        /** The archive arrived whole but can never be installed. */
+        refused,
         stopped
     };
 
@@ -118,6 +154,8 @@ private:
                             juce::FileLogger* log);
     bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
     void copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log);
+    /** Notes why `item`'s archive can never be installed; answers Outcome::refused. */
+    Outcome refuseArchive (const InstallItem& item, const juce::String& reason, juce::FileLogger* log);
     /** Steps `index` back for one more try of a failed item; false when it had its try. */
     bool scheduleRetry (const InstallItem& item, int& index);
     bool isArchiveUrlAllowed (const juce::String& url) const;
@@ -127,6 +165,7 @@ private:
     const Settings settings;
     juce::Array<InstallItem> workList;
     juce::StringArray failedKeys;
+    Refusal refusal; // written by the run before it publishes its status
 
     std::atomic<Status> status { Status::finished };
     std::atomic<int> currentIndex { -1 };

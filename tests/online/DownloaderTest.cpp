@@ -2,6 +2,8 @@
 #include "support/TestSupport.h"
 
 #include <csignal>
+#include <cstring>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +41,30 @@ juce::StringArray describeTree (const juce::File& folder)
     }
     lines.sort (false);
     return lines;
+}
+
+/** A ZIP archive of one text file, made by the framework. */
+juce::MemoryBlock makeZip (const juce::String& name, const juce::String& text)
+{
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, name,
+                      juce::Time::getCurrentTime());
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+/** The archive with the signature of its first central-directory entry spoilt; its end record stays. */
+juce::MemoryBlock withDamagedDirectory (juce::MemoryBlock zip)
+{
+    auto* bytes = static_cast<char*> (zip.getData());
+    for (size_t i = zip.getSize() - 4; i-- > 0;)
+        if (std::memcmp (bytes + i, "PK\x01\x02", 4) == 0)
+        {
+            bytes[i] = 'X';
+            break;
+        }
+    return zip;
 }
 
 /** Sets the modification time of `entry` and of everything below it. */
@@ -164,7 +190,9 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
     EXPECT_TRUE (requests[0].path.isEmpty());
 }
 
-TEST_F (DownloaderTest, AFaultyReplyOrHostileArchiveInstallsNothingAndEndsWithMissing)
+// A reply that fails to bring the archive ends with the item missing, to be tried again; an
+// archive that arrived whole but holds what cannot be installed is refused, and not fetched again.
+TEST_F (DownloaderTest, AFaultyReplyEndsWithMissingAndAHostileArchiveIsRefusedAndNeitherInstallsAnything)
 {
     const auto tlsRoot = fixture.service.getRoot (true);
     WebServiceZipEntry link;
@@ -174,10 +202,12 @@ TEST_F (DownloaderTest, AFaultyReplyOrHostileArchiveInstallsNothingAndEndsWithMi
     bomb.name = "Lesson1/huge.bin";
     bomb.size = 80 * 1000 * 1000;
 
+    using Kind = Downloader::RefusalKind;
     struct Case
     {
         const char* what;
         std::function<juce::String()> serve; // returns the item's url
+        std::optional<Kind> refusedAs;        // none for a reply that failed to bring the archive
     };
     const Case cases[] = {
         { "404 page", [&] { return url ("missing.zip"); } },
@@ -214,36 +244,79 @@ TEST_F (DownloaderTest, AFaultyReplyOrHostileArchiveInstallsNothingAndEndsWithMi
         { "http to another host", [&] { return juce::String ("http://vornix.example/a.zip"); } },
         { "parent entry", [&] {
               fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml"), textEntry ("Lesson1/../../../../Outside/evil") });
-              return url ("a.zip"); } },
+              return url ("a.zip"); }, Kind::unsafeName },
         { "absolute entry", [&] {
               fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml"),
                                                    textEntry (fixture.outside.getChildFile ("evil").getFullPathName()) });
-              return url ("a.zip"); } },
+              return url ("a.zip"); }, Kind::unsafeName },
         { "backslash entry", [&] {
               fixture.service.replyZip ("a.zip", { textEntry ("Lesson1\\..\\..\\evil") });
-              return url ("a.zip"); } },
+              return url ("a.zip"); }, Kind::unsafeName },
         { "link then a file through it", [&] {
               fixture.service.replyZip ("a.zip", { link, textEntry ("Lesson1/Presets/evil") });
-              return url ("a.zip"); } },
-        { "bomb", [&] { fixture.service.replyZip ("a.zip", { bomb }); return url ("a.zip"); } },
+              return url ("a.zip"); }, Kind::specialFile },
+        { "bomb", [&] { fixture.service.replyZip ("a.zip", { bomb }); return url ("a.zip"); }, Kind::tooLarge },
         { "item entry missing", [&] {
               fixture.service.replyZip ("a.zip", { textEntry ("Other/Index.xml") });
-              return url ("a.zip"); } },
+              return url ("a.zip"); }, Kind::itemMissing },
+        { "directory damaged", [&] {
+              fixture.service.replyData ("a.zip", withDamagedDirectory (makeZip ("Lesson1/Index.xml", "<challenge/>")));
+              return url ("a.zip"); }, Kind::unreadable },
     };
 
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.what);
         const auto itemUrl = testCase.serve();
+        const auto fetchesBefore = fixture.service.getRequests ("a.zip").size();
 
         Downloader downloader (owner, makeSettings());
         downloader.setWorkList ({ makeItem ("Lesson1", itemUrl) });
         ASSERT_TRUE (runToEnd (downloader));
 
-        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        if (testCase.refusedAs.has_value())
+        {
+            EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
+            EXPECT_EQ (*testCase.refusedAs, downloader.getRefusal().getKind()) << downloader.getRefusal().reason;
+            EXPECT_EQ (juce::String ("Lesson1"), downloader.getRefusal().itemName);
+            EXPECT_EQ (fetchesBefore + 1, fixture.service.getRequests ("a.zip").size()) << "fetched once, not retried";
+        }
+        else
+            EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+
         EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled()) << listInstalled().joinIntoString (", ");
         EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     }
+}
+
+// A refused archive ends the run: the items before it stay installed for the row to remove, and
+// none after it is fetched, since the pack cannot be installed without it.
+TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
+{
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml") });
+    fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/a", "one"), textEntry ("Lesson2/a", "two") });
+    fixture.service.replyZip ("Lesson3.zip", { textEntry ("Lesson3/Index.xml") });
+
+    Downloader downloader (owner, makeSettings());
+    downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")), makeItem ("Lesson2", url ("Lesson2.zip")),
+                              makeItem ("Lesson3", url ("Lesson3.zip")) });
+    ASSERT_TRUE (runToEnd (downloader));
+
+    EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
+    EXPECT_EQ (juce::String ("Lesson2"), downloader.getRefusal().itemName);
+    EXPECT_EQ (juce::String ("\"Lesson2/a\" appears twice"), downloader.getRefusal().reason);
+    EXPECT_EQ (Downloader::RefusalKind::doubledName, downloader.getRefusal().getKind());
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
+    EXPECT_EQ (1, fixture.service.getRequests ("Lesson2.zip").size());
+    EXPECT_TRUE (fixture.service.getRequests ("Lesson3.zip").isEmpty());
+
+    // The next run of the same downloader starts afresh: a pack that now installs ends "finished".
+    fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/a", "one") });
+    ASSERT_TRUE (runToEnd (downloader));
+    EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
+    EXPECT_TRUE (downloader.getRefusal().reason.isEmpty());
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson3"));
 }
 
 TEST_F (DownloaderTest, AnItemThatFailsOnceIsFetchedAgainAndATwiceFailedOneOnlyOncePerDownloader)
@@ -387,7 +460,8 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
         downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
         ASSERT_TRUE (runToEnd (downloader));
 
-        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
+        EXPECT_EQ (Downloader::RefusalKind::unsafeName, downloader.getRefusal().getKind()) << downloader.getRefusal().reason;
         EXPECT_EQ (installed, listInstalled()) << listInstalled().joinIntoString (", ");
         EXPECT_EQ (juce::String ("installed"), index.loadFileAsString());
         EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
@@ -500,8 +574,9 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
 
 // A pack the framework would unpack wrongly or not at all (another compression method, encryption,
 // a device, socket or link, bytes that differ from their CRC-32, ZIP64, a self-extractor stub its
-// offsets do not count), or whose entries cannot all be written as they are, installs nothing, and
-// the download log says why, naming the method, the entry or what the archive is.
+// offsets do not count) is refused, or, when its entries cannot all be written here, fails; either
+// way it installs nothing, and the download log says why, naming the method, the entry or what
+// the archive is. A refusal is told to the student by its kind.
 TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndTheLogSaysWhy)
 {
     const auto archives = getFixturesFolder().getChildFile ("archives");
@@ -511,37 +586,43 @@ TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndThe
     link.name = item + "/Presets";
     link.symlinkTarget = fixture.outside.getFullPathName();
 
+    using Kind = Downloader::RefusalKind;
     struct Case
     {
         juce::String archive; // a fixture of tests/fixtures/archives, else the entries below
         juce::Array<WebServiceZipEntry> entries;
         juce::String reason;
+        Kind kind = Kind::unreadable;
+        /** Writing what the archive holds failed here: the item is missing, not refused. */
+        bool failsToWrite = false;
     };
     const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
     const Case cases[] = {
-        { "refused/info-zip-bzip2.zip", {}, "is compressed with bzip2, which cannot be unpacked" },
-        { "refused/7-zip-lzma.zip", {}, "is compressed with LZMA, which cannot be unpacked" },
-        { "refused/7-zip-ppmd.zip", {}, "is compressed with PPMd, which cannot be unpacked" },
-        { "refused/7-zip-deflate64.zip", {}, "is compressed with Deflate64, which cannot be unpacked" },
-        { "refused/info-zip-zipcrypto.zip", {}, "is encrypted" },
-        { "refused/7-zip-aes.zip", {}, "is encrypted" },
-        { "refused/crc-mismatch.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/Introducci\xc3\xb3n.xml\" does not match its CRC") },
-        { "refused/unix-device.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/consola\" is a device") },
-        { "refused/unix-socket.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/enchufe\" is a socket") },
-        { "refused/info-zip-zip64.zip", {}, "the archive uses ZIP64" },
-        { "refused/self-extractor-unadjusted.zip", {}, "the file has 61 bytes before the archive" },
-        { "refused/windows-parent-folder.zip", {}, "unsafe entry" },
-        { "refused/windows-drive.zip", {}, "unsafe entry" },
-        { "refused/windows-root.zip", {}, "unsafe entry" },
-        { {}, { link, textEntry (item + "/Index.xml") }, "\"" + item + "/Presets\" is a link" },
-        { {}, { textEntry (item + "/a"), textEntry (item + "/a/b") }, "\"" + item + "/a\" is both a file and a folder" },
-        { {}, { textEntry (item + "/a", "one"), textEntry (item + "/a", "two") }, "\"" + item + "/a\" appears twice" },
-        { {}, { textEntry (item + "/" + longName) }, "\"" + item + "/" + longName + "\" cannot be written" },
-        { {}, { textEntry (item + "/" + longName + "/") }, "the folder \"" + item + "/" + longName + "/\" cannot be made" },
+        { "refused/info-zip-bzip2.zip", {}, "is compressed with bzip2, which cannot be unpacked", Kind::unsupportedMethod },
+        { "refused/7-zip-lzma.zip", {}, "is compressed with LZMA, which cannot be unpacked", Kind::unsupportedMethod },
+        { "refused/7-zip-ppmd.zip", {}, "is compressed with PPMd, which cannot be unpacked", Kind::unsupportedMethod },
+        { "refused/7-zip-deflate64.zip", {}, "is compressed with Deflate64, which cannot be unpacked", Kind::unsupportedMethod },
+        { "refused/info-zip-zipcrypto.zip", {}, "is encrypted", Kind::encrypted },
+        { "refused/7-zip-aes.zip", {}, "is encrypted", Kind::encrypted },
+        { "refused/crc-mismatch.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/Introducci\xc3\xb3n.xml\" does not match its CRC"), Kind::damaged },
+        { "refused/unix-device.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/consola\" is a device"), Kind::specialFile },
+        { "refused/unix-socket.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/enchufe\" is a socket"), Kind::specialFile },
+        { "refused/info-zip-zip64.zip", {}, "the archive uses ZIP64", Kind::unreadable },
+        { "refused/self-extractor-unadjusted.zip", {}, "the file has 61 bytes before the archive", Kind::unreadable },
+        { "refused/windows-parent-folder.zip", {}, "unsafe entry", Kind::unsafeName },
+        { "refused/windows-drive.zip", {}, "unsafe entry", Kind::unsafeName },
+        { "refused/windows-root.zip", {}, "unsafe entry", Kind::unsafeName },
+        { {}, { link, textEntry (item + "/Index.xml") }, "\"" + item + "/Presets\" is a link", Kind::specialFile },
+        { {}, { textEntry (item + "/a"), textEntry (item + "/a/b") }, "\"" + item + "/a\" is both a file and a folder", Kind::doubledName },
+        { {}, { textEntry (item + "/a", "one"), textEntry (item + "/a", "two") }, "\"" + item + "/a\" appears twice", Kind::doubledName },
+        // An entry whose name quotes the words of another refusal is judged by what is wrong with it.
+        { {}, { textEntry (item + "/is encrypted"), textEntry (item + "/is encrypted") }, "\"" + item + "/is encrypted\" appears twice", Kind::doubledName },
+        { {}, { textEntry (item + "/" + longName) }, "\"" + item + "/" + longName + "\" cannot be written", {}, true },
+        { {}, { textEntry (item + "/" + longName + "/") }, "the folder \"" + item + "/" + longName + "/\" cannot be made", {}, true },
     };
 
     const auto log = fixture.root.getChildFile ("log.txt");
-    for (const auto& [archive, entries, reason] : cases)
+    for (const auto& [archive, entries, reason, kind, failsToWrite] : cases)
     {
         SCOPED_TRACE (archive.isNotEmpty() ? archive : reason);
         if (archive.isNotEmpty())
@@ -558,7 +639,13 @@ TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndThe
         downloader.setWorkList ({ makeItem (item, url ("pack.zip")) });
         ASSERT_TRUE (runToEnd (downloader));
 
-        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        if (failsToWrite)
+            EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        else
+        {
+            EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
+            EXPECT_EQ (kind, downloader.getRefusal().getKind()) << downloader.getRefusal().reason;
+        }
         EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled())
             << listInstalled().joinIntoString (", ");
         EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", item));
