@@ -201,7 +201,9 @@ ArchiveDirectory::Reading ArchiveDirectory::read (juce::InputStream& in)
 
     const auto end = tail.rfind (kEndRecordSignature);
 
-    if (end == std::string::npos || end + kEndRecordBytes > tail.size())
+    if (end == std::string::npos)
+        return { {}, "the file holds no ZIP archive", false };
+    if (end + kEndRecordBytes > tail.size())
         return unreadable;
 
     const auto count = readLittleEndian (tail, end + 10, 2);

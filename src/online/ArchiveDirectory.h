@@ -63,6 +63,9 @@ public:
         /** Why the directory cannot be used ("the archive uses ZIP64", "the file has 512 bytes
             before the archive", "the archive's directory cannot be read"); empty when it can. */
         juce::String fault;
+        /** False when the bytes do not even end as a ZIP archive does (no end record): a page
+            served in the archive's place, or an archive cut short. */
+        bool endsAsAnArchive = true;
     };
 
     static Reading read (juce::InputStream& archive);

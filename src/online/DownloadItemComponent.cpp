@@ -373,7 +373,7 @@ bool DownloadItemComponent::removeRefusedPack()
 void DownloadItemComponent::tellRefusal()
 {
     const auto displayName = juce::translate (pack->getStringAttribute ("displayName", getPackName()));
-    const auto text = describeRefusedPack (displayName, downloader->getRefusal().getKind());
+    const auto text = describeRefusedPack (displayName, downloader->getRefusal().kind);
     showAlert (text.title, text.message);
 }
 

@@ -1,5 +1,6 @@
 #include "online/DownloadRowText.h"
 
+#include "gui/TranslatedSentence.h"
 #include "online/PackList.h"
 
 #include <cstdio>
@@ -107,7 +108,7 @@ juce::String describeRefusalReason (Downloader::RefusalKind kind)
 AlertText describeRefusedPack (const juce::String& packDisplayName, Downloader::RefusalKind kind)
 {
     AlertText text;
-    text.title = TRANS ("<pack> cannot be installed").replace ("<pack>", packDisplayName);
+    text.title = translateWithName ("<pack> cannot be installed", "pack", packDisplayName);
     // One line each, as the alert's message has room for two.
     text.message = describeRefusalReason (kind) + "\n"
                    + TRANS ("The pack's maker must make it again. Nothing of it was kept.");

@@ -5,7 +5,6 @@
 #include "shared/ServiceAddresses.h"
 
 #include <set>
-#include <string_view>
 #include <zlib.h>
 
 namespace
@@ -59,24 +58,35 @@ struct OwnEntry
     bool isFolder() const { return name.endsWithChar ('/'); }
 };
 
+using RefusalKind = Downloader::RefusalKind;
+
+/** Why an archive, or an entry of it, cannot be installed; an empty reason when it can. */
+struct ArchiveFault
+{
+    RefusalKind kind = RefusalKind::unreadable;
+    juce::String reason;
+
+    bool exists() const { return reason.isNotEmpty(); }
+};
+
 /** The item's own entries when every entry of the archive may be unpacked; else why not. */
 struct EntryJudgement
 {
     juce::Array<OwnEntry> ownEntries;
-    juce::String refusal;
+    ArchiveFault refusal;
 };
 
 /** Why an entry, whatever its name, cannot be unpacked as the plain file or folder it must be:
     a method the framework would inflate as Deflate, encryption it knows nothing of, or a Unix
-    file type (a link, device or socket) it would unpack as an empty file. Empty when it can. */
-juce::String findUnpackingFault (const ArchiveDirectoryEntry& entry)
+    file type (a link, device or socket) it would unpack as an empty file. None when it can. */
+ArchiveFault findUnpackingFault (const ArchiveDirectoryEntry& entry)
 {
     if (entry.isEncrypted())
-        return "is encrypted";
+        return { RefusalKind::encrypted, "is encrypted" };
     if (! entry.hasSupportedMethod())
-        return "is compressed with " + entry.getMethodName() + ", which cannot be unpacked";
+        return { RefusalKind::unsupportedMethod, "is compressed with " + entry.getMethodName() + ", which cannot be unpacked" };
     if (const auto type = entry.describeSpecialFileType(); type.isNotEmpty())
-        return "is " + type;
+        return { RefusalKind::specialFile, "is " + type };
     return {};
 }
 
@@ -109,14 +119,14 @@ EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirect
                              const juce::String& ownName, juce::int64 limit)
 {
     EntryJudgement judgement;
-    auto refuse = [&judgement] (const juce::String& reason) {
+    auto refuse = [&judgement] (RefusalKind kind, const juce::String& reason) {
         judgement.ownEntries.clear();
-        judgement.refusal = reason;
+        judgement.refusal = { kind, reason };
         return judgement;
     };
 
     if ((int) directory.size() != zip.getNumEntries())
-        return refuse ("the archive's directory cannot be read");
+        return refuse (RefusalKind::unreadable, "the archive's directory cannot be read");
 
     juce::int64 declared = 0;
     for (int i = 0; i < zip.getNumEntries(); ++i)
@@ -124,17 +134,17 @@ EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirect
         const auto* entry = zip.getEntry (i);
         const auto& stored = directory[(size_t) i];
         if (juce::String::fromUTF8 (stored.name.bytes.data(), (int) stored.name.bytes.size()) != entry->filename)
-            return refuse ("the archive's directory cannot be read");
+            return refuse (RefusalKind::unreadable, "the archive's directory cannot be read");
         if (isArchiveRootEntry (stored.name))
             continue;
 
         const auto name = stored.decodeName();
         if (! name.has_value() || ! isSafeArchiveEntryName (*name))
-            return refuse ("unsafe entry " + entry->filename.quoted());
+            return refuse (RefusalKind::unsafeName, "unsafe entry " + entry->filename.quoted());
 
         const auto unpackedName = juce::String::fromUTF8 (name->data(), (int) name->size());
-        if (const auto fault = findUnpackingFault (stored); fault.isNotEmpty())
-            return refuse (unpackedName.quoted() + " " + fault);
+        if (const auto fault = findUnpackingFault (stored); fault.exists())
+            return refuse (fault.kind, unpackedName.quoted() + " " + fault.reason);
 
         declared += juce::jmax ((juce::int64) 0, entry->uncompressedSize);
         // The list and the archive may spell the same name in different Unicode forms.
@@ -143,32 +153,12 @@ EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirect
     }
 
     if (judgement.ownEntries.isEmpty())
-        return refuse ("the item's entry is missing");
+        return refuse (RefusalKind::itemMissing, "the item's entry is missing");
     if (declared > limit)
-        return refuse ("too large");
+        return refuse (RefusalKind::tooLarge, "too large");
     if (const auto clash = findNameClash (judgement.ownEntries); clash.isNotEmpty())
-        return refuse (clash);
+        return refuse (RefusalKind::doubledName, clash);
     return judgement;
-}
-
-/** Whether `file` ends as every ZIP archive ends: with an end record ("PK", 5, 6) within its last
-    22 bytes and the longest comment the format allows. Whether that record can be read is for the
-    archive's reader to judge. */
-bool endsLikeAZipArchive (const juce::File& file)
-{
-    constexpr juce::int64 kEndRecordBytes = 22;
-    constexpr juce::int64 kLongestCommentBytes = 0xffff;
-    constexpr std::string_view kEndRecordSignature { "PK\x05\x06", 4 };
-
-    juce::FileInputStream in (file);
-    const auto tailBytes = juce::jmin (in.getTotalLength(), kEndRecordBytes + kLongestCommentBytes);
-    juce::MemoryBlock tail;
-    if (! in.openedOk() || ! in.setPosition (in.getTotalLength() - tailBytes)
-        || in.readIntoMemoryBlock (tail, (ssize_t) tailBytes) != (size_t) tailBytes)
-        return false;
-
-    const std::string_view bytes (static_cast<const char*> (tail.getData()), tail.getSize());
-    return bytes.find (kEndRecordSignature) != std::string_view::npos;
 }
 
 constexpr int kStagingAttempts = 3;
@@ -204,41 +194,6 @@ juce::File getDownloadLogFolder (const juce::File& fallback)
 juce::String describeUrlForLog (const juce::String& url)
 {
     return url.upToFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
-}
-
-Downloader::RefusalKind Downloader::Refusal::getKind() const
-{
-    // The reasons are the log's, made where the archive is read and unpacked. The entry names
-    // they quote may hold any words, so only the words around the quoted name are looked at.
-    const bool namesAnEntry = reason.containsChar ('"');
-    const auto words = namesAnEntry ? reason.upToFirstOccurrenceOf ("\"", false, false) + " "
-                                          + reason.fromLastOccurrenceOf ("\"", false, false)
-                                    : reason;
-
-    const auto any = [&words] (std::initializer_list<const char*> phrases) {
-        for (const auto* phrase : phrases)
-            if (words.contains (phrase))
-                return true;
-        return false;
-    };
-
-    if (any ({ "is encrypted" }))
-        return RefusalKind::encrypted;
-    if (any ({ "is compressed with" }))
-        return RefusalKind::unsupportedMethod;
-    if (any ({ "is a link", "is a device", "is a FIFO", "is a socket" }))
-        return RefusalKind::specialFile;
-    if (any ({ "appears twice", "is both a file and a folder" }))
-        return RefusalKind::doubledName;
-    if (any ({ "unsafe entry", "lies outside its folder" }))
-        return RefusalKind::unsafeName;
-    if (any ({ "does not match its CRC", "is damaged", "holds more than it declares", "the entry" }))
-        return RefusalKind::damaged;
-    if (any ({ "too large", "too many entries" }))
-        return RefusalKind::tooLarge;
-    if (any ({ "the item's entry is missing" }))
-        return RefusalKind::itemMissing;
-    return RefusalKind::unreadable;
 }
 
 //==============================================================================
@@ -403,11 +358,11 @@ void Downloader::run()
     status = refused ? Status::finishedRefused : missing ? Status::finishedWithMissing : Status::finished;
 }
 
-Downloader::Outcome Downloader::refuseArchive (const InstallItem& item, const juce::String& reason,
-                                               juce::FileLogger* log)
+Downloader::Outcome Downloader::refuseArchive (const InstallItem& item, RefusalKind kind,
+                                               const juce::String& reason, juce::FileLogger* log)
 {
     writeLog (log, "Uncompress failed: " + reason);
-    refusal = { item.name, reason };
+    refusal = { item.name, kind, reason };
     return Outcome::refused;
 }
 
@@ -477,15 +432,6 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
     const auto archive = staging.getChildFile ("archive.zip");
     const auto unpacked = staging.getChildFile ("unpacked");
     auto outcome = fetchArchive (item, archive, log);
-
-    // A reply of the announced length that is no ZIP archive at all (a page served in its place, or
-    // an archive cut short by a server that announced too little) did not bring the archive: nothing
-    // it holds has been judged, and another try may bring it.
-    if (outcome == Outcome::installed && ! endsLikeAZipArchive (archive))
-    {
-        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": the reply holds no ZIP archive");
-        outcome = Outcome::failed;
-    }
 
     if (outcome == Outcome::installed)
     {
@@ -630,24 +576,34 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
 {
     // Whatever is refused while the archive is read or unpacked is refused for what it holds;
     // only a failure to write what it holds lies with this machine.
-    auto refuse = [this, &item, log] (const juce::String& reason) { return refuseArchive (item, reason, log); };
+    auto refuse = [this, &item, log] (RefusalKind kind, const juce::String& reason) {
+        return refuseArchive (item, kind, reason, log);
+    };
     auto failToWrite = [log] (const juce::String& reason) {
         writeLog (log, "Uncompress failed: " + reason);
         return Outcome::failed;
     };
 
+    // A reply of the announced length that is no ZIP archive at all (a page served in its place,
+    // or an archive cut short by a server that announced too little) did not bring the archive:
+    // nothing it holds can be judged, and another try may bring it.
+    const auto directory = ArchiveDirectory::read (archive);
+    if (! directory.endsAsAnArchive)
+    {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": the reply holds no ZIP archive");
+        return Outcome::failed;
+    }
+    if (directory.fault.isNotEmpty())
+        return refuse (RefusalKind::unreadable, directory.fault);
+
     juce::ZipFile zip (archive);
     if (zip.getNumEntries() > kMaximumEntries)
-        return refuse ("too many entries");
-
-    const auto directory = ArchiveDirectory::read (archive);
-    if (directory.fault.isNotEmpty())
-        return refuse (directory.fault);
+        return refuse (RefusalKind::tooLarge, "too many entries");
 
     const auto limit = kUnpackFactor * archive.getSize() + kUnpackAllowanceBytes;
     const auto judgement = judgeEntries (zip, directory.entries, toComposedForm (item.getInstalledName()), limit);
-    if (judgement.refusal.isNotEmpty())
-        return refuse (judgement.refusal);
+    if (judgement.refusal.exists())
+        return refuse (judgement.refusal.kind, judgement.refusal.reason);
 
     writeLog (log, "uncompress");
     juce::HeapBlock<char> buffer (kChunkBytes);
@@ -662,7 +618,7 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         // judgement can ever write elsewhere.
         const auto target = unpacked.getChildFile (own.name);
         if (! target.isAChildOf (unpacked))
-            return refuse (own.name.quoted() + " lies outside its folder");
+            return refuse (RefusalKind::unsafeName, own.name.quoted() + " lies outside its folder");
 
         if (own.isFolder())
         {
@@ -673,7 +629,7 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
 
         std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (own.index));
         if (in == nullptr)
-            return refuse ("the entry " + own.name.quoted() + " cannot be read");
+            return refuse (RefusalKind::damaged, "the entry " + own.name.quoted() + " cannot be read");
         if (! target.getParentDirectory().createDirectory())
             return failToWrite ("the folder of " + own.name.quoted() + " cannot be made");
 
@@ -695,7 +651,7 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
             entryBytes += got;
             written += got;
             if (entryBytes > declaredSize || written > limit)
-                return refuse (own.name.quoted() + " holds more than it declares");
+                return refuse (RefusalKind::damaged, own.name.quoted() + " holds more than it declares");
             if (! out.write (buffer, (size_t) got))
                 return failToWrite (own.name.quoted() + " cannot be written");
             crc = crc32 (crc, reinterpret_cast<const Bytef*> (buffer.get()), (uInt) got);
@@ -707,9 +663,9 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         if (out.getStatus().failed())
             return failToWrite (own.name.quoted() + " cannot be written");
         if (entryBytes != declaredSize)
-            return refuse (own.name.quoted() + " is damaged");
+            return refuse (RefusalKind::damaged, own.name.quoted() + " is damaged");
         if (crc != directory.entries[(size_t) own.index].crc)
-            return refuse (own.name.quoted() + " does not match its CRC");
+            return refuse (RefusalKind::damaged, own.name.quoted() + " does not match its CRC");
     }
     return Outcome::installed;
 }

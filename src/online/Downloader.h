@@ -81,13 +81,12 @@ public:
         itemMissing
     };
 
-    /** The item whose archive was refused, and why, as the log says it. */
+    /** The item whose archive was refused, and why: in the student's terms, and as the log says it. */
     struct Refusal
     {
         juce::String itemName;
+        RefusalKind kind = RefusalKind::unreadable;
         juce::String reason;
-
-        RefusalKind getKind() const;
     };
 
     struct Settings
@@ -155,7 +154,8 @@ private:
     bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
     void copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log);
     /** Notes why `item`'s archive can never be installed; answers Outcome::refused. */
-    Outcome refuseArchive (const InstallItem& item, const juce::String& reason, juce::FileLogger* log);
+    Outcome refuseArchive (const InstallItem& item, RefusalKind kind, const juce::String& reason,
+                           juce::FileLogger* log);
     /** Steps `index` back for one more try of a failed item; false when it had its try. */
     bool scheduleRetry (const InstallItem& item, int& index);
     bool isArchiveUrlAllowed (const juce::String& url) const;

@@ -277,7 +277,7 @@ TEST_F (DownloaderTest, AFaultyReplyEndsWithMissingAndAHostileArchiveIsRefusedAn
         if (testCase.refusedAs.has_value())
         {
             EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
-            EXPECT_EQ (*testCase.refusedAs, downloader.getRefusal().getKind()) << downloader.getRefusal().reason;
+            EXPECT_EQ (*testCase.refusedAs, downloader.getRefusal().kind) << downloader.getRefusal().reason;
             EXPECT_EQ (juce::String ("Lesson1"), downloader.getRefusal().itemName);
             EXPECT_EQ (fetchesBefore + 1, fixture.service.getRequests ("a.zip").size()) << "fetched once, not retried";
         }
@@ -305,7 +305,7 @@ TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
     EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
     EXPECT_EQ (juce::String ("Lesson2"), downloader.getRefusal().itemName);
     EXPECT_EQ (juce::String ("\"Lesson2/a\" appears twice"), downloader.getRefusal().reason);
-    EXPECT_EQ (Downloader::RefusalKind::doubledName, downloader.getRefusal().getKind());
+    EXPECT_EQ (Downloader::RefusalKind::doubledName, downloader.getRefusal().kind);
     EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
     EXPECT_EQ (1, fixture.service.getRequests ("Lesson2.zip").size());
@@ -461,7 +461,7 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
         ASSERT_TRUE (runToEnd (downloader));
 
         EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
-        EXPECT_EQ (Downloader::RefusalKind::unsafeName, downloader.getRefusal().getKind()) << downloader.getRefusal().reason;
+        EXPECT_EQ (Downloader::RefusalKind::unsafeName, downloader.getRefusal().kind) << downloader.getRefusal().reason;
         EXPECT_EQ (installed, listInstalled()) << listInstalled().joinIntoString (", ");
         EXPECT_EQ (juce::String ("installed"), index.loadFileAsString());
         EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
@@ -615,8 +615,6 @@ TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndThe
         { {}, { link, textEntry (item + "/Index.xml") }, "\"" + item + "/Presets\" is a link", Kind::specialFile },
         { {}, { textEntry (item + "/a"), textEntry (item + "/a/b") }, "\"" + item + "/a\" is both a file and a folder", Kind::doubledName },
         { {}, { textEntry (item + "/a", "one"), textEntry (item + "/a", "two") }, "\"" + item + "/a\" appears twice", Kind::doubledName },
-        // An entry whose name quotes the words of another refusal is judged by what is wrong with it.
-        { {}, { textEntry (item + "/is encrypted"), textEntry (item + "/is encrypted") }, "\"" + item + "/is encrypted\" appears twice", Kind::doubledName },
         { {}, { textEntry (item + "/" + longName) }, "\"" + item + "/" + longName + "\" cannot be written", {}, true },
         { {}, { textEntry (item + "/" + longName + "/") }, "the folder \"" + item + "/" + longName + "/\" cannot be made", {}, true },
     };
@@ -644,7 +642,7 @@ TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndThe
         else
         {
             EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
-            EXPECT_EQ (kind, downloader.getRefusal().getKind()) << downloader.getRefusal().reason;
+            EXPECT_EQ (kind, downloader.getRefusal().kind) << downloader.getRefusal().reason;
         }
         EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled())
             << listInstalled().joinIntoString (", ");
