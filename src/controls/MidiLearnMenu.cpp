@@ -14,7 +14,7 @@ MidiLearnHandler* MidiLearnMenu::findHandler (juce::Component& control)
 juce::PopupMenu MidiLearnMenu::createMenu (MidiLearnHandler* handler, int parameterIndex, LockState lockState)
 {
     const bool assigned = handler != nullptr && handler->isMidiAssigned (parameterIndex);
-    const auto text = assigned ? TRANS ("Remove MIDI") : juce::String ("MIDI Learn");
+    const auto text = assigned ? TRANS ("Remove MIDI") : TRANS ("MIDI Learn");
 
     juce::PopupMenu menu;
     menu.addItem (kItemId, text, handler != nullptr && lockState == LockState::free, false);

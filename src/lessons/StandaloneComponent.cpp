@@ -5,6 +5,7 @@
 #include "controls/MyKeyboardComponent.h"
 #include "engine/SynthAudioSource.h"
 #include "gui/ShellImages.h"
+#include "gui/TranslatedSentence.h"
 #include "media/ScreenHost.h"
 #include "platform/PlatformFolders.h"
 
@@ -148,10 +149,10 @@ void StandaloneComponent::loadChosenPreset (const juce::File& presetFile)
         handler->loadPresetFile (presetFile);
 }
 
-void StandaloneComponent::refuseMidiFile (const juce::String& message)
+void StandaloneComponent::refuseMidiFile (const juce::String& title, const juce::String& message)
 {
     ShellDialogs::Alert notice;
-    notice.title = TRANS ("Invalid File Choice");
+    notice.title = title;
     notice.message = message;
     owner->getDialogs().showAlert (notice);
 }
@@ -161,7 +162,7 @@ bool StandaloneComponent::loadMidiFile (const juce::File& file)
     // ".mid" in any letter case: files from other systems often come as ".MID".
     if (! file.hasFileExtension ("mid"))
     {
-        refuseMidiFile (TRANS ("Must be a MIDI file with extension \".mid\""));
+        refuseMidiFile (TRANS ("Invalid File Choice"), TRANS ("Must be a MIDI file with extension \".mid\""));
         return false;
     }
 
@@ -171,16 +172,17 @@ bool StandaloneComponent::loadMidiFile (const juce::File& file)
     {
         // A file past the reader's cap may be perfectly good MIDI: say what is wrong with it.
         if (file.getSize() > kMaximumMidiClipBytes)
-            refuseMidiFile (TRANS ("This MIDI file is too large to play: it may be at most %1.")
-                                .replace ("%1", describeMidiClipCap()));
+            refuseMidiFile (TRANS ("MIDI File Too Large"),
+                            translateWithName ("This MIDI file is too large to play: it may be at most <size>.", "size",
+                                               describeMidiClipCap()));
         else
-            refuseMidiFile (TRANS ("This file cannot be read as a MIDI file."));
+            refuseMidiFile (TRANS ("Invalid File Choice"), TRANS ("This file cannot be read as a MIDI file."));
         return false;
     }
 
     if (! holdsANote (midiFile))
     {
-        refuseMidiFile (TRANS ("This MIDI file holds no notes to play."));
+        refuseMidiFile (TRANS ("Invalid File Choice"), TRANS ("This MIDI file holds no notes to play."));
         return false;
     }
 

@@ -52,7 +52,7 @@ public:
 
 private:
     void showCurrentPreset (const juce::File& file);
-    void refuseMidiFile (const juce::String& message);
+    void refuseMidiFile (const juce::String& title, const juce::String& message);
 
     ScreenHost* owner;
     std::unique_ptr<SynthHostComponent> host;

@@ -47,9 +47,10 @@ public:
     /** Plays the help video `videoName` ("Chal1", "Quiz", ...) when the user wants help videos
         played automatically, and marks `watchedFlag` watched. `afterClose`, when given, is what
         the asking screen wants done once the video's window has closed: the shell runs it once,
-        after deleting the window. It is dropped when another video (a help video, a lesson's or a
-        pack's) opens in the window before that. Nothing is played, and nothing kept, for a user
-        who turned automatic help videos off. */
+        after deleting the window, also when other videos (a help video, a lesson's or a pack's)
+        were opened in the window after this one; it is dropped only when the window asks for the
+        next lesson. Nothing is played, and nothing kept, for a user who turned automatic help
+        videos off. */
     virtual void launchHelpVideoIfAutomatic (const juce::String& videoName, const juce::String& watchedFlag,
                                              std::function<void()> afterClose = {}) = 0;
     /** The help-video window was closed, or its "NEXT LESSON" pressed (`nextLesson`): the shell

@@ -34,20 +34,40 @@ struct ArchiveDirectoryEntry
     /** The method's usual name ("bzip2", "LZMA", "PPMd"...), else "method <n>". */
     juce::String getMethodName() const;
 
-    /** What the Unix mode in the external attributes makes of the entry when it is neither a plain
-        file nor a folder ("a link", "a device", "a FIFO", "a socket"); empty otherwise, and for
-        entries that carry no Unix mode. */
+    /** What the Unix mode in the external attributes makes of the entry when it can be neither a
+        plain file nor a folder ("a link", "a device", "a socket"); empty otherwise, and for entries
+        that carry no Unix mode. Info-ZIP stores data it read from a pipe with the FIFO type, and
+        archivers unpack such an entry as the plain file of its data; so it is no special file. */
     juce::String describeSpecialFileType() const;
+
+    /** The name the entry unpacks under (see decodeArchiveEntryName), ending in "/" for a folder:
+        also when the name lacks it but the Unix mode (040000) or, without a Unix mode, the MS-DOS
+        attribute (0x10) says folder. nullopt when the name cannot be decoded. */
+    std::optional<std::string> decodeName() const;
 };
 
 /*  Reads the central directory of a ZIP archive from its bytes. Only the plain
-    layout is read (no ZIP64, no comment longer than the format allows); every
-    field is read within the bytes the file holds, and anything that does not
-    fit is no directory.
+    layout is read (no comment longer than the format allows); an archive that
+    needs ZIP64 to find its directory or entries, or whose offsets do not count
+    bytes put before it (a self-extractor stub added without "zip -A"), is not
+    read, and the fault says which. Every field is read within the bytes the
+    file holds, and anything that does not fit is no directory.
 */
 class ArchiveDirectory
 {
 public:
-    /** The entries of `archive` in directory order; nullopt when its directory cannot be read. */
-    static std::optional<std::vector<ArchiveDirectoryEntry>> read (const juce::File& archive);
+    struct Reading
+    {
+        /** The entries in directory order; empty when the directory cannot be used. */
+        std::vector<ArchiveDirectoryEntry> entries;
+        /** Why the directory cannot be used ("the archive uses ZIP64", "the file has 512 bytes
+            before the archive", "the archive's directory cannot be read"); empty when it can. */
+        juce::String fault;
+        /** False when the bytes do not even end as a ZIP archive does (no end record): a page
+            served in the archive's place, or an archive cut short. */
+        bool endsAsAnArchive = true;
+    };
+
+    static Reading read (juce::InputStream& archive);
+    static Reading read (const juce::File& archive);
 };

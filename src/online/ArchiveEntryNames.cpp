@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glib.h>
+#include <zlib.h>
 
 namespace
 {
@@ -20,6 +21,18 @@ constexpr char16_t kCodePage850High[128] = {
     0x00de, 0x00da, 0x00db, 0x00d9, 0x00fd, 0x00dd, 0x00af, 0x00b4, 0x00ad, 0x00b1, 0x2017, 0x00be, 0x00b6,
     0x00a7, 0x00f7, 0x00b8, 0x00b0, 0x00a8, 0x00b7, 0x00b9, 0x00b3, 0x00b2, 0x25a0, 0x00a0,
 };
+
+// Windows-1252's characters for the bytes 0x80-0x9f, where it differs from Latin-1; the five
+// bytes it leaves unassigned keep their Latin-1 control characters, as Windows reads them.
+constexpr char16_t kWindows1252From80To9f[32] = {
+    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008d, 0x017d, 0x008f, 0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178,
+};
+
+// Info-ZIP's Unicode Path extra field: version 1, the CRC-32 of the stored name, the UTF-8 name.
+constexpr juce::uint8 kUnicodePathVersion = 1;
+constexpr size_t kUnicodePathNameStart = 5;
 
 /** How many continuation bytes a lead byte announces; -1 for a byte that cannot lead. */
 int continuationBytesAfter (juce::uint8 lead)
@@ -69,32 +82,66 @@ bool isValidUtf8 (std::string_view text)
     return true;
 }
 
-std::string decodeCodePage850 (std::string_view bytes)
+juce::juce_wchar readCodePage850 (juce::uint8 code)
+{
+    return code < 0x80 ? code : kCodePage850High[code - 0x80];
+}
+
+juce::juce_wchar readWindows1252 (juce::uint8 code)
+{
+    return code >= 0x80 && code <= 0x9f ? kWindows1252From80To9f[code - 0x80] : code;
+}
+
+/** Bytes of a single-byte code page as UTF-8. */
+std::string decodeSingleByte (std::string_view bytes, juce::juce_wchar (*readCharacter) (juce::uint8))
 {
     std::string text;
     for (const auto byte : bytes)
     {
-        const auto code = (juce::uint8) byte;
-        if (code < 0x80)
-        {
-            text += byte;
-            continue;
-        }
         char encoded[8] = {};
-        juce::CharPointer_UTF8 (encoded).write ((juce::juce_wchar) kCodePage850High[code - 0x80]);
-        text += encoded;
+        juce::CharPointer_UTF8 (encoded).write (readCharacter ((juce::uint8) byte));
+        text += encoded[0] != 0 ? std::string (encoded) : std::string (1, '\0');
     }
     return text;
 }
 
-/** The stored bytes with every "\" read as "/" when the entry was made where "\" separates folders.
-    Neither UTF-8 nor code page 850 uses the byte for anything else. */
-std::string withFolderSeparators (const StoredEntryName& stored)
+/** The name of the Unicode Path field when it was written for the stored bytes and is UTF-8. */
+std::optional<std::string> readUnicodePathField (const StoredEntryName& stored)
 {
-    auto bytes = stored.bytes;
+    const auto& field = stored.unicodePathField;
+    if (field.size() < kUnicodePathNameStart || (juce::uint8) field[0] != kUnicodePathVersion)
+        return std::nullopt;
+
+    juce::uint32 fieldCrc = 0;
+    for (size_t i = kUnicodePathNameStart - 1; i >= 1; --i)
+        fieldCrc = (fieldCrc << 8) | (juce::uint8) field[i];
+
+    const auto storedCrc = crc32 (crc32 (0, Z_NULL, 0), reinterpret_cast<const Bytef*> (stored.bytes.data()),
+                                  (uInt) stored.bytes.size());
+    auto name = field.substr (kUnicodePathNameStart);
+    if (fieldCrc != storedCrc || ! isValidUtf8 (name))
+        return std::nullopt;
+    return name;
+}
+
+/** The stored bytes as UTF-8, read the way the system that made the entry reads them. */
+std::optional<std::string> decodeStoredBytes (const StoredEntryName& stored)
+{
+    const auto isUtf8 = isValidUtf8 (stored.bytes);
+    if (stored.flaggedUtf8)
+        return isUtf8 ? std::optional<std::string> (stored.bytes) : std::nullopt;
     if (stored.madeOnWindows)
-        std::replace (bytes.begin(), bytes.end(), '\\', '/');
-    return bytes;
+        return decodeSingleByte (stored.bytes, readCodePage850);
+    return isUtf8 ? stored.bytes : decodeSingleByte (stored.bytes, readWindows1252);
+}
+
+/** `name` with every "\" read as "/" when the entry was made where "\" separates folders. Neither
+    UTF-8 nor the code pages write any other character with that byte. */
+std::string withFolderSeparators (std::string name, bool madeOnWindows)
+{
+    if (madeOnWindows)
+        std::replace (name.begin(), name.end(), '\\', '/');
+    return name;
 }
 
 /** UTF-8 text in composed form (NFC); text that is not UTF-8, or holds a zero byte, as it is. */
@@ -137,13 +184,13 @@ bool isSafeArchiveEntryName (std::string_view name)
 
 std::optional<std::string> decodeArchiveEntryName (const StoredEntryName& stored)
 {
-    const auto bytes = withFolderSeparators (stored);
-    const auto isUtf8 = isValidUtf8 (bytes);
-    if (stored.flaggedUtf8 && ! isUtf8)
+    auto decoded = readUnicodePathField (stored);
+    if (! decoded.has_value())
+        decoded = decodeStoredBytes (stored);
+    if (! decoded.has_value())
         return std::nullopt;
 
-    auto name = composeUtf8 (isUtf8 ? bytes : decodeCodePage850 (bytes));
-
+    auto name = composeUtf8 (withFolderSeparators (*decoded, stored.madeOnWindows));
     if (std::string_view (name).substr (0, kCurrentFolderPrefix.size()) == kCurrentFolderPrefix)
         name.erase (0, kCurrentFolderPrefix.size());
     return name;
@@ -151,7 +198,7 @@ std::optional<std::string> decodeArchiveEntryName (const StoredEntryName& stored
 
 bool isArchiveRootEntry (const StoredEntryName& stored)
 {
-    return withFolderSeparators (stored) == kCurrentFolderPrefix;
+    return withFolderSeparators (stored.bytes, stored.madeOnWindows) == kCurrentFolderPrefix;
 }
 
 juce::String toComposedForm (const juce::String& text)

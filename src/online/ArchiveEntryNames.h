@@ -13,17 +13,24 @@
     whether an entry may be unpacked is decided from these bytes, before any
     path is made from it.
 
-    Archivers store names in three ways, all read the same in the end: UTF-8
-    with the format's UTF-8 flag (general-purpose bit 11), UTF-8 without it
-    (Info-ZIP on Unix), and the PC's OEM code page without it (Windows
-    archivers). The format names IBM code page 437 for that; a Spanish Windows
-    writes its own, code page 850, which agrees with 437 on ASCII and on every
-    lowercase Spanish letter and has the capitals with accents where 437 has
-    box-drawing and Greek signs that no real name holds, so such names are read
-    as code page 850. Archivers on MS-DOS and Windows may separate folders with
-    "\" (PowerShell's Compress-Archive does), so there "\" is read as "/". A Mac
-    hands its archivers decomposed names (NFD), so names are compared in
-    composed form.
+    A name is read as the system that made the archive reads it. Info-ZIP's
+    Unicode Path extra field, which Zip 3.0 on Windows writes beside a name it
+    could only store in a lossy code page, gives the name in UTF-8 whenever it
+    was written for the very bytes the entry stores (its CRC-32 says so; a tool
+    that renamed the entry later leaves a field that no longer belongs).
+    Otherwise a name with the format's UTF-8 flag (general-purpose bit 11) is
+    UTF-8. Without the flag, MS-DOS and Windows archivers store the PC's OEM
+    code page, even where the bytes happen to be UTF-8 as well ("Íñigo" in code
+    page 850 is D6 A4 69 67 6F). The format names IBM code page 437 for that; a
+    Spanish Windows writes its own, code page 850, which agrees with 437 on
+    ASCII and on every lowercase Spanish letter and has the capitals with
+    accents where 437 has box-drawing and Greek signs that no real name holds,
+    so such names are read as code page 850. Other systems store the bytes
+    their locale gives: UTF-8 today (Info-ZIP on Unix), or the Latin-1 of an
+    older Unix locale, read as Windows-1252, its superset. Archivers on MS-DOS
+    and Windows may separate folders with "\" (PowerShell's Compress-Archive
+    does), so there "\" is read as "/". A Mac hands its archivers decomposed
+    names (NFD), so names are compared in composed form.
 */
 
 /** One entry name as the central directory stores it. */
@@ -32,14 +39,20 @@ struct StoredEntryName
     std::string bytes;
     /** General-purpose bit 11: the writer says the name is UTF-8. */
     bool flaggedUtf8 = false;
-    /** The "version made by" host is MS-DOS or Windows, where "\" separates folders. */
+    /** The "version made by" host is MS-DOS or Windows, where "\" separates folders and names
+        without the UTF-8 flag are in the OEM code page. */
     bool madeOnWindows = false;
+    /** The data of the entry's Unicode Path extra field (0x7075) in the central directory: a version
+        byte, the CRC-32 of `bytes` and the name in UTF-8. Empty when the entry has none. */
+    std::string unicodePathField;
 };
 
-/** The UTF-8 name an entry unpacks under, before it is judged: with "\" read as "/" when made on
-    Windows, decoded (UTF-8 when flagged or when the bytes are UTF-8, else code page 850), composed
-    (NFC), and without a leading "./" (bsdtar given "." writes every name so). nullopt when the flag
-    claims UTF-8 the bytes are not. */
+/** The UTF-8 name an entry unpacks under, before it is judged: the Unicode Path field's name when it
+    belongs to the stored bytes, else the stored bytes decoded (UTF-8 when flagged; without the flag
+    code page 850 when made on Windows, else UTF-8 when they are and Windows-1252 when not); with
+    "\" read as "/" when made on Windows, composed (NFC), and without a leading "./" (bsdtar given
+    "." writes every name so). nullopt when, without such a field, the flag claims UTF-8 the bytes
+    are not. */
 std::optional<std::string> decodeArchiveEntryName (const StoredEntryName& stored);
 
 /** Whether the stored name is "./" (".\" from Windows), the folder an archive was made from:

@@ -143,11 +143,13 @@ void DownloadItemComponent::updateDisplay (bool logEnd)
     const auto name = getPackName();
     state = record.getRowState (*pack);
     const auto installed = record.getInstalledSizeMB (name);
-    const auto display = describeRow (state, getTotalSizeMB (*pack), installed);
+    const auto display = refused && state == notInstalledRow ? describeRefusedRow()
+                                                             : describeRow (state, getTotalSizeMB (*pack), installed);
     if (state == partlyInstalledRow)
         notedInstalledMB = installed;
 
     setButtonKind (primaryButton, display.primaryKind);
+    primaryButton.setVisible (display.primaryKind.isNotEmpty());
     bar.setText (display.barText);
     progress = display.barValue;
     setButtonKind (secondaryButton, display.secondaryKind);
@@ -279,9 +281,15 @@ void DownloadItemComponent::timerCallback (int timerID)
 
         stopTimer (progressTimer);
         status = Downloader::getStatusText (downloader->getStatus());
+        const bool packRefused = removeRefusedPack();
         setRecordedVersion();
 
-        if (status == "finishedNoInternet")
+        if (packRefused)
+        {
+            status = "finished";
+            tellRefusal();
+        }
+        else if (status == "finishedNoInternet")
         {
             status = "finished";
             showAlert (TRANS ("There appears to be a problem connecting to the internet"),
@@ -325,10 +333,14 @@ void DownloadItemComponent::timerCallback (int timerID)
             if (auto* owner = getDownloadComponent())
                 owner->setPendingLessonPackName (name);
         // A pack of which nothing arrived is forgotten; one with installed items stays partly installed.
+        // The archive in hand when the pause came may have been refused already.
+        const bool packRefused = removeRefusedPack();
         if (record.getRowState (*pack) == notInstalledRow)
             record.removeItem (name);
         primaryButton.setEnabled (true);
         setRecordedVersion();
+        if (packRefused)
+            tellRefusal();
     }
 }
 
@@ -342,6 +354,27 @@ void DownloadItemComponent::setRecordedVersion()
     else
         setIdleButtonsEnabled (true);
     updateDisplay (true);
+}
+
+bool DownloadItemComponent::removeRefusedPack()
+{
+    if (downloader->getStatus() != Downloader::Status::finishedRefused)
+        return false;
+
+    // What the run installed, and any earlier version, would show as a pack that half opens.
+    const auto name = getPackName();
+    record.removePack (name, environment.folders);
+    if (auto* owner = getDownloadComponent())
+        owner->withdrawPendingLessonPack (name);
+    refused = true;
+    return true;
+}
+
+void DownloadItemComponent::tellRefusal()
+{
+    const auto displayName = juce::translate (pack->getStringAttribute ("displayName", getPackName()));
+    const auto text = describeRefusedPack (displayName, downloader->getRefusal().kind);
+    showAlert (text.title, text.message);
 }
 
 void DownloadItemComponent::setIdleButtonsEnabled (bool enabled)

@@ -16,8 +16,10 @@ class DownloadComponent;
     (not installed: download; partly installed: continue / remove; installed:
     remove; update available: remove / update). It owns the pack's download
     thread and polls it every 500 ms (timer 0); timer 1 runs a removal, timer 2
-    waits for a pause to take effect. Message thread only, but for
-    recordInstalledItem, which the thread calls.
+    waits for a pause to take effect. A pack whose archive the thread refused
+    is removed whole, an earlier version too, and offers no key for as long as
+    the window is open. Message thread only, but for recordInstalledItem, which
+    the thread calls.
 */
 class DownloadItemComponent : public juce::Component,
                               public juce::Button::Listener,
@@ -71,6 +73,9 @@ public:
     juce::String getNameText() const { return nameLabel.getText(); }
     juce::String getSecondaryLabelText() const { return secondaryLabel.getText(); }
     bool isSecondaryButtonShown() const { return secondaryButton.isVisible(); }
+    bool isPrimaryButtonShown() const { return primaryButton.isVisible(); }
+    /** Whether a download of this pack was refused for what an archive of it holds. */
+    bool wasRefused() const { return refused; }
     const Downloader& getDownloader() const { return *downloader; }
 
     /** Records an item the thread installed; called on the download thread. */
@@ -81,6 +86,9 @@ private:
     void buildItemList();
     void startRemoving();
     void setRecordedVersion();
+    /** After a run refused an archive: removes everything of the pack; false when none was refused. */
+    bool removeRefusedPack();
+    void tellRefusal();
     void showAlert (const juce::String& title, const juce::String& message);
     void logAnalytics (const juce::String& event, const juce::StringPairArray& properties);
     DownloadComponent* getDownloadComponent() const;
@@ -103,6 +111,7 @@ private:
     juce::uint32 startTime = 0;
     juce::String previousItemName;
     juce::String status { "finished" };
+    bool refused = false;
     std::unique_ptr<Downloader> downloader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadItemComponent)

@@ -1,5 +1,6 @@
 #include "online/DownloadRowText.h"
 
+#include "gui/TranslatedSentence.h"
 #include "online/PackList.h"
 
 #include <cstdio>
@@ -74,6 +75,44 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
             break;
     }
     return display;
+}
+
+RowDisplay describeRefusedRow()
+{
+    RowDisplay display;
+    display.barText = barWord ("CANNOT BE INSTALLED");
+    return display;
+}
+
+namespace
+{
+juce::String describeRefusalReason (Downloader::RefusalKind kind)
+{
+    using Kind = Downloader::RefusalKind;
+    switch (kind)
+    {
+        case Kind::unsupportedMethod: return TRANS ("Its archive is compressed in a way Vornix cannot unpack.");
+        case Kind::encrypted:         return TRANS ("Its archive is encrypted.");
+        case Kind::damaged:           return TRANS ("Its archive is damaged.");
+        case Kind::unsafeName:        return TRANS ("Its archive holds a file name that is not safe.");
+        case Kind::doubledName:       return TRANS ("Its archive holds the same name twice.");
+        case Kind::specialFile:       return TRANS ("Its archive holds a link or another special file.");
+        case Kind::tooLarge:          return TRANS ("Its archive is far too large once unpacked.");
+        case Kind::itemMissing:       return TRANS ("Its archive lacks the files it should hold.");
+        case Kind::unreadable:        break;
+    }
+    return TRANS ("Its archive cannot be read.");
+}
+} // namespace
+
+AlertText describeRefusedPack (const juce::String& packDisplayName, Downloader::RefusalKind kind)
+{
+    AlertText text;
+    text.title = translateWithName ("<pack> cannot be installed", "pack", packDisplayName);
+    // One line each, as the alert's message has room for two.
+    text.message = describeRefusalReason (kind) + "\n"
+                   + TRANS ("The pack's maker must make it again. Nothing of it was kept.");
+    return text;
 }
 
 juce::String formatRemainingTime (int seconds)

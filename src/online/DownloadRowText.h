@@ -1,5 +1,7 @@
 #pragma once
 
+#include "online/Downloader.h"
+
 #include <juce_core/juce_core.h>
 
 /*  What a pack row shows, as pure functions of its state and sizes, so the
@@ -27,6 +29,20 @@ struct RowDisplay
 };
 
 RowDisplay describeRow (int state, float totalMB, float installedMB);
+
+/** A pack whose download was refused, for as long as its window is open: nothing of it is
+    installed and no key is offered, since fetching the same archive again cannot help. */
+RowDisplay describeRefusedRow();
+
+/** An alert's title and message. */
+struct AlertText
+{
+    juce::String title, message;
+};
+
+/** What the student is told of a pack that can never be installed as it is: its name, the
+    reason in a few words, that its maker must make it again, and that none of it was kept. */
+AlertText describeRefusedPack (const juce::String& packDisplayName, Downloader::RefusalKind kind);
 
 /** "59 Sec" below a minute, else whole minutes plus one ("2 Min" for 60 seconds). */
 juce::String formatRemainingTime (int seconds);

@@ -58,24 +58,35 @@ struct OwnEntry
     bool isFolder() const { return name.endsWithChar ('/'); }
 };
 
+using RefusalKind = Downloader::RefusalKind;
+
+/** Why an archive, or an entry of it, cannot be installed; an empty reason when it can. */
+struct ArchiveFault
+{
+    RefusalKind kind = RefusalKind::unreadable;
+    juce::String reason;
+
+    bool exists() const { return reason.isNotEmpty(); }
+};
+
 /** The item's own entries when every entry of the archive may be unpacked; else why not. */
 struct EntryJudgement
 {
     juce::Array<OwnEntry> ownEntries;
-    juce::String refusal;
+    ArchiveFault refusal;
 };
 
 /** Why an entry, whatever its name, cannot be unpacked as the plain file or folder it must be:
     a method the framework would inflate as Deflate, encryption it knows nothing of, or a Unix
-    file type it would unpack as an empty file. Empty when it can. */
-juce::String findUnpackingFault (const ArchiveDirectoryEntry& entry)
+    file type (a link, device or socket) it would unpack as an empty file. None when it can. */
+ArchiveFault findUnpackingFault (const ArchiveDirectoryEntry& entry)
 {
     if (entry.isEncrypted())
-        return "is encrypted";
+        return { RefusalKind::encrypted, "is encrypted" };
     if (! entry.hasSupportedMethod())
-        return "is compressed with " + entry.getMethodName() + ", which cannot be unpacked";
+        return { RefusalKind::unsupportedMethod, "is compressed with " + entry.getMethodName() + ", which cannot be unpacked" };
     if (const auto type = entry.describeSpecialFileType(); type.isNotEmpty())
-        return "is " + type;
+        return { RefusalKind::specialFile, "is " + type };
     return {};
 }
 
@@ -108,14 +119,14 @@ EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirect
                              const juce::String& ownName, juce::int64 limit)
 {
     EntryJudgement judgement;
-    auto refuse = [&judgement] (const juce::String& reason) {
+    auto refuse = [&judgement] (RefusalKind kind, const juce::String& reason) {
         judgement.ownEntries.clear();
-        judgement.refusal = reason;
+        judgement.refusal = { kind, reason };
         return judgement;
     };
 
     if ((int) directory.size() != zip.getNumEntries())
-        return refuse ("the archive's directory cannot be read");
+        return refuse (RefusalKind::unreadable, "the archive's directory cannot be read");
 
     juce::int64 declared = 0;
     for (int i = 0; i < zip.getNumEntries(); ++i)
@@ -123,17 +134,17 @@ EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirect
         const auto* entry = zip.getEntry (i);
         const auto& stored = directory[(size_t) i];
         if (juce::String::fromUTF8 (stored.name.bytes.data(), (int) stored.name.bytes.size()) != entry->filename)
-            return refuse ("the archive's directory cannot be read");
+            return refuse (RefusalKind::unreadable, "the archive's directory cannot be read");
         if (isArchiveRootEntry (stored.name))
             continue;
 
-        const auto name = decodeArchiveEntryName (stored.name);
+        const auto name = stored.decodeName();
         if (! name.has_value() || ! isSafeArchiveEntryName (*name))
-            return refuse ("unsafe entry " + entry->filename.quoted());
+            return refuse (RefusalKind::unsafeName, "unsafe entry " + entry->filename.quoted());
 
         const auto unpackedName = juce::String::fromUTF8 (name->data(), (int) name->size());
-        if (const auto fault = findUnpackingFault (stored); fault.isNotEmpty())
-            return refuse (unpackedName.quoted() + " " + fault);
+        if (const auto fault = findUnpackingFault (stored); fault.exists())
+            return refuse (fault.kind, unpackedName.quoted() + " " + fault.reason);
 
         declared += juce::jmax ((juce::int64) 0, entry->uncompressedSize);
         // The list and the archive may spell the same name in different Unicode forms.
@@ -142,11 +153,11 @@ EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirect
     }
 
     if (judgement.ownEntries.isEmpty())
-        return refuse ("the item's entry is missing");
+        return refuse (RefusalKind::itemMissing, "the item's entry is missing");
     if (declared > limit)
-        return refuse ("too large");
+        return refuse (RefusalKind::tooLarge, "too large");
     if (const auto clash = findNameClash (judgement.ownEntries); clash.isNotEmpty())
-        return refuse (clash);
+        return refuse (RefusalKind::doubledName, clash);
     return judgement;
 }
 
@@ -264,6 +275,7 @@ juce::String Downloader::getStatusText (Status value)
         case Status::running:             return "running";
         case Status::finishedWithMissing: return "finishedWithMissing";
         case Status::finishedNoInternet:  return "finishedNoInternet";
+        case Status::finishedRefused:     return "finishedRefused";
         case Status::finished:            break;
     }
     return "finished";
@@ -289,6 +301,8 @@ void Downloader::run()
 
     writeLog (log.get(), "run");
     bool missing = false;
+    bool refused = false;
+    refusal = {};
 
     // A run killed during a download leaves its item's staging folder behind; one whose item
     // the list no longer names would never be fetched, and so cleared, again.
@@ -329,13 +343,27 @@ void Downloader::run()
             writeLog (log.get(), "break");
             break;
         }
+        // The pack cannot be installed without this item, so nothing more of it is fetched.
+        if (outcome == Outcome::refused)
+        {
+            refused = true;
+            break;
+        }
         if (outcome == Outcome::failed && ! scheduleRetry (item, index))
             missing = true;
     }
 
     fetching = false;
     writeLog (log.get(), "finish");
-    status = missing ? Status::finishedWithMissing : Status::finished;
+    status = refused ? Status::finishedRefused : missing ? Status::finishedWithMissing : Status::finished;
+}
+
+Downloader::Outcome Downloader::refuseArchive (const InstallItem& item, RefusalKind kind,
+                                               const juce::String& reason, juce::FileLogger* log)
+{
+    writeLog (log, "Uncompress failed: " + reason);
+    refusal = { item.name, kind, reason };
+    return Outcome::refused;
 }
 
 bool Downloader::scheduleRetry (const InstallItem& item, int& index)
@@ -546,23 +574,36 @@ Downloader::Outcome Downloader::fetchArchive (const InstallItem& item, const juc
 Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const juce::File& archive,
                                                 const juce::File& unpacked, juce::FileLogger* log)
 {
-    auto refuse = [log] (const juce::String& reason) {
+    // Whatever is refused while the archive is read or unpacked is refused for what it holds;
+    // only a failure to write what it holds lies with this machine.
+    auto refuse = [this, &item, log] (RefusalKind kind, const juce::String& reason) {
+        return refuseArchive (item, kind, reason, log);
+    };
+    auto failToWrite = [log] (const juce::String& reason) {
         writeLog (log, "Uncompress failed: " + reason);
         return Outcome::failed;
     };
 
+    // A reply of the announced length that is no ZIP archive at all (a page served in its place,
+    // or an archive cut short by a server that announced too little) did not bring the archive:
+    // nothing it holds can be judged, and another try may bring it.
+    const auto directory = ArchiveDirectory::read (archive);
+    if (! directory.endsAsAnArchive)
+    {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": the reply holds no ZIP archive");
+        return Outcome::failed;
+    }
+    if (directory.fault.isNotEmpty())
+        return refuse (RefusalKind::unreadable, directory.fault);
+
     juce::ZipFile zip (archive);
     if (zip.getNumEntries() > kMaximumEntries)
-        return refuse ("too many entries");
-
-    const auto directory = ArchiveDirectory::read (archive);
-    if (! directory.has_value())
-        return refuse ("the archive's directory cannot be read");
+        return refuse (RefusalKind::tooLarge, "too many entries");
 
     const auto limit = kUnpackFactor * archive.getSize() + kUnpackAllowanceBytes;
-    const auto judgement = judgeEntries (zip, *directory, toComposedForm (item.getInstalledName()), limit);
-    if (judgement.refusal.isNotEmpty())
-        return refuse (judgement.refusal);
+    const auto judgement = judgeEntries (zip, directory.entries, toComposedForm (item.getInstalledName()), limit);
+    if (judgement.refusal.exists())
+        return refuse (judgement.refusal.kind, judgement.refusal.reason);
 
     writeLog (log, "uncompress");
     juce::HeapBlock<char> buffer (kChunkBytes);
@@ -577,24 +618,24 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         // judgement can ever write elsewhere.
         const auto target = unpacked.getChildFile (own.name);
         if (! target.isAChildOf (unpacked))
-            return refuse (own.name.quoted() + " lies outside its folder");
+            return refuse (RefusalKind::unsafeName, own.name.quoted() + " lies outside its folder");
 
         if (own.isFolder())
         {
             if (! target.createDirectory())
-                return refuse ("the folder " + own.name.quoted() + " cannot be made");
+                return failToWrite ("the folder " + own.name.quoted() + " cannot be made");
             continue;
         }
 
         std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (own.index));
         if (in == nullptr)
-            return refuse ("the entry " + own.name.quoted() + " cannot be read");
+            return refuse (RefusalKind::damaged, "the entry " + own.name.quoted() + " cannot be read");
         if (! target.getParentDirectory().createDirectory())
-            return refuse ("the folder of " + own.name.quoted() + " cannot be made");
+            return failToWrite ("the folder of " + own.name.quoted() + " cannot be made");
 
         juce::FileOutputStream out (target);
         if (out.failedToOpen())
-            return refuse (own.name.quoted() + " cannot be written");
+            return failToWrite (own.name.quoted() + " cannot be written");
 
         // The sizes in the archive's directory are not trusted: reading stops at the
         // declared size, and an entry that holds more is refused. The framework checks
@@ -610,9 +651,9 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
             entryBytes += got;
             written += got;
             if (entryBytes > declaredSize || written > limit)
-                return refuse (own.name.quoted() + " holds more than it declares");
+                return refuse (RefusalKind::damaged, own.name.quoted() + " holds more than it declares");
             if (! out.write (buffer, (size_t) got))
-                return refuse (own.name.quoted() + " cannot be written");
+                return failToWrite (own.name.quoted() + " cannot be written");
             crc = crc32 (crc, reinterpret_cast<const Bytef*> (buffer.get()), (uInt) got);
             if (threadShouldExit())
                 return Outcome::stopped;
@@ -620,11 +661,11 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
 
         out.flush();
         if (out.getStatus().failed())
-            return refuse (own.name.quoted() + " cannot be written");
+            return failToWrite (own.name.quoted() + " cannot be written");
         if (entryBytes != declaredSize)
-            return refuse (own.name.quoted() + " is damaged");
-        if (crc != (*directory)[(size_t) own.index].crc)
-            return refuse (own.name.quoted() + " does not match its CRC");
+            return refuse (RefusalKind::damaged, own.name.quoted() + " is damaged");
+        if (crc != directory.entries[(size_t) own.index].crc)
+            return refuse (RefusalKind::damaged, own.name.quoted() + " does not match its CRC");
     }
     return Outcome::installed;
 }

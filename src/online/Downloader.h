@@ -23,18 +23,26 @@ public:
     An archive streams in chunks into a staging folder directly inside its
     install base and is installed only when everything about it checks out: a
     2xx reply, a known length equal to the bytes read and at most twice the
-    listed size plus 1 MB, and ZIP entries whose names, decoded as the archive
-    stores them (see ArchiveEntryNames), are all plain relative names (no
+    listed size plus 1 MB, bytes that end as a ZIP archive does, and ZIP
+    entries whose names, decoded as the archive stores them (see
+    ArchiveEntryNames), are all plain relative names (no
     absolute name, empty, "." or ".." component, or backslash, which names
     made on Windows have as "/"), plain files or folders (no link, device or
-    FIFO), stored or Deflate-compressed and not encrypted (see
-    ArchiveDirectory), unpacking to at most 32 times the archive plus 16 MB.
+    socket), stored or Deflate-compressed and not encrypted, in an archive
+    that needs no ZIP64 and has no bytes before it that its offsets do not
+    count (see ArchiveDirectory), unpacking to at most 32 times the archive
+    plus 16 MB.
     Only the item's own top-level entry (name, or name.ext, compared in
     composed Unicode form) is unpacked, no two of its entries may land on one
     another, each file must match its CRC-32, and it is renamed into place once
     complete, replacing an older one the same way.
     Every refusal is written to the log with its reason. A failed item gets one
     retry per downloader; a second failure ends the run "finishedWithMissing".
+    An archive refused for what it holds, rather than for how it arrived, is
+    the same bytes on every try: it gets no retry and ends the run at once
+    "finishedRefused" (see getRefusal); the pack cannot be installed until its
+    maker makes it again. Failing to write what was unpacked is a fault of this
+    machine's disk, not of the archive, and counts as an ordinary failure.
     Each item has a staging folder of its own, which goes after the item, and a
     killed run's when that item is next fetched or, whatever the item, once it
     has lain untouched for a day; so nothing half-installed is ever in place or
@@ -54,7 +62,31 @@ public:
         running,
         finished,
         finishedWithMissing,
-        finishedNoInternet
+        finishedNoInternet,
+        /** An item's archive can never be installed as it is (see getRefusal). */
+        finishedRefused
+    };
+
+    /** Why an archive was refused, in the terms a student is told. */
+    enum class RefusalKind
+    {
+        unreadable,
+        unsupportedMethod,
+        encrypted,
+        damaged,
+        unsafeName,
+        doubledName,
+        specialFile,
+        tooLarge,
+        itemMissing
+    };
+
+    /** The item whose archive was refused, and why: in the student's terms, and as the log says it. */
+    struct Refusal
+    {
+        juce::String itemName;
+        RefusalKind kind = RefusalKind::unreadable;
+        juce::String reason;
     };
 
     struct Settings
@@ -97,6 +129,9 @@ public:
     /** Set once an item named "Launch" has been installed and recorded. */
     bool hasRecordedLaunchItem() const { return launchRecorded.load(); }
 
+    /** Why the run ended "finishedRefused"; read only once the thread has ended. */
+    const Refusal& getRefusal() const { return refusal; }
+
     static juce::String getStatusText (Status status);
 
     void run() override;
@@ -106,6 +141,8 @@ private:
     {
         installed,
         failed,
+        /** The archive arrived whole but can never be installed. */
+        refused,
         stopped
     };
 
@@ -116,6 +153,9 @@ private:
                             juce::FileLogger* log);
     bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
     void copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log);
+    /** Notes why `item`'s archive can never be installed; answers Outcome::refused. */
+    Outcome refuseArchive (const InstallItem& item, RefusalKind kind, const juce::String& reason,
+                           juce::FileLogger* log);
     /** Steps `index` back for one more try of a failed item; false when it had its try. */
     bool scheduleRetry (const InstallItem& item, int& index);
     bool isArchiveUrlAllowed (const juce::String& url) const;
@@ -125,6 +165,7 @@ private:
     const Settings settings;
     juce::Array<InstallItem> workList;
     juce::StringArray failedKeys;
+    Refusal refusal; // written by the run before it publishes its status
 
     std::atomic<Status> status { Status::finished };
     std::atomic<int> currentIndex { -1 };

@@ -2,6 +2,7 @@
 
 #include "shared/ServiceAddresses.h"
 
+#include "gui/TranslatedSentence.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
 #include "users/ProblemReportHost.h"
@@ -19,10 +20,6 @@ namespace
 
     constexpr int kRequestedInputChannels = 2;
     constexpr int kRequestedOutputChannels = 2;
-
-    /** Stands for the settings file's path in the translated sentence; the path is put in after,
-        so the sentence matches its translation whatever the path. */
-    const char* const kPathPlaceholder = "<path>";
 
     /** Whether the failed save that the last write of the settings file belongs to has been told,
         or is about to be; a write that works ends the run. One state for the one file, whichever
@@ -225,9 +222,9 @@ void SettingsFile::handleAsyncUpdate()
     if (! failedSaveTold)
         return;
 
-    const auto message = TRANS ("Vornix could not write its settings file\n<path>\n"
-                                "Check that its folder exists and that you may write to it.")
-                             .replace (kPathPlaceholder, gSettingsFile.getFullPathName());
+    const auto message = translateWithName ("Vornix could not write its settings file\n<path>\n"
+                                            "Check that its folder exists and that you may write to it.",
+                                            "path", gSettingsFile.getFullPathName());
 
     host.reportProblem ("Your settings could not be saved", message);
 }

@@ -5,6 +5,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AudioPrefs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AudioPrefsWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceWatcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpVideoWindowKeeper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InterfaceLanguage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiAssignments.cpp

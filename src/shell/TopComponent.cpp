@@ -11,9 +11,6 @@
 #include "gui/ScreenKind.h"
 #include "gui/ShellImages.h"
 #include "lessons/SidebarComponent.h"
-#include "media/HelpVideoComponent.h"
-#include "media/HelpVideoWindow.h"
-#include "platform/NativeWindowStacking.h"
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
 #include "shared/ResourcePaths.h"
@@ -122,6 +119,7 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellWindows> dia
         midiInputNames.add (device.name);
 
     setWantsKeyboardFocus (false);
+    helpVideos.onLastWindowGone = [this] { helpVideosEnded(); };
 
     userProfile = std::make_unique<UserProfile> (settingsFile, analyticsSession);
     userProfile->setProblemReportHost (&problemHost);
@@ -155,8 +153,7 @@ TopComponent::~TopComponent()
     onlineConnector.reset();
 
     // Videos and their watchers stop before anything they draw into or report to goes.
-    helpVideoWindow.reset();
-    closedHelpVideoWindows.clear();
+    helpVideos.deleteWindows();
     sidebar.reset();
     currentModule.reset();
 
@@ -355,6 +352,7 @@ void TopComponent::layoutMainWindow()
 
     if (mainWindow != nullptr)
     {
+        const bool firstShown = ! mainWindow->isShowing();
         mainWindow->setContentComponentSize (getWidth(), getHeight());
         mainWindow->centreWithSize (mainWindow->getWidth(), mainWindow->getHeight());
 
@@ -366,13 +364,9 @@ void TopComponent::layoutMainWindow()
 
         mainWindow->setVisible (true);
 
-        // A help video opened during the start-up stays in front of the window shown after it.
-        if (helpVideoWindow != nullptr && helpVideoWindow->isVisible())
-        {
-            helpVideoWindow->toFront (true);
-            if (auto* peer = helpVideoWindow->getPeer())
-                raiseNativeWindow (peer->getNativeHandle());
-        }
+        // A help video opened during the start-up stands over the window shown after it.
+        if (firstShown)
+            helpVideos.mainWindowShown (*mainWindow);
     }
 
     resized();
@@ -496,7 +490,7 @@ void TopComponent::handleAsyncUpdate()
     if (! serveStartupRequests())
         return;
 
-    serveHelpVideoWindowRequests();
+    helpVideos.serveRequests();
 
     if (sidebarToggled)
         finishSidebarToggle();
@@ -531,8 +525,7 @@ void TopComponent::audioSettingsChanged()
     if (currentModule != nullptr)
         currentModule->audioDeviceChanged();
 
-    if (helpVideoWindow != nullptr)
-        helpVideoWindow->getPlayer().routeAudioToSynthDevice();
+    helpVideos.routeAudioToSynthDevice();
 }
 
 void TopComponent::saveAudioDeviceState()

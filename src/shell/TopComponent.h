@@ -9,6 +9,7 @@
 #include "media/VlcLibrary.h"
 #include "online/AnalyticsSession.h"
 #include "online/OnlineConnector.h"
+#include "shell/HelpVideoWindowKeeper.h"
 #include "shell/MidiAssignments.h"
 #include "shell/SettingsDialogOwner.h"
 #include "shell/SettingsFile.h"
@@ -18,7 +19,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class MainWindow;
 class Module;
@@ -167,21 +167,18 @@ public:
         `afterClose` runs once its window closes (see launchHelpVideoIfAutomatic). */
     void playHelpVideo (const juce::String& videoName, const juce::String& watchedFlag,
                         std::function<void()> afterClose);
-    /** Plays a video file in the help-video window, made when none is open. `afterClose` runs once,
-        after this video's window has closed and been deleted; whatever the video it replaces in the
-        window asked for is dropped. */
+    /** Plays a video file in the help-video window, made when none is open, after making sure an
+        output device is chosen. `afterClose` runs once, after the window has closed and been
+        deleted, with what the videos it showed before asked for (see HelpVideoWindowKeeper). */
     void openHelpVideoWindow (const juce::String& videoPath, const juce::String& title, bool offerNextLesson,
                               std::function<void()> afterClose = {});
-    /** Deletes the help-video windows that have closed; once no video plays, the menu's help
-        videos and user commands are enabled again. */
-    void closeHelpVideoWindow();
     /** The window of the last video opened, also once it has closed, until the shell deletes it. */
-    HelpVideoWindow* getHelpVideoWindow() const { return helpVideoWindow.get(); }
+    HelpVideoWindow* getHelpVideoWindow() const { return helpVideos.getWindow(); }
     /** The video library this shell keeps for the whole run. */
     const VlcLibrary& getVideoLibrary() const { return *videoLibrary; }
     /** Whether the window's close, or its request for the next lesson, still waits for the shell. */
-    bool isHelpVideoClosed() const { return helpVideoClosed; }
-    bool isHelpVideoNextLessonRequested() const { return helpVideoNextLesson; }
+    bool isHelpVideoClosed() const { return helpVideos.isClosePending(); }
+    bool isHelpVideoNextLessonRequested() const { return helpVideos.isNextLessonRequested(); }
 
     //==============================================================================
     // Users, start-up and commands
@@ -221,15 +218,14 @@ public:
     OnlineConnector& getOnlineConnector()          { return *onlineConnector; }
     int getStarCount() const                       { return starCount; }
     bool areStarsShown() const                     { return starsShown; }
-    void setNextLessonName (const juce::String& name) { nextLessonName = name; }
 
 private:
     /** Serves the start-up and user requests; false when no user could be made, which ends the pass. */
     bool serveStartupRequests();
     /** Starts the 300 ms timer that rebuilds the table of contents and shows the main window. */
     void showWindowSoon();
-    /** Carries on after the help-video window closed or asked for the next lesson. */
-    void serveHelpVideoWindowRequests();
+    /** No help video plays any more: the menu comes back, and outside a lesson the keyboard. */
+    void helpVideosEnded();
     void initialisePaths();
     void loadImages();
     void createHeaderComponents();
@@ -314,22 +310,11 @@ private:
     juce::ImageButton ovButton { "ovButton" };
     juce::Font statusFont;
     std::unique_ptr<LessonPackBox> lessonPackBox;
-    /** The window that plays the last video opened; once it has closed (`helpVideoWindowClosed`) it
-        waits for the asynchronous update to delete it. */
-    std::unique_ptr<HelpVideoWindow> helpVideoWindow;
-    /** Closed windows that a newer video found still waiting to be deleted. */
-    std::vector<std::unique_ptr<HelpVideoWindow>> closedHelpVideoWindows;
+    /** The help-video window's life: what opens it, what its close leaves to do, and when. */
+    HelpVideoWindowKeeper helpVideos { *this, *this };
 
     juce::Image screenFrameImage, statusBackgroundImage, statusOverlayImage, starRowImage, starImage,
         guideBarImage, sidebarOpenImage, sidebarOpenDownImage, sidebarCloseImage, sidebarCloseDownImage;
-
-    /** What the asker of the video that plays wants done once its window has closed. */
-    std::function<void()> afterHelpVideoCloses;
-    /** Taken from closing windows, run by the asynchronous update after it has deleted them. */
-    std::vector<std::function<void()>> closedHelpVideoFollowUps;
-    bool helpVideoWindowClosed = false;
-    bool helpVideoClosed = false;
-    bool helpVideoNextLesson = false;
 
     bool lessonInProgress = false;
     bool screenLoading = false;
@@ -360,7 +345,6 @@ private:
     int headerOffset = 0;
     int contentHeight = 650;
 
-    juce::String nextLessonName;
     juce::String standingStatus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopComponent)

@@ -8,6 +8,7 @@
 #include "controls/SupportContact.h"
 #include "gui/Module.h"
 #include "gui/ScreenKind.h"
+#include "gui/TranslatedSentence.h"
 #include "lessons/HomeComponent.h"
 #include "lessons/LessonComponent.h"
 #include "lessons/QuizComponent.h"
@@ -184,7 +185,6 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
             unlockCurrentLesson();
             userProfile->markLessonFinished();
             userProfile->updateLessonsPassed();
-            nextLessonName = userProfile->getCurrentLesson();
             kind = ScreenKind::home;
         }
 
@@ -230,7 +230,7 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
 
             if (allowHelpVideo && userProfile->isVideoWatched ("introVidWatched")
                 && ! userProfile->isVideoWatched ("miscVidWatched") && previousModuleKind != ScreenKind::standalone
-                && helpVideoWindow == nullptr)
+                && getHelpVideoWindow() == nullptr)
                 launchHelpVideoIfAutomatic ("Details", "miscVidWatched");
 
             if (lessonStartedFromHome && sidebar != nullptr)
@@ -537,25 +537,25 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
     if (status == "Update Vornix")
     {
         notice.title = "Please update Vornix";
-        notice.message = TRANS ("You'll need the latest version of Vornix to launch <pack>. The latest version is "
-                                "available from vornix.app")
-                             .replace ("<pack>", packName);
+        notice.message = translateWithName ("You'll need the latest version of Vornix to launch <pack>. The latest "
+                                            "version is available from vornix.app",
+                                            "pack", packName);
     }
     else if (status == "Host pack missing")
     {
         notice.title = "The host pack is missing";
-        notice.message = TRANS ("The host pack for <pack> is missing.").replace ("<pack>", packName) + " "
+        notice.message = translateWithName ("The host pack for <pack> is missing.", "pack", packName) + " "
                          + getSupportRequest();
     }
     else if (status == "Master file missing")
     {
         notice.title = "The master file is missing";
-        notice.message = TRANS ("The Master.xml file for <pack> is missing.").replace ("<pack>", packName) + " "
+        notice.message = translateWithName ("The Master.xml file for <pack> is missing.", "pack", packName) + " "
                          + getSupportRequest();
     }
     else if (status == "Element missing or corrupt")
     {
-        notice.title = TRANS ("<pack> is missing or corrupt").replace ("<pack>", packName);
+        notice.title = translateWithName ("<pack> is missing or corrupt", "pack", packName);
         notice.message = getSupportRequest();
     }
 

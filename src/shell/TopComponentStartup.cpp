@@ -9,6 +9,7 @@
 #include "controls/SupportContact.h"
 #include "gui/Module.h"
 #include "gui/ScreenKind.h"
+#include "gui/TranslatedSentence.h"
 #include "platform/PlatformFolders.h"
 #include "shared/AnalyticsSwitch.h"
 #include "shared/ResourcePaths.h"
@@ -83,7 +84,7 @@ bool TopComponent::serveStartupRequests()
                 userName = userName.upToLastOccurrenceOf (".", false, false);
 
             ShellDialogs::Alert question;
-            question.title = TRANS ("<user> is missing").replace ("<user>", userName);
+            question.title = translateWithName ("<user> is missing", "user", userName);
             question.message = "Would you like to load an existing user or make a new user?";
             question.yesWord = "load";
             question.noWord = "new";
@@ -328,8 +329,8 @@ bool TopComponent::loadUserFile (bool fromMenu)
     }
 
     ShellDialogs::Alert question;
-    question.title = TRANS ("<file>'s props are corrupt or missing")
-                         .replace ("<file>", userProfile->getRequestedFile().getFileName());
+    question.title = translateWithName ("<file>'s props are corrupt or missing", "file",
+                                        userProfile->getRequestedFile().getFileName());
     question.message = getSupportRequest() + "\n"
                        + TRANS ("In the meantime\nwould you like to create a new user, or load an existing one?");
     question.yesWord = "new";

@@ -1,5 +1,7 @@
 #include "shell/UserWindow.h"
 
+#include "controls/DialogPlacement.h"
+
 namespace
 {
     const juce::Colour kWindowBackground { 0xffd3d3d3 };
@@ -32,7 +34,8 @@ UserWindow::~UserWindow()
 void UserWindow::showWithoutWaiting()
 {
     setContentNonOwned (&content, true);
-    centreWithSize (getWidth(), getHeight());  // the content's 587 x 332 and the frame
+    // The content's 587 x 332 and the frame.
+    centreDialogOverWindow (*this, findWindowInFront (this), getWidth(), getHeight());
     setResizable (false, false);
     setVisible (true);
     enterModalState (true);

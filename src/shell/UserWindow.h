@@ -8,7 +8,8 @@
     when the user has entered a name or cancelled; the caller's result flag is
     true only for an accepted name, and the caller's name and help-video flag
     are written only then. Without a title bar on the first run; with the
-    native title bar (whose close button cancels) from the menu.
+    native title bar (whose close button cancels) from the menu. It stands
+    over the program's window in front, as the other dialogs do.
 */
 class UserWindow : public juce::DialogWindow
 {

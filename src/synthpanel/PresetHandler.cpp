@@ -3,6 +3,7 @@
 #include "controls/ModalFileChooser.h"
 #include "controls/MyAlertWindow.h"
 #include "controls/SupportContact.h"
+#include "gui/TranslatedSentence.h"
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetFile.h"
 #include "synthpanel/SynthComponent.h"
@@ -165,8 +166,9 @@ juce::File PresetHandler::browseAndSavePreset()
         // The chooser asked before replacing the name as typed, not this one.
         if (file.exists()
             && ! showAlert (true, TRANS ("File already exists"), "yes",
-                            TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFileName()) + "\n"
-                                + TRANS ("Are you sure you want to overwrite it?"),
+                            translateWithName ("There's already a file called: <file>\n"
+                                               "Are you sure you want to overwrite it?",
+                                               "file", file.getFileName()),
                             "cancel"))
             return {};
     }
@@ -174,7 +176,7 @@ juce::File PresetHandler::browseAndSavePreset()
     if (! PresetFile::write (*xml, file))
     {
         showAlert (false, TRANS ("The preset was not saved"), "close",
-                   TRANS ("The file <file> could not be written.").replace ("<file>", file.getFullPathName()), "stay");
+                   translateWithName ("The file <file> could not be written.", "file", file.getFullPathName()), "stay");
         return {};
     }
 

@@ -8,6 +8,7 @@
 #include "users/UserProfile.h"
 
 #include "controls/SupportContact.h"
+#include "gui/TranslatedSentence.h"
 #include "users/AlertProblemReportHost.h"
 #include "users/CourseOutline.h"
 #include "users/LessonPackIntegration.h"
@@ -619,5 +620,5 @@ void UserProfile::goToLesson (const juce::String& lessonName)
         }
     }
 
-    reportProblem (TRANS ("Level for <lesson> not found").replace ("<lesson>", lessonName), getSupportRequest());
+    reportProblem (translateWithName ("Level for <lesson> not found", "lesson", lessonName), getSupportRequest());
 }

@@ -6,6 +6,7 @@
 #include "users/UserProfile.h"
 
 #include "controls/SupportContact.h"
+#include "gui/TranslatedSentence.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
 #include "shared/ResourcePaths.h"
@@ -49,9 +50,9 @@ bool UserProfile::save()
     // alert for every setter.
     if (! lastSaveFailed)
         reportProblem ("Your progress could not be saved",
-                       TRANS ("Vornix could not write the user file\n<file>\nCheck that its folder exists and that you "
-                              "may write to it.")
-                           .replace ("<file>", userFile.getFullPathName()));
+                       translateWithName ("Vornix could not write the user file\n<file>\nCheck that its folder exists "
+                                          "and that you may write to it.",
+                                          "file", userFile.getFullPathName()));
 
     lastSaveFailed = true;
     return false;
@@ -89,8 +90,8 @@ bool UserProfile::createNewUserFile()
             juce::Logger::writeToLog ("Could not read the course outline: " + readError);
 
         reportProblem ("The course outline is missing or damaged",
-                       TRANS ("Vornix could not read its lessons from\n<file>\nPlease reinstall Vornix.")
-                               .replace ("<file>", outlineFile.getFullPathName())
+                       translateWithName ("Vornix could not read its lessons from\n<file>\nPlease reinstall Vornix.",
+                                          "file", outlineFile.getFullPathName())
                            + " " + getSupportRequest());
         restoreLoadedUserDetails();
         return false;
@@ -126,8 +127,9 @@ bool UserProfile::createNewUserFile()
     if (! writeXmlFileSafely (*newProps, newFile))
     {
         reportProblem ("The new user could not be saved",
-                       TRANS ("Vornix could not write the user file\n<file>\nPlease choose a folder you may write to.")
-                           .replace ("<file>", newFile.getFullPathName()));
+                       translateWithName ("Vornix could not write the user file\n<file>\nPlease choose a folder you "
+                                          "may write to.",
+                                          "file", newFile.getFullPathName()));
         restoreLoadedUserDetails();
         return false;
     }
@@ -191,8 +193,8 @@ bool UserProfile::backUpUserFile()
         return true;
 
     reportProblem ("Your user file could not be backed up",
-                   TRANS ("Vornix could not write the backup\n<file>\nYour file was left unchanged.")
-                       .replace ("<file>", backup.getFullPathName()));
+                   translateWithName ("Vornix could not write the backup\n<file>\nYour file was left unchanged.",
+                                      "file", backup.getFullPathName()));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 #include "LocalArchiveServer.h"
 #include "WriteGuard.h"
+#include "online/ArchiveDirectory.h"
 #include "online/Downloader.h"
 
 namespace
@@ -13,27 +14,24 @@ public:
     std::atomic<int> count { 0 };
 };
 
-/** Whether the bytes of `text` are UTF-8; walking the text's characters would read past them otherwise. */
-bool isValidUtf8 (const juce::String& text)
-{
-    const auto* bytes = text.toRawUTF8();
-    return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
-}
-
-/** The server names each item as it likes: the archive's first top-level name when the
-    list would accept it as an item name, else "Pack". */
+/** The server names each item as it likes: the first top-level name in the archive's directory,
+    decoded as the download thread decodes it (from the Unicode Path field, a code page, the folder
+    attributes...), that the list would accept as an item name; else "Pack". */
 juce::String chooseItemName (const uint8_t* data, size_t size)
 {
     juce::MemoryInputStream stream (data, size, false);
-    juce::ZipFile zip (stream);
 
-    // A name that is not UTF-8 is left to the downloader: a list is text and could not hold it.
-    if (zip.getNumEntries() > 0 && isValidUtf8 (zip.getEntry (0)->filename))
+    // A name that cannot be decoded is left to the downloader: a list is text and could not hold it.
+    for (const auto& entry : ArchiveDirectory::read (stream).entries)
     {
-        const auto name = zip.getEntry (0)->filename.upToFirstOccurrenceOf ("/", false, false);
+        if (const auto decoded = entry.decodeName(); decoded.has_value())
+        {
+            const auto name = juce::String::fromUTF8 (decoded->data(), (int) decoded->size())
+                                  .upToFirstOccurrenceOf ("/", false, false);
 
-        if (isSafeInstallName (name))
-            return name;
+            if (isSafeInstallName (name))
+                return name;
+        }
     }
 
     return "Pack";

@@ -13,6 +13,7 @@ import shutil
 import stat
 import struct
 import zipfile
+import zlib
 
 REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
 CORPUS = REPOSITORY / "tests" / "fuzz" / "corpus"
@@ -135,16 +136,26 @@ def write_download_record_seeds():
 
 
 def zip_bytes(entries):
+    """A ZIP archive made on Unix of (name, data, method) entries; a fourth element, when given,
+    sets other fields of the entry's ZipInfo (its host, attributes or extra fields)."""
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w") as archive:
-        for name, data, method in entries:
+        for name, data, method, *fields in entries:
             info = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
             info.compress_type = method
             info.create_system = 3
             kind = stat.S_IFDIR | 0o755 if name.endswith("/") else stat.S_IFREG | 0o644
             info.external_attr = kind << 16
+            for field, value in (fields[0] if fields else {}).items():
+                setattr(info, field, value)
             archive.writestr(info, data)
     return buffer.getvalue()
+
+
+def unicode_path_field(stored_name, true_name):
+    """Info-ZIP's Unicode Path extra field: version 1, the CRC-32 of the stored name, the UTF-8 name."""
+    data = struct.pack("<BI", 1, zlib.crc32(stored_name)) + true_name.encode("utf-8")
+    return struct.pack("<HH", 0x7075, len(data)) + data
 
 
 def write_archive_seeds():
@@ -160,6 +171,17 @@ def write_archive_seeds():
         "with-other-entries": [("Other/readme.txt", b"not this item", deflated),
                                ("Pack/a.txt", b"a", stored), ("Pack/b/c.txt", b"c" * 300, deflated)],
         "without-own-entry": [("Elsewhere/a.txt", b"a", stored)],
+        # The fields the reader looks at beyond the name: the Unicode Path field of a name stored
+        # lossily on NTFS (host 11), folders marked by their Unix mode or MS-DOS attribute alone,
+        # and data Info-ZIP read from a pipe (FIFO mode 010600).
+        "unicode-path-field": [("Pxck/a.txt", b"a", stored,
+                                {"create_system": 11, "external_attr": 0x20,
+                                 "extra": unicode_path_field(b"Pxck/a.txt", "Pack/a.txt")})],
+        "folders-by-attributes": [("Pack", b"", stored, {"external_attr": (stat.S_IFDIR | 0o755) << 16}),
+                                  ("Pack\\b", b"", stored, {"create_system": 0, "external_attr": 0x10}),
+                                  ("Pack/b/c.txt", b"c", stored)],
+        "fifo-from-pipe": [("Pack/", b"", stored), ("Pack/a.mid", b"MThd", deflated,
+                                                     {"external_attr": (stat.S_IFIFO | 0o600) << 16})],
     }
     for name, entries in archives.items():
         (folder / (name + ".zip")).write_bytes(zip_bytes(entries))
@@ -167,13 +189,16 @@ def write_archive_seeds():
     # writer only writes valid names.
     cut_short = zip_bytes([("Pack", b"<master/>", deflated), ("Pack/abcd", b"x", stored)])
     (folder / "entry-name-not-utf8.zip").write_bytes(cut_short.replace(b"Pack/abcd", b"Pack/\xd2\xb7\xe3\xb2"))
+    # A self-extractor stub before an archive whose offsets do not count it.
+    (folder / "bytes-before-archive.zip").write_bytes(b"#!/bin/sh\nexit 0\n" + zip_bytes(archives["lesson-folder"]))
     # A lone Latin-1 byte as a whole folder name: once enough to overflow the stack.
     latin1 = zip_bytes([("Pack/~/a", b"x", stored)])
     (folder / "entry-name-latin1.zip").write_bytes(latin1.replace(b"Pack/~/a", b"Pack/\xfc/a"))
     # Packs zipped by real archivers, each storing the Spanish names its own way: with and without
-    # the UTF-8 flag, behind "./", decomposed, in code page 437 or 850, with "\" from Windows; and
-    # the packs that must be refused, for their method, encryption, file type or CRC (made by the
-    # scripts beside them).
+    # the UTF-8 flag, behind "./", decomposed, in Latin-1, in code page 437 or 850, with "\" from
+    # Windows, in the Unicode Path field; folders without "/", data from a pipe, a self-extractor;
+    # and the packs that must be refused, for their method, encryption, file type, CRC, ZIP64 or a
+    # stub their offsets do not count (made by the scripts beside them).
     for archive in sorted((REPOSITORY / "tests" / "fixtures" / "archives").rglob("*.zip")):
         shutil.copyfile(archive, folder / ("archiver-" + archive.name))
 

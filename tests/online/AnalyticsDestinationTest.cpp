@@ -159,8 +159,8 @@ TEST_F (AnalyticsDestinationTest, EventsTheServiceNeverGotWaitInTheFileForTheNex
         auto refused = makeDestination (LocalWebService::getClosedPortRoot());
         for (int i = 0; i < 3; ++i)
             refused->logEvent (makeEvent ("offline" + juce::String (i), pairs ({ { "path", "a\\b" } })));
-        pumpMessagesFor (300);
-        EXPECT_GE (refused->getBatchPeriod(), 2000) << "a failed upload doubles the wait";
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return refused->getBatchPeriod() >= 2000; }, 10000))
+            << "a failed upload doubles the wait";
     }
 
     auto saved = juce::parseXML (eventsFile);

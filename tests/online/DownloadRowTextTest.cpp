@@ -1,9 +1,12 @@
+#include "controls/MyAlertComponent.h"
 #include "online/DownloadRowText.h"
 #include "online/PackList.h"
 #include "shell/InterfaceLanguage.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 TEST (DownloadRowTextTest, EachStateShowsItsButtonsBarAndLabels)
 {
@@ -110,4 +113,43 @@ TEST (DownloadRowTextTest, TheShippedAddOnPackShowsItsSizeInTenths)
     const auto total = getTotalSizeMB (*entry);
     EXPECT_EQ (juce::String ("0.8 mb"), describeRow (notInstalledRow, total, 0.0f).barText);
     EXPECT_EQ (juce::String ("0.8 mb (INSTALLED)"), describeRow (installedRow, total, total).barText);
+}
+
+// Whatever the reason, the alert of a pack that can never be installed shows its title and its
+// message whole, in English and in Spanish, with a long pack name too: laid out as the labels lay
+// them out, each takes two lines at most (a third line of the message is cut at the bottom).
+TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothLanguages)
+{
+    using Kind = Downloader::RefusalKind;
+    const Kind kinds[] = { Kind::unreadable, Kind::unsupportedMethod, Kind::encrypted, Kind::damaged, Kind::unsafeName,
+                           Kind::doubledName, Kind::specialFile, Kind::tooLarge, Kind::itemMissing };
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
+
+    for (const auto* language : { "C", "es_ES.UTF-8" })
+    {
+        installInterfaceLanguage (language);
+        juce::StringArray reasons;
+        for (const auto kind : kinds)
+        {
+            const auto text = describeRefusedPack ("Bass Sounds for Brimvale Complete", kind);
+            SCOPED_TRACE (juce::String (language) + ": " + text.message);
+            reasons.addIfNotAlreadyThere (text.message.upToFirstOccurrenceOf ("\n", false, false));
+
+            MyAlertComponent alert (false, text.title, "close", text.message, "stay");
+            for (auto* label : { alert.titleLabel.get(), alert.messageLabel.get() })
+            {
+                const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
+                const auto font = label->getFont();
+                juce::GlyphArrangement laidOut;
+                const auto maximumLines = juce::jmax (1, (int) (area.getHeight() / font.getHeight()));
+                laidOut.addFittedText (font, label->getText(), 0.0f, 0.0f, area.getWidth(), area.getHeight(),
+                                       label->getJustificationType(), maximumLines, label->getMinimumHorizontalScale());
+                std::set<float> lines;
+                for (int i = 0; i < laidOut.getNumGlyphs(); ++i)
+                    lines.insert (laidOut.getGlyph (i).getBaselineY());
+                EXPECT_LE (lines.size(), 2u) << label->getText();
+            }
+        }
+        EXPECT_EQ (juce::numElementsInArray (kinds), reasons.size()) << "each reason in words of its own";
+    }
 }

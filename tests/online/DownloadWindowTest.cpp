@@ -1,3 +1,4 @@
+#include "controls/MyAlertComponent.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
 #include "shell/InterfaceLanguage.h"
@@ -169,6 +170,93 @@ TEST_F (DownloadWindowTest, FailuresEndInTheirAlertAndLeaveTheRowUnchanged)
     EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources", "Resources/localDownloadRecord.xml",
                                     "VornixDownloaderLog.txt" }),
                fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+}
+
+// An archive that arrives whole but can never be installed (here an encrypted one) is no network
+// failure: the student is told once, in their language, that the pack cannot be installed, why, and
+// that its maker must make it again; the row offers no key that would fetch the same archive again,
+// and nothing of the pack stays, neither what this download installed nor an earlier version.
+TEST_F (DownloadWindowTest, APackThatCanNeverInstallIsToldOnceAndLeavesNothingOfItself)
+{
+    juce::MemoryBlock encrypted;
+    ASSERT_TRUE (getFixturesFolder().getChildFile ("archives/refused/info-zip-zipcrypto.zip").loadFileAsData (encrypted));
+    ASSERT_TRUE (fixture.service.replyData ("Secret.zip", encrypted));
+    const juce::String secretName (juce::CharPointer_UTF8 ("Se\xc3\xb1" "ales"));
+    const auto secret = "<installItem name=\"" + secretName + "\" url=\"" + fixture.service.getRoot()
+                        + "Secret.zip\" size=\"0.01\"/>";
+
+    struct Told
+    {
+        juce::String title, message;
+    };
+    juce::Array<Told> told;
+    // Reads the next alert, and pictures it on the display once it and the window below have been drawn.
+    auto readAlert = [&] (const juce::String& screenshot) {
+        driver.then<MyAlertWindow> ([&told, screenshot] (MyAlertWindow& alert) {
+            auto* shown = alert.getAlertComponent();
+            told.add ({ shown->titleLabel->getText(), shown->messageLabel->getText() });
+            // Without a window manager the window below may still be raised over the alert.
+            juce::Component::SafePointer<MyAlertComponent> drawn (shown);
+            juce::Timer::callAfterDelay (300, [drawn, screenshot] {
+                if (drawn != nullptr)
+                    drawn->getTopLevelComponent()->toFront (false);
+                juce::Timer::callAfterDelay (400, [drawn, screenshot] {
+                    saveScreenshot (captureDisplay(), screenshot);
+                    if (drawn != nullptr)
+                        drawn->yesButton->triggerClick();
+                });
+            });
+        });
+    };
+    const juce::StringArray nothingOfThePack { "Documents", "Outside", "Presets", "Resources", "Resources/Challenges",
+                                               "Resources/localDownloadRecord.xml", "VornixDownloaderLog.txt" };
+    auto expectNothingLeft = [&] (DownloadItemComponent& row, const juce::String& cannotBeInstalled) {
+        EXPECT_EQ (0, row.getState());
+        EXPECT_TRUE (row.wasRefused());
+        EXPECT_EQ (cannotBeInstalled, row.getBarText());
+        EXPECT_FALSE (row.isPrimaryButtonShown());
+        EXPECT_FALSE (row.isSecondaryButtonShown());
+        EXPECT_TRUE (content->getCloseButton().isEnabled());
+        EXPECT_TRUE (content->getPendingLessonPackName().isEmpty()) << "the Launch lesson had arrived";
+        EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).hasItem ("Demo"));
+        EXPECT_EQ (nothingOfThePack, fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+    };
+
+    // A first download: the master file and two lessons arrive before the encrypted archive.
+    serveArchives (0);
+    readAlert ("download_refused_alert");
+    auto* row = &open (packList (1, "Lesson1.zip", secret));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return told.size() == 1 && ! row->isDownloadRunning(); }, 20000));
+    EXPECT_EQ (juce::String ("Demo Pack cannot be installed"), told[0].title);
+    EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
+               told[0].message);
+    EXPECT_EQ (1, fixture.service.getRequests ("Secret.zip").size()) << "no second try of the same archive";
+    expectNothingLeft (*row, "CANNOT BE INSTALLED");
+    saveScreenshot (*content, "download_window_refused");
+
+    // An update of an installed pack that brings the encrypted archive takes the earlier version with it.
+    row = &open (packList (1, "Lesson1.zip"));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    ASSERT_TRUE (lessonFolder ("Master.xml").existsAsFile());
+
+    installInterfaceLanguage ("es_ES.UTF-8");
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
+    readAlert ("es_download_refused_alert");
+    row = &open (packList (2, "Lesson1.zip", secret));
+    ASSERT_EQ (3, row->getState());
+    row->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return told.size() == 2 && ! row->isDownloadRunning(); }, 20000));
+    EXPECT_EQ (juce::String ("No se puede instalar Demo Pack"), told[1].title);
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("Su archivo ZIP est\xc3\xa1 cifrado.\nQuien cre\xc3\xb3 el paquete debe "
+                                                     "rehacerlo. No se guard\xc3\xb3 nada de \xc3\xa9l.")),
+               told[1].message);
+    expectNothingLeft (*row, "NO SE PUEDE INSTALAR");
+    saveScreenshot (*content, "es_download_window_refused");
+
+    EXPECT_TRUE (driver.isFinished());
+    EXPECT_EQ (2, driver.alertTitles.size()) << driver.alertTitles.joinIntoString (", ");
 }
 
 TEST_F (DownloadWindowTest, AutoStartStartsTheNamedPackAndAnUnsafePackGetsNoRow)

@@ -2,6 +2,8 @@
 #include "support/TestSupport.h"
 
 #include <csignal>
+#include <cstring>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +41,30 @@ juce::StringArray describeTree (const juce::File& folder)
     }
     lines.sort (false);
     return lines;
+}
+
+/** A ZIP archive of one text file, made by the framework. */
+juce::MemoryBlock makeZip (const juce::String& name, const juce::String& text)
+{
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, name,
+                      juce::Time::getCurrentTime());
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+/** The archive with the signature of its first central-directory entry spoilt; its end record stays. */
+juce::MemoryBlock withDamagedDirectory (juce::MemoryBlock zip)
+{
+    auto* bytes = static_cast<char*> (zip.getData());
+    for (size_t i = zip.getSize() - 4; i-- > 0;)
+        if (std::memcmp (bytes + i, "PK\x01\x02", 4) == 0)
+        {
+            bytes[i] = 'X';
+            break;
+        }
+    return zip;
 }
 
 /** Sets the modification time of `entry` and of everything below it. */
@@ -164,7 +190,9 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
     EXPECT_TRUE (requests[0].path.isEmpty());
 }
 
-TEST_F (DownloaderTest, AFaultyReplyOrHostileArchiveInstallsNothingAndEndsWithMissing)
+// A reply that fails to bring the archive ends with the item missing, to be tried again; an
+// archive that arrived whole but holds what cannot be installed is refused, and not fetched again.
+TEST_F (DownloaderTest, AFaultyReplyEndsWithMissingAndAHostileArchiveIsRefusedAndNeitherInstallsAnything)
 {
     const auto tlsRoot = fixture.service.getRoot (true);
     WebServiceZipEntry link;
@@ -174,10 +202,12 @@ TEST_F (DownloaderTest, AFaultyReplyOrHostileArchiveInstallsNothingAndEndsWithMi
     bomb.name = "Lesson1/huge.bin";
     bomb.size = 80 * 1000 * 1000;
 
+    using Kind = Downloader::RefusalKind;
     struct Case
     {
         const char* what;
         std::function<juce::String()> serve; // returns the item's url
+        std::optional<Kind> refusedAs;        // none for a reply that failed to bring the archive
     };
     const Case cases[] = {
         { "404 page", [&] { return url ("missing.zip"); } },
@@ -214,36 +244,79 @@ TEST_F (DownloaderTest, AFaultyReplyOrHostileArchiveInstallsNothingAndEndsWithMi
         { "http to another host", [&] { return juce::String ("http://vornix.example/a.zip"); } },
         { "parent entry", [&] {
               fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml"), textEntry ("Lesson1/../../../../Outside/evil") });
-              return url ("a.zip"); } },
+              return url ("a.zip"); }, Kind::unsafeName },
         { "absolute entry", [&] {
               fixture.service.replyZip ("a.zip", { textEntry ("Lesson1/Index.xml"),
                                                    textEntry (fixture.outside.getChildFile ("evil").getFullPathName()) });
-              return url ("a.zip"); } },
+              return url ("a.zip"); }, Kind::unsafeName },
         { "backslash entry", [&] {
               fixture.service.replyZip ("a.zip", { textEntry ("Lesson1\\..\\..\\evil") });
-              return url ("a.zip"); } },
+              return url ("a.zip"); }, Kind::unsafeName },
         { "link then a file through it", [&] {
               fixture.service.replyZip ("a.zip", { link, textEntry ("Lesson1/Presets/evil") });
-              return url ("a.zip"); } },
-        { "bomb", [&] { fixture.service.replyZip ("a.zip", { bomb }); return url ("a.zip"); } },
+              return url ("a.zip"); }, Kind::specialFile },
+        { "bomb", [&] { fixture.service.replyZip ("a.zip", { bomb }); return url ("a.zip"); }, Kind::tooLarge },
         { "item entry missing", [&] {
               fixture.service.replyZip ("a.zip", { textEntry ("Other/Index.xml") });
-              return url ("a.zip"); } },
+              return url ("a.zip"); }, Kind::itemMissing },
+        { "directory damaged", [&] {
+              fixture.service.replyData ("a.zip", withDamagedDirectory (makeZip ("Lesson1/Index.xml", "<challenge/>")));
+              return url ("a.zip"); }, Kind::unreadable },
     };
 
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.what);
         const auto itemUrl = testCase.serve();
+        const auto fetchesBefore = fixture.service.getRequests ("a.zip").size();
 
         Downloader downloader (owner, makeSettings());
         downloader.setWorkList ({ makeItem ("Lesson1", itemUrl) });
         ASSERT_TRUE (runToEnd (downloader));
 
-        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        if (testCase.refusedAs.has_value())
+        {
+            EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
+            EXPECT_EQ (*testCase.refusedAs, downloader.getRefusal().kind) << downloader.getRefusal().reason;
+            EXPECT_EQ (juce::String ("Lesson1"), downloader.getRefusal().itemName);
+            EXPECT_EQ (fetchesBefore + 1, fixture.service.getRequests ("a.zip").size()) << "fetched once, not retried";
+        }
+        else
+            EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+
         EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled()) << listInstalled().joinIntoString (", ");
         EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     }
+}
+
+// A refused archive ends the run: the items before it stay installed for the row to remove, and
+// none after it is fetched, since the pack cannot be installed without it.
+TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
+{
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml") });
+    fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/a", "one"), textEntry ("Lesson2/a", "two") });
+    fixture.service.replyZip ("Lesson3.zip", { textEntry ("Lesson3/Index.xml") });
+
+    Downloader downloader (owner, makeSettings());
+    downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")), makeItem ("Lesson2", url ("Lesson2.zip")),
+                              makeItem ("Lesson3", url ("Lesson3.zip")) });
+    ASSERT_TRUE (runToEnd (downloader));
+
+    EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
+    EXPECT_EQ (juce::String ("Lesson2"), downloader.getRefusal().itemName);
+    EXPECT_EQ (juce::String ("\"Lesson2/a\" appears twice"), downloader.getRefusal().reason);
+    EXPECT_EQ (Downloader::RefusalKind::doubledName, downloader.getRefusal().kind);
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+    EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
+    EXPECT_EQ (1, fixture.service.getRequests ("Lesson2.zip").size());
+    EXPECT_TRUE (fixture.service.getRequests ("Lesson3.zip").isEmpty());
+
+    // The next run of the same downloader starts afresh: a pack that now installs ends "finished".
+    fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/a", "one") });
+    ASSERT_TRUE (runToEnd (downloader));
+    EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
+    EXPECT_TRUE (downloader.getRefusal().reason.isEmpty());
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson3"));
 }
 
 TEST_F (DownloaderTest, AnItemThatFailsOnceIsFetchedAgainAndATwiceFailedOneOnlyOncePerDownloader)
@@ -387,7 +460,8 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
         downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
         ASSERT_TRUE (runToEnd (downloader));
 
-        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
+        EXPECT_EQ (Downloader::RefusalKind::unsafeName, downloader.getRefusal().kind) << downloader.getRefusal().reason;
         EXPECT_EQ (installed, listInstalled()) << listInstalled().joinIntoString (", ");
         EXPECT_EQ (juce::String ("installed"), index.loadFileAsString());
         EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
@@ -426,21 +500,29 @@ TEST_F (DownloaderTest, ARunLeavesTheStagingOfAnItemAnotherRunIsFetchingAlone)
 }
 
 // Packs zipped by real archivers (tests/fixtures/archives, made there by make-archives.sh, and by
-// write-archives.py for the Windows ones) install byte for byte under their Spanish names, however
-// the archiver stored the names: UTF-8 with or without the UTF-8 flag, every name behind "./",
-// decomposed as a Mac hands them over, in code page 437 or a Spanish Windows' code page 850
-// without the flag, or with "\" between folders as PowerShell writes them on Windows.
+// write-archives.py for the Windows ones and the shapes no Debian archiver writes) install byte for
+// byte under their Spanish names, however the archiver stored them, as the system that made the
+// archive reads them: UTF-8 with or without the UTF-8 flag, every name behind "./", decomposed as a
+// Mac hands them over, Latin-1 from a Unix locale, in code page 437 or a Spanish Windows' code page
+// 850 without the flag (also where those bytes happen to be UTF-8), with "\" between folders as
+// PowerShell and NTFS archivers write them, or in Info-ZIP's Unicode Path field when it belongs to
+// the stored name. Data Info-ZIP read from a pipe (FIFO mode) is a plain file, a self-extractor
+// whose offsets count its stub unpacks, and folder entries without their "/" are folders when
+// their Unix mode or MS-DOS attribute says so, empty ones too.
 TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheirSpanishNames)
 {
     const auto archives = getFixturesFolder().getChildFile ("archives");
     const juce::String signals (juce::CharPointer_UTF8 ("Se\xc3\xb1" "ales"));
     const juce::String signalsDecomposed (juce::CharPointer_UTF8 ("Sen\xcc\x83" "ales"));
     const juce::String organ (juce::CharPointer_UTF8 ("\xc3\x93rgano"));
+    const juce::String inigo (juce::CharPointer_UTF8 ("\xc3\x8d\xc3\xb1igo"));
 
     struct Case
     {
         const char* archive;
         juce::String sourceItem, listedName;
+        /** Empty folders the archive holds beside the files of its source. */
+        juce::StringArray emptyFolders = {};
     };
     const Case cases[] = {
         { "python-zipfile.zip", signals, signals },
@@ -449,18 +531,29 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
         { "jar.zip", signals, signals },
         { "bsdtar-dot.zip", signals, signals },
         { "decomposed-names.zip", signals, signals },
-        { "code-page-437.zip", signals, signals },
+        { "info-zip-latin1.zip", signals, signals },
+        { "windows-code-page-437.zip", signals, signals },
         { "powershell-backslash.zip", signals, signals },
         { "windows-code-page-850.zip", organ, organ },
+        { "windows-utf8-lookalike.zip", inigo, inigo },
+        { "windows-ntfs-backslash.zip", organ, organ },
+        { "info-zip-windows-unicode-path.zip", organ, organ },
+        { "stale-unicode-path.zip", organ, organ },
+        { "info-zip-pipe.zip", signals, signals },
+        { "self-extractor-adjusted.zip", signals, signals },
+        { "unix-mode-folders.zip", signals, signals, { juce::String (juce::CharPointer_UTF8 ("Vac\xc3\xad" "a")) } },
+        { "windows-attribute-folders.zip", organ, organ, { juce::String (juce::CharPointer_UTF8 ("Vac\xc3\xad" "o")) } },
         // A list written on a Mac may name the item decomposed; it installs under that name.
         { "python-zipfile.zip", signals, signalsDecomposed },
     };
 
-    for (const auto& [archive, sourceItem, listedName] : cases)
+    for (const auto& [archive, sourceItem, listedName, emptyFolders] : cases)
     {
         SCOPED_TRACE (juce::String (archive) + " for the item " + listedName);
-        const auto expected = describeTree (archives.getChildFile ("source").getChildFile (sourceItem));
+        auto expected = describeTree (archives.getChildFile ("source").getChildFile (sourceItem));
         ASSERT_GE (expected.size(), 3) << "the fixture's source tree is missing";
+        expected.addArray (emptyFolders);
+        expected.sort (false);
 
         juce::MemoryBlock data;
         ASSERT_TRUE (archives.getChildFile (archive).loadFileAsData (data));
@@ -480,8 +573,10 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
 }
 
 // A pack the framework would unpack wrongly or not at all (another compression method, encryption,
-// a device or FIFO, bytes that differ from their CRC-32), or whose entries cannot all be written
-// as they are, installs nothing, and the download log says why, naming the method or the entry.
+// a device, socket or link, bytes that differ from their CRC-32, ZIP64, a self-extractor stub its
+// offsets do not count) is refused, or, when its entries cannot all be written here, fails; either
+// way it installs nothing, and the download log says why, naming the method, the entry or what
+// the archive is. A refusal is told to the student by its kind.
 TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndTheLogSaysWhy)
 {
     const auto archives = getFixturesFolder().getChildFile ("archives");
@@ -491,35 +586,41 @@ TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndThe
     link.name = item + "/Presets";
     link.symlinkTarget = fixture.outside.getFullPathName();
 
+    using Kind = Downloader::RefusalKind;
     struct Case
     {
         juce::String archive; // a fixture of tests/fixtures/archives, else the entries below
         juce::Array<WebServiceZipEntry> entries;
         juce::String reason;
+        Kind kind = Kind::unreadable;
+        /** Writing what the archive holds failed here: the item is missing, not refused. */
+        bool failsToWrite = false;
     };
     const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
     const Case cases[] = {
-        { "refused/info-zip-bzip2.zip", {}, "is compressed with bzip2, which cannot be unpacked" },
-        { "refused/7-zip-lzma.zip", {}, "is compressed with LZMA, which cannot be unpacked" },
-        { "refused/7-zip-ppmd.zip", {}, "is compressed with PPMd, which cannot be unpacked" },
-        { "refused/7-zip-deflate64.zip", {}, "is compressed with Deflate64, which cannot be unpacked" },
-        { "refused/info-zip-zipcrypto.zip", {}, "is encrypted" },
-        { "refused/7-zip-aes.zip", {}, "is encrypted" },
-        { "refused/crc-mismatch.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/Introducci\xc3\xb3n.xml\" does not match its CRC") },
-        { "refused/unix-device.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/consola\" is a device") },
-        { "refused/unix-fifo.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/tuber\xc3\xad" "a\" is a FIFO") },
-        { "refused/windows-parent-folder.zip", {}, "unsafe entry" },
-        { "refused/windows-drive.zip", {}, "unsafe entry" },
-        { "refused/windows-root.zip", {}, "unsafe entry" },
-        { {}, { link, textEntry (item + "/Index.xml") }, "\"" + item + "/Presets\" is a link" },
-        { {}, { textEntry (item + "/a"), textEntry (item + "/a/b") }, "\"" + item + "/a\" is both a file and a folder" },
-        { {}, { textEntry (item + "/a", "one"), textEntry (item + "/a", "two") }, "\"" + item + "/a\" appears twice" },
-        { {}, { textEntry (item + "/" + longName) }, "\"" + item + "/" + longName + "\" cannot be written" },
-        { {}, { textEntry (item + "/" + longName + "/") }, "the folder \"" + item + "/" + longName + "/\" cannot be made" },
+        { "refused/info-zip-bzip2.zip", {}, "is compressed with bzip2, which cannot be unpacked", Kind::unsupportedMethod },
+        { "refused/7-zip-lzma.zip", {}, "is compressed with LZMA, which cannot be unpacked", Kind::unsupportedMethod },
+        { "refused/7-zip-ppmd.zip", {}, "is compressed with PPMd, which cannot be unpacked", Kind::unsupportedMethod },
+        { "refused/7-zip-deflate64.zip", {}, "is compressed with Deflate64, which cannot be unpacked", Kind::unsupportedMethod },
+        { "refused/info-zip-zipcrypto.zip", {}, "is encrypted", Kind::encrypted },
+        { "refused/7-zip-aes.zip", {}, "is encrypted", Kind::encrypted },
+        { "refused/crc-mismatch.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/Introducci\xc3\xb3n.xml\" does not match its CRC"), Kind::damaged },
+        { "refused/unix-device.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/consola\" is a device"), Kind::specialFile },
+        { "refused/unix-socket.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/enchufe\" is a socket"), Kind::specialFile },
+        { "refused/info-zip-zip64.zip", {}, "the archive uses ZIP64", Kind::unreadable },
+        { "refused/self-extractor-unadjusted.zip", {}, "the file has 61 bytes before the archive", Kind::unreadable },
+        { "refused/windows-parent-folder.zip", {}, "unsafe entry", Kind::unsafeName },
+        { "refused/windows-drive.zip", {}, "unsafe entry", Kind::unsafeName },
+        { "refused/windows-root.zip", {}, "unsafe entry", Kind::unsafeName },
+        { {}, { link, textEntry (item + "/Index.xml") }, "\"" + item + "/Presets\" is a link", Kind::specialFile },
+        { {}, { textEntry (item + "/a"), textEntry (item + "/a/b") }, "\"" + item + "/a\" is both a file and a folder", Kind::doubledName },
+        { {}, { textEntry (item + "/a", "one"), textEntry (item + "/a", "two") }, "\"" + item + "/a\" appears twice", Kind::doubledName },
+        { {}, { textEntry (item + "/" + longName) }, "\"" + item + "/" + longName + "\" cannot be written", {}, true },
+        { {}, { textEntry (item + "/" + longName + "/") }, "the folder \"" + item + "/" + longName + "/\" cannot be made", {}, true },
     };
 
     const auto log = fixture.root.getChildFile ("log.txt");
-    for (const auto& [archive, entries, reason] : cases)
+    for (const auto& [archive, entries, reason, kind, failsToWrite] : cases)
     {
         SCOPED_TRACE (archive.isNotEmpty() ? archive : reason);
         if (archive.isNotEmpty())
@@ -536,7 +637,13 @@ TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndThe
         downloader.setWorkList ({ makeItem (item, url ("pack.zip")) });
         ASSERT_TRUE (runToEnd (downloader));
 
-        EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        if (failsToWrite)
+            EXPECT_EQ (Downloader::Status::finishedWithMissing, downloader.getStatus());
+        else
+        {
+            EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
+            EXPECT_EQ (kind, downloader.getRefusal().kind) << downloader.getRefusal().reason;
+        }
         EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources" }), listInstalled())
             << listInstalled().joinIntoString (", ");
         EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", item));

@@ -226,15 +226,20 @@ TEST_F (LessonPackDownloadRealInput, AnArchiveWithAnEntryNameThatIsNotUtf8IsRefu
     ASSERT_TRUE (window.isNotEmpty()) << program.getLog().loadFileAsString();
     ASSERT_TRUE (clickInWindowUntil (window, kFirstRowPrimaryButton, [this] { return downloadStarted(); }, 3000));
 
-    // Refused, and refused again on its one retry, the lesson is left out and the run goes on to the video.
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests ("Video.zip").size() > 0 || ! program.isRunning(); },
+    // The same bytes would be refused again: the lesson gets no second try, the run ends before the
+    // video, an alert over the window says the pack cannot be installed, and the master file that
+    // had arrived goes again.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return program.getVisibleWindows().size() >= 3 || ! program.isRunning(); },
                                     20000))
         << program.getLog().loadFileAsString();
     EXPECT_TRUE (program.isRunning()) << program.getLog().loadFileAsString();
-    EXPECT_EQ (2, service.getRequests ("Launch.zip").size());
-    EXPECT_FALSE (restorer.resources.getChildFile ("Challenges/" + kPack + "/Launch").exists());
+    juce::Thread::sleep (500);
+    saveScreenshot (captureDisplay(), "download_real_program_refused");
+    EXPECT_EQ (1, service.getRequests ("Launch.zip").size());
+    EXPECT_TRUE (service.getRequests ("Video.zip").isEmpty());
+    EXPECT_FALSE (restorer.resources.getChildFile ("Challenges/" + kPack).exists());
 
     program.interrupt();
     EXPECT_EQ (0, program.waitForExit (5000)) << program.getLog().loadFileAsString();
-    EXPECT_FALSE (DownloadRecord (restorer.record).isItemRecorded (kPack, "library", "Challenges/" + kPack, "Launch"));
+    EXPECT_FALSE (DownloadRecord (restorer.record).hasItem (kPack));
 }

@@ -1,5 +1,6 @@
 #include "controls/MyAlertComponent.h"
 #include "controls/MyAlertWindow.h"
+#include "lessons/SidebarComponent.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
 #include "shared/ResourcePaths.h"
@@ -16,12 +17,20 @@ const char* kMaster = "<master name=\"Demo\" minimumVornixVersion=\"16600\"><lev
                       "<lesson name=\"Demo One\" path=\"01 Demo\" id=\"500\" type=\"challenge\" ul=\"true\" "
                       "finished=\"false\" trueLessonPack=\"Demo\"/></level></master>";
 
-/** Plays the user at the real download window: downloads the first pack, then closes; or,
-    with `quitWhileDownloading`, ends the window's modal loop as a quit request does. */
+/** Plays the user at the real download window: downloads (or updates) the first pack, answers
+    whatever alert comes, and closes once the download has ended; or, with `quitWhileDownloading`,
+    ends the window's modal loop as a quit request does. */
 class DownloadWindowUser : private juce::Timer
 {
 public:
-    explicit DownloadWindowUser (bool quitWhileDownloading = false) : quitting (quitWhileDownloading) { startTimer (20); }
+    enum Action
+    {
+        download,
+        update,
+        quitWhileDownloading
+    };
+
+    explicit DownloadWindowUser (Action actionToTake = download) : action (actionToTake) { startTimer (20); }
     ~DownloadWindowUser() override { stopTimer(); }
 
     juce::StringArray seenBarTexts;
@@ -49,19 +58,20 @@ private:
 
         auto* row = window->getDownloadComponent()->getList().getRow (0);
         seenBarTexts.addIfNotAlreadyThere (row->getBarText());
+        sawDownloadRunning = sawDownloadRunning || row->isDownloadRunning();
         if (! started)
         {
             started = true;
             saveScreenshot (*window, "download_window_in_shell");
-            row->getPrimaryButton().triggerClick();
+            (action == update ? row->getSecondaryButton() : row->getPrimaryButton()).triggerClick();
         }
-        else if (quitting && row->getBarText().contains (" / ") && transferUnderWay() && ! closed)
+        else if (action == quitWhileDownloading && row->getBarText().contains (" / ") && transferUnderWay() && ! closed)
         {
             closed = true;
             quitAsked = juce::Time::getMillisecondCounter();
             window->exitModalState (0);
         }
-        else if (! quitting && ! row->isDownloadRunning() && row->getState() == installedRow && ! closed)
+        else if (action != quitWhileDownloading && sawDownloadRunning && ! row->isDownloadRunning() && ! closed)
         {
             closed = true;
             window->getDownloadComponent()->getCloseButton().triggerClick();
@@ -69,7 +79,8 @@ private:
     }
 
     bool started = false;
-    bool quitting;
+    bool sawDownloadRunning = false;
+    Action action;
 };
 
 class LessonPackDownloadShellOnJack : public ::testing::Test
@@ -102,14 +113,33 @@ protected:
         gResourcesPath = savedResourcesPath;
     }
 
-    juce::String packList (const juce::String& launchSize = "0.01") const
+    juce::String packList (const juce::String& launchSize = "0.01", int version = 1,
+                           const juce::String& launchArchive = "Launch.zip") const
     {
         const auto root = service.getRoot();
-        return "<download><item name=\"Demo\" displayName=\"Demo Pack\" version=\"1\" description=\"A pack.\">"
-               "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
-               "<installItem name=\"Master\" fileExtension=\"xml\" url=\"" + root + "Master.zip\" size=\"0.01\"/>"
-               "<installItem name=\"Launch\" url=\"" + root + "Launch.zip\" size=\"" + launchSize + "\"/>"
-               "</installGroup></item></download>";
+        return "<download><item name=\"Demo\" displayName=\"Demo Pack\" version=\"" + juce::String (version)
+               + "\" description=\"A pack.\">"
+                 "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
+                 "<installItem name=\"Master\" fileExtension=\"xml\" url=\"" + root + "Master.zip\" size=\"0.01\"/>"
+                 "<installItem name=\"Launch\" url=\"" + root + launchArchive + "\" size=\"" + launchSize + "\"/>"
+                 "</installGroup></item></download>";
+    }
+
+    /** Has the shell open the real download window from its menu, where `action` is played. */
+    std::unique_ptr<DownloadWindowUser> openDownloadWindowFromTheMenu (DownloadWindowUser::Action action)
+    {
+        std::unique_ptr<DownloadWindowUser> user;
+        shell.script->onDownloadWindow = [&user, action] (const juce::String& list, bool autoStart, const juce::String&) {
+            user = std::make_unique<DownloadWindowUser> (action);
+            DownloadWindow window (list, autoStart, {}, nullptr);
+            return window.getPendingLessonPackName();
+        };
+        const auto windowsBefore = shell.script->downloadWindows;
+        shell.top().handleCommand (MainWindow::downloadPacksCommand);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.script->downloadWindows > windowsBefore; }, 30000));
+        EXPECT_TRUE (user != nullptr && user->closed);
+        shell.script->onDownloadWindow = nullptr;
+        return user;
     }
 
     ShellFixture shell;
@@ -193,7 +223,7 @@ TEST_F (LessonPackDownloadShellOnJack, QuittingDuringADownloadClosesTheWindowWit
     std::unique_ptr<DownloadWindowUser> user;
     juce::uint32 windowGone = 0;
     shell.script->onDownloadWindow = [&] (const juce::String& list, bool autoStart, const juce::String&) {
-        user = std::make_unique<DownloadWindowUser> (true);
+        user = std::make_unique<DownloadWindowUser> (DownloadWindowUser::quitWhileDownloading);
         user->transferUnderWay = [&] { return ! service.getRequests ("Launch.zip").isEmpty(); };
         juce::String packToOpen;
         {
@@ -212,4 +242,34 @@ TEST_F (LessonPackDownloadShellOnJack, QuittingDuringADownloadClosesTheWindowWit
     EXPECT_FALSE (resources.getChildFile ("Challenges/Demo/Launch").exists());
     EXPECT_FALSE (DownloadRecord (resources.getChildFile (DownloadRecord::kFileName))
                       .isItemRecorded ("Demo", "library", "Challenges/Demo", "Launch"));
+}
+
+// An update that can never install, of the pack the student has open: the download window says so
+// and removes the pack whole; once the window has closed, the pack box no longer offers the pack,
+// and the shell is back on the built-in pack without telling that the pack is not downloaded.
+TEST_F (LessonPackDownloadShellOnJack, AnUpdateThatCanNeverInstallTakesThePackOutOfTheShell)
+{
+    service.reply ("scripts/app/infoRetriever.php", packList());
+    service.replyZip ("Master.zip", { textEntry ("Master.xml", kMaster) });
+    service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") });
+    auto& top = shell.top();
+    openDownloadWindowFromTheMenu (DownloadWindowUser::download);
+    ASSERT_EQ (juce::String ("Demo"), top.getUserProfile().getCurrentLessonPack());
+
+    // Version 2 moves the Launch lesson into an archive that names one file twice.
+    service.reply ("scripts/app/infoRetriever.php", packList ("0.01", 2, "Launch2.zip"));
+    service.replyZip ("Launch2.zip", { textEntry ("Launch/Index.xml", "one"), textEntry ("Launch/Index.xml", "two") });
+    shell.script->alertTitles.clear();
+    const auto user = openDownloadWindowFromTheMenu (DownloadWindowUser::update);
+
+    ASSERT_NE (nullptr, user);
+    EXPECT_EQ (juce::StringArray ({ "Demo Pack cannot be installed" }), user->alertTitles);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getUserProfile().getCurrentLessonPack() == "Brimvale"; }));
+    EXPECT_FALSE (resources.getChildFile ("Challenges/Demo").exists());
+    EXPECT_FALSE (DownloadRecord (resources.getChildFile (DownloadRecord::kFileName)).hasItem ("Demo"));
+    EXPECT_FALSE (top.getLessonPackBox()->getPackNames().contains ("Demo"));
+    EXPECT_EQ (juce::String ("BRIMVALE"), top.getLessonPackBox()->getLabelText());
+    EXPECT_EQ (juce::String ("Brimvale"), top.getSidebar()->getShownPackName());
+    for (const auto& title : shell.script->alertTitles)
+        EXPECT_FALSE (title.contains ("has not been downloaded")) << title;
 }

@@ -1,5 +1,6 @@
 #include "shell/ShellTestSupport.h"
 
+#include "lessons/LessonTestSupport.h"
 #include "media/HelpVideoComponent.h"
 #include "media/HelpVideoWindow.h"
 #include "media/MediaTestSupport.h"
@@ -12,8 +13,9 @@
 
 /*  What the asker of a help video wants done once the video's window has closed (show the main
     window at the end of a first run, show a challenge, check a patch), through the real shell
-    and help-video window on the JACK server: it is done once, for its own video, after the
-    window has gone.
+    and help-video window on the JACK server: it is done once, after the window has gone, also
+    when other videos were opened in the window after it, and not when the window asks for the
+    next lesson.
 */
 namespace
 {
@@ -88,6 +90,51 @@ TEST_F (HelpVideoFollowUpsOnJack, AFollowUpRunsOnceAfterItsWindowHasGoneAndMayOp
     ASSERT_TRUE (deliverMessagesPostedSoFar());
     EXPECT_EQ (introFollowUps, 1);
     EXPECT_EQ (quizFollowUps, 1);
+}
+
+// Other videos opened in the window while an automatic one plays (one from the Help menu, a
+// pack's launch video, another automatic one) keep what the first one's asker wanted: once the
+// window closes, each follow-up runs once, in the order they were asked for.
+TEST_F (HelpVideoFollowUpsOnJack, AVideoOpenedOverAnotherKeepsTheOthersFollowUp)
+{
+    juce::StringArray ran;
+    top().launchHelpVideoIfAutomatic ("Intro", "introVidWatched", [&ran] { ran.add ("Intro"); });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return playsVideo (top(), "Intro"); }));
+
+    auto& mainWindow = *shell.window;
+    ASSERT_TRUE (mainWindow.isCommandEnabled (MainWindow::demoVideoCommand));
+    ASSERT_TRUE (mainWindow.getCommandManager().invokeDirectly (MainWindow::demoVideoCommand, false));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return playsVideo (top(), "Demo"); }));
+    top().openHelpVideoWindow (MediaTest::fixture ("countdown-5s.mp4").getFullPathName(), "Low End", false);
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return playsVideo (top(), "countdown-5s"); }));
+    top().launchHelpVideoIfAutomatic ("Quiz", "quizVidWatched", [&ran] { ran.add ("Quiz"); });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return playsVideo (top(), "Quiz"); }));
+    EXPECT_TRUE (ran.isEmpty()) << "nothing runs while the window is open";
+
+    ASSERT_TRUE (closeHelpVideo (top()));
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
+    EXPECT_EQ (ran.joinIntoString (", "), "Intro, Quiz");
+    EXPECT_TRUE (mainWindow.isCommandEnabled (MainWindow::demoVideoCommand));
+    EXPECT_TRUE (mainWindow.isCommandEnabled (MainWindow::newUserCommand));
+}
+
+// "NEXT LESSON" leaves the lesson that the videos' askers wanted something done in: their
+// follow-ups are dropped, and the next lesson comes.
+TEST_F (HelpVideoFollowUpsOnJack, TheNextLessonDropsTheFollowUpsOfTheVideosInTheWindow)
+{
+    const auto lessonVideo = MediaTest::fixture ("countdown-5s.mp4").getFullPathName();
+    top().openHelpVideoWindow (lessonVideo, "Saw Waves", true);
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return playsVideo (top(), "countdown-5s"); }));
+    top().launchHelpVideoIfAutomatic ("Quiz", "quizVidWatched", [this] { ++quizFollowUps; });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return playsVideo (top(), "Quiz"); }));
+
+    auto& nextLesson = top().getHelpVideoWindow()->getPlayer().getNextLessonButton();
+    ASSERT_TRUE (nextLesson.isVisible()) << "the window keeps the lesson's offer";
+    nextLesson.triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return top().getHelpVideoWindow() == nullptr; }, 5000));
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
+    EXPECT_EQ (quizFollowUps, 0);
+    EXPECT_EQ (top().getUserProfile().getCurrentLesson(), "Square Waves");
 }
 
 // The user closes a video just as a screen asks for the next one, before the shell has dealt
@@ -167,4 +214,51 @@ TEST (FirstRunHelpVideoOnJack, TheFirstRunsFollowUpIsNotRunAgainWhenAPacksLaunch
 
     shell.window.reset();
     gResourcesPath = savedResources;
+}
+
+// A new student submits the first patch and gets the automatic "Chal2" video, opens another
+// video from the Help menu over it and then closes the window: the check that the submit asked
+// for runs, once, and the challenge takes input again.
+TEST (HelpVideoOverChallengeOnJack, ASubmitChecksOnceWhenTheWindowClosesAfterAHelpMenuVideoOverChal2)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    LessonShell lessons;
+    ASSERT_TRUE (lessons.start (LessonPackFixture::threePatches, [] (juce::XmlElement& props) {
+        props.setAttribute ("autoLaunchHelpVids", "true");
+        props.setAttribute ("chal2VidWatched", "false");
+    }));
+    ASSERT_TRUE (lessons.launch (LessonPackFixture::threePatches));
+    ASSERT_TRUE (lessons.showChallengeView());
+    ASSERT_TRUE (lessons.clickNextAndWait()); // START
+    lessons.answerWithHiddenPatch();
+
+    struct CheckCounter : juce::Label::Listener
+    {
+        void labelTextChanged (juce::Label* label) override { checks += label->getText() == "Checking>" ? 1 : 0; }
+        int checks = 0;
+    } counter;
+    auto& top = lessons.top();
+    auto& challenge = lessons.challenge();
+    top.getStatusLabel().addListener (&counter);
+
+    LessonShell::click (challenge.findButton ("nextButton")); // SUBMIT
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return playsVideo (top, "Chal2"); }, 10000));
+
+    auto& mainWindow = *lessons.shell.window;
+    ASSERT_TRUE (mainWindow.isCommandEnabled (MainWindow::demoVideoCommand));
+    ASSERT_TRUE (mainWindow.getCommandManager().invokeDirectly (MainWindow::demoVideoCommand, false));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return playsVideo (top, "Demo"); }, 10000));
+    EXPECT_EQ (counter.checks, 0) << "the check waits for the window";
+
+    ASSERT_TRUE (closeHelpVideo (top));
+    EXPECT_TRUE (pumpMessagesUntil ([&] {
+        return challenge.getNextMode() == ChallengeComponent::nextOrFinishMode && challenge.isAcceptingInput();
+    }, 10000)) << "the check never ran; status \"" << top.getStatusText() << "\"";
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
+    EXPECT_EQ (counter.checks, 1);
+    EXPECT_EQ (top.getStarCount(), 3);
+    EXPECT_TRUE (mainWindow.isCommandEnabled (MainWindow::demoVideoCommand));
+    top.getStatusLabel().removeListener (&counter);
 }

@@ -60,7 +60,7 @@ public:
 
     bool isFinished() const { return steps.empty(); }
 
-    juce::StringArray alertTitles;
+    juce::StringArray alertTitles, alertMessages;
 
 private:
     void timerCallback() override
@@ -74,6 +74,7 @@ private:
         if (alert != nullptr && modal != lastAlert.getComponent())
         {
             alertTitles.add (alert->getAlertComponent()->titleLabel->getText());
+            alertMessages.add (alert->getAlertComponent()->messageLabel->getText());
             lastAlert = modal;
             alertAnswered = false;
         }

@@ -7,6 +7,7 @@
 #include "shell/ModalShellDialogs.h"
 #include "shell/PrefsWindow.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/UserWindow.h"
 #include "support/LocalWebService.h"
 #include "support/ScreenChecks.h"
 
@@ -26,6 +27,11 @@ public:
     }
 
     void showAbout (juce::Component* centreOver, const juce::String& text) override { real.showAbout (centreOver, text); }
+
+    bool showNewUserForm (bool withTitleBar, juce::String& userName, bool& autoLaunchHelpVideos) override
+    {
+        return real.showNewUserForm (withTitleBar, userName, autoLaunchHelpVideos);
+    }
 
     juce::File chooseUserFileToOpen (const juce::String& title, const juce::File& startFolder) override
     {
@@ -58,6 +64,36 @@ struct MenuDialog
 template <typename Window> juce::ResizableWindow* as (juce::Component& modal)
 {
     return dynamic_cast<Window*> (&modal);
+}
+
+/** Waits until the shell's help-video window shows centred over the main window (its picture is a
+    video, so only its place is compared), saves the display as `screenshotName`, then closes the
+    window. Whether it stood centred; `detail` says where both windows were. */
+bool helpVideoStandsCentredOverMainWindow (ShellFixture& shell, const juce::String& screenshotName,
+                                           juce::String& detail)
+{
+    constexpr int kMostOffCentre = 2;
+    const auto mainWindowBounds = [&] { return shell.window->getScreenBounds(); };
+    bool centred = false;
+    detail = "no help-video window";
+    pumpMessagesUntil ([&] {
+        auto* window = shell.top().getHelpVideoWindow();
+        if (window == nullptr)
+            return false;
+        const auto bounds = window->getScreenBounds();
+        detail = "help video " + bounds.toString() + ", main window " + mainWindowBounds().toString();
+        centred = window->isShowing()
+                  && bounds.getCentre().getDistanceFrom (mainWindowBounds().getCentre()) <= kMostOffCentre;
+        return centred;
+    }, 10000);
+    saveScreenshot (captureDisplay(), screenshotName);
+
+    if (auto* window = shell.top().getHelpVideoWindow())
+    {
+        window->closeButtonPressed();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.top().getHelpVideoWindow() == nullptr; }));
+    }
+    return centred;
 }
 
 /** Closes a dialog as its close button (or, for the framework's chooser, its cancel key) does. */
@@ -104,6 +140,7 @@ TEST (ModalShellDialogsOnJack, MenuDialogsOpenCentredOverTheMainWindow)
         {"Send Feedback", MainWindow::sendFeedbackCommand, as<FeedbackWindow>},
         {"Download Lesson Packs", MainWindow::downloadPacksCommand, as<DownloadWindow>},
         {"Load User", MainWindow::loadUserCommand, as<juce::FileChooserDialogBox>},
+        {"New User", MainWindow::newUserCommand, as<UserWindow>},
     };
 
     for (const auto& dialog : dialogs)
@@ -141,17 +178,25 @@ TEST (ModalShellDialogsOnJack, MenuDialogsOpenCentredOverTheMainWindow)
     // The help-video window is no modal dialog, but it opens over the main window as they do.
     ASSERT_TRUE (mainWindow.getCommandManager().invokeDirectly (MainWindow::introVideoCommand, false));
     juce::String detail;
-    bool centred = false;
-    pumpMessagesUntil ([&] {
-        auto* window = shell.top().getHelpVideoWindow();
-        return window != nullptr && window->isShowing()
-               && (centred = window->getScreenBounds().getCentre().getDistanceFrom (
-                       mainWindow.getScreenBounds().getCentre()) <= 2);
-    }, 10000);
-    ASSERT_NE (shell.top().getHelpVideoWindow(), nullptr);
-    EXPECT_TRUE (centred) << "help video " << shell.top().getHelpVideoWindow()->getScreenBounds().toString()
-                          << ", main window " << mainWindow.getScreenBounds().toString();
-    saveScreenshot (captureDisplay(), "help-video-over-main-window");
-    shell.top().getHelpVideoWindow()->closeButtonPressed();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().getHelpVideoWindow() == nullptr; }));
+    EXPECT_TRUE (helpVideoStandsCentredOverMainWindow (shell, "help-video-over-main-window", detail)) << detail;
+}
+
+// A returning user who has not seen "Details" gets it with the home screen, before the main window
+// shows: the video stands over the main window once that shows (moved left while the table of
+// contents is hidden), not in the middle of the screen.
+TEST (ModalShellDialogsOnJack, TheHelpVideoOfAReturningStartStandsOverTheMainWindow)
+{
+    ShellFixture shell;
+    shell.writeSettings (shell.writeUserFileAwaitingDetailsVideo ("Ada"), true);
+    shell.start();
+    ASSERT_TRUE (pumpMessagesUntil (
+        [&] { return shell.window->isShowing() && shell.top().getHelpVideoWindow() != nullptr; }, 10000));
+
+    auto& mainWindow = *shell.window;
+    const auto screenCentre = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getCentre();
+    ASSERT_GT (mainWindow.getScreenBounds().getCentre().getDistanceFrom (screenCentre), 100)
+        << "the main window is away from the screen's centre";
+
+    juce::String detail;
+    EXPECT_TRUE (helpVideoStandsCentredOverMainWindow (shell, "help-video-at-a-returning-start", detail)) << detail;
 }

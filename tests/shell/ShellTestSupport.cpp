@@ -111,9 +111,11 @@ void ShellFixture::writeSettings (const juce::File& lastUser, bool withDeviceSta
     users.writeTo (getSettingsFile());
 }
 
-void ShellFixture::start()
+void ShellFixture::start (std::unique_ptr<ShellWindows> dialogs)
 {
-    window = std::make_unique<MainWindow> (std::make_unique<ScriptedDialogs> (script));
+    if (dialogs == nullptr)
+        dialogs = std::make_unique<ScriptedDialogs> (script);
+    window = std::make_unique<MainWindow> (std::move (dialogs));
 }
 
 bool ShellFixture::waitForHome (int timeoutMs)
@@ -141,11 +143,12 @@ bool ShellFixture::waitForAudioOutput()
     return true;
 }
 
-StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& recorder)
+StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& recorder,
+                                           std::unique_ptr<ShellWindows> dialogs)
 {
     const auto userFile = shell.writeUserFile ("Ada");
     shell.writeSettings (userFile, true, recorder.getClientName());
-    shell.start();
+    shell.start (std::move (dialogs));
     if (! shell.waitForHome())
         return nullptr;
 

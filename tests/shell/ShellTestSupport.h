@@ -35,8 +35,9 @@ public:
 
     juce::File getSettingsFile() const;
 
-    /** Builds the window; its start-up request runs once messages are pumped. */
-    void start();
+    /** Builds the window, with the scripted dialogs unless others are given; its start-up request
+        runs once messages are pumped. */
+    void start (std::unique_ptr<ShellWindows> dialogs = nullptr);
 
     TopComponent& top() { return *window->getTopComponent(); }
 
@@ -55,9 +56,11 @@ public:
 
 class StandaloneComponent;
 
-/** Starts the shell with a returning user whose output is `recorder`, opens the standalone
-    synthesizer from the menu and waits until it is shown; nullptr when that failed. */
-StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& recorder);
+/** Starts the shell (with `dialogs`, as ShellFixture::start) with a returning user whose output is
+    `recorder`, opens the standalone synthesizer from the menu and waits until it is shown; nullptr
+    when that failed. */
+StandaloneComponent* openStandaloneScreen (ShellFixture& shell, JackRecorder& recorder,
+                                           std::unique_ptr<ShellWindows> dialogs = nullptr);
 
 /** Pumps until a timer of `periodMs`, started now, has fired twice: by then every timer of the
     shell with that period that still runs has fired at least once. */

@@ -1,5 +1,6 @@
 #include "controls/ControlTestSupport.h"
 #include "lessons/LessonTestSupport.h"
+#include "lessons/MidiClip.h"
 #include "lessons/QuizFinishComponent.h"
 #include "lessons/StandaloneComponent.h"
 #include "online/AboutWindow.h"
@@ -15,6 +16,7 @@
 #include "shell/ShellTestSupport.h"
 #include "shell/TopComponent.h"
 #include "shell/UserWindow.h"
+#include "support/DisplayCapture.h"
 #include "support/JackRecorder.h"
 #include "support/WordedPictures.h"
 #include "synthpanel/PresetBox.h"
@@ -39,12 +41,13 @@ std::vector<std::pair<juce::File, std::string>> readSources()
 }
 
 /** Every text that the code hands to translation as a literal (adjacent literals joined):
-    TRANS and its kin, and the whole-literal titles, messages and questions of the shell's
-    alerts, which the alert translates. */
+    TRANS and its kin, the sentences that a name is put into, and the whole-literal titles,
+    messages and questions of the shell's alerts, which the alert translates. */
 juce::StringArray findTranslatedLiterals()
 {
     static const std::regex calls[] = {
         std::regex (R"re((?:\bTRANS|\btranslate|\bbarWord)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"),
+        std::regex (R"re(\btranslateWithName\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+),)re"),
         std::regex (R"re(\.(?:title|message)\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re"),
         std::regex (R"re(\b(?:reportProblem|confirmLeaveModule|showErrorAndGoHome)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re"),
         std::regex (R"re(\bleaveScreenWithError\s*\([^;"]*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"),
@@ -100,7 +103,7 @@ std::string readExpression (const std::string& code, size_t start, const char* e
     what remains still joins a literal with letters. */
 bool joinsUntranslatedWords (std::string expression)
 {
-    static const std::regex translatedCall (R"re((?:\bTRANS|\btranslate|\.replace)\s*\()re");
+    static const std::regex translatedCall (R"re((?:\bTRANS|\btranslate(?:WithName)?|\.replace)\s*\()re");
     for (std::smatch call; std::regex_search (expression, call, translatedCall);)
     {
         const auto open = (size_t) (call.position (0) + call.length (0));
@@ -234,6 +237,66 @@ void expectLabelsFit (juce::Component& root, const juce::String& where)
     visit (root);
     EXPECT_GT (checked, 0) << where;
 }
+
+/** The shell's scripted dialogs, but an alert is the program's own window, as the student sees it. */
+class RealAlerts : public ScriptedDialogs
+{
+public:
+    using ScriptedDialogs::ScriptedDialogs;
+
+    bool showAlert (const Alert& alert) override { return real.showAlert (alert); }
+
+private:
+    ModalShellDialogs real;
+};
+
+/** The item of an open pop-up menu that reads `text` to a screen reader, as it reads the drawn
+    item; nullptr when the menu has none. */
+juce::Component* findMenuItem (juce::Component& menu, const juce::String& text)
+{
+    if (auto* handler = menu.getAccessibilityHandler();
+        handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
+        return &menu;
+    for (auto* child : menu.getChildren())
+        if (auto* found = findMenuItem (*child, text))
+            return found;
+    return nullptr;
+}
+
+/** Whether `shown`, the display's picture of `component`, shows it as it draws itself at the
+    centres of its `parts`: once a window is mapped, the display may show what lay under it a
+    moment longer. */
+bool displayShows (const juce::Image& shown, juce::Component& component, std::initializer_list<juce::Component*> parts)
+{
+    const auto drawn = component.createComponentSnapshot (component.getLocalBounds());
+    if (! shown.isValid() || shown.getBounds() != drawn.getBounds())
+        return false;
+    return std::all_of (parts.begin(), parts.end(), [&] (juce::Component* part) {
+        const auto centre = component.getLocalPoint (part, part->getLocalBounds().getCentre());
+        return shown.getPixelAt (centre.x, centre.y) == drawn.getPixelAt (centre.x, centre.y);
+    });
+}
+
+/** The columns of `picture` in which the text is drawn: those with a pixel much darker than the
+    background, the picture's brightest. */
+juce::Range<int> findTextColumns (const juce::Image& picture)
+{
+    float background = 0.0f;
+    for (int x = 0; x < picture.getWidth(); ++x)
+        for (int y = 0; y < picture.getHeight(); ++y)
+            background = std::max (background, picture.getPixelAt (x, y).getBrightness());
+
+    int first = -1, last = -1;
+    for (int x = 0; x < picture.getWidth(); ++x)
+        for (int y = 0; y < picture.getHeight(); ++y)
+            if (picture.getPixelAt (x, y).getBrightness() < background - 0.4f)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+}
 } // namespace
 
 TEST (SpanishInterface, EveryLiteralTextPassedToTranslationHasASpanishEntry)
@@ -271,6 +334,35 @@ TEST (SpanishInterface, NoAlertJoinsUntranslatedWordsToAName)
         }
     }
     EXPECT_GT (checked, 100);
+}
+
+// A name goes into a translated sentence one way: the sentence marks it in angle brackets, as
+// "<file>", and translateWithName puts it in. The Spanish sentence keeps each mark of its English
+// one, so the name is shown in Spanish too; no translated text is patched with a name afterwards,
+// nor marks one in another style.
+TEST (SpanishInterface, ANameGoesIntoATranslatedSentenceThroughItsAngleBracketMark)
+{
+    static const std::regex patchedAfterTranslation (
+        R"re(\b(?:TRANS|translate)\s*\(\s*(?:"(?:[^"\\]|\\.)*"\s*)+\)\s*\.replace\s*\()re");
+    for (const auto& [file, code] : readSources())
+    {
+        std::smatch patched;
+        EXPECT_FALSE (std::regex_search (code, patched, patchedAfterTranslation))
+            << file.getFileName() << ": " << patched.str();
+    }
+
+    const juce::LocalisedStrings spanish (getSpanishTranslationText(), false);
+    static const std::regex mark (R"re(<\w+>)re"), percentMark (R"re(%[0-9s])re");
+    int marked = 0;
+    for (const auto& english : findTranslatedLiterals())
+    {
+        const auto text = english.toStdString();
+        EXPECT_FALSE (std::regex_search (text, percentMark)) << "a name marked with %: " << text;
+        for (std::sregex_iterator it (text.begin(), text.end(), mark), end; it != end; ++it, ++marked)
+            EXPECT_TRUE (spanish.translate (english).contains (it->str()))
+                << "the Spanish of \"" << text << "\" drops " << it->str();
+    }
+    EXPECT_GE (marked, 10);
 }
 
 TEST (SpanishInterface, TheLocaleChoosesTheTable)
@@ -664,4 +756,82 @@ TEST (SpanishInterfaceOnJack, AFinishedQuizSaysSoInSpanish)
     share->triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! shell.shell.script->alertTitles.isEmpty(); }));
     EXPECT_EQ (shell.shell.script->alertTitles.joinIntoString ("|"), "No hay ningún servicio para compartir");
+}
+
+// The knob's menu in Spanish offers the learn in Spanish, as it offers the removal, and the words
+// fit the item they are drawn in; a MIDI file too large to play is refused under a title that
+// says so, in Spanish, with the size it may have.
+TEST (SpanishInterfaceOnJack, TheKnobMenuAndATooLargeMidiFileSpeakSpanish)
+{
+    ShellFixture shell;
+    JackRecorder recorder (48000);
+    ASSERT_TRUE (recorder.isReady());
+    ScopedSpanish spanish;
+    auto* screen = openStandaloneScreen (shell, recorder, std::make_unique<RealAlerts> (shell.script));
+    ASSERT_NE (screen, nullptr);
+
+    auto* knob = screen->getSynthHost().getSynthComponent()->findSliderForParameter (SynthParameter::cutoff);
+    ASSERT_NE (knob, nullptr);
+    ControlTestSupport::clickWithMouse (*knob, { 5.0f, 5.0f }, ControlTestSupport::rightButton());
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ControlTestSupport::findOpenMenuWindow() != nullptr; }, 2000));
+    auto* menu = ControlTestSupport::findOpenMenuWindow();
+    const juce::String learn ("Asignar MIDI");
+    auto* item = findMenuItem (*menu, learn);
+    ASSERT_NE (item, nullptr) << "the knob's menu offers no \"" << learn << "\"";
+    // The menu as it draws itself, taken at once: a menu closes itself soon after it opens when
+    // the pointer it follows (the display's, which these clicks do not move) is not on it.
+    const auto drawnMenu = ControlTestSupport::snapshot (*menu);
+    saveScreenshot (drawnMenu, "es_knob_menu");
+    // The item as the menu draws it, without the menu's one-pixel frame at its sides.
+    const auto itemArea = menu->getLocalArea (item, item->getLocalBounds()).reduced (1, 0);
+    const auto text = findTextColumns (drawnMenu.getClippedImage (itemArea));
+    const auto naturalWidth = item->getLookAndFeel().getPopupMenuFont().getStringWidthFloat (learn);
+    EXPECT_GE ((float) text.getLength(), 0.9f * naturalWidth) << "the words are drawn squeezed";
+    EXPECT_LE (text.getEnd(), itemArea.getWidth() - 5) << "the words reach the item's edge";
+    ControlTestSupport::closeMenus();
+
+    const auto tooLarge = shell.home.getFolder().getChildFile ("Long.mid");
+    ASSERT_TRUE (tooLarge.replaceWithData (juce::MemoryBlock ((size_t) kMaximumMidiClipBytes + 1, true).getData(),
+                                           (size_t) kMaximumMidiClipBytes + 1));
+    shell.script->openedFiles.push_back (tooLarge);
+    ModalDriver driver;
+    // The alert is looked at once the display shows it; the driver only records and hands it over.
+    bool alertOnDisplay = false;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    std::function<void()> lookAtAlert;
+    juce::Component::SafePointer<MyAlertWindow> shownAlert;
+    lookAtAlert = [&] {
+        if (shownAlert == nullptr)
+            return;
+        auto& alert = *shownAlert->getAlertComponent();
+        const auto shown = captureDisplayArea (alert.getScreenBounds());
+        alertOnDisplay = displayShows (shown, alert, { alert.titleLabel.get(), alert.yesButton.get() });
+        if (! alertOnDisplay && juce::Time::getMillisecondCounter() < deadline)
+        {
+            juce::Timer::callAfterDelay (20, [&] { lookAtAlert(); });
+            return;
+        }
+
+        saveScreenshot (shown, "es_midi_file_too_large");
+        expectLabelsFit (alert, "too-large MIDI alert");
+        // Each line at its natural width: the label squeezes a line that does not fit.
+        auto& message = *alert.messageLabel;
+        const auto width = message.getBorderSize().subtractedFrom (message.getLocalBounds()).getWidth();
+        for (const auto& line : juce::StringArray::fromLines (message.getText()))
+            EXPECT_LE (message.getFont().getStringWidthFloat (line), (float) width) << line;
+        alert.yesButton->triggerClick();
+    };
+    driver.then<MyAlertWindow> ([&] (MyAlertWindow& alert) {
+        shownAlert = &alert;
+        lookAtAlert();
+    });
+    screen->keyPressed (juce::KeyPress ('m', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_TRUE (driver.isFinished());
+    EXPECT_TRUE (alertOnDisplay) << "the display never showed the alert";
+    EXPECT_EQ (driver.alertTitles.joinIntoString ("|"), "Archivo MIDI demasiado grande");
+    EXPECT_EQ (driver.alertMessages.joinIntoString ("|"),
+               juce::String::fromUTF8 ("Este archivo MIDI es demasiado grande para tocarlo:\n"
+                                       "puede tener como máximo 1 MB."));
+    EXPECT_FALSE (screen->isMidiFileLoaded());
+    shell.window.reset();
 }

@@ -284,12 +284,13 @@ struct Span
 };
 
 /** A file as another program may write it, and what the player must make of it: the spans
-    in which it sounds, or the alert's message when it must be refused. */
+    in which it sounds, or the alert's title and message when it must be refused. */
 struct ChosenFile
 {
     const char* name;
     Bytes::Bytes bytes;
     std::vector<Span> sounds;
+    const char* refusalTitle = nullptr;
     const char* refusal = nullptr;
 };
 
@@ -325,13 +326,16 @@ std::vector<ChosenFile> makeChosenFiles()
                           { 480, Bytes::noteOn (1, 60) }, { 480, Bytes::noteOff (1, 60) },
                           { 1440, Bytes::noteOn (1, 64) }, { 1920, Bytes::noteOff (1, 64) } }),
           { { 0.0, 0.5 }, { 0.5, 0.5 }, { 1.5, 2.0 } } },
-        { "no notes", oneTrackFile ({ { 0, Bytes::tempo (500000) } }), {}, "This MIDI file holds no notes to play." },
-        { "not MIDI", { 'M', 'T', 'h', 'e', ' ', 'e', 'n', 'd' }, {}, "This file cannot be read as a MIDI file." },
+        { "no notes", oneTrackFile ({ { 0, Bytes::tempo (500000) } }), {}, "Invalid File Choice",
+          "This MIDI file holds no notes to play." },
+        { "not MIDI", { 'M', 'T', 'h', 'e', ' ', 'e', 'n', 'd' }, {}, "Invalid File Choice",
+          "This file cannot be read as a MIDI file." },
         // Good MIDI, one byte past the cap with a chunk of another type after its track.
         { "larger than the largest file read",
           Bytes::join ({ oneTrackFile ({ { 0, Bytes::noteOn (1, 60) }, { 480, Bytes::noteOff (1, 60) } }),
                          Bytes::chunk ("XTRA", Bytes::Bytes ((size_t) kMaximumMidiClipBytes, 0)) }),
           {},
+          "MIDI File Too Large",
           "This MIDI file is too large to play: it may be at most 1 MB." },
     };
 }
@@ -473,7 +477,7 @@ TEST (StandaloneScreenOnJack, MidiFilesFromOtherProgramsPlayAndUnplayableOnesAre
 
         if (chosen.refusal != nullptr)
         {
-            EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "Invalid File Choice" }));
+            EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ chosen.refusalTitle }));
             EXPECT_EQ (shell.script->alertMessages, juce::StringArray ({ chosen.refusal }));
         }
         else

@@ -7,9 +7,10 @@
 
 /*  scripts/check-layers, which CI runs before the tests, on a copy of the real
     src/ folder: the tree as it stands passes, and each planted include or
-    declaration that would give the engine or the process-wide values a window,
-    or point the engine at shared, is named by file and line, while what may
-    point down or sideways is not.
+    declaration that points up the floors or across to the other folder of its
+    own floor, or that gives the engine or the process-wide values a window
+    (directly or through a header of the platform, which holds window code), is
+    named by file and line, while what points down is not.
 */
 namespace
 {
@@ -51,7 +52,7 @@ struct CopiedSourceTree
 };
 } // namespace
 
-TEST (LayerCheck, NamesEveryWindowOrUpwardArrowPlantedBelowTheWindowFloors)
+TEST (LayerCheck, NamesEveryPlantedArrowThatDoesNotPointDownAndEveryWindowBelowTheWindowFloors)
 {
     CopiedSourceTree tree;
     ASSERT_TRUE (tree.copied);
@@ -69,7 +70,21 @@ TEST (LayerCheck, NamesEveryWindowOrUpwardArrowPlantedBelowTheWindowFloors)
         { "shared/PlantedCheck.cpp", "class Module;", "which gui/ defines above shared/" },
         { "shared/PlantedCheck.cpp", "#include \"engine/ProgramMidiControllerMap.h\"", nullptr },
         { "controls/PlantedCheck.cpp", "#include \"gui/ShellImages.h\"", nullptr },
-        { "gui/PlantedCheck.cpp", "#include \"controls/ControlImages.h\"", nullptr },
+        { "gui/PlantedCheck.cpp", "#include \"controls/ControlImages.h\"", "but controls/ stands above gui/" },
+        // The platform holds windows: what its headers bring counts, however many headers deep.
+        { "engine/PlantedCheck.cpp", "#include \"platform/NativeChildWindow.h\"", "but engine/ holds no window" },
+        { "shared/PlantedCheck.cpp", "#include \"platform/NativeChildWindow.h\"", "but shared/ holds no window" },
+        { "platform/PlantedRelay.h", "#include \"NativeChildWindow.h\"", nullptr },
+        { "shared/PlantedCheck.cpp", "#include \"platform/PlantedRelay.h\"", "but shared/ holds no window" },
+        { "shared/PlantedCheck.cpp", "class NativeChildWindow;", "but shared/ holds no window" },
+        { "shared/PlantedCheck.cpp", "#include \"platform/PlatformFolders.h\"", nullptr },
+        // The folders of one floor are apart: neither includes the other.
+        { "engine/PlantedCheck.cpp", "#include \"platform/PlatformFolders.h\"",
+          "but platform/ stands apart from engine/ on the same floor" },
+        { "platform/PlantedCheck.cpp", "#include \"engine/SynthParameters.h\"",
+          "but engine/ stands apart from platform/ on the same floor" },
+        { "synthpanel/PlantedCheck.cpp", "#include \"users/UserProfile.h\"",
+          "but users/ stands apart from synthpanel/ on the same floor" },
     };
 
     std::map<juce::String, int> linesWritten;
@@ -84,12 +99,11 @@ TEST (LayerCheck, NamesEveryWindowOrUpwardArrowPlantedBelowTheWindowFloors)
     const auto reports = juce::StringArray::fromLines (output);
     for (size_t i = 0; i < places.size(); ++i)
     {
-        const auto* report = std::find_if (reports.begin(), reports.end(),
-                                           [&] (const juce::String& r) { return r.startsWith (places[i]); });
-        if (planted[i].complaint == nullptr)
-            EXPECT_EQ (report, reports.end()) << planted[i].text << " in " << planted[i].file << "\n" << output;
-        else
-            EXPECT_TRUE (report != reports.end() && report->endsWith (planted[i].complaint))
-                << planted[i].text << " in " << planted[i].file << "\n" << output;
+        // A line may earn more than one complaint; the one the table names must be among them.
+        const auto complaint = planted[i].complaint;
+        const auto named = std::any_of (reports.begin(), reports.end(), [&] (const juce::String& r) {
+            return r.startsWith (places[i]) && (complaint == nullptr || r.endsWith (complaint));
+        });
+        EXPECT_EQ (named, complaint != nullptr) << planted[i].text << " in " << planted[i].file << "\n" << output;
     }
 }

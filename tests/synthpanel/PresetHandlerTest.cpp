@@ -5,6 +5,7 @@
 #include "controls/MyComboBox.h"
 #include "synthpanel/SynthPanelLayout.h"
 #include "platform/PlatformFolders.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/ModalDriver.h"
 #include "support/TestSupport.h"
 #include "synthpanel/PanelTestSupport.h"
@@ -232,35 +233,47 @@ TEST_F (PresetHandlerTest, TheShippedResetPatchLoads)
 }
 
 // A preset saved through the chooser under a name typed without ".syn" is written with it; when
-// a preset of that name is there already, the user is asked before it is replaced.
+// a preset of that name is there already, the user is asked, in the interface's language and
+// naming the file, before it is replaced.
 TEST_F (PresetHandlerTest, ASavedPresetGetsItsExtension)
 {
     const juce::File presets (handler.getUserPresetsFolder());
     ASSERT_TRUE (presets.createDirectory());
     ASSERT_TRUE (presets.getChildFile ("Lead.syn").replaceWithText ("an older preset"));
 
+    constexpr auto english = "C";
+    constexpr auto spanish = "es_ES.UTF-8";
+    const juce::String askedInEnglish ("There's already a file called: Lead.syn\n"
+                                       "Are you sure you want to overwrite it?");
+    const auto askedInSpanish = juce::String::fromUTF8 ("Ya hay un archivo llamado: Lead.syn\n"
+                                                        "¿Seguro que quieres reemplazarlo?");
     struct Case
     {
         const char* typed;
         const char* written;       // nullptr: nothing saved
         int answer;                // to the question before replacing: -1 none asked, else 0 no, 1 yes
+        const char* locale;
+        juce::String question;
     };
     const Case cases[] = {
-        { "Bright", "Bright.syn", -1 },
-        { "Dark.syn", "Dark.syn", -1 },
-        { "Lead", nullptr, 0 },
-        { "Lead", "Lead.syn", 1 },
+        { "Bright", "Bright.syn", -1, english, {} },
+        { "Dark.syn", "Dark.syn", -1, english, {} },
+        { "Lead", nullptr, 0, english, askedInEnglish },
+        { "Lead", "Lead.syn", 1, english, askedInEnglish },
+        { "Lead", "Lead.syn", 1, spanish, askedInSpanish },
     };
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
 
     for (const auto& c : cases)
     {
+        installInterfaceLanguage (c.locale);
         ModalDriver driver;
         driver.then<juce::FileChooserDialogBox> ([&] (juce::FileChooserDialogBox& box) {
             std::function<void (juce::Component&)> type = [&] (juce::Component& component) {
                 if (auto* field = dynamic_cast<juce::TextEditor*> (&component))
                     field->setText (c.typed);
                 else if (auto* button = dynamic_cast<juce::Button*> (&component);
-                         button != nullptr && button->getButtonText() == "Save")
+                         button != nullptr && button->getButtonText() == TRANS ("Save"))
                     button->triggerClick();
                 for (auto* child : component.getChildren())
                     type (*child);
@@ -280,8 +293,9 @@ TEST_F (PresetHandlerTest, ASavedPresetGetsItsExtension)
         *waiting = false;
 
         EXPECT_TRUE (driver.isFinished()) << c.typed;
-        EXPECT_EQ (driver.alertTitles, c.answer >= 0 ? juce::StringArray ("File already exists") : juce::StringArray())
+        EXPECT_EQ (driver.alertTitles.joinIntoString ("|"), c.answer >= 0 ? TRANS ("File already exists") : "")
             << c.typed;
+        EXPECT_EQ (driver.alertMessages.joinIntoString ("|"), c.question) << c.typed << " " << c.locale;
         EXPECT_EQ (saved, c.written != nullptr ? presets.getChildFile (c.written) : juce::File()) << c.typed;
         EXPECT_FALSE (presets.getChildFile (c.typed).existsAsFile() && ! juce::String (c.typed).endsWith (".syn"))
             << c.typed << " written without its extension";
