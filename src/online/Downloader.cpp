@@ -303,6 +303,7 @@ void Downloader::run()
     bool missing = false;
     bool refused = false;
     refusal = {};
+    copiesMade.clear();
 
     // A run killed during a download leaves its item's staging folder behind; one whose item
     // the list no longer names would never be fetched, and so cleared, again.
@@ -347,6 +348,7 @@ void Downloader::run()
         if (outcome == Outcome::refused)
         {
             refused = true;
+            takeBackCopiesMade (log.get());
             break;
         }
         if (outcome == Outcome::failed && ! scheduleRetry (item, index))
@@ -700,7 +702,21 @@ void Downloader::copyToSecondFolder (const InstallItem& item, const juce::File& 
 
     // The preset folder is normally read-only for users: a failed copy is not an error.
     writeLog (log, "copy");
+    const bool stoodThere = target.exists();
     const bool copied = installed.isDirectory() ? installed.copyDirectoryTo (target) : installed.copyFileTo (target);
     if (! copied)
         writeLog (log, "copy failed");
+    if (! stoodThere && target.exists())
+        copiesMade.add (target);
+}
+
+void Downloader::takeBackCopiesMade (juce::FileLogger* log)
+{
+    // Only what the run made where nothing stood: a folder it copied into may hold the user's files.
+    for (const auto& copy : copiesMade)
+    {
+        writeLog (log, "take back copy: " + copy.getFullPathName());
+        copy.deleteRecursively (false);
+    }
+    copiesMade.clear();
 }

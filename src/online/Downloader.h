@@ -41,7 +41,8 @@ public:
     An archive refused for what it holds, rather than for how it arrived, is
     the same bytes on every try: it gets no retry and ends the run at once
     "finishedRefused" (see getRefusal); the pack cannot be installed until its
-    maker makes it again. Failing to write what was unpacked is a fault of this
+    maker makes it again, and the run takes back the copies it made in the
+    items' second folders ("copyTo") where nothing stood before. Failing to write what was unpacked is a fault of this
     machine's disk, not of the archive, and counts as an ordinary failure.
     Each item has a staging folder of its own, which goes after the item, and a
     killed run's when that item is next fetched or, whatever the item, once it
@@ -153,6 +154,8 @@ private:
                             juce::FileLogger* log);
     bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
     void copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log);
+    /** Deletes the copies this run made where nothing stood before. */
+    void takeBackCopiesMade (juce::FileLogger* log);
     /** Notes why `item`'s archive can never be installed; answers Outcome::refused. */
     Outcome refuseArchive (const InstallItem& item, RefusalKind kind, const juce::String& reason,
                            juce::FileLogger* log);
@@ -166,6 +169,7 @@ private:
     juce::Array<InstallItem> workList;
     juce::StringArray failedKeys;
     Refusal refusal; // written by the run before it publishes its status
+    juce::Array<juce::File> copiesMade; // the run's own, on the download thread
 
     std::atomic<Status> status { Status::finished };
     std::atomic<int> currentIndex { -1 };

@@ -290,17 +290,30 @@ TEST_F (DownloaderTest, AFaultyReplyEndsWithMissingAndAHostileArchiveIsRefusedAn
 }
 
 // A refused archive ends the run: the items before it stay installed for the row to remove, and
-// none after it is fetched, since the pack cannot be installed without it.
+// none after it is fetched, since the pack cannot be installed without it. The copies the run made
+// in a second folder where nothing stood go with it; what stood there before stays.
 TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
 {
+    fixture.service.replyZip ("Lesson0.zip", { textEntry ("Lesson0/Index.xml") });
     fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml") });
     fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/a", "one"), textEntry ("Lesson2/a", "two") });
     fixture.service.replyZip ("Lesson3.zip", { textEntry ("Lesson3/Index.xml") });
 
+    auto copiedToPresets = makeItem ("Lesson0", url ("Lesson0.zip"));
+    copiedToPresets.copyTo = "globalPresets";
+    auto copiedToDocuments = makeItem ("Lesson1", url ("Lesson1.zip"));
+    copiedToDocuments.copyTo = "documents";
+    const auto standingCopy = fixture.folders.presets.getChildFile ("Lesson0");
+    const auto newCopy = fixture.folders.documents.getChildFile ("Lesson1");
+    ASSERT_TRUE (standingCopy.getChildFile ("Mine.xml").create().wasOk());
+
     Downloader downloader (owner, makeSettings());
-    downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")), makeItem ("Lesson2", url ("Lesson2.zip")),
+    downloader.setWorkList ({ copiedToPresets, copiedToDocuments, makeItem ("Lesson2", url ("Lesson2.zip")),
                               makeItem ("Lesson3", url ("Lesson3.zip")) });
     ASSERT_TRUE (runToEnd (downloader));
+    EXPECT_FALSE (newCopy.exists());
+    EXPECT_TRUE (standingCopy.getChildFile ("Mine.xml").existsAsFile());
+    EXPECT_TRUE (standingCopy.getChildFile ("Index.xml").existsAsFile());
 
     EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
     EXPECT_EQ (juce::String ("Lesson2"), downloader.getRefusal().itemName);
@@ -317,6 +330,7 @@ TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
     EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
     EXPECT_TRUE (downloader.getRefusal().reason.isEmpty());
     EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson3"));
+    EXPECT_TRUE (newCopy.getChildFile ("Index.xml").existsAsFile()) << "a run that installs keeps its copies";
 }
 
 TEST_F (DownloaderTest, AnItemThatFailsOnceIsFetchedAgainAndATwiceFailedOneOnlyOncePerDownloader)
