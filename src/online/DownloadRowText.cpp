@@ -86,9 +86,9 @@ RowDisplay describeRefusedRow()
 
 namespace
 {
-juce::String describeRefusalReason (Downloader::RefusalKind kind)
+juce::String describeRefusalReason (RefusalKind kind)
 {
-    using Kind = Downloader::RefusalKind;
+    using Kind = RefusalKind;
     switch (kind)
     {
         case Kind::unsupportedMethod: return TRANS ("Its archive is compressed in a way Vornix cannot unpack.");
@@ -105,7 +105,7 @@ juce::String describeRefusalReason (Downloader::RefusalKind kind)
 }
 } // namespace
 
-AlertText describeRefusedPack (const juce::String& packDisplayName, Downloader::RefusalKind kind)
+AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind)
 {
     AlertText text;
     text.title = translateWithName ("<pack> cannot be installed", "pack", packDisplayName);

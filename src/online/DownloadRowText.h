@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/Downloader.h"
+#include "online/ArchiveRefusal.h"
 
 #include <juce_core/juce_core.h>
 
@@ -42,7 +42,7 @@ struct AlertText
 
 /** What the student is told of a pack that can never be installed as it is: its name, the
     reason in a few words, that its maker must make it again, and that none of it was kept. */
-AlertText describeRefusedPack (const juce::String& packDisplayName, Downloader::RefusalKind kind);
+AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind);
 
 /** "59 Sec" below a minute, else whole minutes plus one ("2 Min" for 60 seconds). */
 juce::String formatRemainingTime (int seconds);

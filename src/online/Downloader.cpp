@@ -58,8 +58,6 @@ struct OwnEntry
     bool isFolder() const { return name.endsWithChar ('/'); }
 };
 
-using RefusalKind = Downloader::RefusalKind;
-
 /** Why an archive, or an entry of it, cannot be installed; an empty reason when it can. */
 struct ArchiveFault
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/ArchiveRefusal.h"
 #include "online/InstallFolders.h"
 #include "online/PackList.h"
 
@@ -66,28 +67,6 @@ public:
         finishedNoInternet,
         /** An item's archive can never be installed as it is (see getRefusal). */
         finishedRefused
-    };
-
-    /** Why an archive was refused, in the terms a student is told. */
-    enum class RefusalKind
-    {
-        unreadable,
-        unsupportedMethod,
-        encrypted,
-        damaged,
-        unsafeName,
-        doubledName,
-        specialFile,
-        tooLarge,
-        itemMissing
-    };
-
-    /** The item whose archive was refused, and why: in the student's terms, and as the log says it. */
-    struct Refusal
-    {
-        juce::String itemName;
-        RefusalKind kind = RefusalKind::unreadable;
-        juce::String reason;
     };
 
     struct Settings

@@ -120,7 +120,7 @@ TEST (DownloadRowTextTest, TheShippedAddOnPackShowsItsSizeInTenths)
 // them out, each takes two lines at most (a third line of the message is cut at the bottom).
 TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothLanguages)
 {
-    using Kind = Downloader::RefusalKind;
+    using Kind = RefusalKind;
     const Kind kinds[] = { Kind::unreadable, Kind::unsupportedMethod, Kind::encrypted, Kind::damaged, Kind::unsafeName,
                            Kind::doubledName, Kind::specialFile, Kind::tooLarge, Kind::itemMissing };
     const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };

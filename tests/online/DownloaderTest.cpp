@@ -202,7 +202,7 @@ TEST_F (DownloaderTest, AFaultyReplyEndsWithMissingAndAHostileArchiveIsRefusedAn
     bomb.name = "Lesson1/huge.bin";
     bomb.size = 80 * 1000 * 1000;
 
-    using Kind = Downloader::RefusalKind;
+    using Kind = RefusalKind;
     struct Case
     {
         const char* what;
@@ -318,7 +318,7 @@ TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
     EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
     EXPECT_EQ (juce::String ("Lesson2"), downloader.getRefusal().itemName);
     EXPECT_EQ (juce::String ("\"Lesson2/a\" appears twice"), downloader.getRefusal().reason);
-    EXPECT_EQ (Downloader::RefusalKind::doubledName, downloader.getRefusal().kind);
+    EXPECT_EQ (RefusalKind::doubledName, downloader.getRefusal().kind);
     EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
     EXPECT_EQ (1, fixture.service.getRequests ("Lesson2.zip").size());
@@ -475,7 +475,7 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
         ASSERT_TRUE (runToEnd (downloader));
 
         EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
-        EXPECT_EQ (Downloader::RefusalKind::unsafeName, downloader.getRefusal().kind) << downloader.getRefusal().reason;
+        EXPECT_EQ (RefusalKind::unsafeName, downloader.getRefusal().kind) << downloader.getRefusal().reason;
         EXPECT_EQ (installed, listInstalled()) << listInstalled().joinIntoString (", ");
         EXPECT_EQ (juce::String ("installed"), index.loadFileAsString());
         EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
@@ -600,7 +600,7 @@ TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndThe
     link.name = item + "/Presets";
     link.symlinkTarget = fixture.outside.getFullPathName();
 
-    using Kind = Downloader::RefusalKind;
+    using Kind = RefusalKind;
     struct Case
     {
         juce::String archive; // a fixture of tests/fixtures/archives, else the entries below
