@@ -115,9 +115,10 @@ TEST (DownloadRowTextTest, TheShippedAddOnPackShowsItsSizeInTenths)
     EXPECT_EQ (juce::String ("0.8 mb (INSTALLED)"), describeRow (installedRow, total, total).barText);
 }
 
-// Whatever the reason, the alert of a pack that can never be installed shows its title and its
-// message whole, in English and in Spanish, with a long pack name too: laid out as the labels lay
-// them out, each takes two lines at most (a third line of the message is cut at the bottom).
+// Whatever the reason, the alert of a pack or an update that can never be installed shows its title
+// and its message whole, in English and in Spanish, with a long pack name and the folders that keep
+// its copies too: laid out as the labels lay them out, each takes two lines at most (a third line of
+// the message is cut at the bottom).
 TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothLanguages)
 {
     using Kind = RefusalKind;
@@ -129,9 +130,13 @@ TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothL
     {
         installInterfaceLanguage (language);
         juce::StringArray reasons;
+        const juce::Array<juce::File> copiesThatStay { juce::File ("/home/ada/Documentos/Bass Sounds"),
+                                                       juce::File ("/usr/share/vornix/Presets/Warm Bass.syn") };
         for (const auto kind : kinds)
+        for (const auto& text : { describeRefusedPack ("Bass Sounds for Brimvale Complete", kind),
+                                  describeRefusedPack ("Bass Sounds for Brimvale Complete", kind, copiesThatStay),
+                                  describeRefusedUpdate ("Bass Sounds for Brimvale Complete", kind) })
         {
-            const auto text = describeRefusedPack ("Bass Sounds for Brimvale Complete", kind);
             SCOPED_TRACE (juce::String (language) + ": " + text.message);
             reasons.addIfNotAlreadyThere (text.message.upToFirstOccurrenceOf ("\n", false, false));
 
