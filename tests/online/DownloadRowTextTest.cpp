@@ -133,26 +133,29 @@ TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothL
         const juce::Array<juce::File> copiesThatStay { juce::File ("/home/ada/Documentos/Bass Sounds"),
                                                        juce::File ("/usr/share/vornix/Presets/Warm Bass.syn") };
         for (const auto kind : kinds)
-        for (const auto& text : { describeRefusedPack ("Bass Sounds for Brimvale Complete", kind),
-                                  describeRefusedPack ("Bass Sounds for Brimvale Complete", kind, copiesThatStay),
-                                  describeRefusedUpdate ("Bass Sounds for Brimvale Complete", kind) })
         {
-            SCOPED_TRACE (juce::String (language) + ": " + text.message);
-            reasons.addIfNotAlreadyThere (text.message.upToFirstOccurrenceOf ("\n", false, false));
-
-            MyAlertComponent alert (false, text.title, "close", text.message, "stay");
-            for (auto* label : { alert.titleLabel.get(), alert.messageLabel.get() })
+            const AlertText texts[] = { describeRefusedPack ("Bass Sounds for Brimvale Complete", kind),
+                                        describeRefusedPack ("Bass Sounds for Brimvale Complete", kind, copiesThatStay),
+                                        describeRefusedUpdate ("Bass Sounds for Brimvale Complete", kind) };
+            for (const auto& text : texts)
             {
-                const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
-                const auto font = label->getFont();
-                juce::GlyphArrangement laidOut;
-                const auto maximumLines = juce::jmax (1, (int) (area.getHeight() / font.getHeight()));
-                laidOut.addFittedText (font, label->getText(), 0.0f, 0.0f, area.getWidth(), area.getHeight(),
-                                       label->getJustificationType(), maximumLines, label->getMinimumHorizontalScale());
-                std::set<float> lines;
-                for (int i = 0; i < laidOut.getNumGlyphs(); ++i)
-                    lines.insert (laidOut.getGlyph (i).getBaselineY());
-                EXPECT_LE (lines.size(), 2u) << label->getText();
+                SCOPED_TRACE (juce::String (language) + ": " + text.message);
+                reasons.addIfNotAlreadyThere (text.message.upToFirstOccurrenceOf ("\n", false, false));
+
+                MyAlertComponent alert (false, text.title, "close", text.message, "stay");
+                for (auto* label : { alert.titleLabel.get(), alert.messageLabel.get() })
+                {
+                    const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
+                    const auto font = label->getFont();
+                    juce::GlyphArrangement laidOut;
+                    const auto maximumLines = juce::jmax (1, (int) (area.getHeight() / font.getHeight()));
+                    laidOut.addFittedText (font, label->getText(), 0.0f, 0.0f, area.getWidth(), area.getHeight(),
+                                           label->getJustificationType(), maximumLines, label->getMinimumHorizontalScale());
+                    std::set<float> lines;
+                    for (int i = 0; i < laidOut.getNumGlyphs(); ++i)
+                        lines.insert (laidOut.getGlyph (i).getBaselineY());
+                    EXPECT_LE (lines.size(), 2u) << label->getText();
+                }
             }
         }
         EXPECT_EQ (juce::numElementsInArray (kinds), reasons.size()) << "each reason in words of its own";
