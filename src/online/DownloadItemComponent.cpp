@@ -82,6 +82,11 @@ DownloadItemComponent::~DownloadItemComponent()
     stopTimer (removingTimer);
     stopTimer (pausingTimer);
     downloader.reset(); // cancels and waits: nothing is recorded after this
+
+    // A window closed by a quit in the middle of an update: the student keeps the lessons it has
+    // not replaced yet, and the next UPDATE carries the update on.
+    if (status == "running")
+        PackUpdate (record, *pack, environment.folders).putBackWherePlacesAreEmpty();
 }
 
 juce::String DownloadItemComponent::getPackName() const

@@ -280,6 +280,33 @@ TEST_F (DownloadWindowTest, AnUpdateThatCanNeverInstallKeepsTheVersionTheStudent
     EXPECT_TRUE (row->isSecondaryButtonShown());
 }
 
+// A quit that closes the window in the middle of an update: the lesson the update was replacing is
+// back where it was, so the student keeps it, and the next window offers the update again.
+TEST_F (DownloadWindowTest, AnUpdateCutShortByAQuitKeepsTheLessonItWasReplacing)
+{
+    serveArchives (0);
+    auto* row = &open (packList (1, "Lesson1.zip"));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    const auto lessonBefore = describeTree (lessonFolder ("Lesson1"));
+
+    WebServiceFault slow;
+    slow.bytesPerSecond = 50000;
+    fixture.service.replyZip ("Lesson1b.zip", { randomEntry ("Lesson1/Demo.wav", 300000) }, slow);
+    row = &open (packList (2, "Lesson1b.zip"));
+    row->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return row->getDownloader().getRemainingMB() >= 0.0f
+                                                 && ! fixture.service.getRequests ("Lesson1b.zip").isEmpty(); }, 20000));
+    EXPECT_FALSE (lessonFolder ("Lesson1").exists()) << "set aside while its new version comes";
+
+    content.reset();
+    EXPECT_EQ (lessonBefore, describeTree (lessonFolder ("Lesson1")));
+    EXPECT_TRUE (lessonFolder ("Master.xml").existsAsFile());
+    row = &open (packList (2, "Lesson1b.zip"));
+    EXPECT_EQ (3, row->getState());
+    EXPECT_TRUE (row->isSecondaryButtonShown());
+}
+
 // The copies a pack makes in a second folder are the record's to take back, in any later run or
 // window: a download that copied a lesson where nothing stood, lost another to the network, and was
 // refused when continued in a window opened later leaves nothing, and says so; a copy that went
