@@ -252,5 +252,12 @@ ArchiveDirectory::Reading ArchiveDirectory::read (juce::InputStream& in)
         position += kDirectoryEntryBytes + nameBytes + extraBytes + commentBytes;
     }
 
+    // A writer stores all the names it marks as made on MS-DOS in one code.
+    UnflaggedWindowsNames unflaggedWindowsNames;
+    for (const auto& entry : reading.entries)
+        unflaggedWindowsNames.consider (entry.name);
+    for (auto& entry : reading.entries)
+        entry.name.unflaggedWindowsNamesInUtf8 = unflaggedWindowsNames.areUtf8();
+
     return reading;
 }

@@ -48,10 +48,12 @@ int continuationBytesAfter (juce::uint8 lead)
     return -1;
 }
 
-/** Strict UTF-8: shortest forms only, no surrogate halves, nothing above U+10FFFF. */
-bool isValidUtf8 (std::string_view text)
+/** The code points of strict UTF-8 (shortest forms only, no surrogate halves, nothing above
+    U+10FFFF); nullopt when `text` is not such UTF-8. */
+std::optional<std::u32string> readUtf8 (std::string_view text)
 {
     constexpr juce::uint32 kSmallestCodePoint[] = { 0, 0x80, 0x800, 0x10000 };
+    std::u32string codePoints;
 
     for (size_t i = 0; i < text.size();)
     {
@@ -59,7 +61,7 @@ bool isValidUtf8 (std::string_view text)
         const auto extra = continuationBytesAfter (lead);
 
         if (extra < 0 || text.size() - i <= (size_t) extra)
-            return false;
+            return std::nullopt;
 
         auto codePoint = (juce::uint32) (lead & (0x7fu >> extra));
 
@@ -68,18 +70,41 @@ bool isValidUtf8 (std::string_view text)
             const auto next = (juce::uint8) text[i + (size_t) k];
 
             if ((next & 0xc0) != 0x80)
-                return false;
+                return std::nullopt;
 
             codePoint = (codePoint << 6) | (next & 0x3fu);
         }
 
         if (codePoint < kSmallestCodePoint[extra] || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-            return false;
+            return std::nullopt;
 
+        codePoints += (char32_t) codePoint;
         i += (size_t) extra + 1;
     }
 
-    return true;
+    return codePoints;
+}
+
+bool isValidUtf8 (std::string_view text)
+{
+    return readUtf8 (text).has_value();
+}
+
+/** Whether the code points hold one beyond ASCII, and every one beyond ASCII is a Latin letter or
+    sign of Latin-1 or Latin Extended-A and -B (U+00A0-U+024F). */
+bool holdsOnlyLatinBeyondAscii (const std::u32string& codePoints)
+{
+    constexpr char32_t kFirstLatin = 0xa0, kLastLatin = 0x24f;
+    bool beyondAscii = false;
+    for (const auto codePoint : codePoints)
+    {
+        if (codePoint < 0x80)
+            continue;
+        if (codePoint < kFirstLatin || codePoint > kLastLatin)
+            return false;
+        beyondAscii = true;
+    }
+    return beyondAscii;
 }
 
 juce::juce_wchar readCodePage850 (juce::uint8 code)
@@ -131,7 +156,8 @@ std::optional<std::string> decodeStoredBytes (const StoredEntryName& stored)
     if (stored.flaggedUtf8)
         return isUtf8 ? std::optional<std::string> (stored.bytes) : std::nullopt;
     if (stored.madeOnWindows)
-        return decodeSingleByte (stored.bytes, readCodePage850);
+        return stored.unflaggedWindowsNamesInUtf8 && isUtf8 ? stored.bytes
+                                                            : decodeSingleByte (stored.bytes, readCodePage850);
     return isUtf8 ? stored.bytes : decodeSingleByte (stored.bytes, readWindows1252);
 }
 
@@ -172,7 +198,7 @@ bool isSafeArchiveEntryName (std::string_view name)
         const auto slash = name.find ('/', start);
         const auto part = name.substr (start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
 
-        if (part.empty() || part == "." || part == "..")
+        if (part.empty() || part == "." || part == ".." || (start == 0 && part.front() == '~'))
             return false;
 
         if (slash == std::string_view::npos)
@@ -180,6 +206,15 @@ bool isSafeArchiveEntryName (std::string_view name)
 
         start = slash + 1;
     }
+}
+
+void UnflaggedWindowsNames::consider (const StoredEntryName& stored)
+{
+    if (oneIsLatinUtf8 || ! stored.madeOnWindows || stored.flaggedUtf8 || readUnicodePathField (stored).has_value())
+        return;
+
+    const auto codePoints = readUtf8 (stored.bytes);
+    oneIsLatinUtf8 = codePoints.has_value() && holdsOnlyLatinBeyondAscii (*codePoints);
 }
 
 std::optional<std::string> decodeArchiveEntryName (const StoredEntryName& stored)

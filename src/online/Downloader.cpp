@@ -74,10 +74,12 @@ struct EntryJudgement
     ArchiveFault refusal;
 };
 
-/** Why an entry, whatever its name, cannot be unpacked as the plain file or folder it must be:
-    a method the framework would inflate as Deflate, encryption it knows nothing of, or a Unix
-    file type (a link, device or socket) it would unpack as an empty file. None when it can. */
-ArchiveFault findUnpackingFault (const ArchiveDirectoryEntry& entry)
+/** Why an entry, unpacked under `name` (which ends in "/" for a folder), cannot be unpacked as the
+    plain file or folder it must be: a method the framework would inflate as Deflate, encryption it
+    knows nothing of, a Unix file type (a link, device or socket) it would unpack as an empty file,
+    or a folder that holds data, which would be made empty and its bytes lost; the archive
+    contradicts itself there, as a damaged one does. None when it can. */
+ArchiveFault findUnpackingFault (const ArchiveDirectoryEntry& entry, const juce::String& name)
 {
     if (entry.isEncrypted())
         return { RefusalKind::encrypted, "is encrypted" };
@@ -85,7 +87,25 @@ ArchiveFault findUnpackingFault (const ArchiveDirectoryEntry& entry)
         return { RefusalKind::unsupportedMethod, "is compressed with " + entry.getMethodName() + ", which cannot be unpacked" };
     if (const auto type = entry.describeSpecialFileType(); type.isNotEmpty())
         return { RefusalKind::specialFile, "is " + type };
+    if (name.endsWithChar ('/') && entry.uncompressedSize > 0)
+        return { RefusalKind::damaged, "is a folder that holds " + juce::String (entry.uncompressedSize) + " bytes" };
     return {};
+}
+
+/** The item's own entry was not found: which name was looked for, and the first few names the
+    archive holds at its top, as they were read, so that its maker can see the two differ. */
+juce::String describeMissingItem (const juce::String& ownName, const juce::StringArray& topLevelNames, int namesToTell)
+{
+    auto reason = "the item's entry " + ownName.quoted() + " is missing; the archive holds ";
+    if (topLevelNames.isEmpty())
+        return reason + "nothing";
+
+    juce::StringArray told;
+    for (int i = 0; i < juce::jmin (namesToTell, topLevelNames.size()); ++i)
+        told.add (topLevelNames[i].quoted());
+    if (topLevelNames.size() > namesToTell)
+        told.add ("...");
+    return reason + told.joinIntoString (", ");
 }
 
 /** Why two of the entries would land on one another (a name given twice, or both to a file and
@@ -126,6 +146,8 @@ EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirect
     if ((int) directory.size() != zip.getNumEntries())
         return refuse (RefusalKind::unreadable, "the archive's directory cannot be read");
 
+    constexpr int kTopLevelNamesTold = 3;
+    juce::StringArray topLevelNames; // one more than are told, to tell that there are more
     juce::int64 declared = 0;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
@@ -141,17 +163,20 @@ EntryJudgement judgeEntries (juce::ZipFile& zip, const std::vector<ArchiveDirect
             return refuse (RefusalKind::unsafeName, "unsafe entry " + entry->filename.quoted());
 
         const auto unpackedName = juce::String::fromUTF8 (name->data(), (int) name->size());
-        if (const auto fault = findUnpackingFault (stored); fault.exists())
+        if (const auto fault = findUnpackingFault (stored, unpackedName); fault.exists())
             return refuse (fault.kind, unpackedName.quoted() + " " + fault.reason);
 
         declared += juce::jmax ((juce::int64) 0, entry->uncompressedSize);
         // The list and the archive may spell the same name in different Unicode forms.
-        if (unpackedName.upToFirstOccurrenceOf ("/", false, false) == ownName)
+        const auto topLevelName = unpackedName.upToFirstOccurrenceOf ("/", false, false);
+        if (topLevelName == ownName)
             judgement.ownEntries.add ({ i, unpackedName });
+        else if (topLevelNames.size() <= kTopLevelNamesTold)
+            topLevelNames.addIfNotAlreadyThere (topLevelName);
     }
 
     if (judgement.ownEntries.isEmpty())
-        return refuse (RefusalKind::itemMissing, "the item's entry is missing");
+        return refuse (RefusalKind::itemMissing, describeMissingItem (ownName, topLevelNames, kTopLevelNamesTold));
     if (declared > limit)
         return refuse (RefusalKind::tooLarge, "too large");
     if (const auto clash = findNameClash (judgement.ownEntries); clash.isNotEmpty())

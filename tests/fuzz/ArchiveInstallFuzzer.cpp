@@ -14,20 +14,22 @@ public:
     std::atomic<int> count { 0 };
 };
 
+juce::String toString (const std::string& utf8)
+{
+    return juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
+}
+
 /** The server names each item as it likes: the first top-level name in the archive's directory,
     decoded as the download thread decodes it (from the Unicode Path field, a code page, the folder
     attributes...), that the list would accept as an item name; else "Pack". */
-juce::String chooseItemName (const uint8_t* data, size_t size)
+juce::String chooseItemName (const std::vector<ArchiveDirectoryEntry>& entries)
 {
-    juce::MemoryInputStream stream (data, size, false);
-
     // A name that cannot be decoded is left to the downloader: a list is text and could not hold it.
-    for (const auto& entry : ArchiveDirectory::read (stream).entries)
+    for (const auto& entry : entries)
     {
         if (const auto decoded = entry.decodeName(); decoded.has_value())
         {
-            const auto name = juce::String::fromUTF8 (decoded->data(), (int) decoded->size())
-                                  .upToFirstOccurrenceOf ("/", false, false);
+            const auto name = toString (*decoded).upToFirstOccurrenceOf ("/", false, false);
 
             if (isSafeInstallName (name))
                 return name;
@@ -35,6 +37,15 @@ juce::String chooseItemName (const uint8_t* data, size_t size)
     }
 
     return "Pack";
+}
+
+/** Every entry name judged safe lies below the folder it unpacks into, whatever item it belongs
+    to: the unpacker checks the one item it writes again, the judgement alone answers for the rest. */
+void checkSafeNamesStayInside (const std::vector<ArchiveDirectoryEntry>& entries, const juce::File& folder)
+{
+    for (const auto& entry : entries)
+        if (const auto decoded = entry.decodeName(); decoded.has_value() && isSafeArchiveEntryName (*decoded))
+            requireStrictlyInside (folder.getChildFile (toString (*decoded)), folder);
 }
 
 /** Every file and folder below `root`, by path. */
@@ -51,10 +62,10 @@ juce::StringArray listEverything (const juce::File& root)
 
 // A lesson-pack archive as a download installs it: served by a web server on this
 // machine to the real download thread, which fetches it, unpacks the item's own entry
-// and moves it into place (and copies it to a second folder). While it runs, every
-// file the process writes, moves or deletes must lie inside the install folders;
-// afterwards nothing is left in staging, and a refused archive leaves the previous
-// install as it was.
+// and moves it into place (and copies it to a second folder). Every entry name the
+// download thread would call safe lies below its folder; while it runs, every file the
+// process writes, moves or deletes must lie inside the install folders; afterwards
+// nothing is left in staging, and a refused archive leaves the previous install as it was.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     installSilentLogger();
@@ -65,8 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     root.deleteRecursively();
     const auto folders = makeInstallFolders (root);
 
+    juce::MemoryInputStream stream (data, size, false);
+    const auto entries = ArchiveDirectory::read (stream).entries;
+    checkSafeNamesStayInside (entries, root);
+
     InstallItem item;
-    item.name = chooseItemName (data, size);
+    item.name = chooseItemName (entries);
     item.url = server->getRootAddress() + juce::String (LocalArchiveServer::kArchivePath).substring (1);
     item.dir = "library";
     item.path = "Packs";

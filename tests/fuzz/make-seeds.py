@@ -205,10 +205,11 @@ def write_archive_seeds():
     latin1 = zip_bytes([("Pack/~/a", b"x", stored)])
     (folder / "entry-name-latin1.zip").write_bytes(latin1.replace(b"Pack/~/a", b"Pack/\xfc/a"))
     # Packs zipped by real archivers, each storing the Spanish names its own way: with and without
-    # the UTF-8 flag, behind "./", decomposed, in Latin-1, in code page 437 or 850, with "\" from
-    # Windows, in the Unicode Path field; folders without "/", data from a pipe, a self-extractor;
-    # and the packs that must be refused, for their method, encryption, file type, CRC, ZIP64 or a
-    # stub their offsets do not count (made by the scripts beside them).
+    # the UTF-8 flag, behind "./", decomposed, in Latin-1, in code page 437 or 850, in UTF-8 from
+    # MS-DOS hosts, with "\" from Windows, in the Unicode Path field; folders without "/", data from
+    # a pipe, a self-extractor; and the packs that must be refused, for their method, encryption,
+    # file type, CRC, a folder that holds data, ZIP64 or a stub their offsets do not count (made by
+    # the scripts beside them).
     for archive in sorted((REPOSITORY / "tests" / "fixtures" / "archives").rglob("*.zip")):
         shutil.copyfile(archive, folder / ("archiver-" + archive.name))
 

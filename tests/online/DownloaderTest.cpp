@@ -420,7 +420,8 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
 {
     // Names in any script are plain names.
     const char* unicodeName = "Lesson1/\xc3\x9c" "n\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9 \xe2\x99\xab \xf0\x9f\x8e\xb9.txt";
-    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "installed"), storedNameEntry (unicodeName) });
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "installed"), storedNameEntry (unicodeName),
+                                               textEntry ("Lesson1/~Notas/~nota.txt") });
     {
         Downloader downloader (owner, makeSettings());
         downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
@@ -432,6 +433,7 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
     ASSERT_TRUE (fixture.folders.library.getChildFile ("Challenges/Demo")
                      .getChildFile (juce::String (juce::CharPointer_UTF8 (unicodeName)))
                      .existsAsFile());
+    ASSERT_TRUE (fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/~Notas/~nota.txt").existsAsFile());
 
     // Bytes flagged as UTF-8 must be UTF-8; bytes without the flag that are not are read as code
     // page 850, and the name they make is judged like any other.
@@ -448,6 +450,9 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
         { "a parent in code page 850", storedNameEntry ("Lesson1/\x81/../../../a") },
         { "a backslash in code page 850 from Unix", storedNameEntry ("Lesson1\\\x81\\..\\a") },
         { "a drive in code page 850", storedNameEntry ("C:/Lesson1/\x81") },
+        // The framework's File::getChildFile reads a first folder "~" as a home folder.
+        { "a home folder first", storedNameEntry ("~/nota.txt") },
+        { "a user's home folder first", storedNameEntry ("~root/nota.txt") },
     };
 
     for (const auto& [what, storedName] : storedNames)
@@ -505,9 +510,11 @@ TEST_F (DownloaderTest, ARunLeavesTheStagingOfAnItemAnotherRunIsFetchingAlone)
 // Mac hands them over, Latin-1 from a Unix locale, in code page 437 or a Spanish Windows' code page
 // 850 without the flag (also where those bytes happen to be UTF-8), with "\" between folders as
 // PowerShell and NTFS archivers write them, or in Info-ZIP's Unicode Path field when it belongs to
-// the stored name. Data Info-ZIP read from a pipe (FIFO mode) is a plain file, a self-extractor
-// whose offsets count its stub unpacks, and folder entries without their "/" are folders when
-// their Unix mode or MS-DOS attribute says so, empty ones too.
+// the stored name. Writers that mark their entries as made on MS-DOS and store UTF-8 without the
+// flag (minizip; Java's zip file system on its folders) are read as UTF-8, also a name with a dash
+// beyond the Latin letters. Data Info-ZIP read from a pipe (FIFO mode) is a plain file, a
+// self-extractor whose offsets count its stub unpacks, and folder entries without their "/" are
+// folders when their Unix mode or MS-DOS attribute says so, empty ones too.
 TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheirSpanishNames)
 {
     const auto archives = getFixturesFolder().getChildFile ("archives");
@@ -515,6 +522,7 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
     const juce::String signalsDecomposed (juce::CharPointer_UTF8 ("Sen\xcc\x83" "ales"));
     const juce::String organ (juce::CharPointer_UTF8 ("\xc3\x93rgano"));
     const juce::String inigo (juce::CharPointer_UTF8 ("\xc3\x8d\xc3\xb1igo"));
+    const juce::String lesson (juce::CharPointer_UTF8 ("Lecci\xc3\xb3n 1"));
 
     struct Case
     {
@@ -542,6 +550,8 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
         { "self-extractor-adjusted.zip", signals, signals },
         { "unix-mode-folders.zip", signals, signals, { juce::String (juce::CharPointer_UTF8 ("Vac\xc3\xad" "a")) } },
         { "windows-attribute-folders.zip", organ, organ, { juce::String (juce::CharPointer_UTF8 ("Vac\xc3\xad" "o")) } },
+        { "minizip.zip", lesson, lesson },
+        { "java-zip-file-system.zip", lesson, lesson, { juce::String (juce::CharPointer_UTF8 ("Vac\xc3\xad" "a")) } },
         // A list written on a Mac may name the item decomposed; it installs under that name.
         { "python-zipfile.zip", signals, signalsDecomposed },
     };
@@ -572,10 +582,11 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
 }
 
 // A pack the framework would unpack wrongly or not at all (another compression method, encryption,
-// a device, socket or link, bytes that differ from their CRC-32, ZIP64, a self-extractor stub its
-// offsets do not count) is refused, or, when its entries cannot all be written here, fails; either
-// way it installs nothing, and the download log says why, naming the method, the entry or what
-// the archive is. A refusal is told to the student by its kind.
+// a device, socket or link, bytes that differ from their CRC-32, a folder that holds data, ZIP64,
+// a self-extractor stub its offsets do not count) or that lacks its item is refused, or, when its
+// entries cannot all be written here, fails; either way it installs nothing, and the download log
+// says why, naming the method, the entry, the item looked for and what the archive holds instead,
+// or what the archive is. A refusal is told to the student by its kind.
 TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndTheLogSaysWhy)
 {
     const auto archives = getFixturesFolder().getChildFile ("archives");
@@ -611,6 +622,10 @@ TEST_F (DownloaderTest, APackThatCannotBeUnpackedFaithfullyInstallsNothingAndThe
         { "refused/windows-parent-folder.zip", {}, "unsafe entry", Kind::unsafeName },
         { "refused/windows-drive.zip", {}, "unsafe entry", Kind::unsafeName },
         { "refused/windows-root.zip", {}, "unsafe entry", Kind::unsafeName },
+        { "refused/windows-folder-with-data.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/Presets/\" is a folder that holds 99 bytes"), Kind::damaged },
+        { "refused/unix-folder-with-data.zip", {}, utf8 ("\"Se\xc3\xb1" "ales/Presets/\" is a folder that holds 99 bytes"), Kind::damaged },
+        { {}, { textEntry ("Senales/a"), textEntry ("Otra/b"), textEntry ("Senales/c"), textEntry ("Tercera"), textEntry ("Cuarta/d") },
+          "the item's entry \"" + item + "\" is missing; the archive holds \"Senales\", \"Otra\", \"Tercera\", ...", Kind::itemMissing },
         { {}, { link, textEntry (item + "/Index.xml") }, "\"" + item + "/Presets\" is a link", Kind::specialFile },
         { {}, { textEntry (item + "/a"), textEntry (item + "/a/b") }, "\"" + item + "/a\" is both a file and a folder", Kind::doubledName },
         { {}, { textEntry (item + "/a", "one"), textEntry (item + "/a", "two") }, "\"" + item + "/a\" appears twice", Kind::doubledName },

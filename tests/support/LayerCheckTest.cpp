@@ -10,7 +10,11 @@
     declaration that points up the floors or across to the other folder of its
     own floor, or that gives the engine or the process-wide values a window
     (directly or through a header of the platform, which holds window code), is
-    named by file and line, while what points down is not.
+    named by file and line, while what points down is not. A window module is
+    any framework module that depends on the ones that draw and make windows, a
+    comment inside a directive hides nothing, a class is named by a friend or an
+    elaborated declaration as much as by a forward one, and the engine and
+    shared include nothing through a macro.
 */
 namespace
 {
@@ -85,6 +89,30 @@ TEST (LayerCheck, NamesEveryPlantedArrowThatDoesNotPointDownAndEveryWindowBelowT
           "but engine/ stands apart from platform/ on the same floor" },
         { "synthpanel/PlantedCheck.cpp", "#include \"users/UserProfile.h\"",
           "but users/ stands apart from synthpanel/ on the same floor" },
+        // Every framework module that depends on drawing or windows, however far down, brings them,
+        // and so do the display server's own headers; a module of sound alone does not.
+        { "engine/PlantedCheck.cpp", "#include <juce_analytics/juce_analytics.h>", "but engine/ holds no window" },
+        { "engine/PlantedCheck.cpp", "#include <juce_video/juce_video.h>", "but engine/ holds no window" },
+        { "engine/PlantedCheck.cpp", "#include <juce_box2d/juce_box2d.h>", "but engine/ holds no window" },
+        { "shared/PlantedCheck.cpp", "#include <xcb/xcb.h>", "but shared/ holds no window" },
+        { "engine/PlantedCheck.cpp", "#include <juce_dsp/juce_dsp.h>", nullptr },
+        // An include the check cannot read is refused below the windows; a comment hides nothing.
+        { "engine/PlantedCheck.cpp", "#define VX_UP <juce_gui_basics/juce_gui_basics.h>", nullptr },
+        { "engine/PlantedCheck.cpp", "#include VX_UP", "but engine/ names each header it includes literally" },
+        { "shared/PlantedCheck.cpp", "#include VX_UP", "but shared/ names each header it includes literally" },
+        { "engine/PlantedCheck.cpp", "#include /* x */ <juce_gui_basics/juce_gui_basics.h>",
+          "but engine/ holds no window" },
+        { "shared/PlantedCheck.cpp", "# /*c*/ include \"gui/Module.h\"", "but gui/ stands above shared/" },
+        // A friend or an elaborated declaration names the class as a forward one does.
+        { "engine/PlantedCheck.cpp", "friend class TopComponent;", "which shell/ defines above engine/" },
+        { "engine/PlantedCheck.cpp", "class TopComponent* owner;", "which shell/ defines above engine/" },
+        { "shared/PlantedCheck.cpp", "void show (class NativeChildWindow& window);", "but shared/ holds no window" },
+        { "synthpanel/PlantedCheck.cpp", "friend struct UserProfile;",
+          "which users/ defines apart from synthpanel/ on the same floor" },
+        // What only reads like one does not: a comment, a string, a template's parameter.
+        { "engine/PlantedCheck.cpp", "// friend class TopComponent;", nullptr },
+        { "engine/PlantedCheck.cpp", "const char* text = \"class TopComponent* owner;\";", nullptr },
+        { "engine/PlantedCheck.cpp", "template <class Module> void visit (Module& module);", nullptr },
     };
 
     std::map<juce::String, int> linesWritten;
