@@ -162,25 +162,31 @@ void DownloadRecord::copyPackToRecord (const juce::XmlElement& pack)
 {
     {
         const std::lock_guard<std::mutex> lock (treeLock);
-        auto* item = findItem (pack.getStringAttribute ("name"));
+        const auto packName = pack.getStringAttribute ("name");
+        auto* item = findItem (packName);
         if (item == nullptr)
-        {
             item = root->createNewChildElement ("item");
+
+        // Of a pack nothing of which is installed the record keeps the server's latest word.
+        if (countInstallItems (*item) == 0)
             for (int i = 0; i < pack.getNumAttributes(); ++i)
                 item->setAttribute (pack.getAttributeName (i), pack.getAttributeValue (i));
-        }
 
-        // An update may bring groups the record does not have yet: their items need a place.
+        // An update may bring groups the record does not have yet: their items need a place once
+        // it has begun. Until then the record stays the installed version's.
+        const bool updating = findPendingUpdate (*root, packName) != nullptr;
+        const bool behind = item->getIntAttribute ("version") < pack.getIntAttribute ("version");
         for (auto* serverGroup : pack.getChildIterator())
         {
-            if (findRecordGroup (*item, serverGroup->getStringAttribute ("dir"), serverGroup->getStringAttribute ("path")) != nullptr)
+            if ((behind && ! updating)
+                || findRecordGroup (*item, serverGroup->getStringAttribute ("dir"), serverGroup->getStringAttribute ("path")) != nullptr)
                 continue;
             auto* group = item->createNewChildElement ("installGroup");
             for (int i = 0; i < serverGroup->getNumAttributes(); ++i)
                 group->setAttribute (serverGroup->getAttributeName (i), serverGroup->getAttributeValue (i));
             // An update given up takes its new groups back with it.
-            if (findPendingUpdate (*root, pack.getStringAttribute ("name")) != nullptr)
-                group->setAttribute ("addedByUpdate", true);
+            if (updating)
+                group->setAttribute ("addedByUpdate", "true");
         }
     }
     save();
@@ -205,10 +211,10 @@ void DownloadRecord::recordInstalledItem (const juce::String& packName, const In
                 if (copy.made)
                 {
                     recorded->setAttribute ("copiedTo", installed.copyTo);
-                    recorded->setAttribute ("copiedWhereNothingStood", copy.whereNothingStood);
+                    recorded->setAttribute ("copiedWhereNothingStood", copy.whereNothingStood ? "true" : "false");
                 }
                 if (findPendingUpdate (*root, packName) != nullptr)
-                    recorded->setAttribute ("installedByUpdate", true);
+                    recorded->setAttribute ("installedByUpdate", "true");
             }
     }
     save();

@@ -44,8 +44,10 @@ public:
     //==============================================================================
     bool hasItem (const juce::String& packName) const;
 
-    /** Appends an "item" with every attribute of `pack` unless the pack has one, and one
-        "installGroup" (without items) per server group the item lacks; saves. */
+    /** Appends an "item" with every attribute of `pack` unless the pack has one (an item with
+        nothing installed takes them again), and one "installGroup" (without items) per server
+        group the item lacks, but for an installed version behind `pack` that no update has begun
+        to replace; saves. */
     void copyPackToRecord (const juce::XmlElement& pack);
 
     /** Appends an "installItem" to the pack item's group with the item's dir and path, and the copy

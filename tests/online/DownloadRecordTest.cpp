@@ -1,4 +1,5 @@
 #include "online/OnlineTestSupport.h"
+#include "online/PackUpdate.h"
 
 namespace
 {
@@ -131,12 +132,17 @@ TEST (DownloadRecordTest, RowStatesFollowTheRecordAndAnItemWithoutInstalledItems
     record.setRecordedVersion (*pack);
     EXPECT_EQ (2, record.getRowState (*pack));
 
-    // Only recorded items count: a fresh item of a newer pack shows "download", not "update".
+    // Only recorded items count: a fresh item of a newer pack shows "download", not "update", and
+    // once downloaded it is installed at the version it was downloaded at.
     record.removeItem ("Demo");
     pack->setAttribute ("version", 4);
     record.copyPackToRecord (*pack);
     pack->setAttribute ("version", 5);
     EXPECT_EQ (0, record.getRowState (*pack));
+    record.copyPackToRecord (*pack);
+    for (int i = 0; i < 3; ++i)
+        record.recordInstalledItem ("Demo", itemOf (*pack, i));
+    EXPECT_EQ (2, record.getRowState (*pack));
 }
 
 // Removal deletes exactly what was installed, and the copies the pack made where nothing stood,
@@ -234,4 +240,14 @@ TEST (DownloadRecordTest, AnUpdateAddsTheGroupsTheRecordLacks)
     record.recordInstalledItem ("Demo", itemOf (*pack, 3));
     EXPECT_TRUE (record.isItemRecorded ("Demo", "globalPresets", "Demo", "Bass"));
     EXPECT_EQ (3, record.copyTree()->getChildByName ("item")->getNumChildElements());
+
+    // A newer version's groups wait for its update to begin: the window shows the installed
+    // version's record as it is until then.
+    presets->setAttribute ("path", "Demo2");
+    pack->setAttribute ("version", 3);
+    record.copyPackToRecord (*pack);
+    EXPECT_EQ (3, record.copyTree()->getChildByName ("item")->getNumChildElements());
+    PackUpdate (record, *pack, fixture.folders).begin();
+    record.copyPackToRecord (*pack);
+    EXPECT_NE (nullptr, findRecordGroup (*record.copyTree()->getChildByName ("item"), "globalPresets", "Demo2"));
 }

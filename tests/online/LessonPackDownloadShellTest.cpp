@@ -48,8 +48,6 @@ public:
     /** When quitting: whether the transfer to be cut short has reached the service. The bar's
         counts come up before that (with the pack's first, small archive). */
     std::function<bool()> transferUnderWay = [] { return true; };
-    /** Runs once the window shows its rows, before the user presses anything. */
-    std::function<void()> beforeStarting = [] {};
 
 private:
     void timerCallback() override
@@ -77,7 +75,6 @@ private:
         {
             started = true;
             stateAtStart = row->getState();
-            beforeStarting();
             saveScreenshot (*window, "download_window_in_shell");
             (action == update ? row->getSecondaryButton() : row->getPrimaryButton()).triggerClick();
         }
@@ -100,17 +97,12 @@ private:
     Action action;
 };
 
-/** Has the shell open the real download window from its menu, where `action` is played
-    (after `beforeStarting`, once the window shows its rows). */
-std::unique_ptr<DownloadWindowUser> openDownloadWindowFromTheMenu (ShellFixture& shell,
-                                                                   DownloadWindowUser::Action action,
-                                                                   std::function<void()> beforeStarting = [] {})
+/** Has the shell open the real download window from its menu, where `action` is played. */
+std::unique_ptr<DownloadWindowUser> openDownloadWindowFromTheMenu (ShellFixture& shell, DownloadWindowUser::Action action)
 {
     std::unique_ptr<DownloadWindowUser> user;
-    shell.script->onDownloadWindow = [&user, action, &beforeStarting] (const juce::String& list, bool autoStart,
-                                                                       const juce::String&) {
+    shell.script->onDownloadWindow = [&user, action] (const juce::String& list, bool autoStart, const juce::String&) {
         user = std::make_unique<DownloadWindowUser> (action);
-        user->beforeStarting = beforeStarting;
         DownloadWindow window (list, autoStart, {}, nullptr);
         return window.getPendingLessonPackName();
     };
@@ -497,11 +489,9 @@ TEST_F (LowEndUpdateShellOnJack, ARefusedUpdateKeepsTheStudentsVersionAndProgres
     demo->setAttribute ("size", "0.01");
     ASSERT_TRUE (service.reply (kPackListPath, packList (*update)));
 
-    // The record as the window shows it, before UPDATE.
-    juce::String recordBefore;
+    const auto recordBefore = describeRecordedLowEnd();
     shell.script->alertTitles.clear();
-    const auto updated = openDownloadWindowFromTheMenu (shell, DownloadWindowUser::update,
-                                                        [&] { recordBefore = describeRecordedLowEnd(); });
+    const auto updated = openDownloadWindowFromTheMenu (shell, DownloadWindowUser::update);
     ASSERT_NE (nullptr, updated);
     EXPECT_EQ (juce::String ("The update of Low End cannot be installed"),
                updated->alertTitles.joinIntoString (" | "));
