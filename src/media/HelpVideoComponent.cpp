@@ -181,8 +181,8 @@ void HelpVideoComponent::logExit()
 void HelpVideoComponent::logButtonEvent (const juce::String& name)
 {
     juce::StringPairArray eventProperties;
-    // A window titled after a lesson or a pack reports that name; a help video (titled "Help
-    // Video" in the interface's language) reports its file name. The title is the video's shown.
+    // The window's title names the video it shows. A lesson's or a pack's video reports that
+    // name; a help video (titled "Help Video" in the interface's language) its file name.
     const auto title = window.getName();
     const bool titledAfterTheVideo = title == "Help Video" || title == TRANS ("Help Video");
     eventProperties.set ("videoName", titledAfterTheVideo ? videoName : title);
