@@ -205,7 +205,8 @@ bool StandaloneComponent::keyPressed (const juce::KeyPress& key)
 
     if (key == juce::KeyPress ('m', juce::ModifierKeys::ctrlModifier, 0))
     {
-        const auto chosen = owner->getDialogs().chooseFileToOpen (TRANS ("Select Midi File..."), getDesktopFolder());
+        const auto chosen =
+            owner->getDialogs().chooseFileToOpen (TRANS ("Select Midi File..."), getFolderToChooseFilesIn());
         if (chosen != juce::File())
             loadMidiFile (chosen);
 

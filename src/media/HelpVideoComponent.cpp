@@ -32,8 +32,8 @@ TimeUpdater::TimeUpdater (VLCComponent& surfaceToWatch, juce::AsyncUpdater& play
 
 //==============================================================================
 HelpVideoComponent::HelpVideoComponent (HelpVideoWindow& owner, ScreenHost* topComponent, bool nextLessonOffered,
-                                        const juce::String& windowTitle)
-    : window (owner), shell (topComponent), offerNextLesson (nextLessonOffered), title (windowTitle)
+                                        const juce::String& lessonName)
+    : window (owner), shell (topComponent), offerNextLesson (nextLessonOffered)
 {
     fullImage = ControlImages::load ("media_full_screen.png");
     fullDownImage = ControlImages::load ("media_full_screen_down.png");
@@ -83,7 +83,7 @@ HelpVideoComponent::HelpVideoComponent (HelpVideoWindow& owner, ScreenHost* topC
     addChildComponent (nextLessonButton);
     nextLessonButton.addListener (this);
 
-    if (offerNextLesson && ! shell->getUserProfile().isLastLessonOfSection (title))
+    if (offerNextLesson && ! shell->getUserProfile().isLastLessonOfSection (lessonName))
     {
         nextLessonButton.setVisible (true);
         nextLessonLabel.setVisible (true);
@@ -181,8 +181,9 @@ void HelpVideoComponent::logExit()
 void HelpVideoComponent::logButtonEvent (const juce::String& name)
 {
     juce::StringPairArray eventProperties;
-    // A window named after a lesson or a pack reports that name; the help videos' own window
-    // (titled "Help Video" in the interface's language) reports the video's file name.
+    // The window's title names the video it shows. A lesson's or a pack's video reports that
+    // name; a help video (titled "Help Video" in the interface's language) its file name.
+    const auto title = window.getName();
     const bool titledAfterTheVideo = title == "Help Video" || title == TRANS ("Help Video");
     eventProperties.set ("videoName", titledAfterTheVideo ? videoName : title);
     MediaEvents::addLengthAndPosition (eventProperties, videoSurface, "currentPosition");

@@ -37,7 +37,10 @@ public:
     static constexpr int kHeight = 650;
     static constexpr int kControlBarHeight = 80;
 
-    HelpVideoComponent (HelpVideoWindow& window, ScreenHost* shell, bool offerNextLesson, const juce::String& title);
+    /** With `offerNextLesson` the window shows a lesson's video, `lessonName`'s, and offers "NEXT
+        LESSON" unless that lesson is the last of its section. */
+    HelpVideoComponent (HelpVideoWindow& window, ScreenHost* shell, bool offerNextLesson,
+                        const juce::String& lessonName);
     ~HelpVideoComponent() override;
 
     /** Stops what plays and opens `path`; a missing file tells the user and closes the window.
@@ -105,7 +108,6 @@ private:
     bool playRequested = false;
     bool offerNextLesson = false;
     bool endReported = false;
-    juce::String title;
     juce::String videoPath;
     juce::String outputDeviceName;
 

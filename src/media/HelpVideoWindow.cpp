@@ -36,8 +36,10 @@ HelpVideoWindow::~HelpVideoWindow()
     setConstrainer (nullptr);
 }
 
-void HelpVideoWindow::playHelpVideo (const juce::String& path, const juce::String& outputDeviceName)
+void HelpVideoWindow::playHelpVideo (const juce::String& path, const juce::String& title,
+                                     const juce::String& outputDeviceName)
 {
+    setName (title);
     content->startHelpVideo (path, outputDeviceName);
 }
 

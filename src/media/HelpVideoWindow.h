@@ -19,7 +19,10 @@ public:
     /** The player (and its video) goes before the window it draws into. */
     ~HelpVideoWindow() override;
 
-    void playHelpVideo (const juce::String& path, const juce::String& outputDeviceName);
+    /** Plays `path` on the output device `outputDeviceName`, the window titled `title` (a lesson's
+        name, a pack's, or "Help Video"): the title names the video shown, also when it replaces
+        another video in this window. */
+    void playHelpVideo (const juce::String& path, const juce::String& title, const juce::String& outputDeviceName);
     void closeButtonPressed() override;
 
     HelpVideoComponent& getPlayer() { return *content; }

@@ -1,6 +1,7 @@
 #include "online/PackListRequest.h"
 
 #include "controls/SupportContact.h"
+#include "gui/TranslatedSentence.h"
 #include "online/OnlineConnector.h"
 #include "platform/XmlReader.h"
 #include "shared/ResourcePaths.h"
@@ -43,9 +44,13 @@ juce::String PackNotice::getTitle() const
 
 juce::String PackNotice::getMessage() const
 {
-    const auto hint = TRANS ("Select \"Download Lesson Packs...\" from the Options menu to ");
-    return isUpdate ? displayName + TRANS (" has been updated. ") + hint + TRANS ("update") + "."
-                    : displayName + TRANS (" is available for download. ") + hint + TRANS ("download") + ".";
+    // The news and the way to it on a line each, as the alert's message has room for two.
+    if (isUpdate)
+        return translateWithName ("<pack> has been updated.", "pack", displayName) + "\n"
+               + TRANS ("Update it in Options > \"Download Lesson Packs...\".");
+
+    return translateWithName ("<pack> is available for download.", "pack", displayName) + "\n"
+           + TRANS ("Download it in Options > \"Download Lesson Packs...\".");
 }
 
 std::optional<PackNotice> chooseNewPackNotice (const juce::XmlElement& listRoot, DownloadRecord& record)

@@ -61,6 +61,15 @@ juce::File getDocumentsFolder()        { return userDirectory ("XDG_DOCUMENTS_DI
 juce::File getApplicationDataFolder()  { return configHome(); }
 juce::File getDesktopFolder()          { return userDirectory ("XDG_DESKTOP_DIR", "Desktop"); }
 
+juce::File getFolderToChooseFilesIn()
+{
+    for (const auto& folder : { getDesktopFolder(), getDocumentsFolder() })
+        if (folder.isDirectory())
+            return folder;
+
+    return homeFolder();
+}
+
 juce::File getProgramFolder()
 {
     return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();

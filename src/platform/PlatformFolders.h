@@ -17,6 +17,11 @@ juce::File getApplicationDataFolder();
 /** The user's desktop folder: XDG_DESKTOP_DIR from user-dirs.dirs, else ~/Desktop. */
 juce::File getDesktopFolder();
 
+/** Where a chooser of the user's own files opens: the desktop folder, else the documents folder,
+    else the home folder, the first that exists. A chooser handed a folder that is not there
+    would open in its parent with the folder's name as the file to choose. */
+juce::File getFolderToChooseFilesIn();
+
 /** The folder holding the running executable. */
 juce::File getProgramFolder();
 

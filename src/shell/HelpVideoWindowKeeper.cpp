@@ -46,7 +46,7 @@ void HelpVideoWindowKeeper::open (const juce::String& videoPath, const juce::Str
 
     // Kept before the video starts: a missing file closes the window at once.
     followUps.push_back (std::move (afterClose));
-    window->playHelpVideo (videoPath, outputDeviceName);
+    window->playHelpVideo (videoPath, title, outputDeviceName);
 }
 
 void HelpVideoWindowKeeper::finished (bool nextLesson)

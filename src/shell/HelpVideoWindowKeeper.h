@@ -37,9 +37,9 @@ public:
     void deleteWindows();
 
     /** Plays `videoPath` on the output device `outputDeviceName` in the open window, or in a new
-        one titled `title`. A new window offers "NEXT LESSON" when `offerNextLesson`: the video
-        is then the lesson `title`'s, and the next lesson is the one after it. With no output
-        device nothing plays, and `afterClose` runs as if its window had closed at once. */
+        one, titled `title` either way. A new window offers "NEXT LESSON" when `offerNextLesson`:
+        the video is then the lesson `title`'s, and the next lesson is the one after it. With no
+        output device nothing plays, and `afterClose` runs as if its window had closed at once. */
     void open (const juce::String& videoPath, const juce::String& title, bool offerNextLesson,
                const juce::String& outputDeviceName, std::function<void()> afterClose);
 

@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <map>
+
 namespace ControlTestSupport
 {
 ScopedSynthLookAndFeel::ScopedSynthLookAndFeel()
@@ -114,5 +116,44 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
                 return false;
 
     return true;
+}
+
+LaidOutText layOutAsLabelDraws (const juce::Label& label)
+{
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat();
+    const auto font = label.getFont();
+    const auto maximumLines = juce::jmax (1, (int) (area.getHeight() / font.getHeight()));
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, label.getText(), 0.0f, 0.0f, area.getWidth(), area.getHeight(),
+                          label.getJustificationType(), maximumLines, label.getMinimumHorizontalScale());
+
+    // A line is the glyphs on one baseline; its width runs from its first to its last drawn glyph.
+    struct Line
+    {
+        juce::String text;
+        float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    };
+    std::map<float, Line> lines;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+    {
+        const auto& glyph = glyphs.getGlyph (i);
+        auto& line = lines[glyph.getBaselineY()];
+        line.text += juce::String::charToString (glyph.getCharacter());
+        if (! glyph.isWhitespace())
+        {
+            line.left = std::min (line.left, glyph.getLeft());
+            line.right = std::max (line.right, glyph.getRight());
+        }
+    }
+
+    LaidOutText laidOut;
+    for (const auto& [baseline, line] : lines)
+    {
+        const auto text = line.text.trim();
+        laidOut.lines.add (text);
+        if (text.isNotEmpty() && line.right - line.left < 0.99f * font.getStringWidthFloat (text))
+            laidOut.squeezed = true;
+    }
+    return laidOut;
 }
 }

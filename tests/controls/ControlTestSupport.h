@@ -53,6 +53,18 @@ namespace ControlTestSupport
     /** Closes every open pop-up menu and lets it go. */
     void closeMenus();
 
+    /** A label's text as the label draws it: fitted into the area inside its border, on as
+        many lines as the area's height holds, a line squeezed at most to the label's minimum
+        horizontal scale. Measured with the default look and feel's typefaces. */
+    struct LaidOutText
+    {
+        /** Top to bottom, each without the spaces at its ends. */
+        juce::StringArray lines;
+        /** Whether a line was drawn narrower than its font draws it. */
+        bool squeezed = false;
+    };
+    LaidOutText layOutAsLabelDraws (const juce::Label& label);
+
     /** Renders the component (with its children) as it would appear on screen. */
     juce::Image snapshot (juce::Component& component);
 

@@ -84,6 +84,35 @@ public:
 };
 
 bool jackAvailable() { return std::getenv ("JACK_DEFAULT_SERVER") != nullptr; }
+
+/** Makes `lesson` a task shown in the help-video player, with its lesson folder and a video of
+    the fixtures; returns the video, or a null File when it could not be laid out. */
+juce::File makeLessonShownAsVideo (TopComponent& top, const juce::String& lesson)
+{
+    top.getUserProfile().goToLesson (lesson);
+    if (gCurrentLessonElement == nullptr)
+        return {};
+    gCurrentLessonElement->setAttribute ("type", "task");
+    gCurrentLessonElement->setAttribute ("useHelpVideoPlayer", "true");
+    const auto indexFile = top.getCurrentLessonIndexFile();
+    const auto video = top.getDemonstrationVideo();
+    const bool laidOut = indexFile.getParentDirectory().createDirectory() && indexFile.replaceWithText ("<task/>")
+                         && video.getParentDirectory().createDirectory()
+                         && MediaTest::fixture ("countdown-5s.mp4").copyFileTo (video);
+    return laidOut ? video : juce::File();
+}
+
+/** Records the help-video player's usage events as "event=videoName". */
+struct HelpVideoEvents : juce::AnalyticsDestination
+{
+    explicit HelpVideoEvents (juce::StringArray& seen) : events (seen) {}
+    void logEvent (const AnalyticsEvent& event) override
+    {
+        if (event.name.startsWith ("helpVideo"))
+            events.add (event.name + "=" + event.parameters["videoName"]);
+    }
+    juce::StringArray& events;
+};
 } // namespace
 
 TEST (HelpVideoWindowOnJack, HelpMenuPlaysGoesFullScreenAndBackAndExitHandsBack)
@@ -443,17 +472,8 @@ TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
     auto& top = shell.top();
     auto& profile = top.getUserProfile();
 
-    // "Saw Waves" becomes a task shown in the help-video player, with its lesson folder and video.
-    profile.goToLesson ("Saw Waves");
-    ASSERT_NE (gCurrentLessonElement, nullptr);
-    gCurrentLessonElement->setAttribute ("type", "task");
-    gCurrentLessonElement->setAttribute ("useHelpVideoPlayer", "true");
-    const auto indexFile = top.getCurrentLessonIndexFile();
-    ASSERT_TRUE (indexFile.getParentDirectory().createDirectory());
-    ASSERT_TRUE (indexFile.replaceWithText ("<task/>"));
-    const auto video = top.getDemonstrationVideo();
-    ASSERT_TRUE (video.getParentDirectory().createDirectory());
-    ASSERT_TRUE (MediaTest::fixture ("countdown-5s.mp4").copyFileTo (video));
+    const auto video = makeLessonShownAsVideo (top, "Saw Waves");
+    ASSERT_NE (video, juce::File());
 
     top.launchCurrentLesson();
     ASSERT_NE (shell.window(), nullptr);
@@ -474,6 +494,53 @@ TEST (HelpVideoWindowOnJack, LessonShownAsVideoOffersTheNextLessonAndAdvances)
     ASSERT_NE (shell.window(), nullptr);
     EXPECT_FALSE (shell.window()->getPlayer().getNextLessonButton().isVisible());
     shell.window()->closeButtonPressed();
+    EXPECT_TRUE (shell.waitUntilClosed());
+}
+
+// A help video opened from the Help menu over a lesson's video titles the window after itself
+// while it plays, as the desktop's title bar shows it, and its keys report its own file; the
+// lesson's video, opened again, takes its title back.
+TEST (HelpVideoWindowOnJack, TheWindowIsTitledAfterTheVideoItShows)
+{
+    if (! jackAvailable())
+        GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
+
+    HelpVideoShell shell;
+    ASSERT_TRUE (shell.start());
+    auto& top = shell.top();
+    const auto lessonVideo = makeLessonShownAsVideo (top, "Saw Waves").getFileNameWithoutExtension();
+    ASSERT_NE (lessonVideo, juce::String());
+    juce::StringArray events;
+    juce::Analytics::getInstance()->addDestination (new HelpVideoEvents (events));
+    const juce::ScopeGuard noRecorder { [] { juce::Analytics::getInstance()->getDestinations().clear(); } };
+    const juce::ScopedValueSetter<bool> analytics (gAnalyticsEnabled, true);
+
+    top.launchCurrentLesson();
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    auto* window = shell.window();
+    const auto showsVideoTitled = [&] (const juce::String& video, const juce::String& title) {
+        return pumpMessagesUntil ([&] {
+            return window->getPlayer().getVideoName() == video && readDisplayedTitle (*window) == title;
+        });
+    };
+    EXPECT_TRUE (showsVideoTitled (lessonVideo, "Saw Waves")) << readDisplayedTitle (*window);
+
+    ASSERT_TRUE (shell.shell.window->getCommandManager().invokeDirectly (MainWindow::introVideoCommand, false));
+    ASSERT_EQ (shell.window(), window) << "the help video plays in the window that is open";
+    EXPECT_TRUE (showsVideoTitled ("Intro", TRANS ("Help Video"))) << readDisplayedTitle (*window);
+    ASSERT_TRUE (shell.waitUntilPlaying());
+    saveScreenshot (captureDisplay(), "media_help_video_over_lesson");
+    events.clear();
+    window->getPlayer().getStartOverButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! events.isEmpty(); }));
+    EXPECT_EQ (events.joinIntoString (", "), juce::String ("helpVideoRestart=Intro"));
+
+    top.getUserProfile().goToLesson ("Saw Waves");
+    top.launchCurrentLesson();
+    ASSERT_EQ (shell.window(), window);
+    EXPECT_TRUE (showsVideoTitled (lessonVideo, "Saw Waves")) << readDisplayedTitle (*window);
+
+    window->closeButtonPressed();
     EXPECT_TRUE (shell.waitUntilClosed());
 }
 
@@ -520,17 +587,6 @@ TEST (HelpVideoWindowOnJack, UsageEventsNameTheVideoInEveryLanguage)
     if (! jackAvailable())
         GTEST_SKIP() << "needs the JACK server and display that scripts/test starts";
 
-    struct Recorder : juce::AnalyticsDestination
-    {
-        explicit Recorder (juce::StringArray& seen) : events (seen) {}
-        void logEvent (const AnalyticsEvent& event) override
-        {
-            if (event.name.startsWith ("helpVideo"))
-                events.add (event.name + "=" + event.parameters["videoName"]);
-        }
-        juce::StringArray& events;
-    };
-
     for (const auto* locale : { "C", "es_ES.UTF-8" })
     {
         installInterfaceLanguage (locale);
@@ -538,7 +594,7 @@ TEST (HelpVideoWindowOnJack, UsageEventsNameTheVideoInEveryLanguage)
         ASSERT_TRUE (shell.start());
 
         juce::StringArray events;
-        juce::Analytics::getInstance()->addDestination (new Recorder (events));
+        juce::Analytics::getInstance()->addDestination (new HelpVideoEvents (events));
         const juce::ScopedValueSetter<bool> analytics (gAnalyticsEnabled, true);
 
         ASSERT_TRUE (shell.shell.window->getCommandManager().invokeDirectly (MainWindow::introVideoCommand, false));

@@ -1,3 +1,4 @@
+#include "controls/ControlTestSupport.h"
 #include "controls/MyAlertComponent.h"
 #include "online/DownloadRowText.h"
 #include "online/PackList.h"
@@ -5,8 +6,6 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 TEST (DownloadRowTextTest, EachStateShowsItsButtonsBarAndLabels)
 {
@@ -144,18 +143,7 @@ TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothL
 
                 MyAlertComponent alert (false, text.title, "close", text.message, "stay");
                 for (auto* label : { alert.titleLabel.get(), alert.messageLabel.get() })
-                {
-                    const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
-                    const auto font = label->getFont();
-                    juce::GlyphArrangement laidOut;
-                    const auto maximumLines = juce::jmax (1, (int) (area.getHeight() / font.getHeight()));
-                    laidOut.addFittedText (font, label->getText(), 0.0f, 0.0f, area.getWidth(), area.getHeight(),
-                                           label->getJustificationType(), maximumLines, label->getMinimumHorizontalScale());
-                    std::set<float> lines;
-                    for (int i = 0; i < laidOut.getNumGlyphs(); ++i)
-                        lines.insert (laidOut.getGlyph (i).getBaselineY());
-                    EXPECT_LE (lines.size(), 2u) << label->getText();
-                }
+                    EXPECT_LE (ControlTestSupport::layOutAsLabelDraws (*label).lines.size(), 2) << label->getText();
             }
         }
         EXPECT_EQ (juce::numElementsInArray (kinds), reasons.size()) << "each reason in words of its own";

@@ -1,5 +1,9 @@
+#include "controls/ControlTestSupport.h"
+#include "controls/MyAlertComponent.h"
 #include "online/OnlineTestSupport.h"
 #include "online/PackListRequest.h"
+#include "shell/InterfaceLanguage.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -36,8 +40,8 @@ TEST (PackNoticeTest, NewPacksAreAnnouncedOnceEachOnlyAfterTheWindowHasBeenOpene
         record.update ([] (juce::XmlElement& root) { root.createNewChildElement ("NewPackTracker"); return true; });
     }
 
-    EXPECT_EQ (juce::String ("A new Lesson Pack is available!|Bass Pack is available for download. Select "
-                             "\"Download Lesson Packs...\" from the Options menu to download."),
+    EXPECT_EQ (juce::String ("A new Lesson Pack is available!|Bass Pack is available for download.\n"
+                             "Download it in Options > \"Download Lesson Packs...\"."),
                noticeAtStart (file, packs));
     EXPECT_TRUE (noticeAtStart (file, packs).contains ("Keys Pack is available"));
     // The built-in pack and a pack with an unsafe name are never announced.
@@ -59,12 +63,48 @@ TEST (PackNoticeTest, AnInstalledPacksUpdateIsAnnouncedOncePerServerVersion)
     }
 
     EXPECT_EQ (juce::String(), noticeAtStart (file, packText ("Bass", 3) + packText ("Keys", 4)));
-    EXPECT_EQ (juce::String ("There's a Lesson Pack update available|Bass Pack has been updated. Select "
-                             "\"Download Lesson Packs...\" from the Options menu to update."),
+    EXPECT_EQ (juce::String ("There's a Lesson Pack update available|Bass Pack has been updated.\n"
+                             "Update it in Options > \"Download Lesson Packs...\"."),
                noticeAtStart (file, packText ("Bass", 4)));
     EXPECT_EQ (juce::String(), noticeAtStart (file, packText ("Bass", 4)));
     EXPECT_TRUE (noticeAtStart (file, packText ("Bass", 5)).contains ("Bass Pack has been updated"));
 
     DownloadRecord record (file);
     EXPECT_EQ (juce::String ("5"), record.copyTree()->getChildByName ("item")->getStringAttribute ("lastNotifiedVersion"));
+}
+
+// The notice of a new pack and of an updated one, in English and in Spanish, with a short and a
+// long pack name: the alert shows its message in two whole lines, the pack's news with its name
+// and then the way to get it, neither squeezed to fit; the title takes one line, unsqueezed too.
+TEST (PackNoticeTest, TheAlertTellsTheNewsAndTheWayToItInTwoWholeLines)
+{
+    const ControlTestSupport::ScopedSynthLookAndFeel programLook;
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
+
+    for (const auto* language : { "C", "es_ES.UTF-8" })
+    {
+        installInterfaceLanguage (language);
+        for (const bool isUpdate : { false, true })
+        {
+            for (const auto* name : { "Low End", "Bass Sounds for Brimvale Complete" })
+            {
+                const PackNotice notice { isUpdate, name };
+                MyAlertComponent alert (false, notice.getTitle(), "close", notice.getMessage(), "stay");
+                const auto title = ControlTestSupport::layOutAsLabelDraws (*alert.titleLabel);
+                const auto message = ControlTestSupport::layOutAsLabelDraws (*alert.messageLabel);
+                SCOPED_TRACE (juce::String (language) + ": " + message.lines.joinIntoString (" | "));
+
+                EXPECT_EQ (message.lines.size(), 2);
+                EXPECT_TRUE (message.lines[0].contains (name) && message.lines[0].endsWithChar ('.'));
+                EXPECT_TRUE (message.lines[1].endsWithChar ('.'));
+                EXPECT_FALSE (message.squeezed);
+                EXPECT_EQ (title.lines.size(), 1) << title.lines.joinIntoString (" | ");
+                EXPECT_FALSE (title.squeezed) << title.lines.joinIntoString (" | ");
+
+                if (juce::String (name) == "Low End")
+                    saveScreenshot (alert, juce::String ("pack_notice_") + (isUpdate ? "update_" : "new_")
+                                               + (juce::String (language) == "C" ? "en" : "es"));
+            }
+        }
+    }
 }

@@ -5,6 +5,8 @@
 #include "lessons/MidiClip.h"
 #include "lessons/StandaloneComponent.h"
 #include "platform/PlatformFolders.h"
+#include "shell/ModalDriver.h"
+#include "shell/ModalShellDialogs.h"
 #include "synthpanel/PresetFile.h"
 #include "support/MidiFileBytes.h"
 
@@ -548,3 +550,98 @@ TEST (StandaloneScreenOnJack, MidiFilesFromOtherProgramsPlayAndUnplayableOnesAre
     EXPECT_EQ (handedOn.loudest.load(), 1.0f) << "the loudest velocity handed on is full, not above";
 }
 
+
+namespace
+{
+/** The shell's scripted dialogs, but the chooser of a file to open is the program's own. */
+class RealOpenChooser : public ScriptedDialogs
+{
+public:
+    using ScriptedDialogs::ScriptedDialogs;
+
+    juce::File chooseFileToOpen (const juce::String& title, const juce::File& startFolder) override
+    {
+        return real.chooseFileToOpen (title, startFolder);
+    }
+
+private:
+    ModalShellDialogs real;
+};
+
+template <typename Part>
+Part* findPart (juce::Component& root)
+{
+    if (auto* part = dynamic_cast<Part*> (&root))
+        return part;
+    for (auto* child : root.getChildren())
+        if (auto* found = findPart<Part> (*child))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+// Ctrl+M opens the MIDI file chooser in a folder that is there, with nothing in its file-name
+// field: the desktop; on a home without one, the documents; without those too, the home itself.
+TEST (StandaloneScreenOnJack, TheMidiFileChooserOpensInAFolderThatIsThereWithNoNameTyped)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    ShellFixture shell;
+    JackRecorder recorder (48000);
+    ASSERT_TRUE (recorder.isReady());
+    auto* screen = openStandaloneScreen (shell, recorder, std::make_unique<RealOpenChooser> (shell.script));
+    ASSERT_NE (screen, nullptr);
+
+    const auto& home = shell.home.getFolder();
+    const auto desktop = home.getChildFile ("Desktop");
+    const auto documents = home.getChildFile ("Documents");
+    // What the program keeps in the documents waits beside them while they are missing.
+    const auto documentsAside = home.getChildFile ("Documents aside");
+    const auto arrange = [&] (bool withDesktop, bool withDocuments) {
+        if (withDesktop)
+            desktop.createDirectory();
+        else
+            desktop.deleteRecursively();
+        if (withDocuments && documentsAside.isDirectory())
+            documentsAside.moveFileTo (documents);
+        else if (withDocuments)
+            documents.createDirectory();
+        else if (documents.isDirectory())
+            documents.moveFileTo (documentsAside);
+        return desktop.isDirectory() == withDesktop && documents.isDirectory() == withDocuments;
+    };
+
+    struct Case
+    {
+        bool desktop, documents;
+        const juce::File& opensIn;
+    };
+    const Case cases[] = { { false, false, home }, { false, true, documents }, { true, true, desktop },
+                           { true, false, desktop } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("desktop ") + (c.desktop ? "there" : "missing") + ", documents "
+                      + (c.documents ? "there" : "missing"));
+        ASSERT_TRUE (arrange (c.desktop, c.documents));
+
+        juce::File folder;
+        juce::String typedName { "(no file-name field)" };
+        ModalDriver driver;
+        driver.then<juce::FileChooserDialogBox> ([&] (juce::FileChooserDialogBox& chooser) {
+            if (auto* browser = findPart<juce::FileBrowserComponent> (chooser))
+            {
+                folder = browser->getRoot();
+                if (auto* nameField = findPart<juce::TextEditor> (*browser))
+                    typedName = nameField->getText();
+            }
+            chooser.exitModalState (0);
+        });
+        EXPECT_TRUE (screen->keyPressed (juce::KeyPress ('m', juce::ModifierKeys::ctrlModifier, 0)));
+        ASSERT_TRUE (driver.isFinished()) << "no chooser came";
+        EXPECT_EQ (folder.getFullPathName(), c.opensIn.getFullPathName());
+        EXPECT_EQ (typedName, juce::String());
+    }
+    ASSERT_TRUE (arrange (false, true));
+    shell.window.reset();
+}

@@ -65,6 +65,10 @@ juce::File saveScreenshot (const juce::Image& image, const juce::String& name);
     server, so that tests polling for a video picture load the machine as little as they can. */
 juce::Image captureDisplay();
 
+/** The title the X server holds for `window`'s native window (its WM_NAME), which the desktop's
+    title bar shows; empty when the window is not on the display. */
+juce::String readDisplayedTitle (juce::Component& window);
+
 /** A folder of test fixtures under tests/fixtures. */
 juce::File getFixturesFolder();
 
