@@ -92,6 +92,25 @@ protected:
                  "VornixDownloaderLog.txt" };
     }
 
+    /** Pictures the next alert on the display once it and the window below have been drawn, then
+        answers it; the driver records its texts. */
+    void pictureNextAlert (const juce::String& screenshot)
+    {
+        driver.then<MyAlertWindow> ([screenshot] (MyAlertWindow& alert) {
+            // Without a window manager the window below may still be raised over the alert.
+            juce::Component::SafePointer<MyAlertComponent> drawn (alert.getAlertComponent());
+            juce::Timer::callAfterDelay (300, [drawn, screenshot] {
+                if (drawn != nullptr)
+                    drawn->getTopLevelComponent()->toFront (false);
+                juce::Timer::callAfterDelay (400, [drawn, screenshot] {
+                    saveScreenshot (captureDisplay(), screenshot);
+                    if (drawn != nullptr)
+                        drawn->yesButton->triggerClick();
+                });
+            });
+        });
+    }
+
     /** The pack's item of the record file, as text. */
     juce::String describeRecordItem() const
     {
@@ -213,6 +232,7 @@ TEST_F (DownloadWindowTest, APackThatCanNeverInstallIsToldOnceAndLeavesNothingOf
     serveEncryptedArchive();
     // The master file and two lessons arrive before the encrypted archive.
     serveArchives (0);
+    pictureNextAlert ("download_refused_alert");
     auto& row = open (packList (1, "Lesson1.zip", secretItem()));
     row.getPrimaryButton().triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1 && ! row.isDownloadRunning(); }, 20000));
@@ -253,6 +273,7 @@ TEST_F (DownloadWindowTest, AnUpdateThatCanNeverInstallKeepsTheVersionTheStudent
     const auto version2 = packList (2, "Lesson1.zip", secretItem()).replace ("Master.zip", "Master2.zip");
     row = &open (version2);
     ASSERT_EQ (3, row->getState());
+    pictureNextAlert ("es_download_update_refused_alert");
     row->getSecondaryButton().triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1 && ! row->isDownloadRunning(); }, 20000));
     saveScreenshot (*content, "es_download_window_update_refused");
