@@ -21,11 +21,6 @@ namespace
     constexpr int kRequestedInputChannels = 2;
     constexpr int kRequestedOutputChannels = 2;
 
-    /** Whether the failed save that the last write of the settings file belongs to has been told,
-        or is about to be; a write that works ends the run. One state for the one file, whichever
-        SettingsFile object wrote it. Message thread only. */
-    bool failedSaveTold = false;
-
     juce::String getTextAfterLastSeparator (const juce::String& path)
     {
         const int separator = juce::jmax (path.lastIndexOfChar ('\\'), path.lastIndexOfChar ('/'));
@@ -72,10 +67,7 @@ namespace
         const auto bytes = getSettingsDocumentBytes();
 
         if (replaceFileSafely (gSettingsFile, bytes.getData(), bytes.getSize()))
-        {
-            failedSaveTold = false;
             return true;
-        }
 
         juce::Logger::writeToLog ("Could not write the settings file: " + gSettingsFile.getFullPathName());
         return false;
@@ -93,7 +85,6 @@ SettingsHolder::SettingsHolder (const juce::File& settingsFile)
 {
     gSettingsFile = settingsFile;
     gSettingsXml.reset();
-    failedSaveTold = false;
 
     if (settingsFile != juce::File() && settingsFile.existsAsFile())
     {
@@ -208,20 +199,25 @@ SettingsFile::SettingsFile (ProblemReportHost& hostToUse)
 
 void SettingsFile::tellWhenNotSaved (bool saved)
 {
+    // A write that works has saved everything changed since: a report still pending has nothing
+    // left to tell, and the next failure starts a new run.
+    if (saved)
+    {
+        failureTold = false;
+        cancelPendingUpdate();
+        return;
+    }
+
     // Without a document nothing was written nor lost: the program runs with one from its start.
-    if (saved || failedSaveTold || gSettingsXml == nullptr)
+    if (failureTold || gSettingsXml == nullptr)
         return;
 
-    failedSaveTold = true;
+    failureTold = true;
     triggerAsyncUpdate();
 }
 
 void SettingsFile::handleAsyncUpdate()
 {
-    // A later write that worked has saved everything since: nothing is lost to tell.
-    if (! failedSaveTold)
-        return;
-
     const auto message = translateWithName ("Vornix could not write its settings file\n<path>\n"
                                             "Check that its folder exists and that you may write to it.",
                                             "path", gSettingsFile.getFullPathName());

@@ -81,12 +81,12 @@ void readAnalyticsPermission();
     A failure is told after the callback that saved has returned (posted to the
     message thread), never from inside it: a save may come from a timer, such as
     the one that serves MIDI learns, and a dialog's modal loop would run that
-    timer again underneath. A run of failed saves is told once, whoever made
-    them, until a write of the settings file works again: a read-only folder
-    would otherwise raise an alert for every knob a student learns. A failure
-    that a working write has made good before the report is due is not told. The object
-    holds nothing of the document, so any number of them may stand for the one
-    document; the program has one, which the shell owns. Message thread only.
+    timer again underneath. A run of failed saves is told once, until a save
+    through this object works again: a read-only folder would otherwise raise
+    an alert for every knob a student learns. A failure that a working save has
+    made good before the report is due is not told. The object holds nothing of
+    the document; each object tells its own failures, and the program has one,
+    which the shell owns. Message thread only.
 */
 class SettingsFile final : public UserSettings,
                            public CrashReportRecord,
@@ -128,12 +128,15 @@ public:
     void addSent (const juce::StringArray& paths) override;
 
 private:
-    /** Posts the report of a failed save, unless the run of failures it belongs to was told already. */
+    /** Posts the report of a failed save, unless the run of failures it belongs to was told already;
+        a save that worked ends the run and withdraws a report still pending. */
     void tellWhenNotSaved (bool saved);
     /** Tells the failed save, on the message thread once the saving callback has returned. */
     void handleAsyncUpdate() override;
 
     ProblemReportHost& host;
+    /** Whether the run of failed saves the last save belongs to has been told, or is about to be. */
+    bool failureTold = false;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsFile)
 };

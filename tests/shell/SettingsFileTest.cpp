@@ -42,6 +42,18 @@ namespace
             ensureSettingsDocument();
         }
 
+        /** Stands a folder that holds a file where the settings file is written: every save fails. */
+        void blockSaves()
+        {
+            ASSERT_TRUE (gSettingsFile.deleteRecursively());
+            ASSERT_TRUE (gSettingsFile.getChildFile ("occupied").create());
+        }
+
+        void unblockSaves()
+        {
+            ASSERT_TRUE (gSettingsFile.deleteRecursively());
+        }
+
         void TearDown() override
         {
             holder.reset();
@@ -206,30 +218,53 @@ TEST_F (SettingsFileTest, NamingTheLastUserSkipsOnlyWhatTheFileAlreadyHolds)
 TEST_F (SettingsFileTest, FailedWritesAreToldOnceAfterTheCallerReturnsAndKeepTheChange)
 {
     startFresh();
-
-    // A non-empty folder where the file should be makes every write fail.
-    const auto blocked = home.getFolder().getChildFile ("blocked/UsersMaster.xml");
-    ASSERT_TRUE (blocked.getChildFile ("occupied").create());
-    gSettingsFile = blocked;
+    ASSERT_NO_FATAL_FAILURE (blockSaves());
 
     settings.setLastUserAndSave ("/kept/in/memory.syn");
-    settings.rememberSavedUserFile (juce::File ("/kept/in/memory.syn"));
-    settings.save();
     EXPECT_EQ (getLastUser(), "/kept/in/memory.syn");
     EXPECT_TRUE (problems.titles.isEmpty()) << "nothing is told from inside the caller";
-    EXPECT_EQ (told(), juce::StringArray ("Your settings could not be saved")) << "one report for a run of failures";
+    EXPECT_EQ (told(), juce::StringArray ("Your settings could not be saved"));
+
+    // Each later failure of the run comes after the report was delivered, where a second
+    // report could not merge into the first.
+    settings.rememberSavedUserFile (juce::File ("/kept/in/memory.syn"));
+    EXPECT_EQ (told().size(), 1) << "one report for a run of failures";
+    settings.save();
+    EXPECT_EQ (told().size(), 1) << "one report for a run of failures";
+
+    // A working write saves what failed before and ends the run.
+    ASSERT_NO_FATAL_FAILURE (unblockSaves());
+    settings.save();
+    ASSERT_NE (readBack(), nullptr);
+    EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), "/kept/in/memory.syn");
+    EXPECT_EQ (told().size(), 1);
 
     // A failure that a working write makes good before the report is due is not told.
+    ASSERT_NO_FATAL_FAILURE (blockSaves());
     settings.save();
-    ASSERT_TRUE (blocked.deleteRecursively());
+    ASSERT_NO_FATAL_FAILURE (unblockSaves());
     settings.save();
-    EXPECT_EQ (told().size(), 1);
-    EXPECT_EQ (readBack()->getStringAttribute ("lastUser"), "/kept/in/memory.syn");
+    EXPECT_EQ (told().size(), 1) << "a failure made good is not told";
 
-    // The working write ended the run: the next failure is told again.
-    ASSERT_TRUE (blocked.deleteFile() && blocked.getChildFile ("occupied").create());
+    ASSERT_NO_FATAL_FAILURE (blockSaves());
     settings.save();
-    EXPECT_EQ (told().size(), 2);
+    EXPECT_EQ (told().size(), 2) << "the next failure is told again";
+}
+
+TEST_F (SettingsFileTest, AFileGoneWithItsReportPendingLeavesTheNextFailureToBeTold)
+{
+    startFresh();
+    ASSERT_NO_FATAL_FAILURE (blockSaves());
+
+    RecordingProblemReportHost othersProblems;
+    {
+        SettingsFile other { othersProblems };
+        other.save();
+    }
+
+    settings.save();
+    EXPECT_EQ (told(), juce::StringArray ("Your settings could not be saved"));
+    EXPECT_TRUE (othersProblems.titles.isEmpty()) << "a report goes with its file";
 }
 
 TEST_F (SettingsFileTest, CrashReportNames)

@@ -16,6 +16,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ScreenChecks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TestEnvironmentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UnwritableFolderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WordedPictures.cpp
 )
 target_compile_definitions(${VORNIX_TARGET} PRIVATE

@@ -2,20 +2,70 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <gtest/gtest.h>
 
 namespace
 {
 const char* const kHomeVariables[] = { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" };
+
+/** The file's path with every link, "." and ".." resolved as far as the path exists; a null File
+    when the path cannot be read. */
+juce::File resolvePath (const juce::File& file)
+{
+    std::error_code error;
+    const auto path = std::filesystem::weakly_canonical (file.getFullPathName().toStdString(), error);
+    return error ? juce::File() : juce::File (juce::String::fromUTF8 (path.c_str()));
+}
+
+/** Why a test may not move `folder`, or empty when the folder lies below the test's own home: a
+    HOME in the temporary folder, which scripts/test and ScopedTemporaryHome make fresh for tests.
+    A test that forgot its home would otherwise move the developer's own folders. */
+juce::String whyNotInTheTestsHome (const juce::File& folder)
+{
+    const char* const homeVariable = std::getenv ("HOME");
+    const auto homePath = juce::String::fromUTF8 (homeVariable != nullptr ? homeVariable : "");
+
+    if (! juce::File::isAbsolutePath (homePath))
+        return "HOME is not an absolute path (\"" + homePath + "\")";
+
+    const auto home = resolvePath (juce::File (homePath));
+    const auto temporary = resolvePath (juce::File::getSpecialLocation (juce::File::tempDirectory));
+
+    if (home == juce::File() || temporary == juce::File() || ! home.isAChildOf (temporary))
+        return "HOME " + homePath + " is not a test's home in the temporary folder "
+               + juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName();
+
+    const auto resolved = resolvePath (folder);
+
+    if (resolved == juce::File() || ! resolved.isAChildOf (home))
+        return "it does not lie below HOME " + homePath
+               + (resolved != folder ? " (it is " + resolved.getFullPathName() + ")" : juce::String());
+
+    return {};
+}
 }
 
 ScopedUnwritableFolder::ScopedUnwritableFolder (const juce::File& folderToBlock)
-    : folder (folderToBlock),
-      setAside (folderToBlock.getSiblingFile (folderToBlock.getFileName() + ".set-aside").getNonexistentSibling (false))
+    : folder (folderToBlock)
 {
-    // A rename, not a copy: the folder keeps everything it holds, as it is.
-    if (folder.exists() && ! (folder.isDirectory() && folder.moveFileTo (setAside)))
+    if (const auto refusal = whyNotInTheTestsHome (folder); refusal.isNotEmpty())
+    {
+        ADD_FAILURE() << "Refused to make " << folder.getFullPathName() << " unwritable: " << refusal;
         return;
+    }
+
+    // A rename, not a copy: the folder keeps everything it holds, as it is.
+    if (folder.exists())
+    {
+        const auto aside = folder.getSiblingFile (folder.getFileName() + ".set-aside").getNonexistentSibling (false);
+
+        if (! folder.isDirectory() || ! folder.moveFileTo (aside))
+            return;
+
+        setAside = aside;
+    }
 
     placed = folder.replaceWithText ("Stands in for a folder that a test makes unwritable.");
 
@@ -25,11 +75,13 @@ ScopedUnwritableFolder::ScopedUnwritableFolder (const juce::File& folderToBlock)
 
 ScopedUnwritableFolder::~ScopedUnwritableFolder()
 {
-    if (placed)
-        folder.deleteFile();
+    const bool standInGone = ! placed || folder.deleteFile();
+    const bool folderBack = setAside == juce::File() || (standInGone && setAside.moveFileTo (folder));
 
-    if (setAside.isDirectory())
-        setAside.moveFileTo (folder);
+    if (! standInGone || ! folderBack)
+        ADD_FAILURE() << "Could not put back " << folder.getFullPathName()
+                      << (setAside != juce::File() ? "; what it held stands at " + setAside.getFullPathName()
+                                                   : juce::String());
 }
 
 ScopedTemporaryHome::ScopedTemporaryHome()

@@ -27,6 +27,10 @@ private:
     beside itself, and put back whole at the end; meanwhile what it holds cannot be read at its
     path either. A run killed in between leaves a plain file and a folder that anyone may delete.
     isUnwritable() says whether a write under the folder's path now fails.
+
+    Only a folder below the test's own home is touched: HOME must lie in the temporary folder (as
+    ScopedTemporaryHome and scripts/test make it) and the folder below HOME, links resolved. Any
+    other folder is left alone and fails the test, as does a folder that cannot be put back.
 */
 class ScopedUnwritableFolder
 {
@@ -38,6 +42,7 @@ public:
 
 private:
     juce::File folder;
+    /** Where the folder waits to be put back; a null File when nothing was moved. */
     juce::File setAside;
     bool placed = false;
     bool unwritable = false;
