@@ -3,6 +3,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DeadKeyComposer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyRepeat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardTextInput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageLoopQuit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NativeChildWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NativeWindowStacking.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformFolders.cpp

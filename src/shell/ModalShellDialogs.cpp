@@ -62,8 +62,10 @@ void ModalShellDialogs::showPreferences (SettingsDialogOwner& owner, juce::Compo
 
 void ModalShellDialogs::quitApplication()
 {
-    // Quit from the top of the message loop, once the question's nested loop has unwound.
-    juce::Timer::callAfterDelay (kQuitDelayMs, [] { juce::JUCEApplicationBase::quit(); });
+    // A moment later, from a timer, so that the asking callback finishes first. The timer may still
+    // fire within the same pass of the message loop as the question's modal loop, which
+    // MessageLoopQuit allows for.
+    juce::Timer::callAfterDelay (kQuitDelayMs, [quit = loopQuit] { quit->quit(); });
 }
 
 juce::String ModalShellDialogs::showDownloadWindow (juce::Component* centreOver, const juce::String& listText,

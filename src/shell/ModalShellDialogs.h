@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/MessageLoopQuit.h"
 #include "shell/ShellWindows.h"
+
+#include <memory>
 
 /*  The program's real dialogs: the alert box, the new-user window, the
     framework's file choosers, the audio/MIDI settings, preferences, download,
@@ -25,4 +28,8 @@ public:
                         const juce::String& levelLesson, float score) override;
     void showAbout (juce::Component* centreOver, const juce::String& text) override;
     void quitApplication() override;
+
+private:
+    /** Shared with a quit that is still to come, so that it happens whatever goes first. */
+    std::shared_ptr<MessageLoopQuit> loopQuit = std::make_shared<MessageLoopQuit>();
 };

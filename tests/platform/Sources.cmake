@@ -1,6 +1,7 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DeadKeyComposerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardTextInputRealInputTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageLoopQuitTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformFoldersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SafeFileWriterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlReaderTest.cpp

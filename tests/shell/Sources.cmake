@@ -1,6 +1,7 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AudioPrefsWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogKeysRealInputTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExitRealInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpVideoFollowUpTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostileFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostileStartTest.cpp
