@@ -61,7 +61,7 @@ ServiceProcess& getService()
 
 struct NoRecord : DownloaderOwner
 {
-    void recordInstalledItem (const InstallItem&) override {}
+    void recordInstalledItem (const InstallItem&, const SecondCopy&) override {}
 };
 
 juce::int64 readStatusKilobytes (const char* field)

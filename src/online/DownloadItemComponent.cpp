@@ -4,6 +4,7 @@
 #include <juce_analytics/juce_analytics.h>
 #include "gui/ShellImages.h"
 #include "online/DownloadWindow.h"
+#include "online/PackUpdate.h"
 #include "platform/ProgramVersion.h"
 #include "shared/AnalyticsSwitch.h"
 
@@ -60,6 +61,8 @@ DownloadItemComponent::DownloadItemComponent (DownloadRecord& recordToUse, const
     bar.setColour (juce::ProgressBar::foregroundColourId, kBarFill);
     addAndMakeVisible (bar);
 
+    // A run killed while an update of the pack was under way left the items it set aside there.
+    PackUpdate (record, *pack, environment.folders).putBackWherePlacesAreEmpty();
     record.checkInstalledState (*pack, environment.folders);
 
     Downloader::Settings settings;
@@ -79,6 +82,11 @@ DownloadItemComponent::~DownloadItemComponent()
     stopTimer (removingTimer);
     stopTimer (pausingTimer);
     downloader.reset(); // cancels and waits: nothing is recorded after this
+
+    // A window closed by a quit in the middle of an update: the student keeps the lessons it has
+    // not replaced yet, and the next UPDATE carries the update on.
+    if (status == "running")
+        PackUpdate (record, *pack, environment.folders).putBackWherePlacesAreEmpty();
 }
 
 juce::String DownloadItemComponent::getPackName() const
@@ -91,9 +99,9 @@ bool DownloadItemComponent::isDownloadRunning() const
     return downloader->isThreadRunning() || status == "running";
 }
 
-void DownloadItemComponent::recordInstalledItem (const InstallItem& item)
+void DownloadItemComponent::recordInstalledItem (const InstallItem& item, const SecondCopy& copy)
 {
-    record.recordInstalledItem (getPackName(), item);
+    record.recordInstalledItem (getPackName(), item, copy);
 }
 
 void DownloadItemComponent::buildItemList()
@@ -143,8 +151,10 @@ void DownloadItemComponent::updateDisplay (bool logEnd)
     const auto name = getPackName();
     state = record.getRowState (*pack);
     const auto installed = record.getInstalledSizeMB (name);
-    const auto display = refused && state == notInstalledRow ? describeRefusedRow()
-                                                             : describeRow (state, getTotalSizeMB (*pack), installed);
+    const auto total = getTotalSizeMB (*pack);
+    const auto display = refused == Refused::download && state == notInstalledRow     ? describeRefusedRow()
+                         : refused == Refused::update && state == updateAvailableRow ? describeRefusedUpdateRow (total, installed)
+                                                                                     : describeRow (state, total, installed);
     if (state == partlyInstalledRow)
         notedInstalledMB = installed;
 
@@ -189,6 +199,8 @@ void DownloadItemComponent::startDownload()
         return;
     }
 
+    // A pending update carries on: what a cut-short run put back is set aside again.
+    PackUpdate (record, *pack, environment.folders).setAsideReplacedItems();
     record.copyPackToRecord (*pack);
     buildItemList();
     downloader->startDownload();
@@ -245,7 +257,7 @@ void DownloadItemComponent::buttonClicked (juce::Button* button)
             startRemoving();
         else if (state == updateAvailableRow)
         {
-            record.pruneStaleItems (*pack, environment.folders);
+            PackUpdate (record, *pack, environment.folders).begin();
             startDownload();
         }
     }
@@ -280,27 +292,7 @@ void DownloadItemComponent::timerCallback (int timerID)
             return;
 
         stopTimer (progressTimer);
-        status = Downloader::getStatusText (downloader->getStatus());
-        const bool packRefused = removeRefusedPack();
-        setRecordedVersion();
-
-        if (packRefused)
-        {
-            status = "finished";
-            tellRefusal();
-        }
-        else if (status == "finishedNoInternet")
-        {
-            status = "finished";
-            showAlert (TRANS ("There appears to be a problem connecting to the internet"),
-                       TRANS ("Check your internet settings, and try again"));
-        }
-        else if (status == "finishedWithMissing")
-        {
-            status = "finished";
-            showAlert (TRANS ("One or more items in the download didn't make it"),
-                       TRANS ("Please press the Continue button to retry the missing items"));
-        }
+        finishRun (false);
     }
     else if (timerID == removingTimer)
     {
@@ -311,12 +303,14 @@ void DownloadItemComponent::timerCallback (int timerID)
             return;
         }
 
+        // An update under way is given up first, so that what it set aside goes with the rest.
+        PackUpdate (record, *pack, environment.folders).abandon();
         record.removePack (name, environment.folders);
         if (auto* owner = getDownloadComponent())
             owner->withdrawPendingLessonPack (name);
         stopTimer (removingTimer);
         primaryButton.setEnabled (true);
-        setRecordedVersion();
+        showRowAgain();
     }
     else if (timerID == pausingTimer)
     {
@@ -328,27 +322,58 @@ void DownloadItemComponent::timerCallback (int timerID)
         }
 
         stopTimer (pausingTimer);
-        status = "finished";
         if (downloader->hasRecordedLaunchItem() && name != kBuiltInPackName)
             if (auto* owner = getDownloadComponent())
                 owner->setPendingLessonPackName (name);
-        // A pack of which nothing arrived is forgotten; one with installed items stays partly installed.
-        // The archive in hand when the pause came may have been refused already.
-        const bool packRefused = removeRefusedPack();
-        if (record.getRowState (*pack) == notInstalledRow)
-            record.removeItem (name);
         primaryButton.setEnabled (true);
-        setRecordedVersion();
-        if (packRefused)
-            tellRefusal();
+        finishRun (true);
     }
 }
 
-void DownloadItemComponent::setRecordedVersion()
+void DownloadItemComponent::finishRun (bool paused)
 {
+    // The archive in hand when a pause came may have been refused already.
+    status = paused ? "finished" : Downloader::getStatusText (downloader->getStatus());
+    const bool packRefused = takeBackRefusedDownload();
+
+    if (! packRefused)
+    {
+        settleUpdate();
+        // A pack of which nothing arrived is forgotten; one with installed items stays partly installed.
+        if (paused && record.getRowState (*pack) == notInstalledRow)
+            record.removeItem (getPackName());
+    }
+    showRowAgain();
+
+    const auto ended = status;
+    status = "finished";
+    if (packRefused)
+        tellRefusal();
+    else if (ended == "finishedNoInternet")
+        showAlert (TRANS ("There appears to be a problem connecting to the internet"),
+                   TRANS ("Check your internet settings, and try again"));
+    else if (ended == "finishedWithMissing")
+        showAlert (TRANS ("One or more items in the download didn't make it"),
+                   TRANS ("Please press the Continue button to retry the missing items"));
+}
+
+void DownloadItemComponent::settleUpdate()
+{
+    // `state` is still the one the run started from: an update records its version once it has run.
     if (state == updateAvailableRow && record.hasItem (getPackName()))
         record.setRecordedVersion (*pack);
 
+    PackUpdate update (record, *pack, environment.folders);
+    if (! update.isPending())
+        return;
+    if (record.getRowState (*pack) == installedRow)
+        update.complete();
+    else
+        update.putBackWherePlacesAreEmpty();
+}
+
+void DownloadItemComponent::showRowAgain()
+{
     if (auto* owner = getDownloadComponent())
         owner->setIdleItemsEnabled (true);
     else
@@ -356,24 +381,38 @@ void DownloadItemComponent::setRecordedVersion()
     updateDisplay (true);
 }
 
-bool DownloadItemComponent::removeRefusedPack()
+bool DownloadItemComponent::takeBackRefusedDownload()
 {
     if (downloader->getStatus() != Downloader::Status::finishedRefused)
         return false;
 
-    // What the run installed, and any earlier version, would show as a pack that half opens.
+    // What the run installed would show as a pack that half opens. An update that cannot install
+    // leaves the version the student has; a fresh download leaves nothing.
     const auto name = getPackName();
-    record.removePack (name, environment.folders);
+    PackUpdate update (record, *pack, environment.folders);
+    if (update.isPending())
+    {
+        update.abandon();
+        refused = Refused::update;
+        copiesThatStayed.clear();
+    }
+    else
+    {
+        copiesThatStayed = record.removePack (name, environment.folders);
+        refused = Refused::download;
+    }
+
     if (auto* owner = getDownloadComponent())
         owner->withdrawPendingLessonPack (name);
-    refused = true;
     return true;
 }
 
 void DownloadItemComponent::tellRefusal()
 {
     const auto displayName = juce::translate (pack->getStringAttribute ("displayName", getPackName()));
-    const auto text = describeRefusedPack (displayName, downloader->getRefusal().kind);
+    const auto kind = downloader->getRefusal().kind;
+    const auto text = refused == Refused::update ? describeRefusedUpdate (displayName, kind)
+                                                 : describeRefusedPack (displayName, kind, copiesThatStayed);
     showAlert (text.title, text.message);
 }
 

@@ -16,10 +16,12 @@ class DownloadComponent;
     (not installed: download; partly installed: continue / remove; installed:
     remove; update available: remove / update). It owns the pack's download
     thread and polls it every 500 ms (timer 0); timer 1 runs a removal, timer 2
-    waits for a pause to take effect. A pack whose archive the thread refused
-    is removed whole, an earlier version too, and offers no key for as long as
-    the window is open. Message thread only, but for recordInstalledItem, which
-    the thread calls.
+    waits for a pause to take effect. An update sets the installed version's
+    replaced items aside until it is installed whole (PackUpdate). When the
+    thread refuses an archive, a fresh download is removed whole and the row
+    offers no key; a refused update is taken back and the installed version
+    stays, offered without UPDATE; both for as long as the window is open.
+    Message thread only, but for recordInstalledItem, which the thread calls.
 */
 class DownloadItemComponent : public juce::Component,
                               public juce::Button::Listener,
@@ -74,20 +76,35 @@ public:
     juce::String getSecondaryLabelText() const { return secondaryLabel.getText(); }
     bool isSecondaryButtonShown() const { return secondaryButton.isVisible(); }
     bool isPrimaryButtonShown() const { return primaryButton.isVisible(); }
-    /** Whether a download of this pack was refused for what an archive of it holds. */
-    bool wasRefused() const { return refused; }
+    /** What a refusal of an archive of this pack took back, for as long as the window is open. */
+    enum class Refused
+    {
+        nothing,
+        download,
+        update
+    };
+
+    /** Whether a download or update of this pack was refused for what an archive of it holds. */
+    Refused wasRefused() const { return refused; }
     const Downloader& getDownloader() const { return *downloader; }
 
     /** Records an item the thread installed; called on the download thread. */
-    void recordInstalledItem (const InstallItem& item) override;
+    void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override;
 
 private:
     void setButtonKind (MyImageButton& button, const juce::String& kind);
     void buildItemList();
     void startRemoving();
-    void setRecordedVersion();
-    /** After a run refused an archive: removes everything of the pack; false when none was refused. */
-    bool removeRefusedPack();
+    /** After a run or a pause has ended: settles what it left (see takeBackRefusedDownload and
+        settleUpdate), shows the row again and tells a refusal. */
+    void finishRun (bool paused);
+    /** After a run refused an archive: removes a fresh download whole, or gives an update up;
+        false when none was refused. */
+    bool takeBackRefusedDownload();
+    /** After a run that was not refused: an update records its version, and either ends, the new
+        version installed whole, or puts back what is not replaced yet. */
+    void settleUpdate();
+    void showRowAgain();
     void tellRefusal();
     void showAlert (const juce::String& title, const juce::String& message);
     void logAnalytics (const juce::String& event, const juce::StringPairArray& properties);
@@ -111,7 +128,8 @@ private:
     juce::uint32 startTime = 0;
     juce::String previousItemName;
     juce::String status { "finished" };
-    bool refused = false;
+    Refused refused = Refused::nothing;
+    juce::Array<juce::File> copiesThatStayed;
     std::unique_ptr<Downloader> downloader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadItemComponent)

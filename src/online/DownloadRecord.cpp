@@ -1,5 +1,6 @@
 #include "online/DownloadRecord.h"
 
+#include "online/InstalledItemPlace.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
 
@@ -15,28 +16,25 @@ int countInstallItems (const juce::XmlElement& item)
         count += group->getNumChildElements();
     return count;
 }
-
-juce::String installedNameOf (const juce::XmlElement& recorded)
-{
-    const auto extension = recorded.getStringAttribute ("fileExtension");
-    const auto name = recorded.getStringAttribute ("name");
-    return extension.isEmpty() ? name : name + "." + extension;
-}
-
-/** Whether a recorded entry may be used to delete: its names are as safe as a listed pack's. */
-bool isSafeRecordedEntry (const juce::XmlElement& group, const juce::XmlElement& recorded)
-{
-    const auto makeDir = recorded.getStringAttribute ("makeDir");
-    const auto extension = recorded.getStringAttribute ("fileExtension");
-    return isKnownInstallKey (group.getStringAttribute ("dir"))
-           && isSafeRelativePath (group.getStringAttribute ("path"))
-           && isSafeInstallName (recorded.getStringAttribute ("name"))
-           && (makeDir.isEmpty() || isSafeInstallName (makeDir))
-           && (extension.isEmpty() || isSafeInstallName (extension));
-}
 } // namespace
 
 //==============================================================================
+juce::XmlElement* findRecordItem (const juce::XmlElement& root, const juce::String& packName)
+{
+    for (auto* item : root.getChildWithTagNameIterator ("item"))
+        if (item->getStringAttribute ("name") == packName)
+            return item;
+    return nullptr;
+}
+
+juce::XmlElement* findPendingUpdate (const juce::XmlElement& root, const juce::String& packName)
+{
+    for (auto* update : root.getChildWithTagNameIterator (kPendingUpdateTag))
+        if (update->getStringAttribute ("pack") == packName)
+            return update;
+    return nullptr;
+}
+
 juce::XmlElement* findRecordGroup (const juce::XmlElement& item, const juce::String& dir, const juce::String& path)
 {
     for (auto* group : item.getChildIterator())
@@ -150,10 +148,7 @@ std::unique_ptr<juce::XmlElement> DownloadRecord::copyTree() const
 
 juce::XmlElement* DownloadRecord::findItem (const juce::String& packName) const
 {
-    for (auto* item : root->getChildWithTagNameIterator ("item"))
-        if (item->getStringAttribute ("name") == packName)
-            return item;
-    return nullptr;
+    return findRecordItem (*root, packName);
 }
 
 //==============================================================================
@@ -167,28 +162,38 @@ void DownloadRecord::copyPackToRecord (const juce::XmlElement& pack)
 {
     {
         const std::lock_guard<std::mutex> lock (treeLock);
-        auto* item = findItem (pack.getStringAttribute ("name"));
+        const auto packName = pack.getStringAttribute ("name");
+        auto* item = findItem (packName);
         if (item == nullptr)
-        {
             item = root->createNewChildElement ("item");
+
+        // Of a pack nothing of which is installed the record keeps the server's latest word.
+        if (countInstallItems (*item) == 0)
             for (int i = 0; i < pack.getNumAttributes(); ++i)
                 item->setAttribute (pack.getAttributeName (i), pack.getAttributeValue (i));
-        }
 
-        // An update may bring groups the record does not have yet: their items need a place.
+        // An update may bring groups the record does not have yet: their items need a place once
+        // it has begun. Until then the record stays the installed version's.
+        const bool updating = findPendingUpdate (*root, packName) != nullptr;
+        const bool behind = item->getIntAttribute ("version") < pack.getIntAttribute ("version");
         for (auto* serverGroup : pack.getChildIterator())
         {
-            if (findRecordGroup (*item, serverGroup->getStringAttribute ("dir"), serverGroup->getStringAttribute ("path")) != nullptr)
+            if ((behind && ! updating)
+                || findRecordGroup (*item, serverGroup->getStringAttribute ("dir"), serverGroup->getStringAttribute ("path")) != nullptr)
                 continue;
             auto* group = item->createNewChildElement ("installGroup");
             for (int i = 0; i < serverGroup->getNumAttributes(); ++i)
                 group->setAttribute (serverGroup->getAttributeName (i), serverGroup->getAttributeValue (i));
+            // An update given up takes its new groups back with it.
+            if (updating)
+                group->setAttribute ("addedByUpdate", "true");
         }
     }
     save();
 }
 
-void DownloadRecord::recordInstalledItem (const juce::String& packName, const InstallItem& installed)
+void DownloadRecord::recordInstalledItem (const juce::String& packName, const InstallItem& installed,
+                                          const SecondCopy& copy)
 {
     {
         const std::lock_guard<std::mutex> lock (treeLock);
@@ -203,6 +208,13 @@ void DownloadRecord::recordInstalledItem (const juce::String& packName, const In
                     recorded->setAttribute ("makeDir", installed.makeDir);
                 if (installed.fileExtension.isNotEmpty())
                     recorded->setAttribute ("fileExtension", installed.fileExtension);
+                if (copy.made)
+                {
+                    recorded->setAttribute ("copiedTo", installed.copyTo);
+                    recorded->setAttribute ("copiedWhereNothingStood", copy.whereNothingStood ? "true" : "false");
+                }
+                if (findPendingUpdate (*root, packName) != nullptr)
+                    recorded->setAttribute ("installedByUpdate", "true");
             }
     }
     save();
@@ -223,6 +235,8 @@ void DownloadRecord::removeItem (const juce::String& packName)
         const std::lock_guard<std::mutex> lock (treeLock);
         if (auto* item = findItem (packName))
             root->removeChildElement (item, true);
+        if (auto* update = findPendingUpdate (*root, packName))
+            root->removeChildElement (update, true);
     }
     save();
 }
@@ -241,7 +255,12 @@ float DownloadRecord::getInstalledSizeMB (const juce::String& packName) const
 int DownloadRecord::getRowState (const juce::XmlElement& pack) const
 {
     const std::lock_guard<std::mutex> lock (treeLock);
-    return decideRowState (pack, findItem (pack.getStringAttribute ("name")));
+    const auto packName = pack.getStringAttribute ("name");
+    const auto state = decideRowState (pack, findItem (packName));
+    // Every item the installed version had may be set aside for the update, none of the new ones in yet.
+    if (state == 0 && findPendingUpdate (*root, packName) != nullptr)
+        return 1;
+    return state;
 }
 
 void DownloadRecord::setRecordedVersion (const juce::XmlElement& pack)
@@ -279,12 +298,23 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
     {
         const std::lock_guard<std::mutex> lock (treeLock);
         auto* recordItem = findItem (packName);
+        const auto* update = findPendingUpdate (*root, packName);
+        auto isReplacedByUpdate = [update] (const InstallItem& item) {
+            if (update != nullptr)
+                for (auto* replaced : update->getChildWithTagNameIterator (kReplacedItemTag))
+                    if (replaced->getStringAttribute ("dir") == item.dir && replaced->getStringAttribute ("path") == item.path
+                        && replaced->getStringAttribute ("name") == item.name)
+                        return true;
+            return false;
+        };
+
         for (const auto& entry : found)
         {
             auto* group = recordItem != nullptr ? findRecordGroup (*recordItem, entry.item.dir, entry.item.path) : nullptr;
             auto* recorded = group != nullptr ? group->getChildByAttribute ("name", entry.item.name) : nullptr;
 
-            if (entry.exists && recorded == nullptr)
+            // What lies there is the installed version's item, which the update has yet to fetch anew.
+            if (entry.exists && recorded == nullptr && ! isReplacedByUpdate (entry.item))
                 toRecord.add (entry.item);
             else if (! entry.exists && recorded != nullptr)
                 group->removeChildElement (recorded, true);
@@ -302,81 +332,28 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
     save();
 }
 
-void DownloadRecord::pruneStaleItems (const juce::XmlElement& pack, const InstallFolders& folders)
+juce::Array<juce::File> DownloadRecord::removePack (const juce::String& packName, const InstallFolders& folders)
 {
-    auto isListed = [&pack] (const juce::String& name, const juce::String& url) {
-        for (auto* group : pack.getChildIterator())
-            for (auto* item : group->getChildIterator())
-                if (item->getStringAttribute ("name") == name && item->getStringAttribute ("url") == url)
-                    return true;
-        return false;
-    };
-
-    juce::Array<RecordedLocation> stale;
-    {
-        const std::lock_guard<std::mutex> lock (treeLock);
-        auto* item = findItem (pack.getStringAttribute ("name"));
-        if (item == nullptr)
-            return;
-
-        for (auto* group : item->getChildIterator())
-        {
-            juce::Array<juce::XmlElement*> removed;
-            for (auto* recorded : group->getChildIterator())
-                if (! isListed (recorded->getStringAttribute ("name"), recorded->getStringAttribute ("url")))
-                {
-                    if (isSafeRecordedEntry (*group, *recorded))
-                        stale.add ({ group->getStringAttribute ("dir"), group->getStringAttribute ("path"),
-                                     recorded->getStringAttribute ("makeDir"), installedNameOf (*recorded) });
-                    removed.add (recorded);
-                }
-            for (auto* recorded : removed)
-                group->removeChildElement (recorded, true);
-        }
-    }
-
-    deleteInstalled (stale, folders);
-    save();
-}
-
-void DownloadRecord::removePack (const juce::String& packName, const InstallFolders& folders)
-{
-    juce::Array<RecordedLocation> installed;
+    juce::Array<InstalledItemPlace> installed;
+    juce::Array<juce::File> copiesThatStay;
     {
         const std::lock_guard<std::mutex> lock (treeLock);
         if (auto* item = findItem (packName))
             for (auto* group : item->getChildIterator())
                 for (auto* recorded : group->getChildIterator())
-                    if (isSafeRecordedEntry (*group, *recorded))
-                        installed.add ({ group->getStringAttribute ("dir"), group->getStringAttribute ("path"),
-                                         recorded->getStringAttribute ("makeDir"), installedNameOf (*recorded) });
+                    if (const auto place = InstalledItemPlace::read (*recorded, group->getStringAttribute ("dir"),
+                                                                     group->getStringAttribute ("path")))
+                    {
+                        installed.add (*place);
+                        const auto copiedTo = recorded->getStringAttribute ("copiedTo");
+                        if (copiedTo.isNotEmpty() && place->ownCopyKey.isEmpty())
+                            copiesThatStay.add (folders.locateItem (copiedTo, {}, {}, place->installedName));
+                    }
     }
 
-    deleteInstalled (installed, folders);
+    deleteInstalledItems (installed, folders);
     removeItem (packName);
-}
 
-void DownloadRecord::deleteInstalled (const juce::Array<RecordedLocation>& locations, const InstallFolders& folders)
-{
-    auto removeIfEmpty = [] (const juce::File& folder) {
-        if (folder != juce::File() && folder.isDirectory() && ! folder.isSymbolicLink()
-            && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
-            folder.deleteFile();
-    };
-
-    for (const auto& location : locations)
-    {
-        const auto target = folders.locateItem (location.dir, location.path, location.makeDir, location.installedName);
-        if (target == juce::File())
-            continue;
-        target.deleteRecursively (false);
-
-        if (location.makeDir.isNotEmpty())
-            removeIfEmpty (folders.locateItem (location.dir, location.path, location.makeDir, {}));
-
-        // A group folder of its own goes when empty; a top-level folder such as "Challenges"
-        // or "Help Videos" is shared with other packs and stays.
-        if (location.path.contains ("/"))
-            removeIfEmpty (folders.resolveInside (location.dir, location.path));
-    }
+    copiesThatStay.removeIf ([] (const juce::File& copy) { return copy == juce::File() || ! copy.exists(); });
+    return copiesThatStay;
 }

@@ -84,6 +84,14 @@ RowDisplay describeRefusedRow()
     return display;
 }
 
+RowDisplay describeRefusedUpdateRow (float totalMB, float installedMB)
+{
+    auto display = describeRow (updateAvailableRow, totalMB, installedMB);
+    display.secondaryKind.clear();
+    display.secondaryLabel = juce::translate ("Update Cannot Be Installed");
+    return display;
+}
+
 namespace
 {
 juce::String describeRefusalReason (RefusalKind kind)
@@ -105,13 +113,30 @@ juce::String describeRefusalReason (RefusalKind kind)
 }
 } // namespace
 
-AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind)
+AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind,
+                               const juce::Array<juce::File>& copiesThatStay)
 {
+    juce::StringArray keptIn;
+    for (const auto& copy : copiesThatStay)
+        keptIn.addIfNotAlreadyThere (copy.getParentDirectory().getFileName());
+
     AlertText text;
     text.title = translateWithName ("<pack> cannot be installed", "pack", packDisplayName);
     // One line each, as the alert's message has room for two.
     text.message = describeRefusalReason (kind) + "\n"
-                   + TRANS ("The pack's maker must make it again. Nothing of it was kept.");
+                   + (keptIn.isEmpty()
+                          ? TRANS ("The pack's maker must make it again. Nothing of it was kept.")
+                          : translateWithName ("Its maker must remake it. Its copies in <folder> stay.",
+                                               "folder", keptIn.joinIntoString (", ")));
+    return text;
+}
+
+AlertText describeRefusedUpdate (const juce::String& packDisplayName, RefusalKind kind)
+{
+    AlertText text;
+    text.title = translateWithName ("The update of <pack> cannot be installed", "pack", packDisplayName);
+    text.message = describeRefusalReason (kind) + "\n"
+                   + TRANS ("Its maker must make the update again. Your version stays as it was.");
     return text;
 }
 

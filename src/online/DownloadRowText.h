@@ -34,6 +34,10 @@ RowDisplay describeRow (int state, float totalMB, float installedMB);
     installed and no key is offered, since fetching the same archive again cannot help. */
 RowDisplay describeRefusedRow();
 
+/** An installed pack whose update was refused, for as long as its window is open: the installed
+    version as the update state shows it, but with no UPDATE key, and a label that says why. */
+RowDisplay describeRefusedUpdateRow (float totalMB, float installedMB);
+
 /** An alert's title and message. */
 struct AlertText
 {
@@ -41,8 +45,14 @@ struct AlertText
 };
 
 /** What the student is told of a pack that can never be installed as it is: its name, the
-    reason in a few words, that its maker must make it again, and that none of it was kept. */
-AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind);
+    reason in a few words, that its maker must make it again, and that none of it was kept, or
+    which folders keep what it copied over files that stood there (`copiesThatStay`). */
+AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind,
+                               const juce::Array<juce::File>& copiesThatStay = {});
+
+/** What the student is told of an update of an installed pack that can never be installed as it
+    is: the reason, that its maker must make the update again, and that their version stays. */
+AlertText describeRefusedUpdate (const juce::String& packDisplayName, RefusalKind kind);
 
 /** "59 Sec" below a minute, else whole minutes plus one ("2 Min" for 60 seconds). */
 juce::String formatRemainingTime (int seconds);

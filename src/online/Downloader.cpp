@@ -326,7 +326,6 @@ void Downloader::run()
     bool missing = false;
     bool refused = false;
     refusal = {};
-    copiesMade.clear();
 
     // A run killed during a download leaves its item's staging folder behind; one whose item
     // the list no longer names would never be fetched, and so cleared, again.
@@ -371,7 +370,6 @@ void Downloader::run()
         if (outcome == Outcome::refused)
         {
             refused = true;
-            takeBackCopiesMade (log.get());
             break;
         }
         if (outcome == Outcome::failed && ! scheduleRetry (item, index))
@@ -471,9 +469,9 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
         if (moveIntoPlace (unpacked.getChildFile (toComposedForm (item.getInstalledName())), destination, staging))
         {
             writeLog (log, "uncompressed");
-            copyToSecondFolder (item, destination, log);
+            const auto copy = copyToSecondFolder (item, destination, log);
             writeLog (log, "recordDownload");
-            owner.recordInstalledItem (item);
+            owner.recordInstalledItem (item, copy);
             if (item.name == "Launch")
                 launchRecorded = true;
         }
@@ -713,15 +711,15 @@ bool Downloader::moveIntoPlace (const juce::File& staged, const juce::File& dest
     return false;
 }
 
-void Downloader::copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log)
+SecondCopy Downloader::copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log)
 {
     if (item.copyTo.isEmpty())
-        return;
+        return {};
 
     const auto target = settings.folders.locateItem (item.copyTo, {}, {}, item.getInstalledName());
     writeLog (log, "copyToPath: " + target.getFullPathName());
     if (target == juce::File() || ! target.getParentDirectory().createDirectory())
-        return;
+        return {};
 
     // The preset folder is normally read-only for users: a failed copy is not an error.
     writeLog (log, "copy");
@@ -729,17 +727,10 @@ void Downloader::copyToSecondFolder (const InstallItem& item, const juce::File& 
     const bool copied = installed.isDirectory() ? installed.copyDirectoryTo (target) : installed.copyFileTo (target);
     if (! copied)
         writeLog (log, "copy failed");
-    if (! stoodThere && target.exists())
-        copiesMade.add (target);
-}
 
-void Downloader::takeBackCopiesMade (juce::FileLogger* log)
-{
-    // Only what the run made where nothing stood: a folder it copied into may hold the user's files.
-    for (const auto& copy : copiesMade)
-    {
-        writeLog (log, "take back copy: " + copy.getFullPathName());
-        copy.deleteRecursively (false);
-    }
-    copiesMade.clear();
+    // A copy that failed half way may have left something where nothing stood: it is the pack's too.
+    SecondCopy copy;
+    copy.made = copied || (! stoodThere && target.exists());
+    copy.whereNothingStood = ! stoodThere;
+    return copy;
 }

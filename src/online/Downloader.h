@@ -14,8 +14,9 @@ class DownloaderOwner
 public:
     virtual ~DownloaderOwner() = default;
 
-    /** An item is in place; record it. Called on the download thread. */
-    virtual void recordInstalledItem (const InstallItem& item) = 0;
+    /** An item is in place, with the copy it made in its second folder; record both. Called on
+        the download thread. */
+    virtual void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) = 0;
 };
 
 /*  The "Download Thread" of one pack row: probes the web site, then fetches
@@ -42,9 +43,11 @@ public:
     An archive refused for what it holds, rather than for how it arrived, is
     the same bytes on every try: it gets no retry and ends the run at once
     "finishedRefused" (see getRefusal); the pack cannot be installed until its
-    maker makes it again, and the run takes back the copies it made in the
-    items' second folders ("copyTo") where nothing stood before. Failing to write what was unpacked is a fault of this
-    machine's disk, not of the archive, and counts as an ordinary failure.
+    maker makes it again. What the run installed stays recorded, with the
+    copies it made in the items' second folders ("copyTo"), so that the row
+    takes back the same set as a removal does. Failing to write what was
+    unpacked is a fault of this machine's disk, not of the archive, and counts
+    as an ordinary failure.
     Each item has a staging folder of its own, which goes after the item, and a
     killed run's when that item is next fetched or, whatever the item, once it
     has lain untouched for a day; so nothing half-installed is ever in place or
@@ -132,9 +135,7 @@ private:
     Outcome unpackOwnEntry (const InstallItem& item, const juce::File& archive, const juce::File& unpacked,
                             juce::FileLogger* log);
     bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
-    void copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log);
-    /** Deletes the copies this run made where nothing stood before. */
-    void takeBackCopiesMade (juce::FileLogger* log);
+    SecondCopy copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log);
     /** Notes why `item`'s archive can never be installed; answers Outcome::refused. */
     Outcome refuseArchive (const InstallItem& item, RefusalKind kind, const juce::String& reason,
                            juce::FileLogger* log);
@@ -148,7 +149,6 @@ private:
     juce::Array<InstallItem> workList;
     juce::StringArray failedKeys;
     Refusal refusal; // written by the run before it publishes its status
-    juce::Array<juce::File> copiesMade; // the run's own, on the download thread
 
     std::atomic<Status> status { Status::finished };
     std::atomic<int> currentIndex { -1 };

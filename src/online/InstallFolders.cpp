@@ -1,5 +1,6 @@
 #include "online/InstallFolders.h"
 
+#include "online/PackList.h"
 #include "platform/PlatformFolders.h"
 #include "shared/ResourcePaths.h"
 #include "synthpanel/PresetBox.h"
@@ -54,6 +55,20 @@ juce::File InstallFolders::locateItem (const juce::String& key, const juce::Stri
         if (part.isNotEmpty())
             parts.add (part);
     return resolveInside (key, parts.joinIntoString ("/"));
+}
+
+InstallFolders InstallFolders::forSetAside (const juce::String& packName) const
+{
+    auto setAsideIn = [&packName] (const juce::File& base) -> juce::File {
+        if (base == juce::File() || ! isSafeInstallName (packName))
+            return {};
+        const auto root = base.getChildFile (".vornix-update-set-aside");
+        const auto folder = root.getChildFile (packName);
+        if (findStagingFolderFault (root).isNotEmpty() || findStagingFolderFault (folder).isNotEmpty())
+            return {};
+        return folder;
+    };
+    return { setAsideIn (library), setAsideIn (documents), setAsideIn (presets) };
 }
 
 juce::Array<juce::File> InstallFolders::getBases() const

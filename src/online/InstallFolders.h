@@ -29,6 +29,12 @@ struct InstallFolders
     juce::File locateItem (const juce::String& key, const juce::String& path, const juce::String& makeDir,
                            const juce::String& installedName) const;
 
+    /** The same table with each base replaced by the folder, directly inside it, where an update
+        of `packName` sets aside the installed version's items it replaces (see PackUpdate). Its
+        folders mirror the install folders, so an item's place there is found as its install place
+        is. A base whose set-aside folder may not be used (see findStagingFolderFault) is null. */
+    InstallFolders forSetAside (const juce::String& packName) const;
+
     /** Every distinct base folder of the table. */
     juce::Array<juce::File> getBases() const;
 };

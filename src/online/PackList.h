@@ -35,6 +35,15 @@ struct InstallItem
     juce::String getInstalledName() const;
 };
 
+/** The copy an installed item made in its second folder ("copyTo"). */
+struct SecondCopy
+{
+    bool made = false;
+    /** Nothing stood where the copy went: the copy is the pack's own and goes with the pack. A
+        copy written over a file, or into a folder, that stood there may hold the user's files. */
+    bool whereNothingStood = false;
+};
+
 /** A name from the server that can only name one visible entry directly inside a folder: a safe
     path component that does not start with a dot (hidden entries and our staging folder). */
 bool isSafeInstallName (const juce::String& text);

@@ -13,10 +13,12 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/EmailSender.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FeedbackComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InstallFolders.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstalledItemPlace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MachineIdentity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnlineConnector.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackListRequest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackUpdate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScoreSharing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sha1.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VornixAnalyticsDestination.cpp

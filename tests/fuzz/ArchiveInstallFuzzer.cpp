@@ -9,7 +9,7 @@ namespace
 class InstalledItems : public DownloaderOwner
 {
 public:
-    void recordInstalledItem (const InstallItem&) override { ++count; }
+    void recordInstalledItem (const InstallItem&, const SecondCopy&) override { ++count; }
 
     std::atomic<int> count { 0 };
 };

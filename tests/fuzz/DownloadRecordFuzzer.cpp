@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 #include "online/DownloadRecord.h"
+#include "online/PackUpdate.h"
 
 #ifndef VORNIX_FUZZ_PACK
  #error "VORNIX_FUZZ_PACK names a pack of the lesson-pack list"
@@ -68,12 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             if (! std::isfinite (record.getInstalledSizeMB (name)))
                 __builtin_trap();
 
-            record.pruneStaleItems (*pack, folders);
+            // An update begun, carried on and given up; then one begun and completed.
+            PackUpdate update (record, *pack, folders);
+            update.begin();
+            update.putBackWherePlacesAreEmpty();
+            update.setAsideReplacedItems();
+            update.abandon();
+            update.begin();
             record.setRecordedVersion (*pack);
+            update.complete();
         }
 
         for (auto* pack : packs)
+        {
+            PackUpdate (record, *pack, folders).abandon();
             record.removePack (pack->getStringAttribute ("name"), folders);
+        }
     }
 
     for (const auto& base : folders.getBases())

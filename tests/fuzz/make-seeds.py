@@ -129,6 +129,16 @@ def write_download_record_seeds():
         "older-version": installed_record(90, 99).replace('<item ', '<item lastNotifiedVersion="95" ', 1) + tracker,
         "empty": "",
         "tracker-only": tracker,
+        # An update cut short: the master folder it replaced and a group it emptied wait to go back,
+        # a lesson it brought is marked as its own, and a preset copy is noted with its item.
+        "pending-update": installed_record(100, 2).replace(
+            '<installItem name="05 Bass Waves"',
+            '<installItem installedByUpdate="true" copiedTo="documents" copiedWhereNothingStood="true" '
+            'name="05 Bass Waves"', 1)
+        + '<pendingUpdate pack="Low End" fromVersion="90">'
+          '<replacedItem name="Low End" url="Challenges/Low End-90.zip" size="0.0104" position="0" '
+          'dir="library" path="Challenges"/>'
+          '<replacedGroup dir="documents" path="Low End/Presets" position="7"/></pendingUpdate>' + tracker,
     }
     for name, body in records.items():
         (folder / (name + ".xml")).write_text('<?xml version="1.0" encoding="UTF-8"?>\n<downloads>' + body

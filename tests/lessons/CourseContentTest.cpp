@@ -15,6 +15,7 @@
 #include "platform/XmlReader.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DisplayCapture.h"
+#include "support/LowEndPack.h"
 #include "support/ProgramResources.h"
 #include "support/RealProgram.h"
 #include "support/TestSupport.h"
@@ -147,68 +148,6 @@ int midiFileType (const juce::File& file)
 
     const auto* data = static_cast<const juce::uint8*> (bytes.getData());
     return (data[8] << 8) | data[9];
-}
-
-/** A ZIP archive that creates `target` (a file, or a folder with everything in it) in its parent. */
-juce::MemoryBlock makeArchive (const juce::File& target)
-{
-    juce::ZipFile::Builder builder;
-    const auto base = target.getParentDirectory();
-
-    if (target.isDirectory())
-    {
-        for (const auto& file : target.findChildFiles (juce::File::findFiles, true))
-            builder.addFile (file, 9, file.getRelativePathFrom (base));
-    }
-    else
-    {
-        builder.addFile (target, 9, target.getFileName());
-    }
-
-    juce::MemoryOutputStream stream;
-    builder.writeToStream (stream, nullptr);
-    return stream.getMemoryBlock();
-}
-
-/** Low End's pack-list entry, as the course ships it. */
-std::unique_ptr<juce::XmlElement> readLowEndEntry()
-{
-    return readXmlFileLoggingErrors (getProjectFolder().getChildFile ("resources/AddOnPacks/Low End/pack-list-entry.xml"),
-                                     1 << 20);
-}
-
-/** The work list of a pack-list entry as the download thread gets it, nothing installed yet. */
-juce::Array<InstallItem> installItemsOf (const juce::XmlElement& entry)
-{
-    return makeInstallItems (entry, [] (const juce::String&, const juce::String&, const juce::String&) { return false; });
-}
-
-/** The file or folder an install item creates inside `root` (a pack's tree or a Resources folder). */
-juce::File targetOf (const InstallItem& item, const juce::File& root)
-{
-    return root.getChildFile (item.path).getChildFile (item.getInstalledName());
-}
-
-/** Offers Low End on `service` as a lesson-pack service would: one archive per install item,
-    built from the pack's tree, with the entry's urls pointing at them. */
-bool serveLowEnd (LocalWebService& service, juce::XmlElement& entry)
-{
-    const auto pack = getProjectFolder().getChildFile ("resources/AddOnPacks/Low End");
-    const auto items = installItemsOf (entry);
-    int index = 0;
-
-    for (auto* group : entry.getChildIterator())
-        for (auto* element : group->getChildIterator())
-        {
-            const auto name = "low-end-" + juce::String (index) + ".zip";
-
-            if (! service.replyData (name, makeArchive (targetOf (items[index++], pack))))
-                return false;
-
-            element->setAttribute ("url", service.getRoot() + name);
-        }
-
-    return true;
 }
 
 /** The controls of a lesson's panel (built from its sheet, `sheet` holding each parameter's
@@ -833,7 +772,7 @@ TEST_F (CourseContentTest, ManifestMatchesFilesAndSources)
 // window opens the pack.
 TEST_F (CourseContentTest, LowEndMergesIntoBrimvaleAndItsPackListInstallsItsTree)
 {
-    const auto pack = getProjectFolder().getChildFile ("resources/AddOnPacks/Low End");
+    const auto pack = getLowEndPackFolder();
     const auto master = pack.getChildFile ("Challenges/Low End/Master.xml");
 
     const auto userFile = userFolder().getChildFile ("Newcomer.syn");
@@ -931,7 +870,7 @@ TEST_F (CourseContentTest, LowEndMergesIntoBrimvaleAndItsPackListInstallsItsTree
 TEST_F (CourseContentTest, LowEndInstallsFromTheWebServiceAndMergesWhereItLands)
 {
     ASSERT_TRUE (LocalWebService::isAvailable()) << "scripts/test starts the local web service";
-    const auto pack = getProjectFolder().getChildFile ("resources/AddOnPacks/Low End");
+    const auto pack = getLowEndPackFolder();
     auto entry = readLowEndEntry();
     ASSERT_NE (entry, nullptr);
 
@@ -1067,15 +1006,6 @@ juce::StringArray lessonsOfPack (const juce::File& userFile, const juce::String&
                             names.add (lesson->getStringAttribute ("name"));
 
     return names;
-}
-
-/** What Low End installs in the program's own Resources, removed before a test (a killed run
-    may have left it) and after. */
-void removeLowEnd (const juce::File& resources)
-{
-    if (const auto entry = readLowEndEntry())
-        for (const auto& item : installItemsOf (*entry))
-            targetOf (item, resources).deleteRecursively();
 }
 
 /** A newcomer of the built-in course, made by the program's own profile, in a home the real

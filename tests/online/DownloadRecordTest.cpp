@@ -1,4 +1,5 @@
 #include "online/OnlineTestSupport.h"
+#include "online/PackUpdate.h"
 
 namespace
 {
@@ -131,43 +132,53 @@ TEST (DownloadRecordTest, RowStatesFollowTheRecordAndAnItemWithoutInstalledItems
     record.setRecordedVersion (*pack);
     EXPECT_EQ (2, record.getRowState (*pack));
 
-    // Only recorded items count: a fresh item of a newer pack shows "download", not "update".
+    // Only recorded items count: a fresh item of a newer pack shows "download", not "update", and
+    // once downloaded it is installed at the version it was downloaded at.
     record.removeItem ("Demo");
     pack->setAttribute ("version", 4);
     record.copyPackToRecord (*pack);
     pack->setAttribute ("version", 5);
     EXPECT_EQ (0, record.getRowState (*pack));
+    record.copyPackToRecord (*pack);
+    for (int i = 0; i < 3; ++i)
+        record.recordInstalledItem ("Demo", itemOf (*pack, i));
+    EXPECT_EQ (2, record.getRowState (*pack));
 }
 
-TEST (DownloadRecordTest, PruningAndRemovalDeleteExactlyWhatWasInstalled)
+// Removal deletes exactly what was installed, and the copies the pack made where nothing stood,
+// in whatever run; a copy written over a file that stood there stays, and removal answers it.
+TEST (DownloadRecordTest, RemovalDeletesExactlyWhatWasInstalledWithTheCopiesThePackMade)
 {
     PackFixture fixture;
     const auto pack = juce::parseXML (kPackText);
     DownloadRecord record (fixture.getRecordFile());
     record.copyPackToRecord (*pack);
 
+    // Lesson1 copied itself where nothing stood; Lesson2 over a preset that stood there.
+    const SecondCopy copies[] = { { true, true }, { true, false }, {} };
+    const char* copyKeys[] = { "documents", "globalPresets", "" };
     for (int i = 0; i < 3; ++i)
     {
-        const auto item = itemOf (*pack, i);
+        auto item = itemOf (*pack, i);
+        item.copyTo = copyKeys[i];
         fixture.folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName()).getChildFile ("f").create();
-        record.recordInstalledItem ("Demo", item);
+        if (copies[i].made)
+            fixture.folders.locateItem (item.copyTo, {}, {}, item.getInstalledName()).getChildFile ("f").create();
+        record.recordInstalledItem ("Demo", item, copies[i]);
     }
     // Someone else's files in the shared folders stay.
     fixture.folders.library.getChildFile ("Challenges/Demo/UserNotes.txt").create();
     fixture.folders.documents.getChildFile ("Videos/Other.mp4").create();
 
-    // Lesson2's archive moved: it is pruned before the update; Lesson1 is kept.
-    pack->getChildElement (0)->getChildElement (1)->setAttribute ("url", "https://x/2b.zip");
-    record.pruneStaleItems (*pack, fixture.folders);
-    EXPECT_TRUE (fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/f").existsAsFile());
-    EXPECT_FALSE (fixture.folders.library.getChildFile ("Challenges/Demo/Lesson2").exists());
-    EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
-
-    record.removePack ("Demo", fixture.folders);
-    EXPECT_FALSE (record.hasItem ("Demo"));
+    // The record is read again, as a later start of the program would.
+    DownloadRecord later (fixture.getRecordFile());
+    EXPECT_EQ (juce::Array<juce::File> ({ fixture.folders.presets.getChildFile ("Lesson2") }),
+               later.removePack ("Demo", fixture.folders));
+    EXPECT_FALSE (later.hasItem ("Demo"));
     EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Videos", "Documents/Videos/Other.mp4", "Outside", "Presets",
-                                    "Resources", "Resources/Challenges", "Resources/Challenges/Demo",
-                                    "Resources/Challenges/Demo/UserNotes.txt", "Resources/localDownloadRecord.xml" }),
+                                    "Presets/Lesson2", "Presets/Lesson2/f", "Resources", "Resources/Challenges",
+                                    "Resources/Challenges/Demo", "Resources/Challenges/Demo/UserNotes.txt",
+                                    "Resources/localDownloadRecord.xml" }),
                fixture.listTree()) << fixture.listTree().joinIntoString (", ");
 }
 
@@ -229,4 +240,14 @@ TEST (DownloadRecordTest, AnUpdateAddsTheGroupsTheRecordLacks)
     record.recordInstalledItem ("Demo", itemOf (*pack, 3));
     EXPECT_TRUE (record.isItemRecorded ("Demo", "globalPresets", "Demo", "Bass"));
     EXPECT_EQ (3, record.copyTree()->getChildByName ("item")->getNumChildElements());
+
+    // A newer version's groups wait for its update to begin: the window shows the installed
+    // version's record as it is until then.
+    presets->setAttribute ("path", "Demo2");
+    pack->setAttribute ("version", 3);
+    record.copyPackToRecord (*pack);
+    EXPECT_EQ (3, record.copyTree()->getChildByName ("item")->getNumChildElements());
+    PackUpdate (record, *pack, fixture.folders).begin();
+    record.copyPackToRecord (*pack);
+    EXPECT_NE (nullptr, findRecordGroup (*record.copyTree()->getChildByName ("item"), "globalPresets", "Demo2"));
 }

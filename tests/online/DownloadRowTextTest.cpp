@@ -114,9 +114,10 @@ TEST (DownloadRowTextTest, TheShippedAddOnPackShowsItsSizeInTenths)
     EXPECT_EQ (juce::String ("0.8 mb (INSTALLED)"), describeRow (installedRow, total, total).barText);
 }
 
-// Whatever the reason, the alert of a pack that can never be installed shows its title and its
-// message whole, in English and in Spanish, with a long pack name too: laid out as the labels lay
-// them out, each takes two lines at most (a third line of the message is cut at the bottom).
+// Whatever the reason, the alert of a pack or an update that can never be installed shows its title
+// and its message whole, in English and in Spanish, with a long pack name and the folders that keep
+// its copies too: laid out as the labels lay them out, each takes two lines at most (a third line of
+// the message is cut at the bottom).
 TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothLanguages)
 {
     using Kind = RefusalKind;
@@ -128,15 +129,22 @@ TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothL
     {
         installInterfaceLanguage (language);
         juce::StringArray reasons;
+        const juce::Array<juce::File> copiesThatStay { juce::File ("/home/ada/Documentos/Bass Sounds"),
+                                                       juce::File ("/usr/share/vornix/Presets/Warm Bass.syn") };
         for (const auto kind : kinds)
         {
-            const auto text = describeRefusedPack ("Bass Sounds for Brimvale Complete", kind);
-            SCOPED_TRACE (juce::String (language) + ": " + text.message);
-            reasons.addIfNotAlreadyThere (text.message.upToFirstOccurrenceOf ("\n", false, false));
+            const AlertText texts[] = { describeRefusedPack ("Bass Sounds for Brimvale Complete", kind),
+                                        describeRefusedPack ("Bass Sounds for Brimvale Complete", kind, copiesThatStay),
+                                        describeRefusedUpdate ("Bass Sounds for Brimvale Complete", kind) };
+            for (const auto& text : texts)
+            {
+                SCOPED_TRACE (juce::String (language) + ": " + text.message);
+                reasons.addIfNotAlreadyThere (text.message.upToFirstOccurrenceOf ("\n", false, false));
 
-            MyAlertComponent alert (false, text.title, "close", text.message, "stay");
-            for (auto* label : { alert.titleLabel.get(), alert.messageLabel.get() })
-                EXPECT_LE (ControlTestSupport::layOutAsLabelDraws (*label).lines.size(), 2) << label->getText();
+                MyAlertComponent alert (false, text.title, "close", text.message, "stay");
+                for (auto* label : { alert.titleLabel.get(), alert.messageLabel.get() })
+                    EXPECT_LE (ControlTestSupport::layOutAsLabelDraws (*label).lines.size(), 2) << label->getText();
+            }
         }
         EXPECT_EQ (juce::numElementsInArray (kinds), reasons.size()) << "each reason in words of its own";
     }

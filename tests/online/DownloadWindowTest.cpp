@@ -68,6 +68,57 @@ protected:
         return fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (name);
     }
 
+    /** An archive that arrives whole but can never install: Info-ZIP's encryption. */
+    static juce::MemoryBlock encryptedArchive()
+    {
+        juce::MemoryBlock encrypted;
+        getFixturesFolder().getChildFile ("archives/refused/info-zip-zipcrypto.zip").loadFileAsData (encrypted);
+        return encrypted;
+    }
+
+    void serveEncryptedArchive() { ASSERT_TRUE (fixture.service.replyData ("Secret.zip", encryptedArchive())); }
+
+    /** A lesson with a Spanish name whose archive is the encrypted one. */
+    juce::String secretItem() const
+    {
+        const juce::String secretName (juce::CharPointer_UTF8 ("Se\xc3\xb1" "ales"));
+        return "<installItem name=\"" + secretName + "\" url=\"" + fixture.service.getRoot() + "Secret.zip\" size=\"0.01\"/>";
+    }
+
+    /** The fixture's tree once nothing of the pack is left. */
+    static juce::StringArray nothingOfThePack()
+    {
+        return { "Documents", "Outside", "Presets", "Resources", "Resources/Challenges", "Resources/localDownloadRecord.xml",
+                 "VornixDownloaderLog.txt" };
+    }
+
+    /** Pictures the next alert on the display once it and the window below have been drawn, then
+        answers it; the driver records its texts. */
+    void pictureNextAlert (const juce::String& screenshot)
+    {
+        driver.then<MyAlertWindow> ([screenshot] (MyAlertWindow& alert) {
+            // Without a window manager the window below may still be raised over the alert.
+            juce::Component::SafePointer<MyAlertComponent> drawn (alert.getAlertComponent());
+            juce::Timer::callAfterDelay (300, [drawn, screenshot] {
+                if (drawn != nullptr)
+                    drawn->getTopLevelComponent()->toFront (false);
+                juce::Timer::callAfterDelay (400, [drawn, screenshot] {
+                    saveScreenshot (captureDisplay(), screenshot);
+                    if (drawn != nullptr)
+                        drawn->yesButton->triggerClick();
+                });
+            });
+        });
+    }
+
+    /** The pack's item of the record file, as text. */
+    juce::String describeRecordItem() const
+    {
+        const auto tree = DownloadRecord (fixture.getRecordFile()).copyTree();
+        const auto* item = tree->getChildByAttribute ("name", "Demo");
+        return item != nullptr ? item->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) : juce::String();
+    }
+
     PackFixture fixture;
     DownloadEnvironment environment;
     std::unique_ptr<DownloadComponent> content;
@@ -173,90 +224,160 @@ TEST_F (DownloadWindowTest, FailuresEndInTheirAlertAndLeaveTheRowUnchanged)
 }
 
 // An archive that arrives whole but can never be installed (here an encrypted one) is no network
-// failure: the student is told once, in their language, that the pack cannot be installed, why, and
-// that its maker must make it again; the row offers no key that would fetch the same archive again,
-// and nothing of the pack stays, neither what this download installed nor an earlier version.
+// failure: the student is told once that the pack cannot be installed, why, and that its maker must
+// make it again; the row offers no key that would fetch the same archive again, and nothing of the
+// pack stays.
 TEST_F (DownloadWindowTest, APackThatCanNeverInstallIsToldOnceAndLeavesNothingOfItself)
 {
-    juce::MemoryBlock encrypted;
-    ASSERT_TRUE (getFixturesFolder().getChildFile ("archives/refused/info-zip-zipcrypto.zip").loadFileAsData (encrypted));
-    ASSERT_TRUE (fixture.service.replyData ("Secret.zip", encrypted));
-    const juce::String secretName (juce::CharPointer_UTF8 ("Se\xc3\xb1" "ales"));
-    const auto secret = "<installItem name=\"" + secretName + "\" url=\"" + fixture.service.getRoot()
-                        + "Secret.zip\" size=\"0.01\"/>";
-
-    struct Told
-    {
-        juce::String title, message;
-    };
-    juce::Array<Told> told;
-    // Reads the next alert, and pictures it on the display once it and the window below have been drawn.
-    auto readAlert = [&] (const juce::String& screenshot) {
-        driver.then<MyAlertWindow> ([&told, screenshot] (MyAlertWindow& alert) {
-            auto* shown = alert.getAlertComponent();
-            told.add ({ shown->titleLabel->getText(), shown->messageLabel->getText() });
-            // Without a window manager the window below may still be raised over the alert.
-            juce::Component::SafePointer<MyAlertComponent> drawn (shown);
-            juce::Timer::callAfterDelay (300, [drawn, screenshot] {
-                if (drawn != nullptr)
-                    drawn->getTopLevelComponent()->toFront (false);
-                juce::Timer::callAfterDelay (400, [drawn, screenshot] {
-                    saveScreenshot (captureDisplay(), screenshot);
-                    if (drawn != nullptr)
-                        drawn->yesButton->triggerClick();
-                });
-            });
-        });
-    };
-    const juce::StringArray nothingOfThePack { "Documents", "Outside", "Presets", "Resources", "Resources/Challenges",
-                                               "Resources/localDownloadRecord.xml", "VornixDownloaderLog.txt" };
-    auto expectNothingLeft = [&] (DownloadItemComponent& row, const juce::String& cannotBeInstalled) {
-        EXPECT_EQ (0, row.getState());
-        EXPECT_TRUE (row.wasRefused());
-        EXPECT_EQ (cannotBeInstalled, row.getBarText());
-        EXPECT_FALSE (row.isPrimaryButtonShown());
-        EXPECT_FALSE (row.isSecondaryButtonShown());
-        EXPECT_TRUE (content->getCloseButton().isEnabled());
-        EXPECT_TRUE (content->getPendingLessonPackName().isEmpty()) << "the Launch lesson had arrived";
-        EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).hasItem ("Demo"));
-        EXPECT_EQ (nothingOfThePack, fixture.listTree()) << fixture.listTree().joinIntoString (", ");
-    };
-
-    // A first download: the master file and two lessons arrive before the encrypted archive.
+    serveEncryptedArchive();
+    // The master file and two lessons arrive before the encrypted archive.
     serveArchives (0);
-    readAlert ("download_refused_alert");
-    auto* row = &open (packList (1, "Lesson1.zip", secret));
-    row->getPrimaryButton().triggerClick();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return told.size() == 1 && ! row->isDownloadRunning(); }, 20000));
-    EXPECT_EQ (juce::String ("Demo Pack cannot be installed"), told[0].title);
-    EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
-               told[0].message);
-    EXPECT_EQ (1, fixture.service.getRequests ("Secret.zip").size()) << "no second try of the same archive";
-    expectNothingLeft (*row, "CANNOT BE INSTALLED");
+    pictureNextAlert ("download_refused_alert");
+    auto& row = open (packList (1, "Lesson1.zip", secretItem()));
+    row.getPrimaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1 && ! row.isDownloadRunning(); }, 20000));
     saveScreenshot (*content, "download_window_refused");
 
-    // An update of an installed pack that brings the encrypted archive takes the earlier version with it.
-    row = &open (packList (1, "Lesson1.zip"));
+    EXPECT_EQ (juce::String ("Demo Pack cannot be installed"), driver.alertTitles[0]);
+    EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
+               driver.alertMessages[0]);
+    EXPECT_EQ (1, fixture.service.getRequests ("Secret.zip").size()) << "no second try of the same archive";
+    EXPECT_EQ (0, row.getState());
+    EXPECT_EQ (DownloadItemComponent::Refused::download, row.wasRefused());
+    EXPECT_EQ (juce::String ("CANNOT BE INSTALLED"), row.getBarText());
+    EXPECT_FALSE (row.isPrimaryButtonShown());
+    EXPECT_FALSE (row.isSecondaryButtonShown());
+    EXPECT_TRUE (content->getCloseButton().isEnabled());
+    EXPECT_TRUE (content->getPendingLessonPackName().isEmpty()) << "the Launch lesson had arrived";
+    EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).hasItem ("Demo"));
+    EXPECT_EQ (nothingOfThePack(), fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+}
+
+// An update of an installed pack whose archive can never install, after it replaced the master file:
+// the student keeps the version they had, every file of it byte for byte and its record as it was,
+// and is told so in their language; the row offers the installed pack without UPDATE while the
+// window is open, and a window opened later offers the update again (its maker may remake it).
+TEST_F (DownloadWindowTest, AnUpdateThatCanNeverInstallKeepsTheVersionTheStudentHas)
+{
+    serveArchives (0);
+    auto* row = &open (packList (1, "Lesson1.zip"));
     row->getPrimaryButton().triggerClick();
     ASSERT_TRUE (waitForState (*row, 2));
-    ASSERT_TRUE (lessonFolder ("Master.xml").existsAsFile());
+    const auto filesBefore = describeTree (fixture.folders.library.getChildFile ("Challenges"));
+    const auto recordBefore = describeRecordItem();
 
     installInterfaceLanguage ("es_ES.UTF-8");
     const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
-    readAlert ("es_download_refused_alert");
-    row = &open (packList (2, "Lesson1.zip", secret));
+    serveEncryptedArchive();
+    fixture.service.replyZip ("Master2.zip", { textEntry ("Master.xml", "<master version=\"2\"/>") });
+    const auto version2 = packList (2, "Lesson1.zip", secretItem()).replace ("Master.zip", "Master2.zip");
+    row = &open (version2);
     ASSERT_EQ (3, row->getState());
+    pictureNextAlert ("es_download_update_refused_alert");
     row->getSecondaryButton().triggerClick();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return told.size() == 2 && ! row->isDownloadRunning(); }, 20000));
-    EXPECT_EQ (juce::String ("No se puede instalar Demo Pack"), told[1].title);
-    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("Su archivo ZIP est\xc3\xa1 cifrado.\nQuien cre\xc3\xb3 el paquete debe "
-                                                     "rehacerlo. No se guard\xc3\xb3 nada de \xc3\xa9l.")),
-               told[1].message);
-    expectNothingLeft (*row, "NO SE PUEDE INSTALAR");
-    saveScreenshot (*content, "es_download_window_refused");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1 && ! row->isDownloadRunning(); }, 20000));
+    saveScreenshot (*content, "es_download_window_update_refused");
 
-    EXPECT_TRUE (driver.isFinished());
-    EXPECT_EQ (2, driver.alertTitles.size()) << driver.alertTitles.joinIntoString (", ");
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("No se puede instalar la actualizaci\xc3\xb3n de Demo Pack")),
+               driver.alertTitles[0]);
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("Su archivo ZIP est\xc3\xa1 cifrado.\nSu autor debe rehacer la "
+                                                     "actualizaci\xc3\xb3n. Tu versi\xc3\xb3n sigue igual.")),
+               driver.alertMessages[0]);
+    EXPECT_EQ (1, fixture.service.getRequests ("Master2.zip").size()) << "the master file was replaced first";
+    EXPECT_EQ (filesBefore, describeTree (fixture.folders.library.getChildFile ("Challenges")));
+    EXPECT_EQ (recordBefore, describeRecordItem());
+    EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update-set-aside").exists());
+
+    EXPECT_EQ (3, row->getState());
+    EXPECT_EQ (DownloadItemComponent::Refused::update, row->wasRefused());
+    EXPECT_TRUE (row->isPrimaryButtonShown()) << "REMOVE";
+    EXPECT_FALSE (row->isSecondaryButtonShown()) << "no UPDATE that would fetch the same archive";
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("La actualizaci\xc3\xb3n no se puede instalar")),
+               row->getSecondaryLabelText());
+    EXPECT_TRUE (content->getPendingLessonPackName().isEmpty());
+
+    row = &open (version2);
+    EXPECT_EQ (3, row->getState());
+    EXPECT_TRUE (row->isSecondaryButtonShown());
+}
+
+// A quit that closes the window in the middle of an update: the lesson the update was replacing is
+// back where it was, so the student keeps it, and the next window offers the update again.
+TEST_F (DownloadWindowTest, AnUpdateCutShortByAQuitKeepsTheLessonItWasReplacing)
+{
+    serveArchives (0);
+    auto* row = &open (packList (1, "Lesson1.zip"));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    const auto lessonBefore = describeTree (lessonFolder ("Lesson1"));
+
+    WebServiceFault slow;
+    slow.bytesPerSecond = 50000;
+    fixture.service.replyZip ("Lesson1b.zip", { randomEntry ("Lesson1/Demo.wav", 300000) }, slow);
+    row = &open (packList (2, "Lesson1b.zip"));
+    row->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return row->getDownloader().getRemainingMB() >= 0.0f
+                                                 && ! fixture.service.getRequests ("Lesson1b.zip").isEmpty(); }, 20000));
+    EXPECT_FALSE (lessonFolder ("Lesson1").exists()) << "set aside while its new version comes";
+
+    content.reset();
+    EXPECT_EQ (lessonBefore, describeTree (lessonFolder ("Lesson1")));
+    EXPECT_TRUE (lessonFolder ("Master.xml").existsAsFile());
+    row = &open (packList (2, "Lesson1b.zip"));
+    EXPECT_EQ (3, row->getState());
+    EXPECT_TRUE (row->isSecondaryButtonShown());
+}
+
+// The copies a pack makes in a second folder are the record's to take back, in any later run or
+// window: a download that copied a lesson where nothing stood, lost another to the network, and was
+// refused when continued in a window opened later leaves nothing, and says so; a copy that went
+// into a folder that stood there already stays with the user's files in it, and the alert says where.
+TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndSaysWhatStays)
+{
+    serveArchives (0);
+    const auto copied = fixture.service.getRoot() + "Launch.zip\" size=\"0.01\" copyTo=\"documents";
+    const auto list = packList (1, "Missing.zip").replace (fixture.service.getRoot() + "Launch.zip\" size=\"0.01", copied);
+    const auto copy = fixture.folders.documents.getChildFile ("Launch");
+
+    for (const bool folderStood : { false, true })
+    {
+        SCOPED_TRACE (folderStood ? "into a folder that stood" : "where nothing stood");
+        driver.alertTitles.clear();
+        driver.alertMessages.clear();
+        if (folderStood)
+            ASSERT_TRUE (copy.createDirectory().wasOk() && copy.getChildFile ("Mine.txt").replaceWithText ("mine"));
+
+        // Run 1: the copy is made; Lesson1 is missing twice.
+        fixture.service.reply ("Missing.zip", "gone", 404);
+        auto* row = &open (list);
+        row->getPrimaryButton().triggerClick();
+        ASSERT_TRUE (waitForState (*row, 1));
+        ASSERT_TRUE (copy.getChildFile ("Index.xml").existsAsFile());
+
+        // Run 2, in a window opened later: CONTINUE, and Lesson1's archive is now encrypted.
+        ASSERT_TRUE (fixture.service.replyData ("Missing.zip", encryptedArchive()));
+        row = &open (list);
+        ASSERT_EQ (1, row->getState());
+        row->getPrimaryButton().triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 2 && ! row->isDownloadRunning(); }, 20000));
+
+        EXPECT_EQ (juce::StringArray ({ "One or more items in the download didn't make it", "Demo Pack cannot be installed" }),
+                   driver.alertTitles);
+        if (folderStood)
+        {
+            EXPECT_EQ (juce::String ("Its archive is encrypted.\nIts maker must remake it. Its copies in Documents stay."),
+                       driver.alertMessages[1]);
+            EXPECT_EQ (juce::String ("mine"), copy.getChildFile ("Mine.txt").loadFileAsString());
+            EXPECT_TRUE (copy.getChildFile ("Index.xml").existsAsFile());
+            copy.deleteRecursively();
+        }
+        else
+        {
+            EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
+                       driver.alertMessages[1]);
+        }
+        EXPECT_EQ (nothingOfThePack(), fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+    }
 }
 
 TEST_F (DownloadWindowTest, AutoStartStartsTheNamedPackAndAnUnsafePackGetsNoRow)

@@ -23,26 +23,6 @@ InstallItem makeItem (const juce::String& name, const juce::String& url, const j
     return item;
 }
 
-/** Every file and folder below `folder` by its path relative to it, each file with its bytes in
-    hex, sorted: two trees describe alike when they hold the same names and the same bytes. */
-juce::StringArray describeTree (const juce::File& folder)
-{
-    juce::StringArray lines;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
-    {
-        auto line = entry.getFile().getRelativePathFrom (folder);
-        if (! entry.isDirectory())
-        {
-            juce::MemoryBlock bytes;
-            entry.getFile().loadFileAsData (bytes);
-            line << " = " << juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 0);
-        }
-        lines.add (line);
-    }
-    lines.sort (false);
-    return lines;
-}
-
 /** A ZIP archive of one text file, made by the framework. */
 juce::MemoryBlock makeZip (const juce::String& name, const juce::String& text)
 {
@@ -291,7 +271,8 @@ TEST_F (DownloaderTest, AFaultyReplyEndsWithMissingAndAHostileArchiveIsRefusedAn
 
 // A refused archive ends the run: the items before it stay installed for the row to remove, and
 // none after it is fetched, since the pack cannot be installed without it. The copies the run made
-// in a second folder where nothing stood go with it; what stood there before stays.
+// in a second folder are recorded with their items: where nothing stood they go with the pack, and
+// what stood there before stays.
 TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
 {
     fixture.service.replyZip ("Lesson0.zip", { textEntry ("Lesson0/Index.xml") });
@@ -311,10 +292,6 @@ TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
     downloader.setWorkList ({ copiedToPresets, copiedToDocuments, makeItem ("Lesson2", url ("Lesson2.zip")),
                               makeItem ("Lesson3", url ("Lesson3.zip")) });
     ASSERT_TRUE (runToEnd (downloader));
-    EXPECT_FALSE (newCopy.exists());
-    EXPECT_TRUE (standingCopy.getChildFile ("Mine.xml").existsAsFile());
-    EXPECT_TRUE (standingCopy.getChildFile ("Index.xml").existsAsFile());
-
     EXPECT_EQ (Downloader::Status::finishedRefused, downloader.getStatus());
     EXPECT_EQ (juce::String ("Lesson2"), downloader.getRefusal().itemName);
     EXPECT_EQ (juce::String ("\"Lesson2/a\" appears twice"), downloader.getRefusal().reason);
@@ -324,7 +301,15 @@ TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
     EXPECT_EQ (1, fixture.service.getRequests ("Lesson2.zip").size());
     EXPECT_TRUE (fixture.service.getRequests ("Lesson3.zip").isEmpty());
 
+    // What the run installed stays recorded with its copies, so that taking the pack away takes
+    // back the copy made where nothing stood, and leaves the one made into a folder that stood.
+    EXPECT_EQ (juce::Array<juce::File> ({ standingCopy }), record.removePack ("Demo", fixture.folders));
+    EXPECT_FALSE (newCopy.exists());
+    EXPECT_TRUE (standingCopy.getChildFile ("Mine.xml").existsAsFile());
+    EXPECT_TRUE (standingCopy.getChildFile ("Index.xml").existsAsFile());
+
     // The next run of the same downloader starts afresh: a pack that now installs ends "finished".
+    record.copyPackToRecord (*pack);
     fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/a", "one") });
     ASSERT_TRUE (runToEnd (downloader));
     EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());

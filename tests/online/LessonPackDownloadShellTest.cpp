@@ -1,15 +1,23 @@
 #include "controls/MyAlertComponent.h"
 #include "controls/MyAlertWindow.h"
-#include "lessons/SidebarComponent.h"
+#include "gui/ScreenKind.h"
+#include "lessons/LessonComponent.h"
+#include "media/HelpVideoWindow.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
+#include "platform/PlatformFolders.h"
+#include "platform/XmlReader.h"
 #include "shared/ResourcePaths.h"
 #include "shared/ServiceAddresses.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellTestSupport.h"
+#include "support/LowEndPack.h"
+#include "support/ProgramResources.h"
 #include "synthpanel/LessonPackBox.h"
 #include "users/UserProfile.h"
+
+#include <map>
 
 namespace
 {
@@ -36,7 +44,7 @@ public:
     juce::StringArray seenBarTexts;
     bool closed = false;
     juce::uint32 quitAsked = 0;
-    juce::StringArray alertTitles;
+    juce::StringArray alertTitles, alertMessages;
     /** When quitting: whether the transfer to be cut short has reached the service. The bar's
         counts come up before that (with the pack's first, small archive). */
     std::function<bool()> transferUnderWay = [] { return true; };
@@ -48,6 +56,7 @@ private:
         if (auto* alert = dynamic_cast<MyAlertWindow*> (modal))
         {
             alertTitles.add (alert->getAlertComponent()->titleLabel->getText());
+            alertMessages.add (alert->getAlertComponent()->messageLabel->getText());
             alert->getAlertComponent()->yesButton->triggerClick();
             return;
         }
@@ -58,10 +67,14 @@ private:
 
         auto* row = window->getDownloadComponent()->getList().getRow (0);
         seenBarTexts.addIfNotAlreadyThere (row->getBarText());
-        sawDownloadRunning = sawDownloadRunning || row->isDownloadRunning();
+        // A short run may start and end (with its alert) between two ticks: its alert or the row's
+        // new state shows that it ran.
+        sawDownloadRunning = sawDownloadRunning || row->isDownloadRunning() || ! alertTitles.isEmpty()
+                             || (started && row->getState() != stateAtStart);
         if (! started)
         {
             started = true;
+            stateAtStart = row->getState();
             saveScreenshot (*window, "download_window_in_shell");
             (action == update ? row->getSecondaryButton() : row->getPrimaryButton()).triggerClick();
         }
@@ -80,8 +93,35 @@ private:
 
     bool started = false;
     bool sawDownloadRunning = false;
+    int stateAtStart = 0;
     Action action;
 };
+
+/** Has the shell open the real download window from its menu, where `action` is played. */
+std::unique_ptr<DownloadWindowUser> openDownloadWindowFromTheMenu (ShellFixture& shell, DownloadWindowUser::Action action)
+{
+    std::unique_ptr<DownloadWindowUser> user;
+    shell.script->onDownloadWindow = [&user, action] (const juce::String& list, bool autoStart, const juce::String&) {
+        user = std::make_unique<DownloadWindowUser> (action);
+        DownloadWindow window (list, autoStart, {}, nullptr);
+        return window.getPendingLessonPackName();
+    };
+    const auto windowsBefore = shell.script->downloadWindows;
+    shell.top().handleCommand (MainWindow::downloadPacksCommand);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.script->downloadWindows > windowsBefore; }, 30000));
+    EXPECT_TRUE (user != nullptr && user->closed);
+    shell.script->onDownloadWindow = nullptr;
+    return user;
+}
+
+/** Points the settings the shell starts with at the local service. */
+void pointSettingsAt (const LocalWebService& service, const juce::File& settingsFile)
+{
+    auto settings = juce::parseXML (settingsFile);
+    ASSERT_NE (nullptr, settings);
+    settings->setAttribute (ServiceAddresses::kWebSiteRootAttribute, service.getRoot());
+    ASSERT_TRUE (settings->writeTo (settingsFile));
+}
 
 class LessonPackDownloadShellOnJack : public ::testing::Test
 {
@@ -91,11 +131,7 @@ protected:
         ASSERT_TRUE (LocalWebService::isAvailable());
         const auto userFile = shell.writeUserFile ("Ada");
         shell.writeSettings (userFile, true);
-
-        // The settings point the program at the local service.
-        auto settings = juce::parseXML (shell.getSettingsFile());
-        settings->setAttribute (ServiceAddresses::kWebSiteRootAttribute, service.getRoot());
-        settings->writeTo (shell.getSettingsFile());
+        ASSERT_NO_FATAL_FAILURE (pointSettingsAt (service, shell.getSettingsFile()));
 
         shell.start();
         ASSERT_TRUE (shell.waitForHome());
@@ -113,33 +149,14 @@ protected:
         gResourcesPath = savedResourcesPath;
     }
 
-    juce::String packList (const juce::String& launchSize = "0.01", int version = 1,
-                           const juce::String& launchArchive = "Launch.zip") const
+    juce::String packList (const juce::String& launchSize = "0.01") const
     {
         const auto root = service.getRoot();
-        return "<download><item name=\"Demo\" displayName=\"Demo Pack\" version=\"" + juce::String (version)
-               + "\" description=\"A pack.\">"
-                 "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
-                 "<installItem name=\"Master\" fileExtension=\"xml\" url=\"" + root + "Master.zip\" size=\"0.01\"/>"
-                 "<installItem name=\"Launch\" url=\"" + root + launchArchive + "\" size=\"" + launchSize + "\"/>"
-                 "</installGroup></item></download>";
-    }
-
-    /** Has the shell open the real download window from its menu, where `action` is played. */
-    std::unique_ptr<DownloadWindowUser> openDownloadWindowFromTheMenu (DownloadWindowUser::Action action)
-    {
-        std::unique_ptr<DownloadWindowUser> user;
-        shell.script->onDownloadWindow = [&user, action] (const juce::String& list, bool autoStart, const juce::String&) {
-            user = std::make_unique<DownloadWindowUser> (action);
-            DownloadWindow window (list, autoStart, {}, nullptr);
-            return window.getPendingLessonPackName();
-        };
-        const auto windowsBefore = shell.script->downloadWindows;
-        shell.top().handleCommand (MainWindow::downloadPacksCommand);
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return shell.script->downloadWindows > windowsBefore; }, 30000));
-        EXPECT_TRUE (user != nullptr && user->closed);
-        shell.script->onDownloadWindow = nullptr;
-        return user;
+        return "<download><item name=\"Demo\" displayName=\"Demo Pack\" version=\"1\" description=\"A pack.\">"
+               "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
+               "<installItem name=\"Master\" fileExtension=\"xml\" url=\"" + root + "Master.zip\" size=\"0.01\"/>"
+               "<installItem name=\"Launch\" url=\"" + root + "Launch.zip\" size=\"" + launchSize + "\"/>"
+               "</installGroup></item></download>";
     }
 
     ShellFixture shell;
@@ -244,32 +261,284 @@ TEST_F (LessonPackDownloadShellOnJack, QuittingDuringADownloadClosesTheWindowWit
                       .isItemRecorded ("Demo", "library", "Challenges/Demo", "Launch"));
 }
 
-// An update that can never install, of the pack the student has open: the download window says so
-// and removes the pack whole; once the window has closed, the pack box no longer offers the pack,
-// and the shell is back on the built-in pack without telling that the pack is not downloaded.
-TEST_F (LessonPackDownloadShellOnJack, AnUpdateThatCanNeverInstallTakesThePackOutOfTheShell)
+namespace
 {
-    service.reply ("scripts/app/infoRetriever.php", packList());
-    service.replyZip ("Master.zip", { textEntry ("Master.xml", kMaster) });
-    service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") });
+/** A record as "Bass Waves" (five patches) leaves it after its second patch. */
+const juce::String kBassWavesRecord = R"(<progress presetCount="2" isRetrying="0">
+    <randInts p0="3" p1="0" p2="4" p3="1" p4="2"/><retries p0="1"/><scores p0="3" p1="0" p2="0" p3="0" p4="0"/>
+    </progress>)";
+
+/** The install item `name` of the group at `path` in a pack element, or nullptr. */
+juce::XmlElement* findInstallItem (juce::XmlElement& pack, const juce::String& path, const juce::String& name)
+{
+    for (auto* group : pack.getChildIterator())
+        if (group->getStringAttribute ("path") == path)
+            return group->getChildByAttribute ("name", name);
+    return nullptr;
+}
+
+/** Every file that the items of Low End put in `resources`, by its path there, with its bytes. */
+std::map<juce::String, juce::MemoryBlock> readLowEndFiles (const juce::File& resources)
+{
+    std::map<juce::String, juce::MemoryBlock> files;
+    const auto entry = readLowEndEntry();
+    if (entry == nullptr)
+        return files;
+
+    for (const auto& item : installItemsOf (*entry))
+    {
+        const auto target = targetOf (item, resources);
+        const auto found = target.isDirectory() ? target.findChildFiles (juce::File::findFiles, true)
+                                                : juce::Array<juce::File> { target };
+        for (const auto& file : found)
+            if (file.existsAsFile())
+                file.loadFileAsData (files[file.getRelativePathFrom (resources)]);
+    }
+    return files;
+}
+
+/** The paths whose bytes differ between two readings, or that only one of them holds. */
+juce::StringArray findChangedFiles (const std::map<juce::String, juce::MemoryBlock>& before,
+                                    const std::map<juce::String, juce::MemoryBlock>& after)
+{
+    juce::StringArray changed;
+    for (const auto& [path, bytes] : before)
+        if (const auto found = after.find (path); found == after.end() || found->second != bytes)
+            changed.add (path);
+    for (const auto& [path, bytes] : after)
+        if (before.count (path) == 0)
+            changed.add (path);
+    return changed;
+}
+
+/** A user of the built-in course as a new user's file holds it, on the JACK output, with the local
+    service as the lesson-pack service; Low End installs into the shell's own Resources (this test
+    runner's), where Brimvale's lessons lie, and goes again at the end. */
+class LowEndUpdateShellOnJack : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (LocalWebService::isAvailable());
+        auto props = juce::parseXML (shell.writeUserFile ("Ada"));
+        const auto outlineFile = programResources.resources.getChildFile ("Challenges/Brimvale/Master.xml");
+        auto outline = readXmlFileLoggingErrors (outlineFile, 1 << 20);
+        ASSERT_NE (nullptr, props);
+        ASSERT_NE (nullptr, outline);
+        // Ada has passed the first two lessons; the third is hers to do.
+        auto* section = outline->getChildByName ("section");
+        section->setAttribute ("totalLessons", 12);
+        section->setAttribute ("lessonsPassed", 2);
+        auto* firstLevel = section->getChildByName ("level");
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* lesson = firstLevel->getChildElement (i);
+            lesson->setAttribute ("ul", "true");
+            lesson->setAttribute ("finished", i < 2 ? "true" : "false");
+            lesson->setAttribute ("score", i < 2 ? 3 : 0);
+        }
+        props->replaceChildElement (props->getChildByName ("master"), outline.release());
+        props->setAttribute ("currentLevel", "1. First Sounds");
+        props->setAttribute ("currentLesson", "Quiz 1");
+        const auto userFile = shell.home.getFolder().getChildFile ("Ada.syn");
+        ASSERT_TRUE (props->writeTo (userFile));
+        shell.writeSettings (userFile, true);
+        ASSERT_NO_FATAL_FAILURE (pointSettingsAt (service, shell.getSettingsFile()));
+
+        entry = readLowEndEntry();
+        ASSERT_NE (nullptr, entry);
+        ASSERT_TRUE (serveLowEnd (service, *entry));
+        ASSERT_TRUE (service.reply (kPackListPath, packList (*entry)));
+
+        shell.start();
+        ASSERT_TRUE (shell.waitForHome());
+        ASSERT_TRUE (shell.waitForAudioOutput());
+        ASSERT_EQ (programResources.resources.getFullPathName() + gPathSeparator, gResourcesPath);
+    }
+
+    void TearDown() override { shell.window.reset(); }
+
+    static juce::String packList (const juce::XmlElement& pack)
+    {
+        return "<download>" + pack.toString (juce::XmlElement::TextFormat().withoutHeader()) + "</download>";
+    }
+
+    /** Removes what Low End, and the update this test offers, may have installed. */
+    static void removeLowEndAndItsUpdate (const juce::File& resources)
+    {
+        removeLowEnd (resources);
+        for (const auto* path : { "Challenges/Brimvale/02 Shaping Brightness/06 Bass Echo",
+                                  "Demonstrations/Brimvale/02 Shaping Brightness/06 Bass Echo" })
+            resources.getChildFile (path).deleteRecursively();
+        InstallFolders { resources, {}, {} }.forSetAside ("Low End").library.deleteRecursively();
+    }
+
+    /** The record's item of Low End, as one line. */
+    juce::String describeRecordedLowEnd() const
+    {
+        const auto tree = DownloadRecord (programResources.record).copyTree();
+        const auto* item = findRecordItem (*tree, "Low End");
+        return item != nullptr ? item->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                               : juce::String();
+    }
+
+    /** The name of the lesson the home screen offers, as its label shows it. */
+    juce::String getOfferedLesson()
+    {
+        if (auto* label = dynamic_cast<juce::Label*> (findOnHomeScreen ("lessonNameLabel")))
+            return label->getText();
+        return {};
+    }
+
+    /** Clicks the home screen's START LESSON; false when it is not there. */
+    bool clickStartLesson()
+    {
+        auto* button = dynamic_cast<juce::Button*> (findOnHomeScreen ("startLessonButton"));
+        if (button == nullptr || ! button->isVisible())
+            return false;
+        button->triggerClick();
+        return true;
+    }
+
+    juce::Component* findOnHomeScreen (const juce::String& name)
+    {
+        auto* home = shell.top().getCurrentModule();
+        if (home == nullptr || shell.top().getModuleKind() != ScreenKind::home)
+            return nullptr;
+        for (auto* child : home->getChildren())
+            if (child->getName() == name)
+                return child;
+        return nullptr;
+    }
+
+    static constexpr const char* kPackListPath = "scripts/app/infoRetriever.php";
+
+    ScopedProgramResources programResources { getProgramResourcesFolder(), removeLowEndAndItsUpdate };
+    ShellFixture shell;
+    LocalWebService service;
+    std::unique_ptr<juce::XmlElement> entry;
+};
+} // namespace
+
+// A student has Low End, and a challenge of it half done. Version 101 moves the pack's master file
+// to a new address and adds a lesson whose demonstration's archive names one file twice: the
+// update replaces the master file and installs the lesson before that archive is refused. The
+// student is told that the update cannot be installed and keeps their version: every file of Low End
+// as it was, byte for byte, the record at version 100, the pack open in the shell without a notice
+// that it is not downloaded, and START LESSON resumes the challenge where it was left.
+TEST_F (LowEndUpdateShellOnJack, ARefusedUpdateKeepsTheStudentsVersionAndProgress)
+{
     auto& top = shell.top();
-    openDownloadWindowFromTheMenu (DownloadWindowUser::download);
-    ASSERT_EQ (juce::String ("Demo"), top.getUserProfile().getCurrentLessonPack());
+    const auto downloaded = openDownloadWindowFromTheMenu (shell, DownloadWindowUser::download);
+    ASSERT_NE (nullptr, downloaded);
+    EXPECT_TRUE (downloaded->alertTitles.isEmpty()) << downloaded->alertTitles.joinIntoString (" | ");
 
-    // Version 2 moves the Launch lesson into an archive that names one file twice.
-    service.reply ("scripts/app/infoRetriever.php", packList ("0.01", 2, "Launch2.zip"));
-    service.replyZip ("Launch2.zip", { textEntry ("Launch/Index.xml", "one"), textEntry ("Launch/Index.xml", "two") });
+    // The shell opens the pack with its launch video; the student closes the video.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getHelpVideoWindow() != nullptr; }, 10000));
+    top.getHelpVideoWindow()->closeButtonPressed();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getHelpVideoWindow() == nullptr; }, 10000));
+    ASSERT_TRUE (shell.waitForHome());
+    ASSERT_EQ (juce::String ("Low End"), top.getUserProfile().getCurrentLessonPack());
+
+    // Low End puts "Bass Waves" after the lessons Ada has passed: the home screen offers it. She has
+    // opened it, and left it after its second patch.
+    ASSERT_EQ (juce::String ("Bass Waves"), getOfferedLesson());
+    unlockCurrentLesson();
+    top.getUserProfile().saveLessonProgress (juce::parseXML (kBassWavesRecord));
+
+    const auto filesBefore = readLowEndFiles (programResources.resources);
+    const auto shippedFiles = getLowEndPackFolder().findChildFiles (juce::File::findFiles, true).size() - 1;
+    ASSERT_EQ ((size_t) shippedFiles, filesBefore.size()) << "every file of the pack's tree but its pack-list entry";
+
+    // Version 101: the master file at a new address, with a new lesson in level 2 whose
+    // demonstration, in a group of its own after the others, cannot be installed.
+    auto update = std::make_unique<juce::XmlElement> (*entry);
+    update->setAttribute ("version", 101);
+    const auto pack = getLowEndPackFolder();
+    auto master = readXmlFileLoggingErrors (pack.getChildFile ("Challenges/Low End/Master.xml"), 1 << 20);
+    ASSERT_NE (nullptr, master);
+    auto* levelTwo = master->getChildByAttribute ("name", "2. Shaping Brightness");
+    ASSERT_NE (nullptr, levelTwo);
+    master->setAttribute ("version", 101);
+    levelTwo->addChildElement (juce::parseXML ("<lesson name=\"Bass Echo\" path=\"06 Bass Echo\" type=\"challenge\" "
+                                               "id=\"360\" ul=\"false\" finished=\"false\" score=\"0\"/>").release());
+    ASSERT_GT (service.replyZip ("low-end-101-master.zip", { textEntry ("Low End/Master.xml", master->toString()) }),
+               0);
+    auto* masterItem = findInstallItem (*update, "Challenges", "Low End");
+    ASSERT_NE (nullptr, masterItem);
+    masterItem->setAttribute ("url", service.getRoot() + "low-end-101-master.zip");
+
+    const auto bassWaves = pack.getChildFile ("Challenges/Brimvale/01 First Sounds/05 Bass Waves/Index.xml");
+    ASSERT_GT (service.replyZip ("low-end-101-lesson.zip",
+                                 { textEntry ("06 Bass Echo/Index.xml", bassWaves.loadFileAsString()) }), 0);
+    auto* levelTwoGroup = update->getChildByAttribute ("path", "Challenges/Brimvale/02 Shaping Brightness");
+    ASSERT_NE (nullptr, levelTwoGroup);
+    auto* lesson = levelTwoGroup->createNewChildElement ("installItem");
+    lesson->setAttribute ("name", "06 Bass Echo");
+    lesson->setAttribute ("url", service.getRoot() + "low-end-101-lesson.zip");
+    lesson->setAttribute ("size", "0.01");
+
+    ASSERT_GT (service.replyZip ("low-end-101-demo.zip", { textEntry ("06 Bass Echo/Demo.mp4", "one"),
+                                                           textEntry ("06 Bass Echo/Demo.mp4", "two") }), 0);
+    auto* demoGroup = update->createNewChildElement ("installGroup");
+    demoGroup->setAttribute ("dir", "library");
+    demoGroup->setAttribute ("path", "Demonstrations/Brimvale/02 Shaping Brightness");
+    auto* demo = demoGroup->createNewChildElement ("installItem");
+    demo->setAttribute ("name", "06 Bass Echo");
+    demo->setAttribute ("url", service.getRoot() + "low-end-101-demo.zip");
+    demo->setAttribute ("size", "0.01");
+    ASSERT_TRUE (service.reply (kPackListPath, packList (*update)));
+
+    const auto recordBefore = describeRecordedLowEnd();
     shell.script->alertTitles.clear();
-    const auto user = openDownloadWindowFromTheMenu (DownloadWindowUser::update);
+    const auto updated = openDownloadWindowFromTheMenu (shell, DownloadWindowUser::update);
+    ASSERT_NE (nullptr, updated);
+    EXPECT_EQ (juce::String ("The update of Low End cannot be installed"),
+               updated->alertTitles.joinIntoString (" | "));
+    EXPECT_EQ (juce::String ("Its archive holds the same name twice.\n"
+                             "Its maker must make the update again. Your version stays as it was."),
+               updated->alertMessages.joinIntoString (" | "));
 
-    ASSERT_NE (nullptr, user);
-    EXPECT_EQ (juce::StringArray ({ "Demo Pack cannot be installed" }), user->alertTitles);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getUserProfile().getCurrentLessonPack() == "Brimvale"; }));
-    EXPECT_FALSE (resources.getChildFile ("Challenges/Demo").exists());
-    EXPECT_FALSE (DownloadRecord (resources.getChildFile (DownloadRecord::kFileName)).hasItem ("Demo"));
-    EXPECT_FALSE (top.getLessonPackBox()->getPackNames().contains ("Demo"));
-    EXPECT_EQ (juce::String ("BRIMVALE"), top.getLessonPackBox()->getLabelText());
-    EXPECT_EQ (juce::String ("Brimvale"), top.getSidebar()->getShownPackName());
-    for (const auto& title : shell.script->alertTitles)
-        EXPECT_FALSE (title.contains ("has not been downloaded")) << title;
+    // The master file and the lesson were replaced and installed before the refusal.
+    EXPECT_EQ (1, service.getRequests ("low-end-101-master.zip").size());
+    EXPECT_EQ (1, service.getRequests ("low-end-101-lesson.zip").size());
+    EXPECT_EQ (1, service.getRequests ("low-end-101-demo.zip").size());
+
+    const auto changed = findChangedFiles (filesBefore, readLowEndFiles (programResources.resources));
+    EXPECT_TRUE (changed.isEmpty()) << changed.joinIntoString (", ");
+    for (const auto* path : { "Challenges/Brimvale/02 Shaping Brightness/06 Bass Echo",
+                              "Demonstrations/Brimvale/02 Shaping Brightness/06 Bass Echo",
+                              ".vornix-update-set-aside" })
+        EXPECT_FALSE (programResources.resources.getChildFile (path).exists()) << path;
+    EXPECT_TRUE (recordBefore.contains ("version=\"100\"")) << recordBefore;
+    EXPECT_EQ (recordBefore, describeRecordedLowEnd());
+
+    // The shell keeps the pack open, and says nothing of it not being downloaded.
+    EXPECT_TRUE (top.getLessonPackBox()->getPackNames().contains ("Low End"));
+    EXPECT_EQ (juce::String ("Low End"), top.getUserProfile().getCurrentLessonPack());
+    EXPECT_EQ (juce::String ("LOW END"), top.getLessonPackBox()->getLabelText());
+    EXPECT_TRUE (shell.script->alertTitles.isEmpty()) << shell.script->alertTitles.joinIntoString (" | ");
+    ASSERT_TRUE (shell.waitForHome());
+    EXPECT_EQ (juce::String ("Bass Waves"), getOfferedLesson());
+
+    // START LESSON opens the challenge, which offers to resume, and resumes at the third patch.
+    shell.script->alertAnswers.push_back (true);
+    ASSERT_TRUE (clickStartLesson());
+    LessonComponent* opened = nullptr;
+    ASSERT_TRUE (pumpMessagesUntil ([&] {
+        opened = dynamic_cast<LessonComponent*> (top.getCurrentModule());
+        return opened != nullptr && top.isScreenShown() && opened->isVisible();
+    }, 20000)) << "screen " << top.getModuleKind() << "; alerts: " << shell.script->alertTitles.joinIntoString (" | ");
+    opened->findButton ("chalButton")->triggerClick();
+    auto& challenge = opened->getChallenge();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return challenge.getNextMode() == ChallengeComponent::submitMode
+                                                 && challenge.isAcceptingInput() && ! challenge.isSwitchPending(); },
+                                    20000))
+        << shell.script->alertTitles.joinIntoString (" | ");
+    EXPECT_EQ (juce::String ("This challenge was previously ended mid-progress"),
+               shell.script->alertTitles.joinIntoString (" | "));
+    EXPECT_EQ (2, challenge.getCurrentPosition());
+    EXPECT_EQ (juce::Array<int> ({ 3, 0, 4, 1, 2 }), challenge.getPlayOrder());
+    EXPECT_EQ (juce::String ("PATCH 3 OF 5"), top.getStatusText());
+    EXPECT_TRUE (challenge.getCurrentPatchFile().endsWith ("Medium Pulse Bass.xml")) << challenge.getCurrentPatchFile();
 }

@@ -51,13 +51,36 @@ public:
     LocalWebService service;
 };
 
+/** Every file and folder below `folder` by its path relative to it, each file with its bytes in
+    hex, sorted: two trees describe alike when they hold the same names and the same bytes. */
+inline juce::StringArray describeTree (const juce::File& folder)
+{
+    juce::StringArray lines;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+    {
+        auto line = entry.getFile().getRelativePathFrom (folder);
+        if (! entry.isDirectory())
+        {
+            juce::MemoryBlock bytes;
+            entry.getFile().loadFileAsData (bytes);
+            line << " = " << juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 0);
+        }
+        lines.add (line);
+    }
+    lines.sort (false);
+    return lines;
+}
+
 /** Records installed items into a DownloadRecord, as a pack row does. */
 class RecordingOwner : public DownloaderOwner
 {
 public:
     RecordingOwner (DownloadRecord& recordToUse, const juce::String& pack) : record (recordToUse), packName (pack) {}
 
-    void recordInstalledItem (const InstallItem& item) override { record.recordInstalledItem (packName, item); }
+    void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override
+    {
+        record.recordInstalledItem (packName, item, copy);
+    }
 
     DownloadRecord& record;
     juce::String packName;

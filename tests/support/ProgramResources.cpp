@@ -3,7 +3,13 @@
 #include "online/DownloadRecord.h"
 
 ScopedProgramResources::ScopedProgramResources (std::function<void (const juce::File&)> remove)
-    : resources (juce::File (VORNIX_PROGRAM_PATH).getSiblingFile ("Resources")),
+    : ScopedProgramResources (juce::File (VORNIX_PROGRAM_PATH).getSiblingFile ("Resources"), std::move (remove))
+{
+}
+
+ScopedProgramResources::ScopedProgramResources (const juce::File& resourcesFolder,
+                                                std::function<void (const juce::File&)> remove)
+    : resources (resourcesFolder),
       record (resources.getChildFile (DownloadRecord::kFileName)),
       removeInstalled (std::move (remove))
 {
