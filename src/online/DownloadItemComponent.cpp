@@ -334,9 +334,9 @@ void DownloadItemComponent::finishRun (bool paused)
 {
     // The archive in hand when a pause came may have been refused already.
     status = paused ? "finished" : Downloader::getStatusText (downloader->getStatus());
-    const bool packRefused = takeBackRefusedDownload();
+    const auto refusal = takeBackRefusedDownload();
 
-    if (! packRefused)
+    if (! refusal.has_value())
     {
         settleUpdate();
         // A pack of which nothing arrived is forgotten; one with installed items stays partly installed.
@@ -347,8 +347,8 @@ void DownloadItemComponent::finishRun (bool paused)
 
     const auto ended = status;
     status = "finished";
-    if (packRefused)
-        tellRefusal();
+    if (refusal.has_value())
+        showAlert (refusal->title, refusal->message);
     else if (ended == "finishedNoInternet")
         showAlert (TRANS ("There appears to be a problem connecting to the internet"),
                    TRANS ("Check your internet settings, and try again"));
@@ -381,39 +381,34 @@ void DownloadItemComponent::showRowAgain()
     updateDisplay (true);
 }
 
-bool DownloadItemComponent::takeBackRefusedDownload()
+std::optional<AlertText> DownloadItemComponent::takeBackRefusedDownload()
 {
     if (downloader->getStatus() != Downloader::Status::finishedRefused)
-        return false;
+        return std::nullopt;
 
     // What the run installed would show as a pack that half opens. An update that cannot install
     // leaves the version the student has; a fresh download leaves nothing.
     const auto name = getPackName();
+    const auto displayName = juce::translate (pack->getStringAttribute ("displayName", name));
+    const auto kind = downloader->getRefusal().kind;
+    std::optional<AlertText> told;
+
     PackUpdate update (record, *pack, environment.folders);
     if (update.isPending())
     {
         update.abandon();
         refused = Refused::update;
-        copiesThatStayed.clear();
+        told = describeRefusedUpdate (displayName, kind);
     }
     else
     {
-        copiesThatStayed = record.removePack (name, environment.folders);
         refused = Refused::download;
+        told = describeRefusedPack (displayName, kind, record.removePack (name, environment.folders));
     }
 
     if (auto* owner = getDownloadComponent())
         owner->withdrawPendingLessonPack (name);
-    return true;
-}
-
-void DownloadItemComponent::tellRefusal()
-{
-    const auto displayName = juce::translate (pack->getStringAttribute ("displayName", getPackName()));
-    const auto kind = downloader->getRefusal().kind;
-    const auto text = refused == Refused::update ? describeRefusedUpdate (displayName, kind)
-                                                 : describeRefusedPack (displayName, kind, copiesThatStayed);
-    showAlert (text.title, text.message);
+    return told;
 }
 
 void DownloadItemComponent::setIdleButtonsEnabled (bool enabled)

@@ -8,6 +8,7 @@
 #include "online/Downloader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <optional>
 
 class DownloadComponent;
 
@@ -98,14 +99,13 @@ private:
     /** After a run or a pause has ended: settles what it left (see takeBackRefusedDownload and
         settleUpdate), shows the row again and tells a refusal. */
     void finishRun (bool paused);
-    /** After a run refused an archive: removes a fresh download whole, or gives an update up;
-        false when none was refused. */
-    bool takeBackRefusedDownload();
+    /** After a run refused an archive: removes a fresh download whole, or gives an update up, and
+        answers what the student is to be told; nothing when no archive was refused. */
+    std::optional<AlertText> takeBackRefusedDownload();
     /** After a run that was not refused: an update records its version, and either ends, the new
         version installed whole, or puts back what is not replaced yet. */
     void settleUpdate();
     void showRowAgain();
-    void tellRefusal();
     void showAlert (const juce::String& title, const juce::String& message);
     void logAnalytics (const juce::String& event, const juce::StringPairArray& properties);
     DownloadComponent* getDownloadComponent() const;
@@ -129,7 +129,6 @@ private:
     juce::String previousItemName;
     juce::String status { "finished" };
     Refused refused = Refused::nothing;
-    juce::Array<juce::File> copiesThatStayed;
     std::unique_ptr<Downloader> downloader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadItemComponent)

@@ -345,9 +345,8 @@ juce::Array<juce::File> DownloadRecord::removePack (const juce::String& packName
                                                                      group->getStringAttribute ("path")))
                     {
                         installed.add (*place);
-                        const auto copiedTo = recorded->getStringAttribute ("copiedTo");
-                        if (copiedTo.isNotEmpty() && place->ownCopyKey.isEmpty())
-                            copiesThatStay.add (folders.locateItem (copiedTo, {}, {}, place->installedName));
+                        if (! place->copyIsOwn)
+                            copiesThatStay.add (place->locateCopy (folders));
                     }
     }
 

@@ -53,8 +53,8 @@ std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlEleme
     place.path = path;
     place.makeDir = makeDir;
     place.installedName = extension.isEmpty() ? name : name + "." + extension;
-    if (entry.getBoolAttribute ("copiedWhereNothingStood"))
-        place.ownCopyKey = copiedTo;
+    place.copyKey = copiedTo;
+    place.copyIsOwn = copiedTo.isNotEmpty() && entry.getBoolAttribute ("copiedWhereNothingStood");
     return place;
 }
 
@@ -63,11 +63,16 @@ juce::File InstalledItemPlace::locate (const InstallFolders& folders) const
     return folders.locateItem (dir, path, makeDir, installedName);
 }
 
+juce::File InstalledItemPlace::locateCopy (const InstallFolders& folders) const
+{
+    if (copyKey.isEmpty())
+        return {};
+    return folders.locateItem (copyKey, {}, {}, installedName);
+}
+
 juce::File InstalledItemPlace::locateOwnCopy (const InstallFolders& folders) const
 {
-    if (ownCopyKey.isEmpty())
-        return {};
-    return folders.locateItem (ownCopyKey, {}, {}, installedName);
+    return copyIsOwn ? locateCopy (folders) : juce::File();
 }
 
 void deleteInstalledItems (const juce::Array<InstalledItemPlace>& places, const InstallFolders& folders)

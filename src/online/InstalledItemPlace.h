@@ -14,8 +14,10 @@
 struct InstalledItemPlace
 {
     juce::String dir, path, makeDir, installedName;
-    /** The install key of the item's own copy; empty when it made none, or one that may hold the user's files. */
-    juce::String ownCopyKey;
+    /** The install key of the folder the item copied itself into; empty when it made no copy. */
+    juce::String copyKey;
+    /** Nothing stood where the copy went: it is the pack's own. Else it may hold the user's files. */
+    bool copyIsOwn = false;
 
     /** The place an entry names: an "installItem" (or a set-aside item) read with the "dir" and
         "path" of its group; none when a name in it is not safe. */
@@ -25,7 +27,10 @@ struct InstalledItemPlace
     /** The item in `folders`; a null File when it cannot lie inside them. */
     juce::File locate (const InstallFolders& folders) const;
 
-    /** The item's own copy in `folders`; a null File when it has none. */
+    /** The item's copy in `folders`; a null File when it made none. */
+    juce::File locateCopy (const InstallFolders& folders) const;
+
+    /** The item's copy when it is the pack's own; a null File otherwise. */
     juce::File locateOwnCopy (const InstallFolders& folders) const;
 };
 

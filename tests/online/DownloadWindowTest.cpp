@@ -302,7 +302,8 @@ TEST_F (DownloadWindowTest, AnUpdateThatCanNeverInstallKeepsTheVersionTheStudent
 }
 
 // A quit that closes the window in the middle of an update: the lesson the update was replacing is
-// back where it was, so the student keeps it, and the next window offers the update again.
+// back where it was, so the student keeps it, and the next window offers the update again. REMOVE
+// then removes the pack whole, the lesson the pending update had not replaced with it.
 TEST_F (DownloadWindowTest, AnUpdateCutShortByAQuitKeepsTheLessonItWasReplacing)
 {
     serveArchives (0);
@@ -326,6 +327,11 @@ TEST_F (DownloadWindowTest, AnUpdateCutShortByAQuitKeepsTheLessonItWasReplacing)
     row = &open (packList (2, "Lesson1b.zip"));
     EXPECT_EQ (3, row->getState());
     EXPECT_TRUE (row->isSecondaryButtonShown());
+
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 0));
+    EXPECT_EQ (nothingOfThePack(), fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+    EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).copyTree()->toString().contains (kPendingUpdateTag));
 }
 
 // The copies a pack makes in a second folder are the record's to take back, in any later run or
