@@ -38,7 +38,8 @@ DownloadItemComponent::DownloadItemComponent (DownloadRecord& recordToUse, const
                                               const DownloadEnvironment& environmentToUse)
     : record (recordToUse),
       pack (std::make_unique<juce::XmlElement> (packElement)),
-      environment (environmentToUse)
+      environment (environmentToUse),
+      update (recordToUse, packElement.getStringAttribute ("name"), environmentToUse.folders)
 {
     nameLabel.setText (juce::translate (pack->getStringAttribute ("displayName")), juce::dontSendNotification);
     nameLabel.setFont (juce::Font (20.0f));
@@ -61,8 +62,6 @@ DownloadItemComponent::DownloadItemComponent (DownloadRecord& recordToUse, const
     bar.setColour (juce::ProgressBar::foregroundColourId, kBarFill);
     addAndMakeVisible (bar);
 
-    // A run killed while an update of the pack was under way left the items it set aside there.
-    PackUpdate (record, *pack, environment.folders).putBackWherePlacesAreEmpty();
     record.checkInstalledState (*pack, environment.folders);
 
     Downloader::Settings settings;
@@ -81,12 +80,10 @@ DownloadItemComponent::~DownloadItemComponent()
     stopTimer (progressTimer);
     stopTimer (removingTimer);
     stopTimer (pausingTimer);
-    downloader.reset(); // cancels and waits: nothing is recorded after this
-
-    // A window closed by a quit in the middle of an update: the student keeps the lessons it has
-    // not replaced yet, and the next UPDATE carries the update on.
-    if (status == "running")
-        PackUpdate (record, *pack, environment.folders).putBackWherePlacesAreEmpty();
+    // Cancels and waits: nothing is recorded after this. An update's run touches only its staging
+    // area, so a run cut short here, even by a thread that had to be killed, leaves the installed
+    // version whole; the next run carries the update on.
+    downloader.reset();
 }
 
 juce::String DownloadItemComponent::getPackName() const
@@ -101,15 +98,33 @@ bool DownloadItemComponent::isDownloadRunning() const
 
 void DownloadItemComponent::recordInstalledItem (const InstallItem& item, const SecondCopy& copy)
 {
-    record.recordInstalledItem (getPackName(), item, copy);
+    if (runIsUpdate)
+        update.recordStagedItem (item, copy);
+    else
+        record.recordInstalledItem (getPackName(), item, copy);
 }
 
 void DownloadItemComponent::buildItemList()
 {
+    if (runIsUpdate)
+    {
+        downloader->setWorkList (update.makeWorkList (*pack));
+        return;
+    }
     const auto name = getPackName();
     downloader->setWorkList (makeInstallItems (*pack, [this, &name] (auto& dir, auto& path, auto& itemName) {
         return record.isItemRecorded (name, dir, path, itemName);
     }));
+}
+
+bool DownloadItemComponent::runsUpdate() const
+{
+    return update.isPending() || state == updateAvailableRow;
+}
+
+float DownloadItemComponent::getInstalledSizeMB() const
+{
+    return update.isPending() ? update.getReadySizeMB (*pack) : record.getInstalledSizeMB (getPackName());
 }
 
 //==============================================================================
@@ -149,8 +164,8 @@ void DownloadItemComponent::setButtonKind (MyImageButton& button, const juce::St
 void DownloadItemComponent::updateDisplay (bool logEnd)
 {
     const auto name = getPackName();
-    state = record.getRowState (*pack);
-    const auto installed = record.getInstalledSizeMB (name);
+    state = update.isPending() ? (int) partlyInstalledRow : record.getRowState (*pack);
+    const auto installed = getInstalledSizeMB();
     const auto total = getTotalSizeMB (*pack);
     const auto display = refused == Refused::download && state == notInstalledRow     ? describeRefusedRow()
                          : refused == Refused::update && state == updateAvailableRow ? describeRefusedUpdateRow (total, installed)
@@ -184,8 +199,6 @@ void DownloadItemComponent::updateDisplay (bool logEnd)
 void DownloadItemComponent::startDownload()
 {
     const auto name = getPackName();
-    const auto needed = cutToTenth (getTotalSizeMB (*pack) - record.getInstalledSizeMB (name));
-
     const auto minimumVersion = pack->getIntAttribute ("minimumVornixVersion");
     if (minimumVersion > environment.programVersion)
     {
@@ -199,9 +212,20 @@ void DownloadItemComponent::startDownload()
         return;
     }
 
-    // A pending update carries on: what a cut-short run put back is set aside again.
-    PackUpdate (record, *pack, environment.folders).setAsideReplacedItems();
-    record.copyPackToRecord (*pack);
+    runIsUpdate = runsUpdate();
+    if (runIsUpdate)
+    {
+        if (! prepareUpdateRun())
+            return;
+        downloader->setInstallFolders (update.getStagingFolders());
+    }
+    else
+    {
+        record.copyPackToRecord (*pack);
+        downloader->setInstallFolders (environment.folders);
+    }
+
+    const auto needed = cutToTenth (getTotalSizeMB (*pack) - getInstalledSizeMB());
     buildItemList();
     downloader->startDownload();
 
@@ -256,10 +280,7 @@ void DownloadItemComponent::buttonClicked (juce::Button* button)
         if (state == partlyInstalledRow)
             startRemoving();
         else if (state == updateAvailableRow)
-        {
-            PackUpdate (record, *pack, environment.folders).begin();
             startDownload();
-        }
     }
 }
 
@@ -303,14 +324,17 @@ void DownloadItemComponent::timerCallback (int timerID)
             return;
         }
 
-        // An update under way is given up first, so that what it set aside goes with the rest.
-        PackUpdate (record, *pack, environment.folders).abandon();
-        record.removePack (name, environment.folders);
+        const auto copiesThatStay = update.removePack();
         if (auto* owner = getDownloadComponent())
             owner->withdrawPendingLessonPack (name);
         stopTimer (removingTimer);
         primaryButton.setEnabled (true);
         showRowAgain();
+        if (! copiesThatStay.isEmpty())
+        {
+            const auto told = describeRemovedPack (getDisplayName(), copiesThatStay);
+            showAlert (told.title, told.message);
+        }
     }
     else if (timerID == pausingTimer)
     {
@@ -330,46 +354,63 @@ void DownloadItemComponent::timerCallback (int timerID)
     }
 }
 
+bool DownloadItemComponent::prepareUpdateRun()
+{
+    const auto ready = update.isPending() ? update.checkStagingArea() : update.begin (*pack);
+    if (ready.wasOk())
+        return true;
+
+    // An update whose staging area can no longer be used is given up whole.
+    if (update.isPending())
+        update.giveUp();
+    updateDisplay (false);
+    const auto told = describeUpdateNotInstalled (getDisplayName(), ready.getErrorMessage());
+    showAlert (told.title, told.message);
+    return false;
+}
+
 void DownloadItemComponent::finishRun (bool paused)
 {
     // The archive in hand when a pause came may have been refused already.
     status = paused ? "finished" : Downloader::getStatusText (downloader->getStatus());
-    const auto refusal = takeBackRefusedDownload();
+    auto keptUserFiles = downloader->getKeptUserFiles();
+    auto told = takeBackRefusedDownload();
 
-    if (! refusal.has_value())
-    {
-        settleUpdate();
-        // A pack of which nothing arrived is forgotten; one with installed items stays partly installed.
-        if (paused && record.getRowState (*pack) == notInstalledRow)
-            record.removeItem (getPackName());
-    }
+    if (! told.has_value() && runIsUpdate)
+        told = swapInFetchedUpdate (keptUserFiles);
+    // A pack of which nothing arrived is forgotten; one with installed items stays partly installed.
+    else if (! told.has_value() && paused && record.getRowState (*pack) == notInstalledRow)
+        record.removeItem (getPackName());
     showRowAgain();
 
     const auto ended = status;
     status = "finished";
-    if (refusal.has_value())
-        showAlert (refusal->title, refusal->message);
+    if (told.has_value())
+        showAlert (told->title, told->message);
     else if (ended == "finishedNoInternet")
         showAlert (TRANS ("There appears to be a problem connecting to the internet"),
                    TRANS ("Check your internet settings, and try again"));
     else if (ended == "finishedWithMissing")
         showAlert (TRANS ("One or more items in the download didn't make it"),
                    TRANS ("Please press the Continue button to retry the missing items"));
+
+    if (! keptUserFiles.isEmpty())
+    {
+        const auto kept = describeKeptUserFiles (getDisplayName(), keptUserFiles);
+        showAlert (kept.title, kept.message);
+    }
 }
 
-void DownloadItemComponent::settleUpdate()
+std::optional<AlertText> DownloadItemComponent::swapInFetchedUpdate (juce::StringArray& keptUserFiles)
 {
-    // `state` is still the one the run started from: an update records its version once it has run.
-    if (state == updateAvailableRow && record.hasItem (getPackName()))
-        record.setRecordedVersion (*pack);
+    if (! update.isReadyToSwap (*pack))
+        return std::nullopt;
 
-    PackUpdate update (record, *pack, environment.folders);
-    if (! update.isPending())
-        return;
-    if (record.getRowState (*pack) == installedRow)
-        update.complete();
-    else
-        update.putBackWherePlacesAreEmpty();
+    const auto swap = update.swapIn (*pack);
+    keptUserFiles.addArray (swap.keptUserFiles);
+    if (swap.swapped)
+        return std::nullopt;
+    return describeUpdateNotInstalled (getDisplayName(), swap.failure);
 }
 
 void DownloadItemComponent::showRowAgain()
@@ -381,33 +422,35 @@ void DownloadItemComponent::showRowAgain()
     updateDisplay (true);
 }
 
+juce::String DownloadItemComponent::getDisplayName() const
+{
+    return juce::translate (pack->getStringAttribute ("displayName", getPackName()));
+}
+
 std::optional<AlertText> DownloadItemComponent::takeBackRefusedDownload()
 {
     if (downloader->getStatus() != Downloader::Status::finishedRefused)
         return std::nullopt;
 
     // What the run installed would show as a pack that half opens. An update that cannot install
-    // leaves the version the student has; a fresh download leaves nothing.
-    const auto name = getPackName();
-    const auto displayName = juce::translate (pack->getStringAttribute ("displayName", name));
+    // leaves the version the student has, which its runs never touched; a fresh download leaves
+    // nothing.
     const auto kind = downloader->getRefusal().kind;
     std::optional<AlertText> told;
-
-    PackUpdate update (record, *pack, environment.folders);
-    if (update.isPending())
+    if (runIsUpdate)
     {
-        update.abandon();
+        update.giveUp();
         refused = Refused::update;
-        told = describeRefusedUpdate (displayName, kind);
+        told = describeRefusedUpdate (getDisplayName(), kind);
     }
     else
     {
         refused = Refused::download;
-        told = describeRefusedPack (displayName, kind, record.removePack (name, environment.folders));
+        told = describeRefusedPack (getDisplayName(), kind, record.removePack (getPackName(), environment.folders));
     }
 
     if (auto* owner = getDownloadComponent())
-        owner->withdrawPendingLessonPack (name);
+        owner->withdrawPendingLessonPack (getPackName());
     return told;
 }
 

@@ -6,6 +6,7 @@
 #include "online/DownloadRecord.h"
 #include "online/DownloadRowText.h"
 #include "online/Downloader.h"
+#include "online/PackUpdate.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
@@ -17,12 +18,14 @@ class DownloadComponent;
     (not installed: download; partly installed: continue / remove; installed:
     remove; update available: remove / update). It owns the pack's download
     thread and polls it every 500 ms (timer 0); timer 1 runs a removal, timer 2
-    waits for a pause to take effect. An update sets the installed version's
-    replaced items aside until it is installed whole (PackUpdate). When the
-    thread refuses an archive, a fresh download is removed whole and the row
-    offers no key; a refused update is taken back and the installed version
-    stays, offered without UPDATE; both for as long as the window is open.
-    Message thread only, but for recordInstalledItem, which the thread calls.
+    waits for a pause to take effect. It owns the pack's update too (PackUpdate):
+    its runs stage the new version while the installed one stays in place, and
+    an update under way shows as partly installed (continue / remove), whatever
+    cut its last run short. When the thread refuses an archive, a fresh download
+    is removed whole and the row offers no key; a refused update is given up and
+    the installed version stays, offered without UPDATE; both for as long as
+    the window is open. Message thread only, but for recordInstalledItem, which
+    the thread calls.
 */
 class DownloadItemComponent : public juce::Component,
                               public juce::Button::Listener,
@@ -95,16 +98,24 @@ public:
 private:
     void setButtonKind (MyImageButton& button, const juce::String& kind);
     void buildItemList();
+    /** Whether the next run is, or the last run was, one of the pack's update. */
+    bool runsUpdate() const;
+    /** Before a run of an update: begins it, or checks that its staging area can still be used;
+        false, with the student told why, when the run cannot start. */
+    bool prepareUpdateRun();
     void startRemoving();
     /** After a run or a pause has ended: settles what it left (see takeBackRefusedDownload and
-        settleUpdate), shows the row again and tells a refusal. */
+        swapInFetchedUpdate), shows the row again and tells what the student must know. */
     void finishRun (bool paused);
     /** After a run refused an archive: removes a fresh download whole, or gives an update up, and
         answers what the student is to be told; nothing when no archive was refused. */
     std::optional<AlertText> takeBackRefusedDownload();
-    /** After a run that was not refused: an update records its version, and either ends, the new
-        version installed whole, or puts back what is not replaced yet. */
-    void settleUpdate();
+    /** After an update's run that fetched the whole new version: puts it in place; answers what the
+        student is to be told when it could not be. */
+    std::optional<AlertText> swapInFetchedUpdate (juce::StringArray& keptUserFiles);
+    float getInstalledSizeMB() const;
+    /** The pack's name as the student reads it. */
+    juce::String getDisplayName() const;
     void showRowAgain();
     void showAlert (const juce::String& title, const juce::String& message);
     void logAnalytics (const juce::String& event, const juce::StringPairArray& properties);
@@ -129,6 +140,9 @@ private:
     juce::String previousItemName;
     juce::String status { "finished" };
     Refused refused = Refused::nothing;
+    PackUpdate update;
+    /** Set while no run is under way, before the thread starts; the thread reads it. */
+    bool runIsUpdate = false;
     std::unique_ptr<Downloader> downloader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadItemComponent)

@@ -9,6 +9,12 @@ namespace
 constexpr const char* kRootTag = "downloads";
 constexpr const char* kTrackerTag = "NewPackTracker";
 
+void copyAttributes (const juce::XmlElement& from, juce::XmlElement& to)
+{
+    for (int i = 0; i < from.getNumAttributes(); ++i)
+        to.setAttribute (from.getAttributeName (i), from.getAttributeValue (i));
+}
+
 int countInstallItems (const juce::XmlElement& item)
 {
     int count = 0;
@@ -19,19 +25,43 @@ int countInstallItems (const juce::XmlElement& item)
 } // namespace
 
 //==============================================================================
+void writeInstallItem (juce::XmlElement& recorded, const InstallItem& installed, const SecondCopy& copy)
+{
+    recorded.setAttribute ("name", installed.name);
+    recorded.setAttribute ("url", installed.url);
+    recorded.setAttribute ("size", (double) installed.size);
+    if (installed.makeDir.isNotEmpty())
+        recorded.setAttribute ("makeDir", installed.makeDir);
+    if (installed.fileExtension.isNotEmpty())
+        recorded.setAttribute ("fileExtension", installed.fileExtension);
+    if (! copy.made)
+        return;
+
+    recorded.setAttribute ("copiedTo", installed.copyTo);
+    recorded.setAttribute ("copiedWhereNothingStood", copy.whereNothingStood ? "true" : "false");
+    if (copy.fingerprint.has_value())
+    {
+        recorded.setAttribute ("copiedBytes", juce::String (copy.fingerprint->bytes));
+        recorded.setAttribute ("copiedTime", juce::String (copy.fingerprint->modifiedMs));
+    }
+}
+
+juce::Array<InstalledItemPlace> readInstalledPlaces (const juce::XmlElement& item)
+{
+    juce::Array<InstalledItemPlace> places;
+    for (auto* group : item.getChildIterator())
+        for (auto* recorded : group->getChildIterator())
+            if (const auto place = InstalledItemPlace::read (*recorded, group->getStringAttribute ("dir"),
+                                                             group->getStringAttribute ("path")))
+                places.add (*place);
+    return places;
+}
+
 juce::XmlElement* findRecordItem (const juce::XmlElement& root, const juce::String& packName)
 {
     for (auto* item : root.getChildWithTagNameIterator ("item"))
         if (item->getStringAttribute ("name") == packName)
             return item;
-    return nullptr;
-}
-
-juce::XmlElement* findPendingUpdate (const juce::XmlElement& root, const juce::String& packName)
-{
-    for (auto* update : root.getChildWithTagNameIterator (kPendingUpdateTag))
-        if (update->getStringAttribute ("pack") == packName)
-            return update;
     return nullptr;
 }
 
@@ -129,15 +159,14 @@ bool DownloadRecord::save()
     return true;
 }
 
-void DownloadRecord::update (const std::function<bool (juce::XmlElement&)>& change)
+bool DownloadRecord::update (const std::function<bool (juce::XmlElement&)>& change)
 {
     bool changed = false;
     {
         const std::lock_guard<std::mutex> lock (treeLock);
         changed = change (*root);
     }
-    if (changed)
-        save();
+    return ! changed || save();
 }
 
 std::unique_ptr<juce::XmlElement> DownloadRecord::copyTree() const
@@ -169,25 +198,15 @@ void DownloadRecord::copyPackToRecord (const juce::XmlElement& pack)
 
         // Of a pack nothing of which is installed the record keeps the server's latest word.
         if (countInstallItems (*item) == 0)
-            for (int i = 0; i < pack.getNumAttributes(); ++i)
-                item->setAttribute (pack.getAttributeName (i), pack.getAttributeValue (i));
+            copyAttributes (pack, *item);
 
-        // An update may bring groups the record does not have yet: their items need a place once
-        // it has begun. Until then the record stays the installed version's.
-        const bool updating = findPendingUpdate (*root, packName) != nullptr;
+        // The groups of a newer version come with its update, whole (PackUpdate); until then the
+        // record stays the installed version's.
         const bool behind = item->getIntAttribute ("version") < pack.getIntAttribute ("version");
         for (auto* serverGroup : pack.getChildIterator())
-        {
-            if ((behind && ! updating)
-                || findRecordGroup (*item, serverGroup->getStringAttribute ("dir"), serverGroup->getStringAttribute ("path")) != nullptr)
-                continue;
-            auto* group = item->createNewChildElement ("installGroup");
-            for (int i = 0; i < serverGroup->getNumAttributes(); ++i)
-                group->setAttribute (serverGroup->getAttributeName (i), serverGroup->getAttributeValue (i));
-            // An update given up takes its new groups back with it.
-            if (updating)
-                group->setAttribute ("addedByUpdate", "true");
-        }
+            if (! behind && findRecordGroup (*item, serverGroup->getStringAttribute ("dir"),
+                                             serverGroup->getStringAttribute ("path")) == nullptr)
+                copyAttributes (*serverGroup, *item->createNewChildElement ("installGroup"));
     }
     save();
 }
@@ -199,23 +218,7 @@ void DownloadRecord::recordInstalledItem (const juce::String& packName, const In
         const std::lock_guard<std::mutex> lock (treeLock);
         if (auto* item = findItem (packName))
             if (auto* group = findRecordGroup (*item, installed.dir, installed.path))
-            {
-                auto* recorded = group->createNewChildElement ("installItem");
-                recorded->setAttribute ("name", installed.name);
-                recorded->setAttribute ("url", installed.url);
-                recorded->setAttribute ("size", (double) installed.size);
-                if (installed.makeDir.isNotEmpty())
-                    recorded->setAttribute ("makeDir", installed.makeDir);
-                if (installed.fileExtension.isNotEmpty())
-                    recorded->setAttribute ("fileExtension", installed.fileExtension);
-                if (copy.made)
-                {
-                    recorded->setAttribute ("copiedTo", installed.copyTo);
-                    recorded->setAttribute ("copiedWhereNothingStood", copy.whereNothingStood ? "true" : "false");
-                }
-                if (findPendingUpdate (*root, packName) != nullptr)
-                    recorded->setAttribute ("installedByUpdate", "true");
-            }
+                writeInstallItem (*group->createNewChildElement ("installItem"), installed, copy);
     }
     save();
 }
@@ -235,8 +238,6 @@ void DownloadRecord::removeItem (const juce::String& packName)
         const std::lock_guard<std::mutex> lock (treeLock);
         if (auto* item = findItem (packName))
             root->removeChildElement (item, true);
-        if (auto* update = findPendingUpdate (*root, packName))
-            root->removeChildElement (update, true);
     }
     save();
 }
@@ -255,12 +256,7 @@ float DownloadRecord::getInstalledSizeMB (const juce::String& packName) const
 int DownloadRecord::getRowState (const juce::XmlElement& pack) const
 {
     const std::lock_guard<std::mutex> lock (treeLock);
-    const auto packName = pack.getStringAttribute ("name");
-    const auto state = decideRowState (pack, findItem (packName));
-    // Every item the installed version had may be set aside for the update, none of the new ones in yet.
-    if (state == 0 && findPendingUpdate (*root, packName) != nullptr)
-        return 1;
-    return state;
+    return decideRowState (pack, findItem (pack.getStringAttribute ("name")));
 }
 
 void DownloadRecord::setRecordedVersion (const juce::XmlElement& pack)
@@ -298,23 +294,13 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
     {
         const std::lock_guard<std::mutex> lock (treeLock);
         auto* recordItem = findItem (packName);
-        const auto* update = findPendingUpdate (*root, packName);
-        auto isReplacedByUpdate = [update] (const InstallItem& item) {
-            if (update != nullptr)
-                for (auto* replaced : update->getChildWithTagNameIterator (kReplacedItemTag))
-                    if (replaced->getStringAttribute ("dir") == item.dir && replaced->getStringAttribute ("path") == item.path
-                        && replaced->getStringAttribute ("name") == item.name)
-                        return true;
-            return false;
-        };
 
         for (const auto& entry : found)
         {
             auto* group = recordItem != nullptr ? findRecordGroup (*recordItem, entry.item.dir, entry.item.path) : nullptr;
             auto* recorded = group != nullptr ? group->getChildByAttribute ("name", entry.item.name) : nullptr;
 
-            // What lies there is the installed version's item, which the update has yet to fetch anew.
-            if (entry.exists && recorded == nullptr && ! isReplacedByUpdate (entry.item))
+            if (entry.exists && recorded == nullptr)
                 toRecord.add (entry.item);
             else if (! entry.exists && recorded != nullptr)
                 group->removeChildElement (recorded, true);
@@ -335,24 +321,13 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
 juce::Array<juce::File> DownloadRecord::removePack (const juce::String& packName, const InstallFolders& folders)
 {
     juce::Array<InstalledItemPlace> installed;
-    juce::Array<juce::File> copiesThatStay;
     {
         const std::lock_guard<std::mutex> lock (treeLock);
         if (auto* item = findItem (packName))
-            for (auto* group : item->getChildIterator())
-                for (auto* recorded : group->getChildIterator())
-                    if (const auto place = InstalledItemPlace::read (*recorded, group->getStringAttribute ("dir"),
-                                                                     group->getStringAttribute ("path")))
-                    {
-                        installed.add (*place);
-                        if (! place->copyIsOwn)
-                            copiesThatStay.add (place->locateCopy (folders));
-                    }
+            installed = readInstalledPlaces (*item);
     }
 
-    deleteInstalledItems (installed, folders);
+    const auto copiesThatStay = deleteInstalledItems (installed, folders);
     removeItem (packName);
-
-    copiesThatStay.removeIf ([] (const juce::File& copy) { return copy == juce::File() || ! copy.exists(); });
     return copiesThatStay;
 }

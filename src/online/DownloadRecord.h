@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/InstallFolders.h"
+#include "online/InstalledItemPlace.h"
 #include "online/PackList.h"
 
 #include <juce_core/juce_core.h>
@@ -12,11 +13,11 @@
     "size" times 1.04, "makeDir", "fileExtension") per installed item; and the
     "NewPackTracker" with one "pack" per pack the user has seen or been told of.
     An installed item that copied itself into a second folder ("copyTo") notes
-    the copy ("copiedTo", the key, and "copiedWhereNothingStood"), so whatever
-    takes the item away takes back the same copy, in any run or start of the
-    program. While an update of a pack is pending, a "pendingUpdate" element
-    beside the items holds what PackUpdate needs to put the installed version
-    back, and the items the update installs are marked "installedByUpdate".
+    the copy ("copiedTo", the key, "copiedWhereNothingStood", and the copy's
+    "copiedBytes" and "copiedTime"), so whatever takes the item away takes back
+    the same copy, in any run or start of the program, and never one the
+    student has changed since. An update of a pack under way keeps its own
+    element beside the items, which only PackUpdate reads and writes.
 
     Shared by the rows of a download window (message thread) and their download
     thread: one lock guards the tree and the order of file writes, and is never
@@ -46,8 +47,8 @@ public:
 
     /** Appends an "item" with every attribute of `pack` unless the pack has one (an item with
         nothing installed takes them again), and one "installGroup" (without items) per server
-        group the item lacks, but for an installed version behind `pack` that no update has begun
-        to replace; saves. */
+        group the item lacks, but for an installed version behind `pack`, whose update brings its
+        groups; saves. */
     void copyPackToRecord (const juce::XmlElement& pack);
 
     /** Appends an "installItem" to the pack item's group with the item's dir and path, and the copy
@@ -57,32 +58,32 @@ public:
     bool isItemRecorded (const juce::String& packName, const juce::String& dir, const juce::String& path,
                          const juce::String& name) const;
 
-    /** Deletes the pack's item, and a pending update of it, and saves. */
+    /** Deletes the pack's item and saves. */
     void removeItem (const juce::String& packName);
 
     /** The sum of the recorded item sizes, cut down to a tenth; 0 without an item. */
     float getInstalledSizeMB (const juce::String& packName) const;
 
-    /** The row state of `pack` against this record (see decideRowState); a pack with an update
-        pending is at least partly installed, whatever the update has set aside. */
+    /** The row state of `pack` against this record (see decideRowState). */
     int getRowState (const juce::XmlElement& pack) const;
 
     /** Copies the pack's "version" into its item (when it has one) and saves. */
     void setRecordedVersion (const juce::XmlElement& pack);
 
-    /** Finds or creates the pack's item, records items found on disk but not recorded (but for
-        the installed version's items a pending update has yet to replace), forgets recorded items
-        that have gone, and enters the pack in the tracker; saves. */
+    /** Finds or creates the pack's item, records items found on disk but not recorded, forgets
+        recorded items that have gone, and enters the pack in the tracker; saves. */
     void checkInstalledState (const juce::XmlElement& pack, const InstallFolders& folders);
 
     /** Deletes every recorded item of the pack from disk (exactly what was installed, with the
-        copies it made where nothing stood, then its folders left empty) and then the pack's item;
-        saves. Answers the copies that stay: those made over a file, or into a folder, that stood
-        there. A pending update must have been given up first (PackUpdate::abandon). */
+        copies it made where nothing stood and that are unchanged, then its folders left empty) and
+        then the pack's item; saves. Answers the copies that stay: those made over a file, or into a
+        folder, that stood there, and those the student has changed since. An update under way is
+        PackUpdate's to give up first (PackUpdate::remove). */
     juce::Array<juce::File> removePack (const juce::String& packName, const InstallFolders& folders);
 
-    /** Runs `change` on the tree under the record's lock; saves when it answers true. */
-    void update (const std::function<bool (juce::XmlElement& root)>& change);
+    /** Runs `change` on the tree under the record's lock; saves when it answers true. False when
+        that save failed: the tree then holds a change the file does not. */
+    bool update (const std::function<bool (juce::XmlElement& root)>& change);
 
     /** A copy of the tree, for inspection. */
     std::unique_ptr<juce::XmlElement> copyTree() const;
@@ -111,18 +112,12 @@ int decideRowState (const juce::XmlElement& pack, const juce::XmlElement* record
 /** The record group of `item` with this dir and path (missing attributes read as empty), or null. */
 juce::XmlElement* findRecordGroup (const juce::XmlElement& item, const juce::String& dir, const juce::String& path);
 
-/** A pending update of a pack: "pack", the "fromVersion" it started from (when the item had
-    one), one "replacedItem" per item of the installed version that the update replaces or drops
-    (the "installItem" it was, with its group's "dir" and "path" and its "position" in the group),
-    and one "replacedGroup" per group the update emptied and no longer lists (the "installGroup"
-    it was, with its "position"). */
-constexpr const char* kPendingUpdateTag = "pendingUpdate";
-constexpr const char* kReplacedItemTag = "replacedItem";
-constexpr const char* kReplacedGroupTag = "replacedGroup";
-
 /** The item of a pack in the record's root, or null. */
 juce::XmlElement* findRecordItem (const juce::XmlElement& root, const juce::String& packName);
 
-/** The pending update of a pack in the record's root, or null. */
-juce::XmlElement* findPendingUpdate (const juce::XmlElement& root, const juce::String& packName);
+/** Writes an installed item's "installItem" attributes, with the copy it made. */
+void writeInstallItem (juce::XmlElement& recorded, const InstallItem& installed, const SecondCopy& copy);
+
+/** The places of every recorded item of a record item whose names are safe. */
+juce::Array<InstalledItemPlace> readInstalledPlaces (const juce::XmlElement& item);
 

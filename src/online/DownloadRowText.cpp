@@ -35,13 +35,14 @@ juce::String formatPackSize (float megabytes)
 RowDisplay describeRow (int state, float totalMB, float installedMB)
 {
     const auto installedText = formatPackSize (installedMB);
-    const auto remaining = juce::jmax (1.0f, cutToTenth (totalMB - installedMB));
-    const auto partial = (double) installedMB / (double) (installedMB + remaining);
 
-    // The bar counts at least one megabyte still to come. A pack small enough to show in
-    // tenths shows its own total instead, not that spare megabyte.
-    const auto packTotal = installedMB + cutToTenth (totalMB - installedMB);
-    const auto shownTotal = packTotal < kWholeMegabytesFromMB ? packTotal : installedMB + remaining;
+    // A partly installed pack misses something, so the text counts some of it still to come: at
+    // least a tenth in a pack small enough to show in tenths, else at least a megabyte. The bar
+    // fills as far as the text says.
+    const auto missing = cutToTenth (totalMB - installedMB);
+    const auto packTotal = installedMB + juce::jmax (0.1f, missing);
+    const auto shownTotal = packTotal < kWholeMegabytesFromMB ? packTotal : installedMB + juce::jmax (1.0f, missing);
+    const auto partial = (double) installedMB / (double) shownTotal;
 
     RowDisplay display;
     switch (state)
@@ -61,10 +62,11 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
             break;
 
         case updateAvailableRow:
+            // The installed version is whole: the bar is full, as the installed row's is.
             display.primaryKind = "remove";
             display.secondaryKind = "update";
             display.barText = megabytesText (installedText);
-            display.barValue = partial;
+            display.barValue = 0.9999;
             display.secondaryLabel = juce::translate ("Update Available");
             display.nameSuffix = " (" + barWord ("INSTALLED") + ")";
             break;
@@ -113,12 +115,22 @@ juce::String describeRefusalReason (RefusalKind kind)
 }
 } // namespace
 
+namespace
+{
+/** The names of the folders that hold `files`, once each, joined by commas. */
+juce::String listFolders (const juce::Array<juce::File>& files)
+{
+    juce::StringArray folders;
+    for (const auto& file : files)
+        folders.addIfNotAlreadyThere (file.getParentDirectory().getFileName());
+    return folders.joinIntoString (", ");
+}
+} // namespace
+
 AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind,
                                const juce::Array<juce::File>& copiesThatStay)
 {
-    juce::StringArray keptIn;
-    for (const auto& copy : copiesThatStay)
-        keptIn.addIfNotAlreadyThere (copy.getParentDirectory().getFileName());
+    const auto keptIn = listFolders (copiesThatStay);
 
     AlertText text;
     text.title = translateWithName ("<pack> cannot be installed", "pack", packDisplayName);
@@ -127,7 +139,7 @@ AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind 
                    + (keptIn.isEmpty()
                           ? TRANS ("The pack's maker must make it again. Nothing of it was kept.")
                           : translateWithName ("Its maker must remake it. Its copies in <folder> stay.",
-                                               "folder", keptIn.joinIntoString (", ")));
+                                               "folder", keptIn));
     return text;
 }
 
@@ -137,6 +149,37 @@ AlertText describeRefusedUpdate (const juce::String& packDisplayName, RefusalKin
     text.title = translateWithName ("The update of <pack> cannot be installed", "pack", packDisplayName);
     text.message = describeRefusalReason (kind) + "\n"
                    + TRANS ("Its maker must make the update again. Your version stays as it was.");
+    return text;
+}
+
+AlertText describeUpdateNotInstalled (const juce::String& packDisplayName, const juce::String& reason)
+{
+    AlertText text;
+    text.title = translateWithName ("The update of <pack> cannot be installed", "pack", packDisplayName);
+    text.message = reason + "\n" + TRANS ("Your version stays as it was.");
+    return text;
+}
+
+AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::StringArray& keptNames)
+{
+    // The first name, and a sign that there are more: the alert has room for two lines.
+    auto named = keptNames[0].quoted();
+    if (keptNames.size() > 1)
+        named << ", ...";
+
+    AlertText text;
+    text.title = translateWithName ("Your own files are kept beside <pack>", "pack", packDisplayName);
+    text.message = TRANS ("They stood where the pack installs its own.") + "\n"
+                   + translateWithName ("Now: <files>", "files", named);
+    return text;
+}
+
+AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& copiesThatStay)
+{
+    AlertText text;
+    text.title = translateWithName ("<pack> is removed", "pack", packDisplayName);
+    text.message = translateWithName ("Its copies in <folder> stay: they may hold your changes.", "folder",
+                                      listFolders (copiesThatStay));
     return text;
 }
 

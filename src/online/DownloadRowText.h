@@ -54,6 +54,18 @@ AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind 
     is: the reason, that its maker must make the update again, and that their version stays. */
 AlertText describeRefusedUpdate (const juce::String& packDisplayName, RefusalKind kind);
 
+/** What the student is told of an update that this machine could not put in place (a folder it
+    cannot use, a file it cannot move, a record it cannot write): why, and that their version stays. */
+AlertText describeUpdateNotInstalled (const juce::String& packDisplayName, const juce::String& reason);
+
+/** What the student is told when an install kept files of theirs that stood where the pack's go:
+    the names they are kept under. */
+AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::StringArray& keptNames);
+
+/** What the student is told when a removal leaves copies the pack made that may hold their changes
+    (made over their files, or changed since): the folders they stay in. */
+AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& copiesThatStay);
+
 /** "59 Sec" below a minute, else whole minutes plus one ("2 Min" for 60 seconds). */
 juce::String formatRemainingTime (int seconds);
 

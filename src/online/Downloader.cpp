@@ -1,6 +1,8 @@
 #include "online/Downloader.h"
 
 #include "online/ArchiveDirectory.h"
+#include "online/InstalledItemPlace.h"
+#include "platform/SafeFileWriter.h"
 #include "platform/PlatformFolders.h"
 #include "shared/ServiceAddresses.h"
 
@@ -237,6 +239,12 @@ void Downloader::setWorkList (const juce::Array<InstallItem>& items)
     workList = items;
 }
 
+void Downloader::setInstallFolders (const InstallFolders& folders)
+{
+    jassert (! isThreadRunning());
+    settings.folders = folders;
+}
+
 void Downloader::startDownload()
 {
     jassert (! isThreadRunning());
@@ -326,6 +334,7 @@ void Downloader::run()
     bool missing = false;
     bool refused = false;
     refusal = {};
+    keptUserFiles.clear();
 
     // A run killed during a download leaves its item's staging folder behind; one whose item
     // the list no longer names would never be fetched, and so cleared, again.
@@ -466,7 +475,8 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
     if (outcome == Outcome::installed)
     {
         // Unpacked under the composed form of its name, installed under the name the list gives.
-        if (moveIntoPlace (unpacked.getChildFile (toComposedForm (item.getInstalledName())), destination, staging))
+        if (moveIntoPlace (unpacked.getChildFile (toComposedForm (item.getInstalledName())), destination, staging,
+                           item.dir))
         {
             writeLog (log, "uncompressed");
             const auto copy = copyToSecondFolder (item, destination, log);
@@ -693,21 +703,42 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
     return Outcome::installed;
 }
 
-bool Downloader::moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging)
+bool Downloader::putInPlaceKeepingUsersFile (const juce::File& staged, const juce::File& place)
+{
+    if (! standsThere (place))
+        return renameWithoutReplacing (staged, place);
+
+    const auto keptAs = makeKeptFileName (place);
+    if (! renameWithoutReplacing (place, keptAs))
+        return false;
+    if (! renameWithoutReplacing (staged, place))
+    {
+        renameWithoutReplacing (keptAs, place);
+        return false;
+    }
+    keptUserFiles.add (keptAs.getFileName());
+    return true;
+}
+
+bool Downloader::moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging,
+                                const juce::String& installKey)
 {
     if (! staged.exists() || ! destination.getParentDirectory().createDirectory())
         return false;
 
+    if (holdsStudentsFiles (installKey))
+        return putInPlaceKeepingUsersFile (staged, destination);
+
     const auto older = staging.getChildFile ("replaced");
-    const bool hadOlder = destination.exists();
-    if (hadOlder && ! destination.moveFileTo (older))
+    const bool hadOlder = standsThere (destination);
+    if (hadOlder && ! renameWithoutReplacing (destination, older))
         return false;
 
-    if (staged.moveFileTo (destination))
+    if (renameWithoutReplacing (staged, destination))
         return true;
 
     if (hadOlder)
-        older.moveFileTo (destination);
+        renameWithoutReplacing (older, destination);
     return false;
 }
 
@@ -717,20 +748,33 @@ SecondCopy Downloader::copyToSecondFolder (const InstallItem& item, const juce::
         return {};
 
     const auto target = settings.folders.locateItem (item.copyTo, {}, {}, item.getInstalledName());
+    const auto stagingRoot = getStagingFolder (settings.folders.resolve (item.copyTo));
     writeLog (log, "copyToPath: " + target.getFullPathName());
-    if (target == juce::File() || ! target.getParentDirectory().createDirectory())
+    if (target == juce::File() || ! target.getParentDirectory().createDirectory()
+        || findStagingFolderFault (stagingRoot).isNotEmpty())
         return {};
 
-    // The preset folder is normally read-only for users: a failed copy is not an error.
+    // The copy is made beside its place and renamed into it whole. The preset folder is
+    // normally read-only for users: a failed copy is not an error.
     writeLog (log, "copy");
-    const bool stoodThere = target.exists();
-    const bool copied = installed.isDirectory() ? installed.copyDirectoryTo (target) : installed.copyFileTo (target);
-    if (! copied)
-        writeLog (log, "copy failed");
-
-    // A copy that failed half way may have left something where nothing stood: it is the pack's too.
+    const auto staging = stagingRoot.getChildFile (makeStagingName (item) + "-copy");
+    staging.deleteRecursively (false);
+    const auto staged = staging.getChildFile (item.getInstalledName());
     SecondCopy copy;
-    copy.made = copied || (! stoodThere && target.exists());
-    copy.whereNothingStood = ! stoodThere;
+    if (createStagingFolder (staging)
+        && (installed.isDirectory() ? installed.copyDirectoryTo (staged) : installed.copyFileTo (staged))
+        && putInPlaceKeepingUsersFile (staged, target))
+    {
+        copy.made = true;
+        copy.whereNothingStood = true; // whatever stood there is the student's, kept beside
+        copy.fingerprint = CopyFingerprint::of (target);
+    }
+    else
+    {
+        writeLog (log, "copy failed");
+    }
+
+    staging.deleteRecursively (false);
+    stagingRoot.deleteFile(); // only goes when empty
     return copy;
 }

@@ -37,7 +37,12 @@ public:
     Only the item's own top-level entry (name, or name.ext, compared in
     composed Unicode form) is unpacked, no two of its entries may land on one
     another, each file must match its CRC-32, and it is renamed into place once
-    complete, replacing an older one the same way.
+    complete. An older one in its place is replaced where the program's own
+    folder holds it; in the student's folders (documents, presets) what stands
+    there, which the record does not name, is the student's and is kept beside
+    under a name that says so (getKeptUserFiles). A copy into a second folder
+    is made in a staging folder there and renamed into place the same way, so a
+    kill never leaves half a copy where the student looks.
     Every refusal is written to the log with its reason. A failed item gets one
     retry per downloader; a second failure ends the run "finishedWithMissing".
     An archive refused for what it holds, rather than for how it arrived, is
@@ -89,6 +94,10 @@ public:
 
     /** Replaces the work list; only while the thread is not running. */
     void setWorkList (const juce::Array<InstallItem>& items);
+
+    /** Where the next runs install (an update's staging area, or the install folders); only while
+        the thread is not running. */
+    void setInstallFolders (const InstallFolders& folders);
     const juce::Array<InstallItem>& getWorkList() const { return workList; }
 
     /** Starts a run over the work list. */
@@ -115,6 +124,10 @@ public:
     /** Why the run ended "finishedRefused"; read only once the thread has ended. */
     const Refusal& getRefusal() const { return refusal; }
 
+    /** The student's files that stood where the last run installed, by the names they are kept
+        under; read only once the thread has ended. */
+    const juce::StringArray& getKeptUserFiles() const { return keptUserFiles; }
+
     static juce::String getStatusText (Status status);
 
     void run() override;
@@ -134,7 +147,11 @@ private:
     Outcome fetchArchive (const InstallItem& item, const juce::File& archive, juce::FileLogger* log);
     Outcome unpackOwnEntry (const InstallItem& item, const juce::File& archive, const juce::File& unpacked,
                             juce::FileLogger* log);
-    bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
+    bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging,
+                        const juce::String& installKey);
+    /** Renames `staged` into `place`, in a folder of the student's; what stands there is theirs and
+        is kept beside under a name that says so. False, with nothing moved, when it could not be. */
+    bool putInPlaceKeepingUsersFile (const juce::File& staged, const juce::File& place);
     SecondCopy copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log);
     /** Notes why `item`'s archive can never be installed; answers Outcome::refused. */
     Outcome refuseArchive (const InstallItem& item, RefusalKind kind, const juce::String& reason,
@@ -145,10 +162,11 @@ private:
     void setCurrentStream (std::unique_ptr<juce::WebInputStream> stream);
 
     DownloaderOwner& owner;
-    const Settings settings;
+    Settings settings;
     juce::Array<InstallItem> workList;
     juce::StringArray failedKeys;
-    Refusal refusal; // written by the run before it publishes its status
+    Refusal refusal;                // written by the run before it publishes its status
+    juce::StringArray keptUserFiles; // likewise
 
     std::atomic<Status> status { Status::finished };
     std::atomic<int> currentIndex { -1 };

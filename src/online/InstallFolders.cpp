@@ -57,18 +57,16 @@ juce::File InstallFolders::locateItem (const juce::String& key, const juce::Stri
     return resolveInside (key, parts.joinIntoString ("/"));
 }
 
-InstallFolders InstallFolders::forSetAside (const juce::String& packName) const
+InstallFolders InstallFolders::forUpdate (const juce::String& packName, const juce::String& area) const
 {
-    auto setAsideIn = [&packName] (const juce::File& base) -> juce::File {
-        if (base == juce::File() || ! isSafeInstallName (packName))
+    auto areaIn = [&] (const juce::File& base) -> juce::File {
+        if (base == juce::File() || ! isSafeInstallName (packName) || ! isSafeInstallName (area)
+            || findUpdateFolderFault (base, packName).isNotEmpty())
             return {};
-        const auto root = base.getChildFile (".vornix-update-set-aside");
-        const auto folder = root.getChildFile (packName);
-        if (findStagingFolderFault (root).isNotEmpty() || findStagingFolderFault (folder).isNotEmpty())
-            return {};
-        return folder;
+        const auto folder = getUpdateFolder (base).getChildFile (packName).getChildFile (area);
+        return findStagingFolderFault (folder).isEmpty() ? folder : juce::File();
     };
-    return { setAsideIn (library), setAsideIn (documents), setAsideIn (presets) };
+    return { areaIn (library), areaIn (documents), areaIn (presets) };
 }
 
 juce::Array<juce::File> InstallFolders::getBases() const
@@ -83,6 +81,25 @@ juce::Array<juce::File> InstallFolders::getBases() const
 juce::File getStagingFolder (const juce::File& base)
 {
     return base.getChildFile (".vornix-download-staging");
+}
+
+juce::File getUpdateFolder (const juce::File& base)
+{
+    return base.getChildFile (".vornix-update");
+}
+
+juce::File getLegacySetAsideFolder (const juce::File& base)
+{
+    return base.getChildFile (".vornix-update-set-aside");
+}
+
+juce::String findUpdateFolderFault (const juce::File& base, const juce::String& packName)
+{
+    const auto root = getUpdateFolder (base);
+    for (const auto& folder : { root, root.getChildFile (packName) })
+        if (const auto fault = findStagingFolderFault (folder); fault.isNotEmpty())
+            return folder.getFullPathName() + " " + fault;
+    return {};
 }
 
 juce::String findStagingFolderFault (const juce::File& staging)

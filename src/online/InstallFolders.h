@@ -29,11 +29,11 @@ struct InstallFolders
     juce::File locateItem (const juce::String& key, const juce::String& path, const juce::String& makeDir,
                            const juce::String& installedName) const;
 
-    /** The same table with each base replaced by the folder, directly inside it, where an update
-        of `packName` sets aside the installed version's items it replaces (see PackUpdate). Its
-        folders mirror the install folders, so an item's place there is found as its install place
-        is. A base whose set-aside folder may not be used (see findStagingFolderFault) is null. */
-    InstallFolders forSetAside (const juce::String& packName) const;
+    /** The same table with each base replaced by one area of an update of `packName` in it:
+        `<base>/.vornix-update/<packName>/<area>` (see PackUpdate). An area mirrors the install
+        folders, so an item's place there is found as its install place is. A base whose update
+        folders may not be used (see findUpdateFolderFault) is null. */
+    InstallFolders forUpdate (const juce::String& packName, const juce::String& area) const;
 
     /** Every distinct base folder of the table. */
     juce::Array<juce::File> getBases() const;
@@ -42,6 +42,18 @@ struct InstallFolders
 /** The folder a running download unpacks into, directly inside an install base; the program
     never lists it. Each item stages in a folder of its own in it. */
 juce::File getStagingFolder (const juce::File& base);
+
+/** The folder, directly inside an install base, that holds the updates under way, one folder per
+    pack; the program never lists it. */
+juce::File getUpdateFolder (const juce::File& base);
+
+/** The folder in which the program of an earlier design set an update's replaced items aside;
+    only the start-up's clean-up still reads it. */
+juce::File getLegacySetAsideFolder (const juce::File& base);
+
+/** Why the folders of an update of `packName` inside `base` may not be used (see
+    findStagingFolderFault), or empty. */
+juce::String findUpdateFolderFault (const juce::File& base, const juce::String& packName);
 
 /** Why the staging folder `staging` may not be used: "is a link" (a base may be the user's
     Documents folder, and whatever the link leads to is not ours to fill or clear) or "is not a

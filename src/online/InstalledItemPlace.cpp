@@ -1,7 +1,5 @@
 #include "online/InstalledItemPlace.h"
 
-#include "online/PackList.h"
-
 namespace
 {
 void removeIfEmpty (const juce::File& folder)
@@ -11,29 +9,50 @@ void removeIfEmpty (const juce::File& folder)
         folder.deleteFile();
 }
 
-/** Removes the folders an item's removal from `folders` may have left empty. */
-void removeFoldersLeftEmpty (const InstalledItemPlace& place, const InstallFolders& folders)
+/** The folders an item's removal from `folders` may leave empty: the one its "makeDir" names, and
+    its group's folder when that lies below the top level ("Challenges" or "Help Videos" is shared
+    with other packs and stays). */
+void addFoldersItLeaves (const InstalledItemPlace& place, const InstallFolders& folders, juce::Array<juce::File>& found)
 {
     if (place.makeDir.isNotEmpty())
-        removeIfEmpty (folders.locateItem (place.dir, place.path, place.makeDir, {}));
-
-    // A group folder of its own goes when empty; a top-level folder such as "Challenges"
-    // or "Help Videos" is shared with other packs and stays.
+        found.addIfNotAlreadyThere (folders.locateItem (place.dir, place.path, place.makeDir, {}));
     if (place.path.contains ("/"))
-        removeIfEmpty (folders.resolveInside (place.dir, place.path));
+        found.addIfNotAlreadyThere (folders.resolveInside (place.dir, place.path));
 }
 
-bool moveReplacing (const juce::File& source, const juce::File& target)
+std::optional<CopyFingerprint> readFingerprint (const juce::XmlElement& entry)
 {
-    if (source == juce::File() || target == juce::File() || ! source.exists())
-        return false;
-    if (! target.getParentDirectory().createDirectory())
-        return false;
-    // A link in the target's place goes as a link; nothing it leads to is touched.
-    target.deleteRecursively (false);
-    return source.moveFileTo (target);
+    if (! entry.hasAttribute ("copiedBytes") || ! entry.hasAttribute ("copiedTime"))
+        return std::nullopt;
+    return CopyFingerprint { entry.getStringAttribute ("copiedBytes").getLargeIntValue(),
+                             entry.getStringAttribute ("copiedTime").getLargeIntValue() };
 }
 } // namespace
+
+bool standsThere (const juce::File& place)
+{
+    return place != juce::File() && (place.exists() || place.isSymbolicLink());
+}
+
+bool holdsStudentsFiles (const juce::String& installKey)
+{
+    return installKey != "library";
+}
+
+juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& taken)
+{
+    const auto mark = TRANS ("your own");
+    const bool folder = file.isDirectory();
+    const auto stem = folder ? file.getFileName() : file.getFileNameWithoutExtension();
+    const auto extension = folder ? juce::String() : file.getFileExtension();
+    for (int number = 1;; ++number)
+    {
+        const auto suffix = number == 1 ? " (" + mark + ")" : " (" + mark + " " + juce::String (number) + ")";
+        const auto candidate = file.getSiblingFile (stem + suffix + extension);
+        if (! standsThere (candidate) && ! taken.contains (candidate.getFullPathName()))
+            return candidate;
+    }
+}
 
 std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlElement& entry, const juce::String& dir,
                                                             const juce::String& path)
@@ -55,7 +74,17 @@ std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlEleme
     place.installedName = extension.isEmpty() ? name : name + "." + extension;
     place.copyKey = copiedTo;
     place.copyIsOwn = copiedTo.isNotEmpty() && entry.getBoolAttribute ("copiedWhereNothingStood");
+    place.copyFingerprint = readFingerprint (entry);
     return place;
+}
+
+juce::String InstalledItemPlace::getRelativePath() const
+{
+    juce::StringArray parts;
+    for (const auto& part : { path, makeDir, installedName })
+        if (part.isNotEmpty())
+            parts.add (part);
+    return parts.joinIntoString ("/");
 }
 
 juce::File InstalledItemPlace::locate (const InstallFolders& folders) const
@@ -72,35 +101,43 @@ juce::File InstalledItemPlace::locateCopy (const InstallFolders& folders) const
 
 juce::File InstalledItemPlace::locateOwnCopy (const InstallFolders& folders) const
 {
-    return copyIsOwn ? locateCopy (folders) : juce::File();
+    if (! copyIsOwn)
+        return {};
+    const auto copy = locateCopy (folders);
+    if (copyFingerprint.has_value() && standsThere (copy) && ! (CopyFingerprint::of (copy) == *copyFingerprint))
+        return {};
+    return copy;
 }
 
-void deleteInstalledItems (const juce::Array<InstalledItemPlace>& places, const InstallFolders& folders)
+juce::Array<juce::File> deleteInstalledItems (const juce::Array<InstalledItemPlace>& places,
+                                              const InstallFolders& folders)
 {
+    juce::Array<juce::File> copiesThatStay;
     for (const auto& place : places)
     {
         if (const auto copy = place.locateOwnCopy (folders); copy != juce::File())
             copy.deleteRecursively (false);
+        else if (const auto kept = place.locateCopy (folders); standsThere (kept))
+            copiesThatStay.add (kept);
 
-        const auto target = place.locate (folders);
-        if (target == juce::File())
-            continue;
-        target.deleteRecursively (false);
-        removeFoldersLeftEmpty (place, folders);
+        if (const auto target = place.locate (folders); target != juce::File())
+            target.deleteRecursively (false);
     }
+
+    removeFoldersLeftEmpty (places, folders);
+    return copiesThatStay;
 }
 
-bool moveInstalledItem (const InstalledItemPlace& place, const InstallFolders& from, const InstallFolders& to)
+void removeFoldersLeftEmpty (const juce::Array<InstalledItemPlace>& places, const InstallFolders& folders)
 {
-    if (! moveReplacing (place.locate (from), place.locate (to)))
-        return false;
+    juce::Array<juce::File> foldersLeft;
+    for (const auto& place : places)
+        addFoldersItLeaves (place, folders, foldersLeft);
 
-    // The copy travels with its item; one that is gone already (the user may delete
-    // a preset) does not hold the item back.
-    const auto copy = place.locateOwnCopy (from);
-    if (copy.exists())
-        moveReplacing (copy, place.locateOwnCopy (to));
-
-    removeFoldersLeftEmpty (place, from);
-    return true;
+    // An inner folder goes before the one that holds it, which may then be empty too.
+    std::sort (foldersLeft.begin(), foldersLeft.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFullPathName().length() > b.getFullPathName().length();
+    });
+    for (const auto& folder : foldersLeft)
+        removeIfEmpty (folder);
 }

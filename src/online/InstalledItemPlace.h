@@ -1,15 +1,16 @@
 #pragma once
 
 #include "online/InstallFolders.h"
+#include "online/PackList.h"
 
 #include <juce_core/juce_core.h>
 #include <optional>
 
 /*  Where an item that the download record lists lies on disk, with the copy
-    it made in its second folder when that copy is the pack's own (made where
-    nothing stood). Read only from record entries whose names are as safe as a
-    listed pack's, so nothing built from the record can reach outside the
-    install folders. Used wherever installed items are deleted or moved.
+    it made in its second folder. Read only from record entries whose names
+    are as safe as a listed pack's, so nothing built from the record can reach
+    outside the install folders. Used wherever installed items are deleted or
+    moved.
 */
 struct InstalledItemPlace
 {
@@ -18,11 +19,16 @@ struct InstalledItemPlace
     juce::String copyKey;
     /** Nothing stood where the copy went: it is the pack's own. Else it may hold the user's files. */
     bool copyIsOwn = false;
+    /** The copy as the pack made it; none for a copy recorded before copies were told apart. */
+    std::optional<CopyFingerprint> copyFingerprint;
 
-    /** The place an entry names: an "installItem" (or a set-aside item) read with the "dir" and
-        "path" of its group; none when a name in it is not safe. */
+    /** The place an entry names: an "installItem" (or an update's staged item) read with the "dir"
+        and "path" of its group; none when a name in it is not safe. */
     static std::optional<InstalledItemPlace> read (const juce::XmlElement& entry, const juce::String& dir,
                                                    const juce::String& path);
+
+    /** The item's place below its base: path, makeDir and installed name joined by "/". */
+    juce::String getRelativePath() const;
 
     /** The item in `folders`; a null File when it cannot lie inside them. */
     juce::File locate (const InstallFolders& folders) const;
@@ -30,16 +36,30 @@ struct InstalledItemPlace
     /** The item's copy in `folders`; a null File when it made none. */
     juce::File locateCopy (const InstallFolders& folders) const;
 
-    /** The item's copy when it is the pack's own; a null File otherwise. */
+    /** The item's copy when it is still the pack's: made where nothing stood, and not changed
+        since (same bytes and time); a null File otherwise. */
     juce::File locateOwnCopy (const InstallFolders& folders) const;
 };
 
-/** Deletes each item and its own copy, then the folders that only they filled: a folder the
-    item's "makeDir" names, and its group's folder below the top level. A top-level folder such
-    as "Challenges" is shared with other packs and stays. */
-void deleteInstalledItems (const juce::Array<InstalledItemPlace>& places, const InstallFolders& folders);
+/** Deletes each item and its copy while that is still the pack's own, then the folders that only
+    they filled, deepest first: a folder the item's "makeDir" names, and its group's folder below
+    the top level. A top-level folder such as "Challenges" is shared with other packs and stays.
+    Answers the copies that stay (made over something that stood there, or changed since). */
+juce::Array<juce::File> deleteInstalledItems (const juce::Array<InstalledItemPlace>& places,
+                                              const InstallFolders& folders);
 
-/** Moves an item, and its own copy, from its place in `from` to the same place in `to`, replacing
-    what stands there; the folders it leaves empty in `from` go as a deletion's do. False when
-    the item was not in `from` or could not be moved. */
-bool moveInstalledItem (const InstalledItemPlace& place, const InstallFolders& from, const InstallFolders& to);
+/** Removes the folders that only these items filled, deepest first, once they are empty (see
+    deleteInstalledItems). */
+void removeFoldersLeftEmpty (const juce::Array<InstalledItemPlace>& places, const InstallFolders& folders);
+
+/** Whether anything, a dangling link too, stands at `place`. */
+bool standsThere (const juce::File& place);
+
+/** Whether the folder of an install key is the student's (documents, presets), where what the
+    record does not name is theirs, rather than the program's own resources, where it is the
+    packs'. */
+bool holdsStudentsFiles (const juce::String& installKey);
+
+/** A name beside `file` that says it is the student's, "Bass Patches (your own)", numbered where
+    that stands too or is among `taken` (full paths). */
+juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& taken = {});

@@ -7,6 +7,26 @@ juce::String InstallItem::getInstalledName() const
     return fileExtension.isEmpty() ? name : name + "." + fileExtension;
 }
 
+CopyFingerprint CopyFingerprint::of (const juce::File& copy)
+{
+    CopyFingerprint fingerprint;
+    fingerprint.modifiedMs = copy.getLastModificationTime().toMilliseconds();
+    if (! copy.isDirectory() || copy.isSymbolicLink())
+    {
+        fingerprint.bytes = copy.getSize();
+        return fingerprint;
+    }
+
+    for (const auto& entry : juce::RangedDirectoryIterator (copy, true, "*", juce::File::findFilesAndDirectories,
+                                                            juce::File::FollowSymlinks::no))
+    {
+        if (! entry.isDirectory())
+            fingerprint.bytes += entry.getFileSize();
+        fingerprint.modifiedMs = juce::jmax (fingerprint.modifiedMs, entry.getModificationTime().toMilliseconds());
+    }
+    return fingerprint;
+}
+
 bool isSafeInstallName (const juce::String& text)
 {
     return isSafePathComponent (text) && ! text.startsWithChar ('.') && text.length() <= 255

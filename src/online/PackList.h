@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <optional>
 
 /*  The lesson-pack list the web service sends: a root, one child per pack
     ("name", "displayName", "version", "minimumVornixVersion", "description"),
@@ -35,6 +36,22 @@ struct InstallItem
     juce::String getInstalledName() const;
 };
 
+/** What tells a copy as the pack made it from one the student has changed since: its bytes, and
+    the latest modification time of it or of anything in it. */
+struct CopyFingerprint
+{
+    juce::int64 bytes = 0;
+    juce::int64 modifiedMs = 0;
+
+    /** The fingerprint of a file, or of a folder and everything in it (links are not followed). */
+    static CopyFingerprint of (const juce::File& copy);
+
+    bool operator== (const CopyFingerprint& other) const
+    {
+        return bytes == other.bytes && modifiedMs == other.modifiedMs;
+    }
+};
+
 /** The copy an installed item made in its second folder ("copyTo"). */
 struct SecondCopy
 {
@@ -42,6 +59,8 @@ struct SecondCopy
     /** Nothing stood where the copy went: the copy is the pack's own and goes with the pack. A
         copy written over a file, or into a folder, that stood there may hold the user's files. */
     bool whereNothingStood = false;
+    /** The copy as it was made, so a copy the student has changed since is never taken away. */
+    std::optional<CopyFingerprint> fingerprint;
 };
 
 /** A name from the server that can only name one visible entry directly inside a folder: a safe

@@ -2,62 +2,129 @@
 
 #include "online/DownloadRecord.h"
 #include "online/InstallFolders.h"
+#include "online/PackList.h"
 
+#include <functional>
 #include <juce_core/juce_core.h>
 
 /*  An update of an installed pack, from the click on UPDATE until the new
-    version is installed whole or given up. The installed version's items that
-    the new pack list no longer names with the same address ("replaced") are
-    set aside, moved into a folder beside the install folders
-    (InstallFolders::forSetAside), never deleted, while a run of the update
-    fetches: so an update whose archive can never install puts the installed
-    version back byte for byte, and a run that the network or a pause cuts
-    short puts back each replaced item whose new version has not arrived, so
-    the student keeps every lesson until CONTINUE fetches the rest.
+    version is in place whole or given up; the one reader and writer of the
+    pack's "pendingUpdate" element in the download record.
 
-    The record holds the update (kPendingUpdateTag), so it lasts across download
-    windows and starts of the program; the files are the record's to find, and
-    nothing is moved while the pack's download thread runs. Message thread.
+    Its runs fetch the new version's items into a staging area beside the
+    install folders (`<base>/.vornix-update/<pack>/new`, which mirrors them),
+    so the installed version stays whole and usable for as long as the update
+    is under way: a refused, cut-short or killed run touches nothing installed.
+    Items the new version keeps (same group, name and archive) are not fetched.
+
+    Only the swap moves installed files, and it is journalled as a package
+    manager does: every move is written to the record, and the write checked,
+    before the first is made; each move is a rename within one install base.
+    The installed version's outgoing items go to `<pack>/old`; something of the
+    student's that stands where the new version goes is kept beside it under a
+    name that says so; nothing is deleted before the record names the new
+    version. A start of the program after a kill finishes the swap from the
+    record alone, or undoes it when it cannot be finished, and removes update
+    folders that no update in the record names (finishInterruptedUpdates).
+
+    Message thread, but for recordStagedItem, which a run's download thread
+    calls while the message thread only reads the record.
 */
 class PackUpdate
 {
 public:
-    /** `pack` is the server's pack element the update installs. */
-    PackUpdate (DownloadRecord& record, const juce::XmlElement& pack, const InstallFolders& folders);
+    /** Called with a step's name at every boundary between steps that write the record or move
+        files, so that a test can stop the program there. */
+    using StepObserver = std::function<void (const juce::String& step)>;
 
-    /** Whether an update of the pack is pending in the record. */
+    PackUpdate (DownloadRecord& record, const juce::String& packName, const InstallFolders& folders);
+
+    /** Whether an update of the pack is under way in the record. */
     bool isPending() const;
 
-    /** Starts the update to `pack`, or carries a pending one on to it: the recorded items it no
-        longer lists become replaced items (an item an earlier run of the update installed is
-        simply deleted), and each is set aside. */
-    void begin();
+    /** UPDATE: records an update to `pack`, once nothing that can be checked beforehand would stop
+        it: its staging area can be used and the record was written. On failure nothing has changed
+        and the result holds a sentence for the student. A staging area that no update names (an
+        earlier update's) is cleared first. */
+    juce::Result begin (const juce::XmlElement& pack);
 
-    /** Before a run of a pending update: sets aside each replaced item that lies in its place. */
-    void setAsideReplacedItems();
+    /** Before each run of the pending update: whether its staging area can still be used. */
+    juce::Result checkStagingArea() const;
 
-    /** After a run of a pending update that was cut short, or on opening the window after a
-        killed run: each replaced item whose place is empty goes back into it, unrecorded, so the
-        next run fetches its new version. */
-    void putBackWherePlacesAreEmpty();
+    /** Where a run of the update installs: its staging area. */
+    InstallFolders getStagingFolders() const;
 
-    /** The new version is installed whole: the set-aside items go and the update ends. */
-    void complete();
+    /** The work list of a run: the items of `pack`, those kept from the installed version or
+        staged already marked installed. */
+    juce::Array<InstallItem> makeWorkList (const juce::XmlElement& pack) const;
 
-    /** The update can never install: what it installed goes, with its copies, every replaced item
-        goes back into its place and its record, and the record is at the installed version again. */
-    void abandon();
+    /** Megabytes of `pack` that are in place or staged (sizes times kSizeAllowance), cut to a tenth. */
+    float getReadySizeMB (const juce::XmlElement& pack) const;
+
+    /** A run has staged `item`, with the copy it made in the staging area. Download thread. */
+    void recordStagedItem (const InstallItem& item, const SecondCopy& copy);
+
+    /** Whether every item of `pack` is kept from the installed version or staged. */
+    bool isReadyToSwap (const juce::XmlElement& pack) const;
+
+    /** What a swap did. */
+    struct SwapOutcome
+    {
+        bool swapped = false;
+        /** Why the update could not be put in place (a sentence for the student); the installed
+            version stays as it was. Empty when swapped. */
+        juce::String failure;
+        /** The student's own files that stood where the new version goes, by their new names. */
+        juce::StringArray keptUserFiles;
+    };
+
+    /** Puts the new version of `pack`, fully staged, in place of the installed one and ends the
+        update. A move that cannot be made undoes the moves before it and gives the update up; a
+        record that cannot be written stops it before anything moves. */
+    SwapOutcome swapIn (const juce::XmlElement& pack);
+
+    /** Gives the update up: the record stops naming it, then its staging area goes. Nothing
+        installed is touched. False when the record could not be written (the update stays). */
+    bool giveUp();
+
+    /** REMOVE: gives a pending update up, then removes the pack whole (DownloadRecord::removePack);
+        answers the copies that stay. */
+    juce::Array<juce::File> removePack();
+
+    void setStepObserver (StepObserver observer) { stepObserver = std::move (observer); }
+
+    /** At every start of the program, before any window and without the service: finishes or
+        undoes each swap that the record says was under way, puts back what an update of the
+        program's earlier design had set aside, and removes update folders that no update in the
+        record names. */
+    static void finishInterruptedUpdates (DownloadRecord& record, const InstallFolders& folders,
+                                          const StepObserver& observer = {});
 
 private:
-    struct ReplacedItem;
-    juce::Array<ReplacedItem> readReplacedItems() const;
-    void removeSetAsideFolders();
+    struct Move;
+    struct Plan;
+
+    Plan makePlan (const juce::XmlElement& pack) const;
+    juce::Array<Move> readMoves() const;
+    juce::File resolve (const juce::String& area, const juce::String& key, const juce::String& path) const;
+    bool perform (const Move& move) const;
+    void undo (const Move& move) const;
+    /** Undoes every move of the journal, the last first, then gives the update up. */
+    void undoAndGiveUp (const juce::Array<Move>& moves);
+    /** The record names the new version the journal holds, and no update; then the staging area
+        and what the installed version dropped go. */
+    bool commit();
+    void finishAtStart();
+    void removeUpdateFolders() const;
+    /** Runs `change` on the record; when its save fails, the pack's elements are put back as they
+        were, so the tree says what the file says. */
+    bool changeRecord (const std::function<bool (juce::XmlElement& root)>& change);
+    void reachStep (const juce::String& step) const;
 
     DownloadRecord& record;
-    const juce::XmlElement& pack;
     const juce::String packName;
-    const InstallFolders folders;
-    const InstallFolders setAside;
+    const InstallFolders folders, staged, outgoing, outgoingCopies;
+    StepObserver stepObserver;
 
     JUCE_DECLARE_NON_COPYABLE (PackUpdate)
 };

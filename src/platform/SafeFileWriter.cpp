@@ -2,6 +2,8 @@
 
 #include "platform/XmlReader.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +133,24 @@ bool copyFileSafely (const juce::File& source, const juce::File& destination, ju
     }
 
     return replaceFileSafely (destination, contents.getData(), contents.getSize());
+}
+
+bool renameWithoutReplacing (const juce::File& source, const juce::File& target)
+{
+    const auto from = source.getFullPathName().toStdString();
+    const auto to = target.getFullPathName().toStdString();
+    if (::renameat2 (AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+    {
+        // A file system that cannot refuse the replacement itself: nothing must stand there now.
+        if (errno != EINVAL || target.exists() || target.isSymbolicLink()
+            || ::rename (from.c_str(), to.c_str()) != 0)
+            return false;
+    }
+
+    syncFolder (target.getParentDirectory());
+    if (source.getParentDirectory() != target.getParentDirectory())
+        syncFolder (source.getParentDirectory());
+    return true;
 }
 
 bool isSafeWriteTemporaryName (const juce::String& fileName)

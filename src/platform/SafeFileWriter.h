@@ -24,6 +24,11 @@ bool writeXmlFileSafely (const juce::XmlElement& root, const juce::File& file,
 bool copyFileSafely (const juce::File& source, const juce::File& destination,
                      juce::int64 maxBytes = 256 * 1024 * 1024);
 
+/** Renames `source` to `target` in one step, never over anything that stands at `target`, and
+    syncs both folders. The move of an install step, which a kill must leave either undone or
+    done: false when `target` stands, lies on another file system, or the rename failed. */
+bool renameWithoutReplacing (const juce::File& source, const juce::File& target);
+
 /** Whether the name has the shape of the temporary files above. */
 bool isSafeWriteTemporaryName (const juce::String& fileName);
 

@@ -11,6 +11,9 @@
 #include "gui/ScreenKind.h"
 #include "gui/ShellImages.h"
 #include "lessons/SidebarComponent.h"
+#include "online/DownloadEnvironment.h"
+#include "online/DownloadRecord.h"
+#include "online/PackUpdate.h"
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
 #include "shared/ResourcePaths.h"
@@ -65,6 +68,17 @@ void removeStaleSaveLeftovers()
 
     for (const auto& folder : folders)
         removeStaleTemporaryFiles (folder);
+}
+
+/** Brings every pack whose update a kill or a failure cut short to a whole version, from the
+    download record alone: before any window, and whether or not the service answers. */
+void finishInterruptedPackUpdates()
+{
+    const auto environment = DownloadEnvironment::forProgram();
+    if (! environment.recordFile.existsAsFile())
+        return;
+    DownloadRecord record (environment.recordFile);
+    PackUpdate::finishInterruptedUpdates (record, environment.folders);
 }
 
 const juce::Colour kHeaderBackground { 0xffebebeb };
@@ -127,6 +141,7 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellWindows> dia
 
     settingsHolder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
     removeStaleSaveLeftovers();
+    finishInterruptedPackUpdates();
     onlineConnector = std::make_unique<OnlineConnector> (this, &statusLabel, [this] (const juce::String& title,
                                                                                       const juce::String& message) {
         ShellDialogs::Alert notice;

@@ -17,10 +17,12 @@ int countPresets (const juce::XmlElement& node)
     return count;
 }
 
-/** The folder's children of one kind in name order, letter case ignored (as the desktop lists them). */
+/** The folder's visible children of one kind in name order, letter case ignored (as the desktop
+    lists them). Hidden ones are never presets: the download manager stages and updates packs in
+    hidden folders here. */
 juce::Array<juce::File> findSortedChildren (const juce::File& folder, int whatToFind)
 {
-    auto children = folder.findChildFiles (whatToFind, false, "*");
+    auto children = folder.findChildFiles (whatToFind | juce::File::ignoreHiddenFiles, false, "*");
     std::sort (children.begin(), children.end(), [] (const juce::File& a, const juce::File& b) {
         return a.getFullPathName().toUpperCase() < b.getFullPathName().toUpperCase();
     });
@@ -106,7 +108,7 @@ void PresetBox::scanRootFolder (const juce::File& folder, juce::XmlElement* node
 
 void PresetBox::addPresetFiles (const juce::File& folder, juce::XmlElement* node)
 {
-    for (const auto& file : findSortedChildren (folder, juce::File::findFiles | juce::File::ignoreHiddenFiles))
+    for (const auto& file : findSortedChildren (folder, juce::File::findFiles))
     {
         if (isSkippedFileName (file.getFileName()))
             continue;
@@ -126,7 +128,7 @@ void PresetBox::scanFolder (const juce::File& folder, juce::XmlElement* parent)
         dir->setAttribute ("name", subfolder.getFileName());
         dir->setAttribute ("path", subfolder.getFullPathName());
 
-        if (! subfolder.findChildFiles (juce::File::findDirectories, false, "*").isEmpty())
+        if (! findSortedChildren (subfolder, juce::File::findDirectories).isEmpty())
             scanFolder (subfolder, dir);
 
         addPresetFiles (subfolder, dir);

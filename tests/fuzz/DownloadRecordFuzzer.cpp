@@ -27,8 +27,8 @@ void plantInstalledItem (const InstallFolders& folders)
 } // namespace
 
 // The download record as the download window works on it: read (or set aside), each
-// pack checked against the disk, stale items pruned, packs removed, and the file read
-// again. Removing deletes from disk by what the record names: nothing outside the
+// pack checked against the disk, updates begun and ended, packs removed, the update journals
+// of a start finished, and the file read again. Removing deletes from disk by what the record names: nothing outside the
 // install folders may go, nor the folders themselves, and what was saved reads back.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -69,22 +69,29 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             if (! std::isfinite (record.getInstalledSizeMB (name)))
                 __builtin_trap();
 
-            // An update begun, carried on and given up; then one begun and completed.
-            PackUpdate update (record, *pack, folders);
-            update.begin();
-            update.putBackWherePlacesAreEmpty();
-            update.setAsideReplacedItems();
-            update.abandon();
-            update.begin();
-            record.setRecordedVersion (*pack);
-            update.complete();
+            // An update begun, its list and sizes read, put in place when nothing is left to
+            // fetch, and given up.
+            PackUpdate update (record, name, folders);
+            update.begin (*pack);
+            update.makeWorkList (*pack);
+            if (! std::isfinite (update.getReadySizeMB (*pack)))
+                __builtin_trap();
+            if (update.isReadyToSwap (*pack))
+                update.swapIn (*pack);
+            update.giveUp();
         }
 
         for (auto* pack : packs)
-        {
-            PackUpdate (record, *pack, folders).abandon();
-            record.removePack (pack->getStringAttribute ("name"), folders);
-        }
+            PackUpdate (record, pack->getStringAttribute ("name"), folders).removePack();
+    }
+
+    // A start of the program after a kill: whatever journal the record holds is finished or
+    // undone within the install folders, on a record read afresh.
+    {
+        writeInput (file, data, size);
+        plantInstalledItem (folders);
+        DownloadRecord record (file);
+        PackUpdate::finishInterruptedUpdates (record, folders);
     }
 
     for (const auto& base : folders.getBases())

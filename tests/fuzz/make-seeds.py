@@ -139,6 +139,23 @@ def write_download_record_seeds():
           '<replacedItem name="Low End" url="Challenges/Low End-90.zip" size="0.0104" position="0" '
           'dir="library" path="Challenges"/>'
           '<replacedGroup dir="documents" path="Low End/Presets" position="7"/></pendingUpdate>' + tracker,
+        # A swap a kill cut short: the new version's master file staged, the old one waiting to
+        # go, a student's preset kept beside the pack's, and a move that tries to leave its folder.
+        "swap-under-way": installed_record(90, 99)
+        + '<pendingUpdate pack="Low End" toVersion="100" phase="swapping">'
+          '<stagedItem dir="library" path="Challenges" name="Low End" url="Challenges/Low End-100.zip" size="0.0104"/>'
+          '<newItem name="Low End" version="100"><installGroup dir="library" path="Challenges">'
+          '<installItem name="Low End" url="Challenges/Low End-100.zip" size="0.0104"/></installGroup></newItem>'
+          '<move key="library" from="installed" fromPath="Challenges/Low End" to="old" toPath="Challenges/Low End"/>'
+          '<move key="globalPresets" from="installed" fromPath="Bass" to="installed" toPath="Bass (your own)"/>'
+          '<move key="library" from="new" fromPath="Challenges/Low End" to="installed" toPath="Challenges/Low End" '
+          'required="true"/>'
+          '<move key="library" from="old" fromPath="../../keep.txt" to="installed" toPath="keep.txt"/>'
+          '</pendingUpdate>' + tracker,
+        "undoing": installed_record(90, 99)
+        + '<pendingUpdate pack="Low End" toVersion="100" phase="undoing">'
+          '<move key="library" from="installed" fromPath="Challenges/Low End" to="old" toPath="Challenges/Low End"/>'
+          '</pendingUpdate>' + tracker,
     }
     for name, body in records.items():
         (folder / (name + ".xml")).write_text('<?xml version="1.0" encoding="UTF-8"?>\n<downloads>' + body

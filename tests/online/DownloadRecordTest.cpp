@@ -182,6 +182,31 @@ TEST (DownloadRecordTest, RemovalDeletesExactlyWhatWasInstalledWithTheCopiesTheP
                fixture.listTree()) << fixture.listTree().joinIntoString (", ");
 }
 
+// A group whose folder lies inside another group's: the removal leaves neither folder behind, the
+// inner one going first so that the outer one is empty when its turn comes.
+TEST (DownloadRecordTest, RemovalLeavesNoFolderOfAGroupInsideAnother)
+{
+    PackFixture fixture;
+    const auto pack = juce::parseXML (juce::CharPointer_UTF8 (
+        "<item name=\"Anio\" version=\"1\">"
+        "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack\">"
+        "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"1\"/></installGroup>"
+        "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack/M\xc3\xa1s\">"
+        "<installItem name=\"Lesson2\" url=\"https://x/2.zip\" size=\"1\"/></installGroup></item>"));
+    DownloadRecord record (fixture.getRecordFile());
+    record.copyPackToRecord (*pack);
+    for (const auto& item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
+    {
+        ASSERT_TRUE (fixture.folders.locateItem (item.dir, item.path, {}, item.name).getChildFile ("Index.xml").create());
+        record.recordInstalledItem ("Anio", item);
+    }
+
+    record.removePack ("Anio", fixture.folders);
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources", "Resources/Challenges",
+                                    "Resources/localDownloadRecord.xml" }),
+               fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+}
+
 TEST (DownloadRecordTest, ARecordedEntryNamingAPlaceOutsideItsBaseIsNeverDeleted)
 {
     PackFixture fixture;
@@ -241,13 +266,13 @@ TEST (DownloadRecordTest, AnUpdateAddsTheGroupsTheRecordLacks)
     EXPECT_TRUE (record.isItemRecorded ("Demo", "globalPresets", "Demo", "Bass"));
     EXPECT_EQ (3, record.copyTree()->getChildByName ("item")->getNumChildElements());
 
-    // A newer version's groups wait for its update to begin: the window shows the installed
-    // version's record as it is until then.
+    // A newer version's groups come with its update, whole: the window shows the installed
+    // version's record as it is until then, whatever the update does meanwhile.
     presets->setAttribute ("path", "Demo2");
     pack->setAttribute ("version", 3);
     record.copyPackToRecord (*pack);
     EXPECT_EQ (3, record.copyTree()->getChildByName ("item")->getNumChildElements());
-    PackUpdate (record, *pack, fixture.folders).begin();
+    ASSERT_TRUE (PackUpdate (record, "Demo", fixture.folders).begin (*pack).wasOk());
     record.copyPackToRecord (*pack);
-    EXPECT_NE (nullptr, findRecordGroup (*record.copyTree()->getChildByName ("item"), "globalPresets", "Demo2"));
+    EXPECT_EQ (nullptr, findRecordGroup (*record.copyTree()->getChildByName ("item"), "globalPresets", "Demo2"));
 }

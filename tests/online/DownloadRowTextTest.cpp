@@ -1,5 +1,6 @@
 #include "controls/ControlTestSupport.h"
 #include "controls/MyAlertComponent.h"
+#include "gui/TranslatedSentence.h"
 #include "online/DownloadRowText.h"
 #include "online/PackList.h"
 #include "shell/InterfaceLanguage.h"
@@ -19,18 +20,22 @@ TEST (DownloadRowTextTest, EachStateShowsItsButtonsBarAndLabels)
     };
     const Case cases[] = {
         { 0, 13.0f, 0.0f, "download", "", "13 mb", 0.0, "", "" },
+        // The bar fills as far as its text says.
         { 1, 13.0f, 10.4f, "continue", "remove", "10 / 13 mb (PAUSED)", 10.4 / 13.0, "", "" },
         { 1, 10.9f, 10.4f, "continue", "remove", "10 / 11 mb (PAUSED)", 10.4 / 11.4, "", "" },
         { 2, 13.0f, 13.0f, "remove", "", "13 mb (INSTALLED)", 0.9999, "", "" },
-        { 3, 14.0f, 13.0f, "remove", "update", "13 mb", 13.0 / 14.0, "Update Available", " (INSTALLED)" },
+        // The installed version is whole: a full bar beside its size.
+        { 3, 14.0f, 13.0f, "remove", "update", "13 mb", 0.9999, "Update Available", " (INSTALLED)" },
         // Under 10 MB in tenths, with the pack's own total; never 0 for a pack, which has bytes.
         { 0, 9.9f, 0.0f, "download", "", "9.9 mb", 0.0, "", "" },
         { 0, 10.0f, 0.0f, "download", "", "10 mb", 0.0, "", "" },
         { 0, 0.0f, 0.0f, "download", "", "0.1 mb", 0.0, "", "" },
-        { 1, 0.8f, 0.3f, "continue", "remove", "0.3 / 0.8 mb (PAUSED)", 0.3 / 1.3, "", "" },
+        { 1, 0.8f, 0.3f, "continue", "remove", "0.3 / 0.8 mb (PAUSED)", 0.3 / 0.8, "", "" },
+        // An item of less than a tenth missing still shows as missing, in text and bar alike.
+        { 1, 1.15f, 1.1f, "continue", "remove", "1.1 / 1.2 mb (PAUSED)", 1.1 / 1.2, "", "" },
         { 1, 6.7f, 2.5f, "continue", "remove", "2.5 / 6.7 mb (PAUSED)", 2.5 / 6.7, "", "" },
         { 2, 0.0f, 0.0f, "remove", "", "0.1 mb (INSTALLED)", 0.9999, "", "" },
-        { 3, 0.9f, 0.8f, "remove", "update", "0.8 mb", 0.8 / 1.8, "Update Available", " (INSTALLED)" },
+        { 3, 0.9f, 0.8f, "remove", "update", "0.8 mb", 0.9999, "Update Available", " (INSTALLED)" },
     };
     for (const auto& c : cases)
     {
@@ -147,5 +152,37 @@ TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothL
             }
         }
         EXPECT_EQ (juce::numElementsInArray (kinds), reasons.size()) << "each reason in words of its own";
+    }
+}
+
+// The alerts of an update this machine could not put in place, of the student's files kept beside
+// a pack's, and of copies a removal leaves show whole in both languages: each text in two lines at
+// most, with a long pack name and long file names.
+TEST (DownloadRowTextTest, TheAlertsOfAnUpdateThatStaysAndOfKeptFilesFitInBothLanguages)
+{
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
+    const juce::String pack ("Bass Sounds for Brimvale Complete");
+    for (const auto* language : { "C", "es_ES.UTF-8" })
+    {
+        installInterfaceLanguage (language);
+        const AlertText texts[] = {
+            describeUpdateNotInstalled (pack, TRANS ("Vornix cannot write its download record.")),
+            describeUpdateNotInstalled (pack, translateWithName ("Vornix cannot use the folder <folder>.", "folder",
+                                                                 "Resources/.vornix-update")),
+            describeUpdateNotInstalled (pack, translateWithName ("Vornix cannot move <file>.", "file", "05 Bass Final Challenge")),
+            describeUpdateNotInstalled (pack, translateWithName ("<file> of the update is gone.", "file",
+                                                                 "05 Bass Final Challenge")),
+            describeKeptUserFiles (pack, { "Bass Patches for the Final Challenge (" + TRANS ("your own") + ")",
+                                           "Warm Bass (" + TRANS ("your own") + ").syn" }),
+            describeRemovedPack (pack, { juce::File ("/home/ada/Documentos/Bass Sounds"),
+                                         juce::File ("/usr/share/vornix/Presets/Warm Bass.syn") }),
+        };
+        for (const auto& text : texts)
+        {
+            SCOPED_TRACE (juce::String (language) + ": " + text.title + " / " + text.message);
+            MyAlertComponent alert (false, text.title, "close", text.message, "stay");
+            for (auto* label : { alert.titleLabel.get(), alert.messageLabel.get() })
+                EXPECT_LE (ControlTestSupport::layOutAsLabelDraws (*label).lines.size(), 2) << label->getText();
+        }
     }
 }

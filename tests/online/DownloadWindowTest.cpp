@@ -283,10 +283,10 @@ TEST_F (DownloadWindowTest, AnUpdateThatCanNeverInstallKeepsTheVersionTheStudent
     EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("Su archivo ZIP est\xc3\xa1 cifrado.\nSu autor debe rehacer la "
                                                      "actualizaci\xc3\xb3n. Tu versi\xc3\xb3n sigue igual.")),
                driver.alertMessages[0]);
-    EXPECT_EQ (1, fixture.service.getRequests ("Master2.zip").size()) << "the master file was replaced first";
+    EXPECT_EQ (1, fixture.service.getRequests ("Master2.zip").size()) << "the master file was fetched first";
     EXPECT_EQ (filesBefore, describeTree (fixture.folders.library.getChildFile ("Challenges")));
     EXPECT_EQ (recordBefore, describeRecordItem());
-    EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update-set-aside").exists());
+    EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update").exists());
 
     EXPECT_EQ (3, row->getState());
     EXPECT_EQ (DownloadItemComponent::Refused::update, row->wasRefused());
@@ -301,10 +301,11 @@ TEST_F (DownloadWindowTest, AnUpdateThatCanNeverInstallKeepsTheVersionTheStudent
     EXPECT_TRUE (row->isSecondaryButtonShown());
 }
 
-// A quit that closes the window in the middle of an update: the lesson the update was replacing is
-// back where it was, so the student keeps it, and the next window offers the update again. REMOVE
-// then removes the pack whole, the lesson the pending update had not replaced with it.
-TEST_F (DownloadWindowTest, AnUpdateCutShortByAQuitKeepsTheLessonItWasReplacing)
+// An update cut short, by a quit that closes the window or by the network, never touches the
+// installed version: the student keeps every lesson while it fetches and after. Whatever cut it
+// short, the row offers the same keys, CONTINUE first and REMOVE second, and REMOVE then removes the
+// pack whole, the update's staging area with it.
+TEST_F (DownloadWindowTest, AnUpdateCutShortKeepsTheInstalledVersionAndOffersContinue)
 {
     serveArchives (0);
     auto* row = &open (packList (1, "Lesson1.zip"));
@@ -319,31 +320,43 @@ TEST_F (DownloadWindowTest, AnUpdateCutShortByAQuitKeepsTheLessonItWasReplacing)
     row->getSecondaryButton().triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return row->getDownloader().getRemainingMB() >= 0.0f
                                                  && ! fixture.service.getRequests ("Lesson1b.zip").isEmpty(); }, 20000));
-    EXPECT_FALSE (lessonFolder ("Lesson1").exists()) << "set aside while its new version comes";
+    EXPECT_EQ (lessonBefore, describeTree (lessonFolder ("Lesson1"))) << "in place while its new version comes";
 
+    // A quit.
     content.reset();
     EXPECT_EQ (lessonBefore, describeTree (lessonFolder ("Lesson1")));
     EXPECT_TRUE (lessonFolder ("Master.xml").existsAsFile());
+    juce::StringArray keysSeen;
     row = &open (packList (2, "Lesson1b.zip"));
-    EXPECT_EQ (3, row->getState());
-    EXPECT_TRUE (row->isSecondaryButtonShown());
+    keysSeen.add ("quit: " + row->getPrimaryButton().getButtonText() + " " + row->getSecondaryButton().getButtonText());
 
+    // The network.
+    fixture.service.reply ("Lesson1b.zip", "gone", 404);
     row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
+    ASSERT_TRUE (waitForState (*row, 1));
+    keysSeen.add ("network: " + row->getPrimaryButton().getButtonText() + " " + row->getSecondaryButton().getButtonText());
+    EXPECT_EQ (juce::StringArray ({ "quit: continue remove", "network: continue remove" }), keysSeen);
+    EXPECT_EQ (lessonBefore, describeTree (lessonFolder ("Lesson1")));
+
+    row->getSecondaryButton().triggerClick();
     ASSERT_TRUE (waitForState (*row, 0));
     EXPECT_EQ (nothingOfThePack(), fixture.listTree()) << fixture.listTree().joinIntoString (", ");
-    EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).copyTree()->toString().contains (kPendingUpdateTag));
+    EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).copyTree()->toString().contains ("pendingUpdate"));
 }
 
 // The copies a pack makes in a second folder are the record's to take back, in any later run or
 // window: a download that copied a lesson where nothing stood, lost another to the network, and was
-// refused when continued in a window opened later leaves nothing, and says so; a copy that went
-// into a folder that stood there already stays with the user's files in it, and the alert says where.
-TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndSaysWhatStays)
+// refused when continued in a window opened later leaves nothing, and says so. A folder of the
+// student's that stood where the copy went is theirs: kept beside under a name that says so, told
+// when the run ends, and left when the pack goes.
+TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndKeepsTheStudentsFolder)
 {
     serveArchives (0);
     const auto copied = fixture.service.getRoot() + "Launch.zip\" size=\"0.01\" copyTo=\"documents";
     const auto list = packList (1, "Missing.zip").replace (fixture.service.getRoot() + "Launch.zip\" size=\"0.01", copied);
     const auto copy = fixture.folders.documents.getChildFile ("Launch");
+    const auto keptAs = fixture.folders.documents.getChildFile ("Launch (your own)");
 
     for (const bool folderStood : { false, true })
     {
@@ -365,24 +378,26 @@ TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndSaysWhatS
         row = &open (list);
         ASSERT_EQ (1, row->getState());
         row->getPrimaryButton().triggerClick();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 2 && ! row->isDownloadRunning(); }, 20000));
+        const int alerts = folderStood ? 3 : 2;
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == alerts && ! row->isDownloadRunning(); }, 20000));
 
-        EXPECT_EQ (juce::StringArray ({ "One or more items in the download didn't make it", "Demo Pack cannot be installed" }),
-                   driver.alertTitles);
+        juce::StringArray titles { "One or more items in the download didn't make it", "Demo Pack cannot be installed" };
+        if (folderStood)
+            titles.insert (1, "Your own files are kept beside Demo Pack");
+        EXPECT_EQ (titles, driver.alertTitles);
+        EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
+                   driver.alertMessages[alerts - 1]);
+
+        auto left = nothingOfThePack();
         if (folderStood)
         {
-            EXPECT_EQ (juce::String ("Its archive is encrypted.\nIts maker must remake it. Its copies in Documents stay."),
+            EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nNow: \"Launch (your own)\""),
                        driver.alertMessages[1]);
-            EXPECT_EQ (juce::String ("mine"), copy.getChildFile ("Mine.txt").loadFileAsString());
-            EXPECT_TRUE (copy.getChildFile ("Index.xml").existsAsFile());
-            copy.deleteRecursively();
+            EXPECT_EQ (juce::String ("mine"), keptAs.getChildFile ("Mine.txt").loadFileAsString());
+            left.addArray ({ "Documents/Launch (your own)", "Documents/Launch (your own)/Mine.txt" });
+            left.sort (false);
         }
-        else
-        {
-            EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
-                       driver.alertMessages[1]);
-        }
-        EXPECT_EQ (nothingOfThePack(), fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+        EXPECT_EQ (left, fixture.listTree()) << fixture.listTree().joinIntoString (", ");
     }
 }
 

@@ -134,8 +134,11 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
     fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") }, twoRedirects);
     fixture.service.replyZip ("Intro.zip", { textEntry ("Intro.mp4", "video") });
 
-    // An older copy of an item is replaced as a whole.
+    // An older copy of an item is replaced as a whole in the program's folder; in the student's
+    // Documents what stands where an item goes is theirs, and is kept beside.
     fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/Old.txt").create();
+    const auto theirs = fixture.folders.documents.getChildFile ("Vornix Videos/Intro.mp4");
+    ASSERT_TRUE (theirs.create().wasOk() && theirs.replaceWithText ("my own video"));
 
     auto intro = makeItem ("Intro", url ("Intro.zip"), "documents", "");
     intro.makeDir = "Vornix Videos";
@@ -147,14 +150,16 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
 
     EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
     EXPECT_TRUE (downloader.hasRecordedLaunchItem());
-    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Vornix Videos", "Documents/Vornix Videos/Intro.mp4",
-                                    "Outside", "Presets", "Resources", "Resources/Challenges",
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Vornix Videos", "Documents/Vornix Videos/Intro (your own).mp4",
+                                    "Documents/Vornix Videos/Intro.mp4", "Outside", "Presets", "Resources", "Resources/Challenges",
                                     "Resources/Challenges/Demo", "Resources/Challenges/Demo/Launch",
                                     "Resources/Challenges/Demo/Launch/Index.xml", "Resources/Challenges/Demo/Lesson1",
                                     "Resources/Challenges/Demo/Lesson1/Index.xml",
                                     "Resources/Challenges/Demo/Lesson1/Presets",
                                     "Resources/Challenges/Demo/Lesson1/Presets/One.vxp" }),
                listInstalled()) << listInstalled().joinIntoString (", ");
+    EXPECT_EQ (juce::String ("my own video"), theirs.getSiblingFile ("Intro (your own).mp4").loadFileAsString());
+    EXPECT_EQ (juce::StringArray ({ "Intro (your own).mp4" }), downloader.getKeptUserFiles());
 
     EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     EXPECT_TRUE (record.isItemRecorded ("Demo", "documents", "", "Intro"));
@@ -271,8 +276,8 @@ TEST_F (DownloaderTest, AFaultyReplyEndsWithMissingAndAHostileArchiveIsRefusedAn
 
 // A refused archive ends the run: the items before it stay installed for the row to remove, and
 // none after it is fetched, since the pack cannot be installed without it. The copies the run made
-// in a second folder are recorded with their items: where nothing stood they go with the pack, and
-// what stood there before stays.
+// in a second folder are recorded with their items and go with the pack; what stood where a copy
+// went is the student's, kept beside under a name that says so, and stays.
 TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
 {
     fixture.service.replyZip ("Lesson0.zip", { textEntry ("Lesson0/Index.xml") });
@@ -302,11 +307,14 @@ TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
     EXPECT_TRUE (fixture.service.getRequests ("Lesson3.zip").isEmpty());
 
     // What the run installed stays recorded with its copies, so that taking the pack away takes
-    // back the copy made where nothing stood, and leaves the one made into a folder that stood.
-    EXPECT_EQ (juce::Array<juce::File> ({ standingCopy }), record.removePack ("Demo", fixture.folders));
+    // back the copies, and leaves the student's folder that stood where one went.
+    EXPECT_EQ (juce::StringArray ({ "Lesson0 (your own)" }), downloader.getKeptUserFiles());
+    EXPECT_TRUE (record.removePack ("Demo", fixture.folders).isEmpty());
     EXPECT_FALSE (newCopy.exists());
-    EXPECT_TRUE (standingCopy.getChildFile ("Mine.xml").existsAsFile());
-    EXPECT_TRUE (standingCopy.getChildFile ("Index.xml").existsAsFile());
+    EXPECT_FALSE (standingCopy.exists());
+    const auto kept = standingCopy.getSiblingFile ("Lesson0 (your own)");
+    EXPECT_TRUE (kept.getChildFile ("Mine.xml").existsAsFile());
+    EXPECT_EQ (1, kept.getNumberOfChildFiles (juce::File::findFilesAndDirectories)) << "nothing of the pack's in it";
 
     // The next run of the same downloader starts afresh: a pack that now installs ends "finished".
     record.copyPackToRecord (*pack);

@@ -370,7 +370,7 @@ protected:
         for (const auto* path : { "Challenges/Brimvale/02 Shaping Brightness/06 Bass Echo",
                                   "Demonstrations/Brimvale/02 Shaping Brightness/06 Bass Echo" })
             resources.getChildFile (path).deleteRecursively();
-        InstallFolders { resources, {}, {} }.forSetAside ("Low End").library.deleteRecursively();
+        getUpdateFolder (resources).deleteRecursively (false);
     }
 
     /** The record's item of Low End, as one line. */
@@ -499,7 +499,7 @@ TEST_F (LowEndUpdateShellOnJack, ARefusedUpdateKeepsTheStudentsVersionAndProgres
                              "Its maker must make the update again. Your version stays as it was."),
                updated->alertMessages.joinIntoString (" | "));
 
-    // The master file and the lesson were replaced and installed before the refusal.
+    // The master file and the lesson were fetched, into the update's staging area, before the refusal.
     EXPECT_EQ (1, service.getRequests ("low-end-101-master.zip").size());
     EXPECT_EQ (1, service.getRequests ("low-end-101-lesson.zip").size());
     EXPECT_EQ (1, service.getRequests ("low-end-101-demo.zip").size());
@@ -508,7 +508,7 @@ TEST_F (LowEndUpdateShellOnJack, ARefusedUpdateKeepsTheStudentsVersionAndProgres
     EXPECT_TRUE (changed.isEmpty()) << changed.joinIntoString (", ");
     for (const auto* path : { "Challenges/Brimvale/02 Shaping Brightness/06 Bass Echo",
                               "Demonstrations/Brimvale/02 Shaping Brightness/06 Bass Echo",
-                              ".vornix-update-set-aside" })
+                              ".vornix-update" })
         EXPECT_FALSE (programResources.resources.getChildFile (path).exists()) << path;
     EXPECT_TRUE (recordBefore.contains ("version=\"100\"")) << recordBefore;
     EXPECT_EQ (recordBefore, describeRecordedLowEnd());

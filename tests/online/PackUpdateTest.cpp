@@ -1,187 +1,324 @@
-#include "online/OnlineTestSupport.h"
-#include "online/PackUpdate.h"
+#include "online/PackUpdateTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
-/** Version 1 of a pack: two lessons, and a preset that copies itself into the presets folder. */
-const char* kVersion1 =
-    "<item name=\"Demo\" displayName=\"Demo Pack\" version=\"1\">"
-    "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
-    "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"1\"/>"
-    "<installItem name=\"Lesson2\" url=\"https://x/2.zip\" size=\"1\"/>"
-    "</installGroup>"
-    "<installGroup dir=\"documents\" path=\"Demo/Sounds\">"
-    "<installItem name=\"Warm\" url=\"https://x/w.zip\" size=\"1\" fileExtension=\"syn\" copyTo=\"globalPresets\"/>"
-    "</installGroup></item>";
-
-/** Version 2: Lesson2 from a new archive, the preset dropped, Lesson3 added in a group of its own. */
-const char* kVersion2 =
-    "<item name=\"Demo\" displayName=\"Demo Pack\" version=\"2\">"
-    "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
-    "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"1\"/>"
-    "<installItem name=\"Lesson2\" url=\"https://x/2b.zip\" size=\"1\"/>"
-    "</installGroup>"
-    "<installGroup dir=\"library\" path=\"Challenges/Demo/Extra\">"
-    "<installItem name=\"Lesson3\" url=\"https://x/3.zip\" size=\"1\"/>"
-    "</installGroup></item>";
-
 class PackUpdateTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        record.copyPackToRecord (*version1);
-        for (const auto& item : itemsOf (*version1))
-            install (item, "version 1 of " + item.name);
-
-        // The user's own files beside the pack's stay whatever happens.
-        fixture.folders.library.getChildFile ("Challenges/Demo/Notes.txt").replaceWithText ("mine");
-        fixture.folders.presets.getChildFile ("Mine.syn").replaceWithText ("mine");
-    }
-
-    static juce::Array<InstallItem> itemsOf (const juce::XmlElement& pack)
-    {
-        return makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; });
-    }
-
-    InstallItem itemNamed (const juce::XmlElement& pack, const juce::String& name) const
-    {
-        for (const auto& item : itemsOf (pack))
-            if (item.name == name)
-                return item;
-        ADD_FAILURE() << "no item " << name;
-        return {};
-    }
-
-    /** Installs `item` as the download thread does: its folder with one file, its copy, its record. */
-    void install (const InstallItem& item, const juce::String& text)
-    {
-        const auto place = fixture.folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
-        ASSERT_TRUE (place.getParentDirectory().createDirectory().wasOk());
-        ASSERT_TRUE (place.replaceWithText (text));
-
-        SecondCopy copy;
-        if (item.copyTo.isNotEmpty())
-        {
-            const auto target = fixture.folders.locateItem (item.copyTo, {}, {}, item.getInstalledName());
-            copy.whereNothingStood = ! target.exists();
-            copy.made = place.copyFileTo (target);
-        }
-        record.recordInstalledItem ("Demo", item, copy);
-    }
-
-    /** The whole fixture's files with their bytes, but for the record file. */
-    juce::StringArray describeFiles() const
-    {
-        juce::StringArray lines;
-        for (const auto& line : describeTree (fixture.root))
-            if (! line.startsWith ("Resources/" + juce::String (DownloadRecord::kFileName)))
-                lines.add (line);
-        return lines;
-    }
-
-    juce::String describeRecord() const
-    {
-        return record.copyTree()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-    }
+    void SetUp() override { demo.installVersion1(); }
 
     juce::File lesson (const juce::String& path) const
     {
         return fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (path);
     }
 
+    juce::StringArray describeFiles() const { return describeFilesButRecord (fixture.root); }
+
+    /** The record read again from its file, as the next window or start reads it. */
+    juce::String describeRecordFile() const
+    {
+        DownloadRecord again (record.getFile());
+        return describeRecordedPack (again);
+    }
+
+    /** Version 2 staged whole, ready to swap. */
+    void stageVersion2 (PackUpdate& update)
+    {
+        ASSERT_TRUE (update.begin (*demo.version2).wasOk());
+        demo.stage (update, "Lesson2");
+        demo.stage (update, "Lesson3");
+        ASSERT_TRUE (update.isReadyToSwap (*demo.version2));
+    }
+
+    /** The fixture's tree once version 2 is in place, with the student's files. */
+    static juce::StringArray version2Tree()
+    {
+        return { "Documents", "Documents/Demo", "Outside", "Presets", "Presets/Mine.syn", "Resources",
+                 "Resources/Challenges", "Resources/Challenges/Demo", "Resources/Challenges/Demo/Extra",
+                 "Resources/Challenges/Demo/Extra/Lesson3", "Resources/Challenges/Demo/Lesson1",
+                 "Resources/Challenges/Demo/Lesson2", "Resources/Challenges/Demo/Notes.txt",
+                 "Resources/localDownloadRecord.xml" };
+    }
+
+    ScopedTemporaryHome home; // a folder below it may be made unwritable
     PackFixture fixture;
     DownloadRecord record { fixture.getRecordFile() };
-    const std::unique_ptr<juce::XmlElement> version1 = juce::parseXML (kVersion1);
-    const std::unique_ptr<juce::XmlElement> version2 = juce::parseXML (kVersion2);
+    DemoPackVersions demo { fixture.folders, record };
 };
 } // namespace
 
-// An update that can never install, given up after it replaced a lesson and added one: every file
-// of the installed version, its copy among them, is back byte for byte, and the record is as it was.
-TEST_F (PackUpdateTest, AnUpdateGivenUpPutsTheInstalledVersionBackAsItWas)
+// While an update fetches, the installed version stays whole and in place: the new items wait in a
+// staging area, items the new version keeps are not fetched, and only once the whole new version is
+// there does it go in, in one journalled swap. What the new version dropped goes with its copy, and
+// nothing of the update is left.
+TEST_F (PackUpdateTest, TheInstalledVersionStaysWholeUntilTheWholeNewVersionIsSwappedIn)
 {
     const auto filesBefore = describeFiles();
-    const auto recordBefore = describeRecord();
-
-    PackUpdate update (record, *version2, fixture.folders);
-    update.begin();
+    PackUpdate update (record, "Demo", fixture.folders);
+    ASSERT_TRUE (update.begin (*demo.version2).wasOk());
     EXPECT_TRUE (update.isPending());
-    // What the update replaces or drops is set aside, not deleted; Lesson1 stays where it is.
-    EXPECT_FALSE (lesson ("Lesson2").exists());
-    EXPECT_FALSE (fixture.folders.documents.getChildFile ("Demo/Sounds/Warm.syn").exists());
-    EXPECT_FALSE (fixture.folders.presets.getChildFile ("Warm.syn").exists());
+
+    juce::StringArray toFetch;
+    for (const auto& item : update.makeWorkList (*demo.version2))
+        if (! item.alreadyInstalled)
+            toFetch.add (item.name);
+    EXPECT_EQ (juce::StringArray ({ "Lesson2", "Lesson3" }), toFetch) << "Lesson1 is kept as it is";
+
+    demo.stage (update, "Lesson2");
+    EXPECT_FALSE (update.isReadyToSwap (*demo.version2));
+    EXPECT_NEAR (2.0f, update.getReadySizeMB (*demo.version2), 1.0e-4f) << "Lesson1 in place, Lesson2 staged";
+    EXPECT_EQ (filesBefore, withoutUpdateFolders (describeFiles())) << "nothing installed is touched before the swap";
+    EXPECT_EQ (3, record.getRowState (*demo.version2)) << "the record holds the installed version";
+
+    demo.stage (update, "Lesson3");
+    const auto outcome = update.swapIn (*demo.version2);
+    ASSERT_TRUE (outcome.swapped) << outcome.failure;
+    EXPECT_TRUE (outcome.keptUserFiles.isEmpty());
+
+    EXPECT_FALSE (update.isPending());
+    EXPECT_EQ (version2Tree(), fixture.listTree()) << fixture.listTree().joinIntoString (", ");
     EXPECT_EQ (juce::String ("version 1 of Lesson1"), lesson ("Lesson1").loadFileAsString());
-
-    // A run brings the new Lesson2 and Lesson3, then an archive it refuses.
-    record.copyPackToRecord (*version2);
-    install (itemNamed (*version2, "Lesson2"), "version 2 of Lesson2");
-    install (itemNamed (*version2, "Lesson3"), "version 2 of Lesson3");
-
-    update.abandon();
-    EXPECT_FALSE (update.isPending());
-    EXPECT_EQ (filesBefore, describeFiles()) << describeFiles().joinIntoString ("\n");
-    EXPECT_EQ (recordBefore, describeRecord());
-    EXPECT_EQ (3, record.getRowState (*version2)) << "the update is offered again";
-
-    // Given up again, a second try that finds nothing to undo changes nothing.
-    update.abandon();
-    EXPECT_EQ (filesBefore, describeFiles());
-}
-
-// A run the network cut short: the student keeps every lesson (the replaced ones go back where their
-// new version has not arrived), the row offers CONTINUE, and the run that completes the update ends
-// it: what the new version dropped goes, with its copy, and nothing is left set aside.
-TEST_F (PackUpdateTest, ACutShortUpdateKeepsEveryLessonUntilItIsCompleted)
-{
-    PackUpdate update (record, *version2, fixture.folders);
-    update.begin();
-    record.copyPackToRecord (*version2);
-    install (itemNamed (*version2, "Lesson3"), "version 2 of Lesson3");
-    record.setRecordedVersion (*version2);
-
-    update.putBackWherePlacesAreEmpty();
-    EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString());
-    EXPECT_TRUE (fixture.folders.presets.getChildFile ("Warm.syn").existsAsFile());
-    EXPECT_EQ (1, record.getRowState (*version2));
-
-    // A window opened now does not take the installed version's Lesson2 for the new one.
-    record.checkInstalledState (*version2, fixture.folders);
-    EXPECT_FALSE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
-
-    // CONTINUE: set aside again before the run, which brings Lesson2 and completes the pack.
-    update.setAsideReplacedItems();
-    EXPECT_FALSE (lesson ("Lesson2").exists());
-    install (itemNamed (*version2, "Lesson2"), "version 2 of Lesson2");
-    ASSERT_EQ (2, record.getRowState (*version2));
-    update.complete();
-
-    EXPECT_FALSE (update.isPending());
     EXPECT_EQ (juce::String ("version 2 of Lesson2"), lesson ("Lesson2").loadFileAsString());
-    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Demo", "Outside", "Presets", "Presets/Mine.syn", "Resources",
-                                    "Resources/Challenges",
-                                    "Resources/Challenges/Demo", "Resources/Challenges/Demo/Extra",
-                                    "Resources/Challenges/Demo/Extra/Lesson3", "Resources/Challenges/Demo/Lesson1",
-                                    "Resources/Challenges/Demo/Lesson2", "Resources/Challenges/Demo/Notes.txt",
-                                    "Resources/localDownloadRecord.xml" }),
-               fixture.listTree()) << fixture.listTree().joinIntoString (", ");
-    const auto recordText = describeRecord();
-    EXPECT_FALSE (recordText.contains ("ByUpdate")) << recordText;
-    EXPECT_FALSE (recordText.contains (kPendingUpdateTag)) << recordText;
+    EXPECT_EQ (2, record.getRowState (*demo.version2));
+    const auto recorded = describeRecordFile();
+    EXPECT_TRUE (recorded.contains ("version=\"2\"") && recorded.contains ("2b.zip")) << recorded;
+    EXPECT_FALSE (recorded.contains ("pendingUpdate") || recorded.contains ("w.zip")) << recorded;
 }
 
-// A pack removed while its update waits for CONTINUE goes whole: the items set aside too.
-TEST_F (PackUpdateTest, RemovingAPackWithAPendingUpdateLeavesOnlyTheUsersFiles)
+// An update given up (its archive refused, or REMOVE) leaves every file of the installed version,
+// its copy among them, and the record byte for byte as they were, and nothing of itself.
+TEST_F (PackUpdateTest, AnUpdateGivenUpLeavesTheInstalledVersionAsItWas)
 {
-    PackUpdate update (record, *version2, fixture.folders);
-    update.begin();
-    record.copyPackToRecord (*version2);
-    install (itemNamed (*version2, "Lesson3"), "version 2 of Lesson3");
+    const auto filesBefore = describeFiles();
+    const auto recordBefore = describeRecordFile();
 
-    update.abandon();
-    EXPECT_TRUE (record.removePack ("Demo", fixture.folders).isEmpty());
-    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Demo", "Outside", "Presets", "Presets/Mine.syn", "Resources",
-                                    "Resources/Challenges", "Resources/Challenges/Demo",
+    PackUpdate update (record, "Demo", fixture.folders);
+    ASSERT_TRUE (update.begin (*demo.version2).wasOk());
+    demo.stage (update, "Lesson2");
+    EXPECT_NE (recordBefore, describeRecordFile()) << "the staged item is recorded";
+
+    EXPECT_TRUE (update.giveUp());
+    EXPECT_FALSE (update.isPending());
+    EXPECT_EQ (filesBefore, describeFiles());
+    EXPECT_EQ (recordBefore, describeRecordFile());
+    EXPECT_EQ (3, record.getRowState (*demo.version2)) << "the update is offered again";
+}
+
+// What stands where the new version goes without the record naming it is the student's in their
+// own folders, and is kept beside under a name that says so; a copy the pack made and the student
+// changed since is theirs too, and neither an update that drops it nor a removal takes it.
+TEST_F (PackUpdateTest, TheStudentsFilesStayWhateverAnUpdateOrARemovalDoes)
+{
+    // Version 2 brings a preset folder of the name the student gave their own.
+    auto version2 = std::make_unique<juce::XmlElement> (*demo.version2);
+    auto* presets = version2->createNewChildElement ("installGroup");
+    presets->setAttribute ("dir", "globalPresets");
+    auto* bass = presets->createNewChildElement ("installItem");
+    bass->setAttribute ("name", "Bass Patches");
+    bass->setAttribute ("url", "https://x/b.zip");
+    bass->setAttribute ("size", 1);
+    const auto theirs = fixture.folders.presets.getChildFile ("Bass Patches");
+    ASSERT_TRUE (theirs.getChildFile ("Deep.syn").create().wasOk());
+    const auto copy = fixture.folders.presets.getChildFile ("Warm.syn");
+    ASSERT_TRUE (copy.replaceWithText ("warmer, as I like it"));
+
+    PackUpdate update (record, "Demo", fixture.folders);
+    ASSERT_TRUE (update.begin (*version2).wasOk());
+    demo.stage (update, "Lesson2");
+    demo.stage (update, "Lesson3");
+    DemoPackVersions::install (update.getStagingFolders(), DemoPackVersions::itemNamed (*version2, "Bass Patches"),
+                               "the pack's", [&update] (auto& item, auto& made) { update.recordStagedItem (item, made); });
+    const auto outcome = update.swapIn (*version2);
+    ASSERT_TRUE (outcome.swapped) << outcome.failure;
+
+    EXPECT_EQ (juce::StringArray ({ "Bass Patches (your own)" }), outcome.keptUserFiles);
+    EXPECT_TRUE (fixture.folders.presets.getChildFile ("Bass Patches (your own)/Deep.syn").existsAsFile());
+    EXPECT_EQ (juce::String ("the pack's"), theirs.loadFileAsString());
+    EXPECT_EQ (juce::String ("warmer, as I like it"), copy.loadFileAsString()) << "the dropped preset's changed copy";
+
+    // Version 2 removed: the pack's own goes, the student's stays.
+    EXPECT_TRUE (update.removePack().isEmpty());
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Demo", "Outside", "Presets", "Presets/Bass Patches (your own)",
+                                    "Presets/Bass Patches (your own)/Deep.syn", "Presets/Mine.syn", "Presets/Warm.syn",
+                                    "Resources", "Resources/Challenges", "Resources/Challenges/Demo",
                                     "Resources/Challenges/Demo/Notes.txt", "Resources/localDownloadRecord.xml" }),
                fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+}
+
+// REMOVE takes back a copy the pack made only while it is as the pack made it: one the student has
+// changed since stays, and the removal names it for the alert.
+TEST_F (PackUpdateTest, ARemovalKeepsACopyTheStudentChangedAndNamesIt)
+{
+    const auto copy = fixture.folders.presets.getChildFile ("Warm.syn");
+    ASSERT_TRUE (copy.replaceWithText ("warmer, as I like it"));
+    EXPECT_EQ (juce::Array<juce::File> ({ copy }), PackUpdate (record, "Demo", fixture.folders).removePack());
+    EXPECT_EQ (juce::String ("warmer, as I like it"), copy.loadFileAsString());
+    EXPECT_FALSE (fixture.folders.documents.getChildFile ("Demo/Sounds").exists());
+}
+
+// A file operation an update cannot make, or a record it cannot write, gives the update up whole:
+// the student keeps the installed version byte for byte and is told why; nothing of the update, nor
+// anything an earlier one left, is ever put in place.
+TEST_F (PackUpdateTest, AStepThatCannotBeMadeGivesTheUpdateUpWholeAndSaysWhy)
+{
+    const auto updates = fixture.folders.library.getChildFile (".vornix-update");
+
+    struct Case
+    {
+        const char* fault;
+        std::function<void()> plant;
+        /** Where the fault bites: "begin" or "swap". */
+        const char* when;
+        const char* told;
+    };
+    const Case cases[] = {
+        { "a plain file where the update folder goes", [&] { updates.replaceWithText ("x"); }, "begin",
+          "Vornix cannot use the folder" },
+        { "a dangling link where the pack's update folder goes",
+          [&] { updates.createDirectory();
+                fixture.root.getChildFile ("gone").createSymbolicLink (updates.getChildFile ("Demo"), true); },
+          "begin", "Vornix cannot use the folder" },
+        { "a plain file where the new version's group folder goes",
+          [&] { lesson ("Extra").replaceWithText ("the student's file"); }, "swap", "Vornix cannot move Lesson3." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fault);
+        const auto filesBefore = describeFiles();
+        c.plant();
+        const auto plantedFiles = describeFiles();
+        const auto recordBefore = describeRecordFile();
+
+        PackUpdate update (record, "Demo", fixture.folders);
+        const auto begun = update.begin (*demo.version2);
+        juce::String told = begun.getErrorMessage();
+        if (juce::String (c.when) == "swap")
+        {
+            ASSERT_TRUE (begun.wasOk());
+            demo.stage (update, "Lesson2");
+            demo.stage (update, "Lesson3");
+            const auto outcome = update.swapIn (*demo.version2);
+            EXPECT_FALSE (outcome.swapped);
+            told = outcome.failure;
+        }
+
+        EXPECT_TRUE (told.startsWith (c.told)) << told;
+        EXPECT_FALSE (update.isPending());
+        EXPECT_EQ (plantedFiles, describeFiles()) << describeFiles().joinIntoString ("\n");
+        EXPECT_EQ (recordBefore, describeRecordFile());
+
+        updates.deleteRecursively (false);
+        lesson ("Extra").deleteFile();
+        ASSERT_EQ (filesBefore, describeFiles());
+    }
+
+    // A lesson an earlier update left in the staging area is that update's: never put back.
+    PackUpdate update (record, "Demo", fixture.folders);
+    const auto stale = update.getStagingFolders().library.getChildFile ("Challenges/Demo/Lesson2");
+    ASSERT_TRUE (stale.getParentDirectory().createDirectory().wasOk() && stale.replaceWithText ("stale"));
+    ASSERT_TRUE (update.begin (*demo.version2).wasOk());
+    EXPECT_FALSE (updates.exists()) << "cleared when the update begins";
+    update.giveUp();
+    EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString());
+}
+
+// A download record that cannot be written stops an update before anything moves, whether the
+// folder cannot take the file or the disk is full, and the record in memory says what the file says.
+TEST_F (PackUpdateTest, ARecordThatCannotBeWrittenStopsTheUpdateBeforeAnythingMoves)
+{
+    // The record in a folder of its own below the home, so that folder alone can fail.
+    const auto recordFile = home.getFolder().getChildFile ("Record").getChildFile (DownloadRecord::kFileName);
+    ASSERT_TRUE (recordFile.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (fixture.getRecordFile().copyFileTo (recordFile));
+    DownloadRecord own (recordFile);
+    const auto recordBefore = describeRecordedPack (own);
+
+    {
+        ScopedUnwritableFolder unwritable (recordFile.getParentDirectory());
+        ASSERT_TRUE (unwritable.isUnwritable());
+        PackUpdate update (own, "Demo", fixture.folders);
+        const auto begun = update.begin (*demo.version2);
+        EXPECT_EQ (juce::String ("Vornix cannot write its download record."), begun.getErrorMessage());
+        EXPECT_FALSE (update.isPending());
+        EXPECT_EQ (recordBefore, describeRecordedPack (own));
+    }
+
+    // Staged whole, then the disk fills up (a file-size limit in a process of its own) before the
+    // swap's journal is written: nothing moves, and the record on disk still holds the update.
+    PackUpdate update (own, "Demo", fixture.folders);
+    ASSERT_TRUE (update.begin (*demo.version2).wasOk());
+    demo.stage (update, "Lesson2");
+    demo.stage (update, "Lesson3");
+    const auto staged = describeFiles();
+    const auto recordStaged = juce::String (recordFile.loadFileAsString());
+
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        ::signal (SIGXFSZ, SIG_IGN);
+        const rlimit full { (rlim_t) recordFile.getSize(), (rlim_t) recordFile.getSize() };
+        ::setrlimit (RLIMIT_FSIZE, &full);
+        const auto outcome = update.swapIn (*demo.version2);
+        std::_Exit (! outcome.swapped && outcome.failure == "Vornix cannot write its download record." ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
+    EXPECT_EQ (staged, describeFiles()) << describeFiles().joinIntoString ("\n");
+    EXPECT_EQ (recordStaged, recordFile.loadFileAsString());
+
+    // Given up (its archive refused) while the record cannot be written: the update stays, as the
+    // file says, with what it staged, and nothing installed has moved. Once the record can be
+    // written again the update carries on from there and ends whole.
+    {
+        ScopedUnwritableFolder unwritable (recordFile.getParentDirectory());
+        EXPECT_FALSE (update.giveUp());
+        EXPECT_TRUE (update.isPending());
+    }
+    EXPECT_EQ (staged, describeFiles());
+    EXPECT_EQ (recordStaged, recordFile.loadFileAsString());
+    ASSERT_TRUE (update.isReadyToSwap (*demo.version2));
+    EXPECT_TRUE (update.swapIn (*demo.version2).swapped);
+}
+
+// A record of the program's earlier design, whose update set the replaced lesson aside and was cut
+// short: the next start puts the lesson back into its place and its record, keeps what the update
+// had brought whole, offers the update again, and leaves no set-aside folder.
+TEST_F (PackUpdateTest, AStartPutsBackWhatAnUpdateOfTheEarlierDesignSetAside)
+{
+    const auto setAside = fixture.folders.library.getChildFile (".vornix-update-set-aside/Demo/Challenges/Demo/Lesson2");
+    ASSERT_TRUE (setAside.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (lesson ("Lesson2").moveFileTo (setAside));
+    record.update ([] (juce::XmlElement& root) {
+        auto* item = root.getChildByName ("item");
+        item->setAttribute ("version", 2);
+        auto* group = item->getChildByName ("installGroup");
+        auto* lesson2 = group->getChildByAttribute ("name", "Lesson2");
+        auto* update = root.createNewChildElement ("pendingUpdate");
+        update->setAttribute ("pack", "Demo");
+        update->setAttribute ("fromVersion", 1);
+        auto* replaced = new juce::XmlElement (*lesson2);
+        replaced->setTagName ("replacedItem");
+        replaced->setAttribute ("dir", "library");
+        replaced->setAttribute ("path", "Challenges/Demo");
+        replaced->setAttribute ("position", 1);
+        update->addChildElement (replaced);
+        group->removeChildElement (lesson2, true);
+        return true;
+    });
+
+    PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+
+    EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString());
+    EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update-set-aside").exists());
+    EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
+    EXPECT_EQ (3, record.getRowState (*demo.version2));
+    EXPECT_FALSE (describeRecordFile().contains ("pendingUpdate"));
 }

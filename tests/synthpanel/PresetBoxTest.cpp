@@ -86,16 +86,23 @@ TEST_F (PresetBoxTest, FoldersAreSortedWithoutCase)
     EXPECT_TRUE (describe (box->buildMenu()).startsWith ("[Bass 1:b] [Effects 2:e] [keys 3:k] [Pad 4:a] [pluck 5:p]"));
 }
 
-TEST_F (PresetBoxTest, SkipsOnlyExactBookkeepingNamesAndHiddenFiles)
+// Hidden folders are not the student's presets either: the download manager stages and updates
+// packs in them, inside the preset folder.
+TEST_F (PresetBoxTest, SkipsOnlyExactBookkeepingNamesAndHiddenFilesAndFolders)
 {
     touch (local, "VERSION.TXT");
     touch (local, "readme.txt");
     touch (local, ".hidden.syn");
     touch (local, "Pads/.DS_Store");
     touch (local, "Pads/Warm.syn");
+    touch (local, "Pads/.cache/Old.syn");
+    touch (global, ".vornix-update/Demo/old/Bass Patches/Deep.syn");
+    touch (global, ".vornix-download-staging/item-1/unpacked/Pluck.syn");
     auto box = makeBox();
 
     EXPECT_EQ (names (*box), juce::StringArray ({ "readme", "VERSION", "Warm" }));
+    const auto menu = describe (box->buildMenu());
+    EXPECT_FALSE (menu.contains ("[.")) << menu;
 }
 
 TEST_F (PresetBoxTest, FoldersListDeeperFoldersBeforeTheirOwnFiles)

@@ -1,0 +1,240 @@
+#include "online/PackUpdateTestSupport.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+/*  An update killed at every boundary between its steps, in every phase of its life: a process of
+    its own runs the phase with the program's own classes (the download thread fetching from the
+    local service among them) and kills itself at the n-th step, for n = 0, 1, ... until the phase
+    ends before it. Each time, the next start (the program's start-up finishing) must leave the pack
+    whole: every file and the record the installed version's, or every file and the record the new
+    version's; and from there, CONTINUE, UPDATE or REMOVE must reach a whole end again.
+*/
+namespace
+{
+constexpr int kMostStepsOfAPhase = 60;
+
+/** One fresh install of version 1, and the update's steps on it. */
+struct Scene
+{
+    Scene()
+    {
+        archives.replyZip ("2b.zip", { textEntry ("Lesson2", "version 2 of Lesson2") });
+        archives.replyZip ("3.zip", { textEntry ("Lesson3", "version 2 of Lesson3") });
+        demo.installVersion1();
+    }
+
+    /** Stages every item of version 2 that is not there yet, as a run's download thread does. */
+    void stageTheRest (PackUpdate& update) const
+    {
+        for (const auto& item : update.makeWorkList (*demo.version2))
+            if (! item.alreadyInstalled)
+                demo.stage (update, item.name);
+    }
+
+    /** Fetches what version 2 still needs with a real download thread, into the staging area. */
+    bool download (PackUpdate& update) const
+    {
+        struct Staging : DownloaderOwner
+        {
+            explicit Staging (PackUpdate& u) : update (u) {}
+            void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override
+            {
+                update.recordStagedItem (item, copy);
+            }
+            PackUpdate& update;
+        } owner (update);
+
+        Downloader::Settings settings;
+        settings.folders = update.getStagingFolders();
+        settings.webSiteRoot = archives.getRoot();
+        Downloader downloader (owner, settings);
+        downloader.setWorkList (update.makeWorkList (*demo.version2));
+        return runToEnd (downloader) && downloader.getStatus() == Downloader::Status::finished;
+    }
+
+    PackFixture fixture;
+    LocalWebService& archives = fixture.service;
+    DownloadRecord record { fixture.getRecordFile() };
+    DemoPackVersions demo { fixture.folders, record, archives.getRoot() };
+};
+
+/** What a whole state of the pack is: its files with their bytes, and its record item's version and
+    items, which the next window reads. */
+struct WholeState
+{
+    juce::StringArray files;
+    juce::String recorded;
+
+    static WholeState of (const Scene& scene)
+    {
+        const auto files = withoutUpdateFolders (describeFilesButRecord (scene.fixture.root));
+        const auto tree = DownloadRecord (scene.fixture.getRecordFile()).copyTree();
+        juce::String recorded;
+        if (const auto* item = findRecordItem (*tree, "Demo"))
+        {
+            recorded << "version " << item->getStringAttribute ("version");
+            for (auto* group : item->getChildIterator())
+                for (auto* entry : group->getChildIterator())
+                    recorded << ", " << group->getStringAttribute ("path") << "/" << entry->getStringAttribute ("name")
+                             << " " << entry->getStringAttribute ("url").fromLastOccurrenceOf ("/", false, false);
+        }
+        return { files, recorded };
+    }
+
+    bool operator== (const WholeState& other) const { return files == other.files && recorded == other.recorded; }
+
+    juce::String describe() const { return recorded + "\n" + files.joinIntoString ("\n"); }
+};
+
+/** Whether the record holds an update of the pack that is under way. */
+bool isUpdatePending (const Scene& scene)
+{
+    DownloadRecord record (scene.fixture.getRecordFile());
+    return PackUpdate (record, "Demo", scene.fixture.folders).isPending();
+}
+
+struct Phase
+{
+    const char* name;
+    /** Brings the scene to where the phase starts. */
+    std::function<void (Scene&)> prepare;
+    /** The phase itself, told of each step. */
+    std::function<void (Scene&, const PackUpdate::StepObserver&)> run;
+};
+
+/** A step of a phase done by the scene's update, told of each step. */
+auto withUpdate (const std::function<void (Scene&, PackUpdate&)>& step)
+{
+    return [step] (Scene& scene, const PackUpdate::StepObserver& observer) {
+        PackUpdate update (scene.record, "Demo", scene.fixture.folders);
+        update.setStepObserver (observer);
+        step (scene, update);
+    };
+}
+
+void begin (Scene& scene)
+{
+    ASSERT_TRUE (PackUpdate (scene.record, "Demo", scene.fixture.folders).begin (*scene.demo.version2).wasOk());
+}
+
+void beginAndStageAll (Scene& scene)
+{
+    PackUpdate update (scene.record, "Demo", scene.fixture.folders);
+    ASSERT_TRUE (update.begin (*scene.demo.version2).wasOk());
+    scene.stageTheRest (update);
+}
+
+void beginAndStageLesson2 (Scene& scene)
+{
+    PackUpdate update (scene.record, "Demo", scene.fixture.folders);
+    ASSERT_TRUE (update.begin (*scene.demo.version2).wasOk());
+    scene.demo.stage (update, "Lesson2");
+}
+
+/** Runs `phase` in a process of its own that kills itself at step `killAt`; answers whether the
+    phase ended before that step. */
+bool runKilledAt (Scene& scene, const Phase& phase, int killAt)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        int steps = 0;
+        phase.run (scene, [&steps, killAt] (const juce::String&) {
+            if (steps++ == killAt)
+                ::raise (SIGKILL);
+        });
+        std::_Exit (0);
+    }
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
+
+/** The next start, then what the student does in the download window from there: CONTINUE a
+    pending update, UPDATE an installed version 1; a removed pack stays removed. */
+void carryOnToTheEnd (Scene& scene)
+{
+    DownloadRecord record (scene.fixture.getRecordFile());
+    PackUpdate update (record, "Demo", scene.fixture.folders);
+    if (! record.hasItem ("Demo"))
+        return;
+    if (! update.isPending())
+    {
+        ASSERT_TRUE (update.begin (*scene.demo.version2).wasOk());
+    }
+    scene.stageTheRest (update);
+    const auto outcome = update.swapIn (*scene.demo.version2);
+    ASSERT_TRUE (outcome.swapped) << outcome.failure;
+}
+} // namespace
+
+TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
+{
+    ASSERT_TRUE (LocalWebService::isAvailable());
+
+    // The whole states: version 1 as installed, version 2 as a clean update leaves it, and nothing.
+    Scene reference;
+    const auto version1 = WholeState::of (reference);
+    beginAndStageAll (reference);
+    ASSERT_TRUE (PackUpdate (reference.record, "Demo", reference.fixture.folders).swapIn (*reference.demo.version2).swapped);
+    const auto version2 = WholeState::of (reference);
+    PackUpdate (reference.record, "Demo", reference.fixture.folders).removePack();
+    const auto removed = WholeState::of (reference);
+
+    const auto swap = withUpdate ([] (Scene& scene, PackUpdate& update) { update.swapIn (*scene.demo.version2); });
+    const Phase phases[] = {
+        { "begin", [] (Scene&) {},
+          withUpdate ([] (Scene& scene, PackUpdate& update) { update.begin (*scene.demo.version2); }) },
+        { "download", begin, withUpdate ([] (Scene& scene, PackUpdate& update) { scene.download (update); }) },
+        { "swap", beginAndStageAll, swap },
+        { "swap that cannot be made, undone",
+          [] (Scene& scene) { beginAndStageAll (scene);
+                              scene.fixture.folders.library.getChildFile ("Challenges/Demo/Extra").replaceWithText ("x"); },
+          swap },
+        { "give-up of a refused run", beginAndStageLesson2,
+          withUpdate ([] (Scene&, PackUpdate& update) { update.giveUp(); }) },
+        { "removal during an update", beginAndStageLesson2,
+          withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }) },
+        { "start after a kill in the middle of a swap",
+          [swap] (Scene& scene) { beginAndStageAll (scene); runKilledAt (scene, { "", {}, swap }, 3); },
+          [] (Scene& scene, const PackUpdate::StepObserver& observer) {
+              DownloadRecord record (scene.fixture.getRecordFile());
+              PackUpdate::finishInterruptedUpdates (record, scene.fixture.folders, observer); } },
+    };
+
+    int kills = 0;
+    for (const auto& phase : phases)
+    {
+        int killAt = 0;
+        for (bool ended = false; ! ended && killAt < kMostStepsOfAPhase; ++killAt)
+        {
+            SCOPED_TRACE (juce::String (phase.name) + ", killed at step " + juce::String (killAt));
+            Scene scene;
+            phase.prepare (scene);
+            ended = runKilledAt (scene, phase, killAt);
+            kills += ended ? 0 : 1;
+
+            DownloadRecord startRecord (scene.fixture.getRecordFile());
+            PackUpdate::finishInterruptedUpdates (startRecord, scene.fixture.folders);
+            // A file of the student's that stood in the way of a swap: they move it away.
+            scene.fixture.folders.library.getChildFile ("Challenges/Demo/Extra").deleteFile();
+            const auto atStart = WholeState::of (scene);
+            EXPECT_TRUE (atStart == version1 || atStart == version2 || atStart == removed) << atStart.describe();
+            if (! isUpdatePending (scene))
+            {
+                EXPECT_FALSE (scene.fixture.folders.library.getChildFile (".vornix-update").exists())
+                    << "an update folder that no update names";
+            }
+
+            carryOnToTheEnd (scene);
+            const auto atEnd = WholeState::of (scene);
+            EXPECT_TRUE (atEnd == version2 || (atStart == removed && atEnd == removed)) << atEnd.describe();
+            EXPECT_FALSE (scene.fixture.folders.library.getChildFile (".vornix-update").exists());
+        }
+        EXPECT_LT (killAt, kMostStepsOfAPhase) << phase.name << " never ended";
+        EXPECT_GT (killAt, 1) << phase.name << " has no step to kill it at";
+    }
+    std::cout << kills << " kills, each followed by a start that left the pack whole\n";
+}

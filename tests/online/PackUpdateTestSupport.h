@@ -1,0 +1,134 @@
+#pragma once
+
+#include "online/OnlineTestSupport.h"
+#include "online/PackUpdate.h"
+
+/*  A pack "Demo" at two versions, installed at version 1 into a fixture's folders, with files of
+    the student's beside it, and the steps a download thread takes for an update run.
+
+    Version 1: two lessons, and a preset that copies itself into the presets folder.
+    Version 2: Lesson2 from a new archive, the preset dropped, Lesson3 added in a group of its own.
+*/
+class DemoPackVersions
+{
+public:
+    /** The versions' text; "https://x/" stands for the root their archives are served from. */
+    static constexpr const char* kVersion1 =
+        "<item name=\"Demo\" displayName=\"Demo Pack\" version=\"1\">"
+        "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
+        "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"1\"/>"
+        "<installItem name=\"Lesson2\" url=\"https://x/2.zip\" size=\"1\"/>"
+        "</installGroup>"
+        "<installGroup dir=\"documents\" path=\"Demo/Sounds\">"
+        "<installItem name=\"Warm\" url=\"https://x/w.zip\" size=\"1\" fileExtension=\"syn\" copyTo=\"globalPresets\"/>"
+        "</installGroup></item>";
+
+    static constexpr const char* kVersion2 =
+        "<item name=\"Demo\" displayName=\"Demo Pack\" version=\"2\">"
+        "<installGroup dir=\"library\" path=\"Challenges/Demo\">"
+        "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"1\"/>"
+        "<installItem name=\"Lesson2\" url=\"https://x/2b.zip\" size=\"1\"/>"
+        "</installGroup>"
+        "<installGroup dir=\"library\" path=\"Challenges/Demo/Extra\">"
+        "<installItem name=\"Lesson3\" url=\"https://x/3.zip\" size=\"1\"/>"
+        "</installGroup></item>";
+
+    DemoPackVersions (const InstallFolders& foldersToUse, DownloadRecord& recordToUse,
+                      const juce::String& archiveRoot = "https://x/")
+        : folders (foldersToUse),
+          record (recordToUse),
+          version1 (juce::parseXML (juce::String (kVersion1).replace ("https://x/", archiveRoot))),
+          version2 (juce::parseXML (juce::String (kVersion2).replace ("https://x/", archiveRoot)))
+    {
+    }
+
+    /** Version 1 installed as the download thread installs it, with the student's own files beside. */
+    void installVersion1()
+    {
+        record.copyPackToRecord (*version1);
+        for (const auto& item : itemsOf (*version1))
+            install (folders, item, "version 1 of " + item.name, [this] (const InstallItem& installed, const SecondCopy& copy) {
+                record.recordInstalledItem ("Demo", installed, copy);
+            });
+
+        folders.library.getChildFile ("Challenges/Demo/Notes.txt").replaceWithText ("mine");
+        folders.presets.getChildFile ("Mine.syn").replaceWithText ("mine");
+    }
+
+    /** Stages `name` of version 2 as an update's run does: in the staging area, then recorded. */
+    void stage (PackUpdate& update, const juce::String& name) const
+    {
+        install (update.getStagingFolders(), itemNamed (*version2, name), "version 2 of " + name,
+                 [&update] (const InstallItem& item, const SecondCopy& copy) { update.recordStagedItem (item, copy); });
+    }
+
+    static juce::Array<InstallItem> itemsOf (const juce::XmlElement& pack)
+    {
+        return makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; });
+    }
+
+    static InstallItem itemNamed (const juce::XmlElement& pack, const juce::String& name)
+    {
+        for (const auto& item : itemsOf (pack))
+            if (item.name == name)
+                return item;
+        ADD_FAILURE() << "no item " << name;
+        return {};
+    }
+
+    /** Installs `item` into `into` as the download thread does: its file, its copy, its record. */
+    static void install (const InstallFolders& into, const InstallItem& item, const juce::String& text,
+                         const std::function<void (const InstallItem&, const SecondCopy&)>& recordIt)
+    {
+        const auto place = into.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
+        ASSERT_TRUE (place.getParentDirectory().createDirectory().wasOk()) << place.getFullPathName();
+        ASSERT_TRUE (place.replaceWithText (text));
+
+        SecondCopy copy;
+        if (item.copyTo.isNotEmpty())
+        {
+            const auto target = into.locateItem (item.copyTo, {}, {}, item.getInstalledName());
+            ASSERT_TRUE (target.getParentDirectory().createDirectory().wasOk());
+            copy.whereNothingStood = ! target.exists();
+            copy.made = place.copyFileTo (target);
+            copy.fingerprint = CopyFingerprint::of (target);
+        }
+        recordIt (item, copy);
+    }
+
+    const InstallFolders folders;
+    DownloadRecord& record;
+    const std::unique_ptr<juce::XmlElement> version1, version2;
+};
+
+/** The files under `root` with their bytes, but for the download record, which tests compare
+    on its own. */
+inline juce::StringArray describeFilesButRecord (const juce::File& root)
+{
+    juce::StringArray lines;
+    for (const auto& line : describeTree (root))
+        if (! line.contains (DownloadRecord::kFileName) && ! line.startsWith ("VornixDownloaderLog"))
+            lines.add (line);
+    return lines;
+}
+
+/** `lines` of describeTree without those of the update folders. */
+inline juce::StringArray withoutUpdateFolders (const juce::StringArray& lines)
+{
+    juce::StringArray kept;
+    for (const auto& line : lines)
+        if (! line.contains (".vornix-update"))
+            kept.add (line);
+    return kept;
+}
+
+/** The record's item of the pack, and any update of it, as one line each. */
+inline juce::String describeRecordedPack (const DownloadRecord& record, const juce::String& packName = "Demo")
+{
+    const auto tree = record.copyTree();
+    juce::String text;
+    for (auto* element : tree->getChildIterator())
+        if (element->getStringAttribute ("name") == packName || element->getStringAttribute ("pack") == packName)
+            text << element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) << "\n";
+    return text;
+}
