@@ -1,3 +1,4 @@
+#include "controls/ControlTestSupport.h"
 #include "controls/MyAlertComponent.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
@@ -111,6 +112,14 @@ protected:
         });
     }
 
+    static juce::Component* findChildNamed (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+            if (child->getName() == name)
+                return child;
+        return nullptr;
+    }
+
     /** The pack's item of the record file, as text. */
     juce::String describeRecordItem() const
     {
@@ -169,6 +178,19 @@ TEST_F (DownloadWindowTest, APackDownloadsPausesContinuesUpdatesAndIsRemoved)
     fixture.service.replyZip ("Lesson1b.zip", { textEntry ("Lesson1/Index.xml", "<v2/>") });
     fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/Index.xml") });
     const auto lesson2 = "<installItem name=\"Lesson2\" url=\"" + fixture.service.getRoot() + "Lesson2.zip\" size=\"0.01\"/>";
+
+    // While it needs a newer program, UPDATE only says so: nothing of the update begins.
+    const auto installedFiles = describeTree (fixture.folders.library);
+    row = &open (packList (2, "Lesson1b.zip", lesson2).replace ("version=\"2\"", "version=\"2\" minimumVornixVersion=\"99999\""));
+    row->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }));
+    EXPECT_EQ (juce::StringArray ({ "Please update Vornix from the App Store" }), driver.alertTitles);
+    EXPECT_FALSE (row->isDownloadRunning());
+    EXPECT_EQ (3, row->getState());
+    EXPECT_EQ (installedFiles, describeTree (fixture.folders.library));
+    EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).copyTree()->toString().contains ("pendingUpdate"));
+    driver.alertTitles.clear();
+
     row = &open (packList (2, "Lesson1b.zip", lesson2));
     EXPECT_EQ (3, row->getState());
     EXPECT_TRUE (row->getNameText().endsWith ("(INSTALLED)"));
@@ -432,6 +454,17 @@ TEST_F (DownloadWindowTest, TheSpanishWindowShowsSpanishKeysBeforeAndAfterADownl
     EXPECT_GE (checked, 2) << "remove and close";
     EXPECT_TRUE (row.getBarText().endsWith ("MB (INSTALADO)")) << row.getBarText();
     saveScreenshot (*content, "es_download_window_installed");
+
+    // A newer version: the label says it whole, in one line drawn at its font's width.
+    auto& updatable = open (packList (2, "Lesson1.zip"));
+    auto* label = dynamic_cast<juce::Label*> (findChildNamed (updatable, "secondaryLabel"));
+    ASSERT_NE (nullptr, label);
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("Actualizaci\xc3\xb3n disponible")), label->getText());
+    const auto laidOut = ControlTestSupport::layOutAsLabelDraws (*label);
+    EXPECT_EQ (1, laidOut.lines.size());
+    EXPECT_FALSE (laidOut.squeezed);
+    pumpMessagesFor (300); // the bar takes its value on its own timer
+    saveScreenshot (*content, "es_download_window_update_available");
     installInterfaceLanguage ("C");
 }
 

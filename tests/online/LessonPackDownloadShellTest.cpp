@@ -5,6 +5,7 @@
 #include "media/HelpVideoWindow.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
+#include "online/PackUpdate.h"
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
 #include "shared/ResourcePaths.h"
@@ -17,7 +18,10 @@
 #include "synthpanel/LessonPackBox.h"
 #include "users/UserProfile.h"
 
+#include <csignal>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -541,4 +545,87 @@ TEST_F (LowEndUpdateShellOnJack, ARefusedUpdateKeepsTheStudentsVersionAndProgres
     EXPECT_EQ (juce::Array<int> ({ 3, 0, 4, 1, 2 }), challenge.getPlayOrder());
     EXPECT_EQ (juce::String ("PATCH 3 OF 5"), top.getStatusText());
     EXPECT_TRUE (challenge.getCurrentPatchFile().endsWith ("Medium Pulse Bass.xml")) << challenge.getCurrentPatchFile();
+}
+
+// An update of Low End killed in the middle of its swap, then a start of the program: before any
+// window shows, and without the service, the shell finishes the swap from the download record
+// alone. Low End is at its new version, whole, the record says so, and nothing of the update is left.
+TEST (LowEndStartAfterAKill, TheStartFinishesAnUpdateTheKillCutShortInItsSwap)
+{
+    ASSERT_TRUE (LocalWebService::isAvailable());
+    ScopedProgramResources programResources { getProgramResourcesFolder(), [] (const juce::File& resources) {
+                                                 removeLowEnd (resources);
+                                                 getUpdateFolder (resources).deleteRecursively (false);
+                                             } };
+    ShellFixture shell;
+    shell.writeSettings (shell.writeUserFile ("Ada"), true);
+    LocalWebService service;
+    InstallFolders folders { programResources.resources, shell.home.getFolder().getChildFile ("Documents"),
+                             programResources.resources.getChildFile ("Presets") };
+    const auto master = programResources.resources.getChildFile ("Challenges/Low End/Master.xml");
+
+    // Low End 100, installed as a download installs it.
+    auto entry = readLowEndEntry();
+    ASSERT_NE (nullptr, entry);
+    ASSERT_TRUE (serveLowEnd (service, *entry));
+    {
+        DownloadRecord record (programResources.record);
+        record.copyPackToRecord (*entry);
+        RecordingOwner owner (record, "Low End");
+        Downloader downloader (owner, { folders, service.getRoot(), {} });
+        downloader.setWorkList (installItemsOf (*entry));
+        ASSERT_TRUE (runToEnd (downloader));
+        ASSERT_EQ (Downloader::Status::finished, downloader.getStatus());
+    }
+    ASSERT_TRUE (master.loadFileAsString().contains ("version=\"100\""));
+
+    // Version 101 brings a new master file; it is fetched whole, then a kill cuts its swap short.
+    auto update = std::make_unique<juce::XmlElement> (*entry);
+    update->setAttribute ("version", 101);
+    ASSERT_GT (service.replyZip ("low-end-101-master.zip",
+                                 { textEntry ("Low End/Master.xml",
+                                              master.loadFileAsString().replace ("version=\"100\"", "version=\"101\"")) }),
+               0);
+    findInstallItem (*update, "Challenges", "Low End")->setAttribute ("url", service.getRoot() + "low-end-101-master.zip");
+    {
+        DownloadRecord record (programResources.record);
+        PackUpdate pending (record, "Low End", folders);
+        ASSERT_TRUE (pending.begin (*update).wasOk());
+        struct Staging : DownloaderOwner
+        {
+            explicit Staging (PackUpdate& u) : update (u) {}
+            void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override { update.recordStagedItem (item, copy); }
+            PackUpdate& update;
+        } owner (pending);
+        Downloader downloader (owner, { pending.getStagingFolders(), service.getRoot(), {} });
+        downloader.setWorkList (pending.makeWorkList (*update));
+        ASSERT_TRUE (runToEnd (downloader));
+        ASSERT_TRUE (pending.isReadyToSwap (*update));
+
+        const pid_t child = ::fork();
+        ASSERT_GE (child, 0);
+        if (child == 0)
+        {
+            pending.setStepObserver ([] (const juce::String& step) {
+                if (step == "moved 0")
+                    ::raise (SIGKILL);
+            });
+            pending.swapIn (*update);
+            std::_Exit (0);
+        }
+        int status = 0;
+        ::waitpid (child, &status, 0);
+        ASSERT_TRUE (WIFSIGNALED (status));
+    }
+    ASSERT_FALSE (master.exists()) << "the old master file went out, the new one was not in yet";
+    ASSERT_TRUE (programResources.record.loadFileAsString().contains ("phase=\"swapping\""));
+
+    shell.start();
+    EXPECT_TRUE (master.loadFileAsString().contains ("version=\"101\""));
+    const auto tree = DownloadRecord (programResources.record).copyTree();
+    ASSERT_NE (nullptr, findRecordItem (*tree, "Low End"));
+    EXPECT_EQ (101, findRecordItem (*tree, "Low End")->getIntAttribute ("version"));
+    EXPECT_EQ (nullptr, tree->getChildByName ("pendingUpdate"));
+    EXPECT_FALSE (getUpdateFolder (programResources.resources).exists());
+    EXPECT_TRUE (shell.waitForHome());
 }
