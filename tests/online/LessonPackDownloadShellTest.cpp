@@ -5,7 +5,7 @@
 #include "media/HelpVideoWindow.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
-#include "online/PackUpdate.h"
+#include "online/PackUpdateTestSupport.h"
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
 #include "shared/ResourcePaths.h"
@@ -591,12 +591,7 @@ TEST (LowEndStartAfterAKill, TheStartFinishesAnUpdateTheKillCutShortInItsSwap)
         DownloadRecord record (programResources.record);
         PackUpdate pending (record, "Low End", folders);
         ASSERT_TRUE (pending.begin (*update).wasOk());
-        struct Staging : DownloaderOwner
-        {
-            explicit Staging (PackUpdate& u) : update (u) {}
-            void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override { update.recordStagedItem (item, copy); }
-            PackUpdate& update;
-        } owner (pending);
+        StagingOwner owner (pending);
         Downloader downloader (owner, { pending.getStagingFolders(), service.getRoot(), {} });
         downloader.setWorkList (pending.makeWorkList (*update));
         ASSERT_TRUE (runToEnd (downloader));

@@ -36,15 +36,7 @@ struct Scene
     /** Fetches what version 2 still needs with a real download thread, into the staging area. */
     bool download (PackUpdate& update) const
     {
-        struct Staging : DownloaderOwner
-        {
-            explicit Staging (PackUpdate& u) : update (u) {}
-            void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override
-            {
-                update.recordStagedItem (item, copy);
-            }
-            PackUpdate& update;
-        } owner (update);
+        StagingOwner owner (update);
 
         Downloader::Settings settings;
         settings.folders = update.getStagingFolders();

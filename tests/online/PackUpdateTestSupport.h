@@ -101,6 +101,21 @@ public:
     const std::unique_ptr<juce::XmlElement> version1, version2;
 };
 
+/** Records what a run of an update installs as staged, as a pack row does. */
+class StagingOwner : public DownloaderOwner
+{
+public:
+    explicit StagingOwner (PackUpdate& updateToUse) : update (updateToUse) {}
+
+    void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override
+    {
+        update.recordStagedItem (item, copy);
+    }
+
+private:
+    PackUpdate& update;
+};
+
 /** The files under `root` with their bytes, but for the download record, which tests compare
     on its own. */
 inline juce::StringArray describeFilesButRecord (const juce::File& root)
