@@ -11,10 +11,13 @@
     own floor, or that gives the engine or the process-wide values a window
     (directly or through a header of the platform, which holds window code), is
     named by file and line, while what points down is not. A window module is
-    any framework module that depends on the ones that draw and make windows, a
-    comment inside a directive hides nothing, a class is named by a friend or an
-    elaborated declaration as much as by a forward one, and the engine and
-    shared include nothing through a macro.
+    any framework module that depends on the ones that draw and make windows,
+    reached by whatever "." and ".." a path takes, a comment inside a directive
+    hides nothing, "%:" opens a directive as "#" does, every file is read
+    whatever its suffix but a file of data is not, a class is named by a friend
+    or an elaborated declaration (a macro before its name, a template's default)
+    as much as by a forward one, libvlc stands with media, and the engine and
+    shared include nothing through a macro nor by an absolute path.
 */
 namespace
 {
@@ -113,6 +116,33 @@ TEST (LayerCheck, NamesEveryPlantedArrowThatDoesNotPointDownAndEveryWindowBelowT
         { "engine/PlantedCheck.cpp", "// friend class TopComponent;", nullptr },
         { "engine/PlantedCheck.cpp", "const char* text = \"class TopComponent* owner;\";", nullptr },
         { "engine/PlantedCheck.cpp", "template <class Module> void visit (Module& module);", nullptr },
+        { "engine/PlantedCheck.cpp", "template <template <class> class Module> struct Visitor;", nullptr },
+        // A path is judged where it leads, and the engine and shared name no header by a path
+        // of their own choosing.
+        { "engine/PlantedCheck.cpp", "#include <juce_core/../juce_gui_basics/juce_gui_basics.h>",
+          "but engine/ holds no window" },
+        { "engine/PlantedCheck.cpp", "#include </usr/share/juce/modules/juce_gui_basics/juce_gui_basics.h>",
+          "but engine/ names no header by an absolute path" },
+        { "shared/PlantedCheck.cpp", "#include \"/usr/include/X11/Xlib.h\"",
+          "but shared/ names no header by an absolute path" },
+        { "engine/PlantedCheck.cpp", "#include <juce_core/../../modules/juce_gui_basics/juce_gui_basics.h>",
+          "but engine/ names no header above the folders it is searched in" },
+        // "%:" is "#" to the compiler, and "%:%:" is "##", which opens no directive.
+        { "engine/PlantedCheck.cpp", "%:include <juce_gui_basics/juce_gui_basics.h>", "but engine/ holds no window" },
+        { "engine/PlantedCheck.cpp", "%:%:include <juce_gui_basics/juce_gui_basics.h>", nullptr },
+        // Whatever a file's suffix, what it includes counts.
+        { "engine/PlantedCheck.ipp", "#include <juce_gui_basics/juce_gui_basics.h>", "but engine/ holds no window" },
+        // A macro before the name, or a template's default, names the class all the same.
+        { "engine/PlantedCheck.cpp", "class JUCE_API TopComponent;", "which shell/ defines above engine/" },
+        { "engine/PlantedCheck.cpp", "template <class T = class TopComponent> struct Holder;",
+          "which shell/ defines above engine/" },
+        // libvlc counts as media's: the floors beneath media and the folder beside it do not take it.
+        { "engine/PlantedCheck.cpp", "#include <vlc/vlc.h>", "but libvlc (of media/) stands above engine/" },
+        { "controls/PlantedCheck.cpp", "#include <vlc/vlc.h>", "but libvlc (of media/) stands above controls/" },
+        { "online/PlantedCheck.cpp", "#include <vlc/vlc.h>",
+          "but libvlc (of media/) stands apart from online/ on the same floor" },
+        { "media/PlantedCheck.cpp", "#include <vlc/vlc.h>", nullptr },
+        { "lessons/PlantedCheck.cpp", "#include <vlc/vlc.h>", nullptr },
     };
 
     std::map<juce::String, int> linesWritten;
@@ -122,6 +152,11 @@ TEST (LayerCheck, NamesEveryPlantedArrowThatDoesNotPointDownAndEveryWindowBelowT
         ASSERT_TRUE (tree.source.getChildFile (line.file).appendText (juce::String (line.text) + "\n"));
         places.push_back (juce::String ("src/") + line.file + ":" + juce::String (++linesWritten[line.file]) + ": ");
     }
+
+    // A file of data is no source, whatever bytes in it read like an include.
+    const char pictureBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\xff\n#include <juce_gui_basics/juce_gui_basics.h>\n";
+    const auto picture = tree.source.getChildFile ("engine/PlantedPicture.png");
+    ASSERT_TRUE (picture.replaceWithData (pictureBytes, sizeof (pictureBytes) - 1));
 
     EXPECT_EQ (runLayerCheck (tree.source, output), 1) << output;
     const auto reports = juce::StringArray::fromLines (output);
@@ -134,4 +169,5 @@ TEST (LayerCheck, NamesEveryPlantedArrowThatDoesNotPointDownAndEveryWindowBelowT
         });
         EXPECT_EQ (named, complaint != nullptr) << planted[i].text << " in " << planted[i].file << "\n" << output;
     }
+    EXPECT_FALSE (output.contains ("src/engine/PlantedPicture.png")) << output;
 }
