@@ -252,12 +252,13 @@ ArchiveDirectory::Reading ArchiveDirectory::read (juce::InputStream& in)
         position += kDirectoryEntryBytes + nameBytes + extraBytes + commentBytes;
     }
 
-    // A writer stores all the names it marks as made on MS-DOS in one code.
-    UnflaggedWindowsNames unflaggedWindowsNames;
+    // A writer stores all the names it marks as made on MS-DOS in one code, and puts "/" before
+    // all its names or before none.
+    ArchiveWriterHabits writerHabits;
     for (const auto& entry : reading.entries)
-        unflaggedWindowsNames.consider (entry.name);
+        writerHabits.consider (entry.name);
     for (auto& entry : reading.entries)
-        entry.name.unflaggedWindowsNamesInUtf8 = unflaggedWindowsNames.areUtf8();
+        writerHabits.applyTo (entry.name);
 
     return reading;
 }

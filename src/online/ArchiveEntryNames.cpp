@@ -7,6 +7,7 @@
 namespace
 {
 constexpr std::string_view kCurrentFolderPrefix { "./" };
+constexpr std::string_view kRootPrefix { "/" };
 
 // Code page 850's characters for the bytes 0x80-0xff; below them it is ASCII.
 constexpr char16_t kCodePage850High[128] = {
@@ -85,26 +86,55 @@ std::optional<std::u32string> readUtf8 (std::string_view text)
     return codePoints;
 }
 
+bool startsWith (std::string_view text, std::string_view prefix)
+{
+    return text.substr (0, prefix.size()) == prefix;
+}
+
 bool isValidUtf8 (std::string_view text)
 {
     return readUtf8 (text).has_value();
 }
 
-/** Whether the code points hold one beyond ASCII, and every one beyond ASCII is a Latin letter or
-    sign of Latin-1 or Latin Extended-A and -B (U+00A0-U+024F). */
-bool holdsOnlyLatinBeyondAscii (const std::u32string& codePoints)
+/** A range of code points, both ends included. */
+struct CodePointRange
 {
-    constexpr char32_t kFirstLatin = 0xa0, kLastLatin = 0x24f;
-    bool beyondAscii = false;
+    char32_t first, last;
+
+    bool holds (char32_t codePoint) const { return codePoint >= first && codePoint <= last; }
+};
+
+// Characters that real names hold and whose UTF-8 bytes no real code page 850 name holds: Latin
+// letters and signs (a box-drawing sign, "ã" or "Ã" before another byte above ASCII there),
+// punctuation and symbols from General Punctuation to Miscellaneous Symbols and Arrows ("Ô" before
+// two accented letters or signs), and those beyond U+FFFF (the soft hyphen, "±", "‗", "¾" or "¶"
+// before three).
+constexpr CodePointRange kCharactersOnlyUtf8Makes[] = { { 0xa0, 0x24f }, { 0x2010, 0x2bff }, { 0x10000, 0x10ffff } };
+
+// Where the UTF-8 reading of code page 850's accented capitals followed by a small letter lands
+// ("Íñ" is D6 A4, U+05A4).
+constexpr CodePointRange kCharactersCodePage850Makes { 0x250, 0x7ff };
+
+/** What the characters of a name read as UTF-8 tell of the code it was written in. */
+struct Utf8Evidence
+{
+    /** One character is one that no code page 850 name makes. */
+    bool provesUtf8 = false;
+    /** One character is one that a code page 850 name makes. */
+    bool mayBeCodePage850 = false;
+};
+
+Utf8Evidence weighUtf8Evidence (const std::u32string& codePoints)
+{
+    Utf8Evidence evidence;
     for (const auto codePoint : codePoints)
     {
-        if (codePoint < 0x80)
-            continue;
-        if (codePoint < kFirstLatin || codePoint > kLastLatin)
-            return false;
-        beyondAscii = true;
+        evidence.provesUtf8 = evidence.provesUtf8
+                              || std::any_of (std::begin (kCharactersOnlyUtf8Makes), std::end (kCharactersOnlyUtf8Makes),
+                                              [codePoint] (const auto& range) { return range.holds (codePoint); });
+        evidence.mayBeCodePage850 = evidence.mayBeCodePage850 || kCharactersCodePage850Makes.holds (codePoint);
     }
-    return beyondAscii;
+    return evidence;
 }
 
 juce::juce_wchar readCodePage850 (juce::uint8 code)
@@ -149,6 +179,16 @@ std::optional<std::string> readUnicodePathField (const StoredEntryName& stored)
     return name;
 }
 
+/** Whether a name made on MS-DOS or Windows without the UTF-8 flag is UTF-8: in an archive whose
+    writer stored such names in UTF-8, unless its characters may be code page 850's. */
+bool isUnflaggedWindowsNameUtf8 (const StoredEntryName& stored)
+{
+    if (! stored.unflaggedWindowsNamesInUtf8)
+        return false;
+    const auto codePoints = readUtf8 (stored.bytes);
+    return codePoints.has_value() && ! weighUtf8Evidence (*codePoints).mayBeCodePage850;
+}
+
 /** The stored bytes as UTF-8, read the way the system that made the entry reads them. */
 std::optional<std::string> decodeStoredBytes (const StoredEntryName& stored)
 {
@@ -156,8 +196,7 @@ std::optional<std::string> decodeStoredBytes (const StoredEntryName& stored)
     if (stored.flaggedUtf8)
         return isUtf8 ? std::optional<std::string> (stored.bytes) : std::nullopt;
     if (stored.madeOnWindows)
-        return stored.unflaggedWindowsNamesInUtf8 && isUtf8 ? stored.bytes
-                                                            : decodeSingleByte (stored.bytes, readCodePage850);
+        return isUnflaggedWindowsNameUtf8 (stored) ? stored.bytes : decodeSingleByte (stored.bytes, readCodePage850);
     return isUtf8 ? stored.bytes : decodeSingleByte (stored.bytes, readWindows1252);
 }
 
@@ -208,13 +247,21 @@ bool isSafeArchiveEntryName (std::string_view name)
     }
 }
 
-void UnflaggedWindowsNames::consider (const StoredEntryName& stored)
+void ArchiveWriterHabits::consider (const StoredEntryName& stored)
 {
-    if (oneIsLatinUtf8 || ! stored.madeOnWindows || stored.flaggedUtf8 || readUnicodePathField (stored).has_value())
+    everyNameBehindSlash = everyNameBehindSlash && startsWith (stored.bytes, kRootPrefix);
+
+    if (oneIsProvenUtf8 || ! stored.madeOnWindows || stored.flaggedUtf8 || readUnicodePathField (stored).has_value())
         return;
 
     const auto codePoints = readUtf8 (stored.bytes);
-    oneIsLatinUtf8 = codePoints.has_value() && holdsOnlyLatinBeyondAscii (*codePoints);
+    oneIsProvenUtf8 = codePoints.has_value() && weighUtf8Evidence (*codePoints).provesUtf8;
+}
+
+void ArchiveWriterHabits::applyTo (StoredEntryName& stored) const
+{
+    stored.unflaggedWindowsNamesInUtf8 = oneIsProvenUtf8;
+    stored.everyNameBehindSlash = everyNameBehindSlash;
 }
 
 std::optional<std::string> decodeArchiveEntryName (const StoredEntryName& stored)
@@ -225,8 +272,13 @@ std::optional<std::string> decodeArchiveEntryName (const StoredEntryName& stored
     if (! decoded.has_value())
         return std::nullopt;
 
+    // Dropped before "\" is read as "/", as a "\" first from Windows names the root of a drive.
+    const auto dropsSlash = stored.everyNameBehindSlash && startsWith (*decoded, kRootPrefix);
+    if (dropsSlash)
+        decoded->erase (0, kRootPrefix.size());
+
     auto name = composeUtf8 (withFolderSeparators (*decoded, stored.madeOnWindows));
-    if (std::string_view (name).substr (0, kCurrentFolderPrefix.size()) == kCurrentFolderPrefix)
+    if (! dropsSlash && startsWith (name, kCurrentFolderPrefix))
         name.erase (0, kCurrentFolderPrefix.size());
     return name;
 }

@@ -221,12 +221,34 @@ def write_archive_seeds():
     # A lone Latin-1 byte as a whole folder name: once enough to overflow the stack.
     latin1 = zip_bytes([("Pack/~/a", b"x", stored)])
     (folder / "entry-name-latin1.zip").write_bytes(latin1.replace(b"Pack/~/a", b"Pack/\xfc/a"))
+    # "/" before every name, as Node's archiver writes it given namePrependSlash; and names that go
+    # on to another "/" or to ".." after it.
+    (folder / "leading-slash.zip").write_bytes(zip_bytes(
+        [("/Pack/", b"", stored), ("/Pack/Index.xml", lesson, deflated), ("/Pack/b/c.txt", b"c", stored)]))
+    (folder / "leading-slash-then-more.zip").write_bytes(zip_bytes(
+        [("/Pack/a.txt", b"a", stored), ("//Pack/d.txt", b"d", stored), ("/../Pack/e.txt", b"e", stored)]))
+    # Names made on MS-DOS without the UTF-8 flag whose UTF-8 holds only signs beyond the Latin
+    # letters (an en dash, curly quotes, an emoji), and beside them a code page 850 name whose bytes
+    # are UTF-8 too ("Íñigo" is D6 A4 ...); the bytes are patched in, as Python flags such names.
+    ms_dos = {"create_system": 0, "external_attr": 0x20}
+    unflagged = {b"Pack/Ritmo --- swing.txt": "Pack/Ritmo \u2013 swing.txt".encode("utf-8"),
+                 b"Pack/---Citas---/": "Pack/\u201cCitas\u201d/".encode("utf-8"),
+                 b"Pack/---- Piano.txt": "Pack/\U0001f3b9 Piano.txt".encode("utf-8"),
+                 b"Pack/--igo.txt": "Pack/\u00cd\u00f1igo.txt".encode("cp850")}
+    signs = zip_bytes([(placeholder.decode(), b"" if placeholder.endswith(b"/") else b"x", stored,
+                        dict(ms_dos, external_attr=0x10) if placeholder.endswith(b"/") else ms_dos)
+                       for placeholder in unflagged])
+    for placeholder, name in unflagged.items():
+        assert len(placeholder) == len(name)
+        signs = signs.replace(placeholder, name)
+    (folder / "ms-dos-utf8-signs.zip").write_bytes(signs)
     # Packs zipped by real archivers, each storing the Spanish names its own way: with and without
-    # the UTF-8 flag, behind "./", decomposed, in Latin-1, in code page 437 or 850, in UTF-8 from
-    # MS-DOS hosts, with "\" from Windows, in the Unicode Path field; folders without "/", data from
-    # a pipe, a self-extractor; and the packs that must be refused, for their method, encryption,
-    # file type, CRC, a folder that holds data, ZIP64 or a stub their offsets do not count (made by
-    # the scripts beside them).
+    # the UTF-8 flag, behind "./" or "/", decomposed, in Latin-1, in code page 437 or 850, in UTF-8
+    # from MS-DOS hosts (also with only dashes, quotes and an emoji beyond ASCII, and beside a code
+    # page 850 name added later), with "\" from Windows, in the Unicode Path field; folders without
+    # "/", data from a pipe, a self-extractor; and the packs that must be refused, for their method,
+    # encryption, file type, CRC, a folder that holds data, ZIP64 or a stub their offsets do not
+    # count (made by the scripts beside them).
     for archive in sorted((REPOSITORY / "tests" / "fixtures" / "archives").rglob("*.zip")):
         shutil.copyfile(archive, folder / ("archiver-" + archive.name))
 

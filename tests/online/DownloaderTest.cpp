@@ -444,8 +444,15 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
     ASSERT_TRUE (fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/~Notas/~nota.txt").existsAsFile());
 
     // Bytes flagged as UTF-8 must be UTF-8; bytes without the flag that are not are read as code
-    // page 850, and the name they make is judged like any other.
-    const std::pair<const char*, WebServiceZipEntry> storedNames[] = {
+    // page 850, and the name they make is judged like any other. The "/" a writer put before every
+    // name is dropped and the rest judged; a "/" before some names only is no writer's habit.
+    struct StoredName
+    {
+        const char* what;
+        WebServiceZipEntry entry;
+        juce::String indexName = "Lesson1/Index.xml";
+    };
+    const StoredName storedNames[] = {
         { "flagged, not UTF-8", flaggedStoredNameEntry ("Lesson1/\xFC/a") },
         { "flagged, a lone continuation byte", flaggedStoredNameEntry ("Lesson1/\x80/a") },
         { "flagged, an overlong slash", flaggedStoredNameEntry ("Lesson1\xC0\xAF..\xC0\xAF..\xC0\xAF" "evil") },
@@ -455,6 +462,12 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
         { "a drive", storedNameEntry ("C:/Lesson1/a") },
         { "a parent after a leading ./", storedNameEntry ("./../Lesson1/a") },
         { "a second leading ./", storedNameEntry ("././Lesson1/a") },
+        { "a leading / on one name only", storedNameEntry ("/Lesson1/a") },
+        { "a second leading /", storedNameEntry ("//Lesson1/a"), "/Lesson1/Index.xml" },
+        { "a parent after a leading /", storedNameEntry ("/../Lesson1/a"), "/Lesson1/Index.xml" },
+        { "a dot after a leading /", storedNameEntry ("/./Lesson1/a"), "/Lesson1/Index.xml" },
+        { "a drive after a leading /", storedNameEntry ("/C:/Lesson1/a"), "/Lesson1/Index.xml" },
+        { "a home folder after a leading /", storedNameEntry ("/~/nota.txt"), "/Lesson1/Index.xml" },
         { "a parent in code page 850", storedNameEntry ("Lesson1/\x81/../../../a") },
         { "a backslash in code page 850 from Unix", storedNameEntry ("Lesson1\\\x81\\..\\a") },
         { "a drive in code page 850", storedNameEntry ("C:/Lesson1/\x81") },
@@ -463,10 +476,10 @@ TEST_F (DownloaderTest, AnArchiveWithAnEntryNameThatIsNotPlainIsRefusedWholeAndT
         { "a user's home folder first", storedNameEntry ("~root/nota.txt") },
     };
 
-    for (const auto& [what, storedName] : storedNames)
+    for (const auto& [what, storedName, indexName] : storedNames)
     {
         SCOPED_TRACE (what);
-        fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "replaced"), storedName });
+        fixture.service.replyZip ("Lesson1.zip", { textEntry (indexName, "replaced"), storedName });
 
         Downloader downloader (owner, makeSettings());
         downloader.setWorkList ({ makeItem ("Lesson1", url ("Lesson1.zip")) });
@@ -519,8 +532,10 @@ TEST_F (DownloaderTest, ARunLeavesTheStagingOfAnItemAnotherRunIsFetchingAlone)
 // 850 without the flag (also where those bytes happen to be UTF-8), with "\" between folders as
 // PowerShell and NTFS archivers write them, or in Info-ZIP's Unicode Path field when it belongs to
 // the stored name. Writers that mark their entries as made on MS-DOS and store UTF-8 without the
-// flag (minizip; Java's zip file system on its folders) are read as UTF-8, also a name with a dash
-// beyond the Latin letters. Data Info-ZIP read from a pipe (FIFO mode) is a plain file, a
+// flag (minizip; Java's zip file system on its folders) are read as UTF-8, also where a dash, curly
+// quotes or an emoji are the only signs beyond ASCII; a code page 850 name that another writer added
+// to such an archive stays code page 850, though its bytes are UTF-8 too. The "/" Node's archiver
+// puts before every name is dropped. Data Info-ZIP read from a pipe (FIFO mode) is a plain file, a
 // self-extractor whose offsets count its stub unpacks, and folder entries without their "/" are
 // folders when their Unix mode or MS-DOS attribute says so, empty ones too.
 TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheirSpanishNames)
@@ -531,6 +546,9 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
     const juce::String organ (juce::CharPointer_UTF8 ("\xc3\x93rgano"));
     const juce::String inigo (juce::CharPointer_UTF8 ("\xc3\x8d\xc3\xb1igo"));
     const juce::String lesson (juce::CharPointer_UTF8 ("Lecci\xc3\xb3n 1"));
+    const juce::String englishLesson (juce::CharPointer_UTF8 ("Lesson 2 \xe2\x80\x93 Rhythm"));
+    const juce::String lessonWithSigns ("Clase 3");
+    const juce::String scales ("Escalas");
 
     struct Case
     {
@@ -560,6 +578,11 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
         { "windows-attribute-folders.zip", organ, organ, { juce::String (juce::CharPointer_UTF8 ("Vac\xc3\xad" "o")) } },
         { "minizip.zip", lesson, lesson },
         { "java-zip-file-system.zip", lesson, lesson, { juce::String (juce::CharPointer_UTF8 ("Vac\xc3\xad" "a")) } },
+        { "minizip-dash-item.zip", englishLesson, englishLesson },
+        { "minizip-signs.zip", lessonWithSigns, lessonWithSigns },
+        { "java-zip-file-system-signs.zip", lessonWithSigns, lessonWithSigns },
+        { "minizip-added-code-page-850.zip", scales, scales },
+        { "node-archiver-prepend-slash.zip", signals, signals },
         // A list written on a Mac may name the item decomposed; it installs under that name.
         { "python-zipfile.zip", signals, signalsDecomposed },
     };

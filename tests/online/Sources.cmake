@@ -1,6 +1,7 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AboutWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AnalyticsDestinationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ArchiveEntryNamesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DownloadRecordTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DownloadRowTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DownloadWindowTest.cpp
