@@ -248,6 +248,9 @@ private:
         settings. When the user cancels, asks what to do instead and returns false. */
     bool createUserAndDevices (bool showWindow);
     bool isPackLoaded (const juce::String& packName);
+    /** Merges what a newer installed version of the current pack adds, without changing the pack
+        (after the download window closed on an update that does not reopen the pack). */
+    void mergeCurrentLessonPackUpdate();
     void askForUserAfterCancel();
     void showAboutText();
     void setSidebarImages (bool sidebarShown);

@@ -83,6 +83,8 @@ void TopComponent::onlineRequestFinished (const juce::String& resultName, const 
         lessonPackBox->refreshAndCheckCurrentPack();
         if (pendingLessonPackName.isNotEmpty())
             lessonPackBox->selectLessonPack (pendingLessonPackName, true);
+        else
+            mergeCurrentLessonPackUpdate();
     }
     pendingLessonPackName.clear();
 }

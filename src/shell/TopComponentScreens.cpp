@@ -114,13 +114,24 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
     // Read before the home screen comes up: it moves the current lesson on to the first unfinished
     // one, which may belong to another pack than the refused lesson.
     const auto lessonPack = userProfile->getCurrentLessonLessonPack();
+    const auto lessonName = lessonAttribute ("name");
 
     if (moduleKind != ScreenKind::home)
         launchModule (ScreenKind::home, true);
 
     if (reason == "no lesson")
     {
-        if (lessonPack != kBuiltInPack)
+        // A lesson that an update of its pack dropped has nothing to download: the pack installed
+        // is the newest, and only the stars the student earned in the lesson are left of it.
+        if (lessonPack != kBuiltInPack && isSafeLessonPackName (lessonPack)
+            && isLessonDroppedFromPack (getLessonPackMasterFile (lessonPack), lessonName))
+        {
+            ShellDialogs::Alert notice;
+            notice.title = translateWithName ("This lesson is no longer part of <pack>", "pack", lessonPack);
+            notice.message = "Its stars stay in your progress.";
+            dialogs->showAlert (notice);
+        }
+        else if (lessonPack != kBuiltInPack)
         {
             ShellDialogs::Alert question;
             question.title = "You haven't downloaded this lesson yet";
@@ -497,6 +508,27 @@ void TopComponent::showLessonPackNotice (const juce::String& title, const juce::
     dialogs->showAlert (notice);
 }
 
+void TopComponent::mergeCurrentLessonPackUpdate()
+{
+    const auto packName = userProfile->getCurrentLessonPack();
+    if (! isSafeLessonPackName (packName))
+        return;
+
+    // The profile reports a failed backup or save itself; the pack stays open as it was.
+    const auto masterFile = getLessonPackMasterFile (packName);
+    if (! userProfile->hasNewerLessonPackVersion (masterFile) || userProfile->addLessonPack (masterFile) != "continue")
+        return;
+
+    userProfile->updateTotalLessons (packName);
+
+    // The home screen shows the count of lessons and the next one: it is built again. Any other
+    // screen goes on; the table of contents lists the new lessons at once.
+    if (moduleKind == ScreenKind::home)
+        launchModule (ScreenKind::home, false);
+    else if (sidebar != nullptr)
+        sidebar->rebuildTree();
+}
+
 bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoading)
 {
     if (! isSafeLessonPackName (packName))
@@ -510,6 +542,12 @@ bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoad
     {
         status = userProfile->addLessonPack (masterFile);
         newlyAdded = true;
+    }
+    else if (status == "continue" && userProfile->hasNewerLessonPackVersion (masterFile))
+    {
+        // An update of the pack was installed since its lessons were merged: the lessons it adds
+        // join the outline now; the others keep their stars and progress.
+        status = userProfile->addLessonPack (masterFile);
     }
 
     if (status == "continue")

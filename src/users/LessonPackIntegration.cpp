@@ -61,12 +61,40 @@ juce::XmlElement* copyLesson (const juce::XmlElement& lesson, const juce::String
     return copy;
 }
 
-void mergeLevel (juce::XmlElement& hostLevel, const juce::XmlElement& addOnLevel,
+// Whether the pack already put a lesson of this name anywhere in the host section: lessons are
+// found by name, so a newer version of the pack adds only the lessons it brings.
+bool holdsLessonOfPack (const juce::XmlElement& hostSection, const juce::String& lessonName,
+                        const juce::String& packName)
+{
+    for (auto* level : getLevels (hostSection))
+        for (auto* lesson : getLessons (*level))
+            if (lesson->getStringAttribute ("name") == lessonName && lesson->getStringAttribute ("lessonPack") == packName)
+                return true;
+
+    return false;
+}
+
+// Whether a "lesson" of this name lies anywhere below `element` (an add-on's levels hold them
+// directly, a pack with sections of its own one step further down).
+bool listsLesson (const juce::XmlElement& element, const juce::String& lessonName)
+{
+    for (auto* child : element.getChildIterator())
+        if ((child->hasTagName ("lesson") && child->getStringAttribute ("name") == lessonName)
+            || listsLesson (*child, lessonName))
+            return true;
+
+    return false;
+}
+
+void mergeLevel (const juce::XmlElement& hostSection, juce::XmlElement& hostLevel, const juce::XmlElement& addOnLevel,
                  const juce::String& packName, const juce::String& hostName)
 {
     for (auto* lesson : addOnLevel.getChildWithTagNameIterator ("lesson"))
     {
         if (! lesson->hasAttribute ("id") || lesson->getIntAttribute ("id") == -1)
+            continue;
+
+        if (holdsLessonOfPack (hostSection, lesson->getStringAttribute ("name"), packName))
             continue;
 
         const auto id = lesson->getIntAttribute ("id");
@@ -121,9 +149,26 @@ juce::String mergeAddOnLessons (juce::XmlElement& master, const juce::XmlElement
 
     for (auto* addOnLevel : packRoot.getChildIterator())
         if (auto* hostLevel = findHostLevel (*hostSection, getIntAttributeOr (*addOnLevel, "id", -1)))
-            mergeLevel (*hostLevel, *addOnLevel, packName, hostName);
+            mergeLevel (*hostSection, *hostLevel, *addOnLevel, packName, hostName);
 
     return LessonPackResult::proceed;
+}
+
+int getLessonPackVersion (const juce::XmlElement& packRoot)
+{
+    return getIntAttributeOr (packRoot, "version", 0);
+}
+
+bool isLessonDroppedFromPack (const juce::File& masterFile, const juce::String& lessonName)
+{
+    if (masterFile.getFullPathName().isEmpty() || ! masterFile.existsAsFile())
+        return false;
+
+    const auto packRoot = readXmlFileLoggingErrors (masterFile, kMaximumUserFileBytes);
+    if (packRoot == nullptr)
+        return false;
+
+    return ! listsLesson (*packRoot, lessonName);
 }
 
 juce::File getLessonPackFolder (const juce::File& resourcesFolder, const juce::String& packName)

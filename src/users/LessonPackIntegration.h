@@ -24,8 +24,18 @@ constexpr int kDefaultMinimumProgramVersion = 131;
 juce::String checkLessonPackMinimumVersion (const juce::File& masterFile);
 
 /** Merges the lessons of an add-on pack's master root into the host section of `master`, in memory.
-    Answers "continue", or "Host pack missing" (outline unchanged). */
+    A lesson the pack already put into the section (same "name", "lessonPack" the pack) is not added
+    again, so merging a newer version of the pack adds only its new lessons and leaves every other
+    lesson, with its progress, as it was. Answers "continue", or "Host pack missing" (outline unchanged). */
 juce::String mergeAddOnLessons (juce::XmlElement& master, const juce::XmlElement& packRoot);
+
+/** The "version" of a pack's master root; a master file without one is version 0. */
+int getLessonPackVersion (const juce::XmlElement& packRoot);
+
+/** Whether the pack whose master file this is no longer lists a lesson of this name: true only when
+    the master file is there and reads, so a pack that is not installed is never taken for one that
+    dropped the lesson. */
+bool isLessonDroppedFromPack (const juce::File& masterFile, const juce::String& lessonName);
 
 /** The folder of a pack inside the resources' "Challenges" folder; a null File when the name is
     not a plain folder name or the folder would lie outside the resources. */

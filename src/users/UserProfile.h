@@ -146,8 +146,13 @@ public:
 
     bool isLessonPackLoaded (const juce::String& packName) const;
 
-    /** Merges an add-on pack into its host's section (or just records a standalone pack);
-        answers "continue" or the reason it did nothing. */
+    /** Whether the master file is that of an add-on pack this file has merged, at a "version" newer
+        than the one recorded in "loadedPacks" (an entry without a version reads as version 0). */
+    bool hasNewerLessonPackVersion (const juce::File& masterFile) const;
+
+    /** Merges an add-on pack into its host's section (or just records a standalone pack) and records
+        the version merged; a pack merged before gets only the lessons it did not have yet. Backs the
+        user file up first. Answers "continue" or the reason it did nothing. */
     juce::String addLessonPack (const juce::File& masterFile);
 
     void setCurrentLessonPack (const juce::String& packName);
@@ -184,6 +189,7 @@ private:
                    const juce::String& noWord);
     void setPropsFlag (const juce::String& name, bool value, bool saveNow);
     juce::String getStoredPackName() const;
+    juce::XmlElement* findLoadedPackEntry (const juce::String& packName) const;
     static const char* boolText (bool value);
 
     juce::File resourcesFolder;

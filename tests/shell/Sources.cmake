@@ -5,6 +5,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/HelpVideoFollowUpTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostileFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostileStartTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LessonPackUpdateShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalShellDialogsTest.cpp

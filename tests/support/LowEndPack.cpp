@@ -64,6 +64,49 @@ bool serveLowEnd (LocalWebService& service, juce::XmlElement& entry)
     return true;
 }
 
+bool copyLowEndTree (const juce::File& folder)
+{
+    const auto pack = getLowEndPackFolder();
+    for (const auto* top : { "Challenges", "Demonstrations" })
+        for (const auto& file : pack.getChildFile (top).findChildFiles (juce::File::findFiles, true))
+        {
+            const auto target = folder.getChildFile (file.getRelativePathFrom (pack));
+            if (! target.getParentDirectory().createDirectory() || ! file.copyFileTo (target))
+                return false;
+        }
+
+    return true;
+}
+
+bool makeLowEnd101 (const juce::File& folder)
+{
+    const auto masterFile = folder.getChildFile ("Challenges/Low End/Master.xml");
+    auto master = readXmlFileLoggingErrors (masterFile, 1 << 20);
+    if (master == nullptr)
+        return false;
+
+    auto* levelOne = master->getChildByAttribute ("id", "100");
+    auto* levelTwo = master->getChildByAttribute ("id", "200");
+    auto* quiz = levelTwo != nullptr ? levelTwo->getChildByAttribute ("name", "Low End Quiz") : nullptr;
+    if (levelOne == nullptr || quiz == nullptr)
+        return false;
+
+    master->setAttribute ("version", 101);
+    levelTwo->removeChildElement (quiz, true);
+    levelOne->addChildElement (juce::parseXML ("<lesson name=\"Sub Bass\" path=\"06 Sub Bass\" type=\"challenge\" "
+                                               "id=\"260\" ul=\"false\" finished=\"false\" score=\"0\"/>").release());
+
+    for (const auto* top : { "Challenges", "Demonstrations" })
+    {
+        const auto level = folder.getChildFile (top).getChildFile ("Brimvale/01 First Sounds");
+        if (! level.getChildFile ("05 Bass Waves").copyDirectoryTo (level.getChildFile ("06 Sub Bass")))
+            return false;
+    }
+
+    return folder.getChildFile ("Challenges/Brimvale/02 Shaping Brightness/05 Low End Quiz").deleteRecursively()
+        && master->writeTo (masterFile);
+}
+
 void removeLowEnd (const juce::File& resources)
 {
     if (const auto entry = readLowEndEntry())

@@ -30,6 +30,16 @@ juce::MemoryBlock makeArchive (const juce::File& target);
     counting the items from 0). */
 bool serveLowEnd (LocalWebService& service, juce::XmlElement& entry);
 
+/** Lays Low End's tree (its "Challenges" and "Demonstrations") into `folder`, a pack's tree or a
+    Resources folder, as installing version 100 leaves it. */
+bool copyLowEndTree (const juce::File& folder);
+
+/** Makes the Low End laid in `folder` (by copyLowEndTree) version 101: its master file at "version"
+    101 with a new challenge "Sub Bass" (id 260 in level 100, after "Bass Waves"; its lesson folder
+    and demonstration copies of those of "Bass Waves") and without "Low End Quiz" (its lesson folder
+    gone too). The pack-list entry is not part of it. */
+bool makeLowEnd101 (const juce::File& folder);
+
 /** What Low End installs in a Resources folder, removed (for ScopedProgramResources: a killed run
     may have left it). */
 void removeLowEnd (const juce::File& resources);

@@ -1,0 +1,285 @@
+#include "shell/ShellTestSupport.h"
+
+#include "gui/ScreenKind.h"
+#include "lessons/LessonTestSupport.h"
+#include "lessons/OVTreeViewItem.h"
+#include "lessons/SidebarComponent.h"
+#include "platform/XmlReader.h"
+#include "shared/ResourcePaths.h"
+#include "shared/ServiceAddresses.h"
+#include "shell/MainWindow.h"
+#include "support/LocalWebService.h"
+#include "support/LowEndPack.h"
+#include "synthpanel/LessonPackBox.h"
+#include "users/CourseOutline.h"
+#include "users/LessonPackIntegration.h"
+#include "users/UserFileMigration.h"
+#include "users/UserFileXml.h"
+#include "users/UserProfile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::String kLowEnd { "Low End" };
+const juce::String kBuiltIn { "Brimvale" };
+const juce::String kLevelOne { "1. First Sounds" };
+const juce::String kLevelTwo { "2. Shaping Brightness" };
+
+/** The course once Low End 101 has merged over Low End 100, level by level. */
+const juce::StringArray kCourseWithLowEnd101 {
+    "Meet the Oscillator", "Waveforms by Ear", "Bass Waves", "Sub Bass", "Quiz 1", "On Your Own 1",
+    "Cutoff and Resonance", "The Filter Envelope", "Quiz 2", "Low End Quiz", "On Your Own 2",
+    "The LFO", "Delay and Reverb", "Quiz 3", "Final Challenge", "Bass Final Challenge"
+};
+
+/** The ways the shell comes to change to a pack. */
+enum class Change
+{
+    atStartUp,        // the pack is the user's current one when the program starts
+    inThePackBox,     // the student chooses it in the header's pack box
+    afterDownloading, // the download window, which installed the update, closes and opens the pack
+    afterUpdatingOpen // the pack is open; the download window that updated it closes without reopening it
+};
+
+juce::XmlElement* findLesson (const juce::XmlElement& props, const juce::String& name)
+{
+    if (auto* master = props.getChildByName ("master"))
+        for (auto* section : getSections (*master))
+            for (auto* level : getLevels (*section))
+                if (auto* lesson = findNamedChild (*level, "lesson", name))
+                    return lesson;
+    return nullptr;
+}
+
+/** A student of Low End 100 as a program that did not record versions left the user file: the
+    pack's lessons merged and the pack recorded by name alone; two lessons passed, stars on the
+    quiz, the challenge "Bass Waves" half done. `currentPack` is the pack the student left open. */
+juce::File writeStudentOfLowEnd100 (ShellFixture& shell, const juce::String& currentPack)
+{
+    const auto file = shell.writeUserFile ("Ada", true);
+    auto props = juce::parseXML (file);
+    auto outline = readXmlFileLoggingErrors (getLessonPackMasterFile (getProgramResourcesFolder(), kBuiltIn),
+                                             kMaximumUserFileBytes);
+    const auto lowEnd = readXmlFileLoggingErrors (getLowEndPackFolder().getChildFile ("Challenges/Low End/Master.xml"),
+                                                  kMaximumUserFileBytes);
+    if (props == nullptr || outline == nullptr || lowEnd == nullptr
+        || mergeAddOnLessons (*outline, *lowEnd) != LessonPackResult::proceed)
+        return {};
+
+    props->replaceChildElement (props->getChildByName ("master"), outline.release());
+    props->getChildByName ("loadedPacks")->createNewChildElement ("pack")->setAttribute ("name", kLowEnd);
+
+    // Every step that brings an older file up to date has run on it already.
+    auto* updates = props->createNewChildElement ("updates");
+    for (int step = 0; step < kMigrationStepCount; ++step)
+        updates->createNewChildElement ("update")->setAttribute ("updateID", step);
+
+    for (auto* name : { "Meet the Oscillator", "Waveforms by Ear", "Low End Quiz" })
+    {
+        auto* lesson = findLesson (*props, name);
+        if (lesson == nullptr)
+            return {};
+        lesson->setAttribute ("ul", "true");
+        lesson->setAttribute ("finished", "true");
+        lesson->setAttribute ("score", juce::String (name) == "Low End Quiz" ? 2 : 3);
+    }
+
+    auto* bassWaves = findLesson (*props, "Bass Waves");
+    if (bassWaves == nullptr)
+        return {};
+    bassWaves->setAttribute ("ul", "true");
+    bassWaves->addChildElement (juce::parseXML ("<progress presetCount=\"2\" isRetrying=\"0\">"
+                                                "<randInts p0=\"3\" p1=\"0\" p2=\"4\" p3=\"1\" p4=\"2\"/>"
+                                                "<scores p0=\"3\" p1=\"0\" p2=\"0\" p3=\"0\" p4=\"0\"/></progress>")
+                                    .release());
+
+    props->setAttribute ("currentSection", currentPack);
+    props->setAttribute ("currentLevel", kLevelOne);
+    props->setAttribute ("currentLesson", "Bass Waves");
+    return props->writeTo (file) ? file : juce::File();
+}
+
+/** The user file as it is on disk: every lesson of the outline in order, the stars of the lessons
+    that have them, Low End's record and whether "Bass Waves" holds its half-done challenge. */
+juce::String describeStudent (const juce::File& userFile)
+{
+    const auto props = juce::parseXML (userFile);
+    if (props == nullptr)
+        return "no user file";
+
+    juce::StringArray lessons, stars, records;
+    for (auto* section : getSections (*props->getChildByName ("master")))
+        for (auto* level : getLevels (*section))
+            for (auto* lesson : getLessons (*level))
+            {
+                lessons.add (lesson->getStringAttribute ("name"));
+                if (lesson->getIntAttribute ("score") > 0)
+                    stars.add (lesson->getStringAttribute ("name") + " " + lesson->getStringAttribute ("score"));
+            }
+
+    if (auto* packs = props->getChildByName ("loadedPacks"))
+        for (auto* pack : packs->getChildIterator())
+            if (pack->getStringAttribute ("name") == kLowEnd)
+                records.add (pack->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+
+    const auto* bassWaves = findLesson (*props, "Bass Waves");
+    return "lessons: " + lessons.joinIntoString (", ") + "\nstars: " + stars.joinIntoString (", ")
+           + "\nrecord: " + records.joinIntoString (" | ") + "\nBass Waves half done: "
+           + (bassWaves != nullptr && bassWaves->getChildByName ("progress") != nullptr ? "yes" : "no");
+}
+
+const juce::String kStudentWithLowEnd101 = "lessons: " + kCourseWithLowEnd101.joinIntoString (", ")
+                                           + "\nstars: Meet the Oscillator 3, Waveforms by Ear 3, Low End Quiz 2"
+                                             "\nrecord: <pack name=\"Low End\" version=\"101\"/>"
+                                             "\nBass Waves half done: yes";
+
+/** The lessons that the table of contents lists in a level. */
+juce::StringArray listedLessons (TopComponent& top, const juce::String& levelName)
+{
+    juce::StringArray names;
+    auto* root = top.getSidebar() != nullptr ? top.getSidebar()->getRootItem() : nullptr;
+    if (auto* level = root != nullptr ? root->findChildItem (levelName) : nullptr)
+    {
+        level->setOpen (true);
+        for (int i = 0; i < level->getNumSubItems(); ++i)
+            if (auto* lesson = dynamic_cast<OVTreeViewItem*> (level->getSubItem (i)))
+                names.add (lesson->name);
+    }
+    return names;
+}
+
+/** Chooses a pack in the header's pack box, as the student's pick in its menu does, and waits
+    until the pack's home screen shows. */
+bool chooseInPackBox (ShellFixture& shell, const juce::String& pack)
+{
+    auto* box = shell.top().getLessonPackBox();
+    if (box == nullptr || ! box->getPackNames().contains (pack))
+        return false;
+
+    box->handleMenuChoice (box->getPackNames().indexOf (pack) + 1);
+    return shell.waitForHome() && shell.top().getUserProfile().getCurrentLessonPack() == pack;
+}
+
+/** Low End's pack list as the local service offers it, the settings pointing at the service. */
+bool offerLowEndFrom (LocalWebService& service, const juce::File& settingsFile)
+{
+    auto settings = juce::parseXML (settingsFile);
+    const auto entry = readLowEndEntry();
+    if (settings == nullptr || entry == nullptr)
+        return false;
+
+    settings->setAttribute (ServiceAddresses::kWebSiteRootAttribute, service.getRoot());
+    return settings->writeTo (settingsFile)
+        && service.reply ("scripts/app/infoRetriever.php",
+                          "<download>" + entry->toString (juce::XmlElement::TextFormat().withoutHeader()) + "</download>");
+}
+
+/** Starts (or starts again) the shell on the lessons' own Resources folder, at the home screen
+    with an audio output. */
+bool startShell (LessonsShell& lessons)
+{
+    lessons.shell.start();
+    // The shell has set its paths; the start-up itself runs once messages flow.
+    gResourcesPath = lessons.resources.getFullPathName() + gPathSeparator;
+    return lessons.shell.waitForHome() && lessons.shell.waitForAudioOutput();
+}
+} // namespace
+
+// A student of Low End 100 (stars, a challenge half done) whose Low End is updated to version 101,
+// which adds "Sub Bass" and drops "Low End Quiz". However the shell comes to change to Low End, Sub
+// Bass joins the table of contents after Bass Waves, every lesson keeps its stars and progress, and
+// the user file records version 101; changing away and back, or starting again, adds no lesson
+// twice; and GO on Low End Quiz says that it is no longer part of the pack instead of offering a
+// download.
+TEST (LessonPackUpdateShellOnJack, AnUpdatedPacksNewLessonsReachTheCourseHoweverTheShellChangesToIt)
+{
+    LocalWebService service;
+
+    struct Case { const char* name; Change change; const juce::String& packAtStart; };
+    const Case cases[] = {
+        { "at start-up",                                  Change::atStartUp,         kLowEnd },
+        { "chosen in the pack box",                       Change::inThePackBox,      kBuiltIn },
+        { "after the download window closes",             Change::afterDownloading,  kBuiltIn },
+        { "after the download window closes on the pack", Change::afterUpdatingOpen, kLowEnd },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LessonsShell lessons;
+        auto& shell = lessons.shell;
+        ASSERT_TRUE (getProgramResourcesFolder().getChildFile ("Challenges/Brimvale")
+                         .copyDirectoryTo (lessons.resources.getChildFile ("Challenges/Brimvale")));
+        ASSERT_TRUE (copyLowEndTree (lessons.resources));
+        const bool updatedByTheWindow = c.change == Change::afterDownloading || c.change == Change::afterUpdatingOpen;
+        if (! updatedByTheWindow)
+        {
+            ASSERT_TRUE (makeLowEnd101 (lessons.resources));
+        }
+
+        lessons.userFile = writeStudentOfLowEnd100 (shell, c.packAtStart);
+        ASSERT_TRUE (lessons.userFile.existsAsFile());
+        shell.writeSettings (lessons.userFile, true);
+
+        if (updatedByTheWindow)
+        {
+            ASSERT_TRUE (LocalWebService::isAvailable()) << "scripts/test starts the local web service";
+            ASSERT_TRUE (offerLowEndFrom (service, shell.getSettingsFile()));
+            // The download window stands in for one that updates Low End to 101 and then asks the
+            // shell to open it, or (an update that did not install the pack's launch video again)
+            // does not.
+            const bool reopens = c.change == Change::afterDownloading;
+            shell.script->onDownloadWindow = [&lessons, reopens] (const juce::String&, bool, const juce::String&) {
+                return makeLowEnd101 (lessons.resources) && reopens ? kLowEnd : juce::String();
+            };
+        }
+
+        ASSERT_TRUE (startShell (lessons));
+        auto& top = shell.top();
+
+        if (c.change == Change::inThePackBox)
+        {
+            ASSERT_TRUE (chooseInPackBox (shell, kLowEnd));
+        }
+
+        if (updatedByTheWindow)
+        {
+            top.handleCommand (MainWindow::downloadPacksCommand);
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.script->downloadWindows == 1; }, 30000));
+            ASSERT_TRUE (shell.waitForHome());
+        }
+
+        EXPECT_EQ (top.getUserProfile().getCurrentLessonPack(), kLowEnd) << shell.script->alertTitles.joinIntoString (" | ");
+        EXPECT_EQ (listedLessons (top, kLevelOne), juce::StringArray ({ "Meet the Oscillator", "Waveforms by Ear",
+                                                                        "Bass Waves", "Sub Bass", "Quiz 1", "On Your Own 1" }));
+        EXPECT_EQ (describeStudent (lessons.userFile), kStudentWithLowEnd101);
+
+        // Away and back, then a new start of the program: nothing is added twice.
+        ASSERT_TRUE (chooseInPackBox (shell, kBuiltIn));
+        ASSERT_TRUE (chooseInPackBox (shell, kLowEnd));
+        EXPECT_EQ (describeStudent (lessons.userFile), kStudentWithLowEnd101) << "after changing away and back";
+
+        shell.window.reset();
+        ASSERT_TRUE (startShell (lessons));
+        EXPECT_EQ (shell.top().getUserProfile().getCurrentLessonPack(), kLowEnd);
+        EXPECT_TRUE (listedLessons (shell.top(), kLevelOne).contains ("Sub Bass"));
+        EXPECT_EQ (describeStudent (lessons.userFile), kStudentWithLowEnd101) << "after a new start";
+
+        // GO on the lesson that version 101 dropped.
+        auto* quizRow = lessons.lessonRow (kLevelTwo, "Low End Quiz");
+        ASSERT_NE (quizRow, nullptr);
+        ASSERT_TRUE (quizRow->getGoButton().isVisible());
+        shell.script->alertTitles.clear();
+        shell.script->alertMessages.clear();
+        const auto windowsBefore = shell.script->downloadWindows;
+        quizRow->getGoButton().triggerClick();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! shell.script->alertTitles.isEmpty(); }, 5000));
+
+        EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "This lesson is no longer part of Low End" }));
+        EXPECT_EQ (shell.script->alertMessages, juce::StringArray ({ "Its stars stay in your progress." }));
+        EXPECT_TRUE (shell.waitForHome());
+        EXPECT_EQ (shell.script->downloadWindows, windowsBefore);
+        EXPECT_EQ (describeStudent (lessons.userFile), kStudentWithLowEnd101) << "after GO on Low End Quiz";
+    }
+}
