@@ -259,18 +259,6 @@ int DownloadRecord::getRowState (const juce::XmlElement& pack) const
     return decideRowState (pack, findItem (pack.getStringAttribute ("name")));
 }
 
-void DownloadRecord::setRecordedVersion (const juce::XmlElement& pack)
-{
-    {
-        const std::lock_guard<std::mutex> lock (treeLock);
-        auto* item = findItem (pack.getStringAttribute ("name"));
-        if (item == nullptr)
-            return;
-        item->setAttribute ("version", pack.getStringAttribute ("version"));
-    }
-    save();
-}
-
 //==============================================================================
 void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const InstallFolders& folders)
 {

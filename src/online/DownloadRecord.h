@@ -67,9 +67,6 @@ public:
     /** The row state of `pack` against this record (see decideRowState). */
     int getRowState (const juce::XmlElement& pack) const;
 
-    /** Copies the pack's "version" into its item (when it has one) and saves. */
-    void setRecordedVersion (const juce::XmlElement& pack);
-
     /** Finds or creates the pack's item, records items found on disk but not recorded, forgets
         recorded items that have gone, and enters the pack in the tracker; saves. */
     void checkInstalledState (const juce::XmlElement& pack, const InstallFolders& folders);

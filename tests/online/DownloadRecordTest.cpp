@@ -127,10 +127,9 @@ TEST (DownloadRecordTest, RowStatesFollowTheRecordAndAnItemWithoutInstalledItems
     record.recordInstalledItem ("Demo", itemOf (*pack, 2));
     EXPECT_EQ (2, record.getRowState (*pack));
 
+    // The newer version comes to the record only with its update, whole (PackUpdate).
     pack->setAttribute ("version", 3);
     EXPECT_EQ (3, record.getRowState (*pack));
-    record.setRecordedVersion (*pack);
-    EXPECT_EQ (2, record.getRowState (*pack));
 
     // Only recorded items count: a fresh item of a newer pack shows "download", not "update", and
     // once downloaded it is installed at the version it was downloaded at.
