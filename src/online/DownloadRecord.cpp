@@ -306,7 +306,8 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
     save();
 }
 
-juce::Array<juce::File> DownloadRecord::removePack (const juce::String& packName, const InstallFolders& folders)
+juce::Array<juce::File> DownloadRecord::removePack (const juce::String& packName, const InstallFolders& folders,
+                                                    const std::function<void (const juce::String&)>& onItemGone)
 {
     juce::Array<InstalledItemPlace> installed;
     {
@@ -315,7 +316,7 @@ juce::Array<juce::File> DownloadRecord::removePack (const juce::String& packName
             installed = readInstalledPlaces (*item);
     }
 
-    const auto copiesThatStay = deleteInstalledItems (installed, folders);
+    const auto copiesThatStay = deleteInstalledItems (installed, folders, onItemGone);
     removeItem (packName);
     return copiesThatStay;
 }

@@ -75,8 +75,10 @@ public:
         copies it made where nothing stood and that are unchanged, then its folders left empty) and
         then the pack's item; saves. Answers the copies that stay: those made over a file, or into a
         folder, that stood there, and those the student has changed since. An update under way is
-        PackUpdate's to give up first (PackUpdate::remove). */
-    juce::Array<juce::File> removePack (const juce::String& packName, const InstallFolders& folders);
+        PackUpdate's to give up first (PackUpdate::removePack). Each item goes whole (see
+        deleteInstalledItems), and `onItemGone` is told of each. */
+    juce::Array<juce::File> removePack (const juce::String& packName, const InstallFolders& folders,
+                                        const std::function<void (const juce::String&)>& onItemGone = {});
 
     /** Runs `change` on the tree under the record's lock; saves when it answers true. False when
         that save failed: the tree then holds a change the file does not. */

@@ -1,5 +1,7 @@
 #include "online/InstalledItemPlace.h"
 
+#include "platform/SafeFileWriter.h"
+
 namespace
 {
 void removeIfEmpty (const juce::File& folder)
@@ -18,6 +20,25 @@ void addFoldersItLeaves (const InstalledItemPlace& place, const InstallFolders& 
         found.addIfNotAlreadyThere (folders.locateItem (place.dir, place.path, place.makeDir, {}));
     if (place.path.contains ("/"))
         found.addIfNotAlreadyThere (folders.resolveInside (place.dir, place.path));
+}
+
+/** Deletes `target`, which lies in `base`, whole: renamed first into the base's staging folder
+    (which the program never lists, and which runs sweep), then deleted there. Where it cannot be
+    renamed it is deleted in place. */
+void deleteWhole (const juce::File& target, const juce::File& base)
+{
+    if (! standsThere (target))
+        return;
+
+    const auto staging = getStagingFolder (base);
+    const auto trash = staging.getChildFile ("removed-" + juce::Uuid().toString());
+    const bool renamed = base != juce::File() && findStagingFolderFault (staging).isEmpty()
+                         && trash.createDirectory().wasOk()
+                         && renameWithoutReplacing (target, trash.getChildFile (target.getFileName()));
+    if (! renamed)
+        target.deleteRecursively (false);
+    trash.deleteRecursively (false);
+    staging.deleteFile(); // only goes when empty
 }
 
 std::optional<CopyFingerprint> readFingerprint (const juce::XmlElement& entry)
@@ -110,18 +131,21 @@ juce::File InstalledItemPlace::locateOwnCopy (const InstallFolders& folders) con
 }
 
 juce::Array<juce::File> deleteInstalledItems (const juce::Array<InstalledItemPlace>& places,
-                                              const InstallFolders& folders)
+                                              const InstallFolders& folders,
+                                              const std::function<void (const juce::String&)>& onItemGone)
 {
     juce::Array<juce::File> copiesThatStay;
     for (const auto& place : places)
     {
         if (const auto copy = place.locateOwnCopy (folders); copy != juce::File())
-            copy.deleteRecursively (false);
+            deleteWhole (copy, folders.resolve (place.copyKey));
         else if (const auto kept = place.locateCopy (folders); standsThere (kept))
             copiesThatStay.add (kept);
 
         if (const auto target = place.locate (folders); target != juce::File())
-            target.deleteRecursively (false);
+            deleteWhole (target, folders.resolve (place.dir));
+        if (onItemGone)
+            onItemGone (place.installedName);
     }
 
     removeFoldersLeftEmpty (places, folders);

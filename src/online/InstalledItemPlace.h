@@ -3,6 +3,7 @@
 #include "online/InstallFolders.h"
 #include "online/PackList.h"
 
+#include <functional>
 #include <juce_core/juce_core.h>
 #include <optional>
 
@@ -44,9 +45,13 @@ struct InstalledItemPlace
 /** Deletes each item and its copy while that is still the pack's own, then the folders that only
     they filled, deepest first: a folder the item's "makeDir" names, and its group's folder below
     the top level. A top-level folder such as "Challenges" is shared with other packs and stays.
-    Answers the copies that stay (made over something that stood there, or changed since). */
+    Each item goes whole: it is renamed out of its place into its base's staging folder before it
+    is deleted there, so a kill leaves it in its place whole or gone from it. `onItemGone` is told
+    the name of each item once it is gone. Answers the copies that stay (made over something that
+    stood there, or changed since). */
 juce::Array<juce::File> deleteInstalledItems (const juce::Array<InstalledItemPlace>& places,
-                                              const InstallFolders& folders);
+                                              const InstallFolders& folders,
+                                              const std::function<void (const juce::String&)>& onItemGone = {});
 
 /** Removes the folders that only these items filled, deepest first, once they are empty (see
     deleteInstalledItems). */

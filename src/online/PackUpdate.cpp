@@ -53,8 +53,9 @@ bool isLegacyUpdate (const juce::XmlElement& update)
     return ! update.hasAttribute ("phase");
 }
 
-/** What tells one item from another: the same group, name and archive, unpacked the same way. */
-juce::String makeItemKey (const juce::String& dir, const juce::String& path, const juce::XmlElement& element)
+/** What tells one version of an item from another: the same group, name and archive, unpacked the
+    same way. */
+juce::String makeItemVersionKey (const juce::String& dir, const juce::String& path, const juce::XmlElement& element)
 {
     juce::StringArray parts { dir, path };
     for (const auto* attribute : { "name", "url", "makeDir", "fileExtension" })
@@ -62,7 +63,7 @@ juce::String makeItemKey (const juce::String& dir, const juce::String& path, con
     return parts.joinIntoString ("\n");
 }
 
-juce::String makeItemKey (const InstallItem& item)
+juce::String makeItemVersionKey (const InstallItem& item)
 {
     return juce::StringArray { item.dir, item.path, item.name, item.url, item.makeDir, item.fileExtension }
         .joinIntoString ("\n");
@@ -87,7 +88,7 @@ std::map<juce::String, RecordedItem> keyRecordedItems (const juce::XmlElement* i
             const auto dir = group->getStringAttribute ("dir");
             const auto path = group->getStringAttribute ("path");
             for (auto* recorded : group->getChildIterator())
-                keyed[makeItemKey (dir, path, *recorded)] = { recorded, dir, path };
+                keyed[makeItemVersionKey (dir, path, *recorded)] = { recorded, dir, path };
         }
     return keyed;
 }
@@ -97,7 +98,7 @@ std::map<juce::String, const juce::XmlElement*> keyStagedItems (const juce::XmlE
     std::map<juce::String, const juce::XmlElement*> keyed;
     if (update != nullptr)
         for (auto* staged : update->getChildWithTagNameIterator (kStagedItemTag))
-            keyed[makeItemKey (staged->getStringAttribute ("dir"), staged->getStringAttribute ("path"), *staged)] = staged;
+            keyed[makeItemVersionKey (staged->getStringAttribute ("dir"), staged->getStringAttribute ("path"), *staged)] = staged;
     return keyed;
 }
 
@@ -298,25 +299,27 @@ juce::File PackUpdate::resolve (const juce::String& area, const juce::String& ke
 bool PackUpdate::changeRecord (const std::function<bool (juce::XmlElement&)>& change)
 {
     std::unique_ptr<juce::XmlElement> itemBefore, updateBefore;
-    return record.update ([&] (juce::XmlElement& root) {
+    const bool saved = record.update ([&] (juce::XmlElement& root) {
         if (const auto* item = findRecordItem (root, packName))
             itemBefore = std::make_unique<juce::XmlElement> (*item);
         if (const auto* update = findPendingUpdate (root, packName))
             updateBefore = std::make_unique<juce::XmlElement> (*update);
         return change (root);
-    }) || [&] {
-        // The file still says what it said: so does the tree again.
-        record.update ([&] (juce::XmlElement& root) {
-            for (auto* now : { findRecordItem (root, packName), findPendingUpdate (root, packName) })
-                if (now != nullptr)
-                    root.removeChildElement (now, true);
-            for (auto* before : { &itemBefore, &updateBefore })
-                if (*before != nullptr)
-                    root.addChildElement (before->release());
-            return false;
-        });
+    });
+    if (saved)
+        return true;
+
+    // The file still says what it said: so does the tree again.
+    record.update ([&] (juce::XmlElement& root) {
+        for (auto* now : { findRecordItem (root, packName), findPendingUpdate (root, packName) })
+            if (now != nullptr)
+                root.removeChildElement (now, true);
+        for (auto* before : { &itemBefore, &updateBefore })
+            if (*before != nullptr)
+                root.addChildElement (before->release());
         return false;
-    }();
+    });
+    return false;
 }
 
 //==============================================================================
@@ -367,7 +370,7 @@ juce::Array<InstallItem> PackUpdate::makeWorkList (const juce::XmlElement& pack)
     auto items = makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; });
     for (auto& item : items)
     {
-        const auto key = makeItemKey (item);
+        const auto key = makeItemVersionKey (item);
         const auto staged = stagedItems.find (key);
         item.alreadyInstalled = kept.count (key) > 0
                                 || (staged != stagedItems.end()
@@ -402,8 +405,8 @@ void PackUpdate::recordStagedItem (const InstallItem& item, const SecondCopy& co
         if (update == nullptr)
             return false;
         for (auto* earlier : update->getChildWithTagNameIterator (kStagedItemTag))
-            if (makeItemKey (earlier->getStringAttribute ("dir"), earlier->getStringAttribute ("path"), *earlier)
-                == makeItemKey (item))
+            if (makeItemVersionKey (earlier->getStringAttribute ("dir"), earlier->getStringAttribute ("path"), *earlier)
+                == makeItemVersionKey (item))
             {
                 update->removeChildElement (earlier, true);
                 break;
@@ -444,7 +447,7 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
     // "old" until the record names the new version.
     juce::StringArray newKeys, vacated;
     for (const auto& item : makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; }))
-        newKeys.add (makeItemKey (item));
+        newKeys.add (makeItemVersionKey (item));
     for (const auto& [key, recorded] : kept)
     {
         if (newKeys.contains (key))
@@ -491,7 +494,7 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
 
         for (auto* serverItem : serverGroup->getChildIterator())
         {
-            const auto key = makeItemKey (dir, path, *serverItem);
+            const auto key = makeItemVersionKey (dir, path, *serverItem);
             if (const auto keptItem = kept.find (key); keptItem != kept.end())
             {
                 group->addChildElement (new juce::XmlElement (*keptItem->second.entry));
@@ -697,7 +700,7 @@ bool PackUpdate::giveUp()
 juce::Array<juce::File> PackUpdate::removePack()
 {
     giveUp();
-    return record.removePack (packName, folders);
+    return record.removePack (packName, folders, [this] (const juce::String& item) { reachStep ("removed " + item); });
 }
 
 void PackUpdate::removeUpdateFolders() const

@@ -1,6 +1,10 @@
 #include "online/OnlineTestSupport.h"
 #include "online/PackUpdate.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 const char* kPackText =
@@ -274,4 +278,54 @@ TEST (DownloadRecordTest, AnUpdateAddsTheGroupsTheRecordLacks)
     ASSERT_TRUE (PackUpdate (record, "Demo", fixture.folders).begin (*pack).wasOk());
     record.copyPackToRecord (*pack);
     EXPECT_EQ (nullptr, findRecordGroup (*record.copyTree()->getChildByName ("item"), "globalPresets", "Demo2"));
+}
+
+// A removal killed at any moment leaves each item whole in its place or gone from it, never half
+// deleted: an item is renamed out of its place before it is deleted. Items of many files make the
+// deletion take long enough for kills to land inside it.
+TEST (DownloadRecordTest, AKilledRemovalLeavesEachItemWholeOrGone)
+{
+    constexpr int kRounds = 12;
+    constexpr int kFilesPerItem = 1500;
+    int cutShort = 0;
+    juce::Random random (46);
+    for (int round = 0; round < kRounds; ++round)
+    {
+        PackFixture fixture;
+        const auto pack = juce::parseXML (kPackText);
+        {
+            DownloadRecord record (fixture.getRecordFile());
+            record.copyPackToRecord (*pack);
+            for (int i = 0; i < 2; ++i)
+            {
+                const auto item = itemOf (*pack, i);
+                const auto place = fixture.folders.locateItem (item.dir, item.path, {}, item.name);
+                for (int f = 0; f < kFilesPerItem; ++f)
+                    ASSERT_TRUE (place.getChildFile ("Take " + juce::String (f) + ".txt").create().wasOk());
+                record.recordInstalledItem ("Demo", item);
+            }
+        }
+
+        const pid_t child = ::fork();
+        ASSERT_GE (child, 0);
+        if (child == 0)
+        {
+            DownloadRecord record (fixture.getRecordFile());
+            record.removePack ("Demo", fixture.folders);
+            std::_Exit (0);
+        }
+        ::usleep ((useconds_t) random.nextInt (30000));
+        ::kill (child, SIGKILL);
+        int status = 0;
+        ::waitpid (child, &status, 0);
+        cutShort += WIFSIGNALED (status) ? 1 : 0;
+
+        for (const auto* lesson : { "Lesson1", "Lesson2" })
+        {
+            const auto place = fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (lesson);
+            const auto files = place.getNumberOfChildFiles (juce::File::findFiles);
+            EXPECT_TRUE (! place.exists() || files == kFilesPerItem) << "round " << round << ": " << lesson << " holds " << files;
+        }
+    }
+    EXPECT_GT (cutShort, 0) << "no kill landed before the removal ended";
 }

@@ -77,6 +77,16 @@ struct WholeState
 
     bool operator== (const WholeState& other) const { return files == other.files && recorded == other.recorded; }
 
+    /** Whether every file here is one of `whole`'s, byte for byte: a removal cut short leaves each
+        item whole or gone. */
+    bool isPartOf (const WholeState& whole) const
+    {
+        for (const auto& line : files)
+            if (! whole.files.contains (line))
+                return false;
+        return true;
+    }
+
     juce::String describe() const { return recorded + "\n" + files.joinIntoString ("\n"); }
 };
 
@@ -94,6 +104,8 @@ struct Phase
     std::function<void (Scene&)> prepare;
     /** The phase itself, told of each step. */
     std::function<void (Scene&, const PackUpdate::StepObserver&)> run;
+    /** A removal: cut short, it may leave part of the pack, each item whole; REMOVE then ends it. */
+    bool removes = false;
 };
 
 /** A step of a phase done by the scene's update, told of each step. */
@@ -188,7 +200,8 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
         { "give-up of a refused run", beginAndStageLesson2,
           withUpdate ([] (Scene&, PackUpdate& update) { update.giveUp(); }) },
         { "removal during an update", beginAndStageLesson2,
-          withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }) },
+          withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }), true },
+        { "removal", [] (Scene&) {}, withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }), true },
         { "start after a kill in the middle of a swap",
           [swap] (Scene& scene) { beginAndStageAll (scene); runKilledAt (scene, { "", {}, swap }, 3); },
           [] (Scene& scene, const PackUpdate::StepObserver& observer) {
@@ -213,13 +226,27 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
             // A file of the student's that stood in the way of a swap: they move it away.
             scene.fixture.folders.library.getChildFile ("Challenges/Demo/Extra").deleteFile();
             const auto atStart = WholeState::of (scene);
-            EXPECT_TRUE (atStart == version1 || atStart == version2 || atStart == removed) << atStart.describe();
+            if (phase.removes)
+            {
+                EXPECT_TRUE (atStart.isPartOf (version1) && removed.isPartOf (atStart)) << atStart.describe();
+            }
+            else
+            {
+                EXPECT_TRUE (atStart == version1 || atStart == version2 || atStart == removed) << atStart.describe();
+            }
             if (! isUpdatePending (scene))
             {
                 EXPECT_FALSE (scene.fixture.folders.library.getChildFile (".vornix-update").exists())
                     << "an update folder that no update names";
             }
 
+            if (phase.removes)
+            {
+                DownloadRecord record (scene.fixture.getRecordFile());
+                PackUpdate (record, "Demo", scene.fixture.folders).removePack();
+                EXPECT_TRUE (WholeState::of (scene) == removed) << WholeState::of (scene).describe();
+                continue;
+            }
             carryOnToTheEnd (scene);
             const auto atEnd = WholeState::of (scene);
             EXPECT_TRUE (atEnd == version2 || (atStart == removed && atEnd == removed)) << atEnd.describe();
