@@ -375,12 +375,14 @@ void DownloadItemComponent::finishRun (bool paused)
     status = paused ? "finished" : Downloader::getStatusText (downloader->getStatus());
     auto keptUserFiles = downloader->getKeptUserFiles();
     auto told = takeBackRefusedDownload();
-
-    if (! told.has_value() && runIsUpdate)
-        told = swapInFetchedUpdate (keptUserFiles);
-    // A pack of which nothing arrived is forgotten; one with installed items stays partly installed.
-    else if (! told.has_value() && paused && record.getRowState (*pack) == notInstalledRow)
-        record.removeItem (getPackName());
+    if (! told.has_value())
+    {
+        if (runIsUpdate)
+            told = swapInFetchedUpdate (keptUserFiles);
+        // A pack of which nothing arrived is forgotten; one with installed items stays partly installed.
+        else if (paused && record.getRowState (*pack) == notInstalledRow)
+            record.removeItem (getPackName());
+    }
     showRowAgain();
 
     const auto ended = status;

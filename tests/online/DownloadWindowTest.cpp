@@ -423,6 +423,29 @@ TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndKeepsTheS
     }
 }
 
+// REMOVE takes back the copy a pack made in Documents only while it is as the pack made it: a copy
+// the student has changed since stays, and the alert says where.
+TEST_F (DownloadWindowTest, RemoveKeepsACopyTheStudentChangedAndSaysWhere)
+{
+    serveArchives (0);
+    const auto copied = fixture.service.getRoot() + "Launch.zip\" size=\"0.01\" copyTo=\"documents";
+    auto& row = open (packList (1, "Lesson1.zip").replace (fixture.service.getRoot() + "Launch.zip\" size=\"0.01", copied));
+    row.getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (row, 2));
+    const auto notes = fixture.folders.documents.getChildFile ("Launch/Index.xml");
+    ASSERT_TRUE (notes.existsAsFile());
+    ASSERT_TRUE (notes.replaceWithText ("my own notes on the launch lesson"));
+
+    pictureNextAlert ("download_removed_changed_copy_alert");
+    row.getPrimaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
+    EXPECT_EQ (0, row.getState());
+    EXPECT_EQ (juce::StringArray ({ "Demo Pack is removed" }), driver.alertTitles);
+    EXPECT_EQ (juce::String ("Its copies in Documents stay: they may hold your changes."), driver.alertMessages[0]);
+    EXPECT_EQ (juce::String ("my own notes on the launch lesson"), notes.loadFileAsString());
+    EXPECT_FALSE (lessonFolder ("Launch").exists());
+}
+
 TEST_F (DownloadWindowTest, AutoStartStartsTheNamedPackAndAnUnsafePackGetsNoRow)
 {
     serveArchives (0);
