@@ -16,8 +16,9 @@
     hides nothing, "%:" opens a directive as "#" does, every file is read
     whatever its suffix but a file of data is not, a class is named by a friend
     or an elaborated declaration (a macro before its name, a template's default)
-    as much as by a forward one, libvlc stands with media, and the engine and
-    shared include nothing through a macro nor by an absolute path.
+    as much as by a forward one, attributes in a class's head change nothing,
+    libvlc stands with media, and the engine and shared include nothing through
+    a macro nor by an absolute path.
 */
 namespace
 {
@@ -136,6 +137,27 @@ TEST (LayerCheck, NamesEveryPlantedArrowThatDoesNotPointDownAndEveryWindowBelowT
         { "engine/PlantedCheck.cpp", "class JUCE_API TopComponent;", "which shell/ defines above engine/" },
         { "engine/PlantedCheck.cpp", "template <class T = class TopComponent> struct Holder;",
           "which shell/ defines above engine/" },
+        // So do attributes in the head, however many, however nested their arguments, in any mix
+        // with a macro; and a class defined with them is defined all the same.
+        { "engine/PlantedCheck.cpp", "class [[deprecated]] TopComponent;", "which shell/ defines above engine/" },
+        { "engine/PlantedCheck.cpp", "class __attribute__((visibility(\"default\"))) TopComponent;",
+          "which shell/ defines above engine/" },
+        { "engine/PlantedCheck.cpp", "class [[maybe_unused]] JUCE_API TopComponent;",
+          "which shell/ defines above engine/" },
+        { "engine/PlantedCheck.cpp",
+          "class [[deprecated (\"[[x]]\"), gnu::aligned (alignof (int[2]))]] [ [nodiscard] ] TopComponent* owner;",
+          "which shell/ defines above engine/" },
+        { "engine/PlantedCheck.cpp", "friend class alignas (16) __declspec (dllexport) JUCE_API TopComponent;",
+          "which shell/ defines above engine/" },
+        { "engine/PlantedCheck.cpp",
+          "template <class T = class __attribute__ ((aligned (alignof (double)))) TopComponent> struct Holder;",
+          "which shell/ defines above engine/" },
+        { "shared/PlantedCheck.cpp", "void show (class JUCE_API [[maybe_unused]] NativeChildWindow& window);",
+          "but shared/ holds no window" },
+        { "gui/PlantedLanes.h", "struct alignas (16) [[deprecated]] PlantedLanes {};", nullptr },
+        { "engine/PlantedCheck.cpp", "struct PlantedLanes;", "which gui/ defines above engine/" },
+        { "controls/PlantedCheck.cpp", "class [[deprecated]] JUCE_API PlantedLanes;", nullptr },
+        { "controls/PlantedCheck.cpp", "friend class __attribute__((visibility(\"default\"))) Module;", nullptr },
         // libvlc counts as media's: the floors beneath media and the folder beside it do not take it.
         { "engine/PlantedCheck.cpp", "#include <vlc/vlc.h>", "but libvlc (of media/) stands above engine/" },
         { "controls/PlantedCheck.cpp", "#include <vlc/vlc.h>", "but libvlc (of media/) stands above controls/" },
