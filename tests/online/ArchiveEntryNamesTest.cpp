@@ -68,6 +68,7 @@ TEST (ArchiveEntryNames, AnMsDosNameIsUtf8WhenItHoldsACharacterNoCodePage850Name
         { "Greek beside Spanish", { "Lecci\xc3\xb3n/\xce\x9c\xce\xac\xce\xb8\xce\xb7\xce\xbc\xce\xb1.txt", "Lecci\xc3\xb3n/a.txt" },
           { "Lecci\xc3\xb3n/\xce\x9c\xce\xac\xce\xb8\xce\xb7\xce\xbc\xce\xb1.txt", "Lecci\xc3\xb3n/a.txt" } },
         { "an IPA sign", { "Fon\xc3\xa9tica/\xca\x83.txt" }, { "Fon\xc3\xa9tica/\xca\x83.txt" } },
+        { "an IPA sign alone", { "Pack/\xca\x83.txt" }, { "Pack/\xca\x83.txt" } },
         { "Arabic alone", { "\xd8\xaf\xd8\xb1\xd8\xb3/a.txt" }, { "\xd8\xaf\xd8\xb1\xd8\xb3/a.txt" } },
         // Composed once read: a Mac's decomposed folder and a composed one are one folder.
         { "a Mac's decomposed names", { "Cancio\xcc\x81n/An\xcc\x83o/a.txt", "Canci\xc3\xb3n/A\xc3\xb1o/b.txt" },
