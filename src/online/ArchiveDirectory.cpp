@@ -252,8 +252,8 @@ ArchiveDirectory::Reading ArchiveDirectory::read (juce::InputStream& in)
         position += kDirectoryEntryBytes + nameBytes + extraBytes + commentBytes;
     }
 
-    // A writer stores all the names it marks as made on MS-DOS in one code, and puts "/" before
-    // all its names or before none.
+    // A writer puts "/" before all its names or before none, and may store a folder entry
+    // otherwise than the names under it.
     ArchiveWriterHabits writerHabits;
     for (const auto& entry : reading.entries)
         writerHabits.consider (entry.name);

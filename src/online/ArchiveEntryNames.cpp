@@ -96,47 +96,6 @@ bool isValidUtf8 (std::string_view text)
     return readUtf8 (text).has_value();
 }
 
-/** A range of code points, both ends included. */
-struct CodePointRange
-{
-    char32_t first, last;
-
-    bool holds (char32_t codePoint) const { return codePoint >= first && codePoint <= last; }
-};
-
-// Characters that real names hold and whose UTF-8 bytes no real code page 850 name holds: Latin
-// letters and signs (a box-drawing sign, "ã" or "Ã" before another byte above ASCII there),
-// punctuation and symbols from General Punctuation to Miscellaneous Symbols and Arrows ("Ô" before
-// two accented letters or signs), and those beyond U+FFFF (the soft hyphen, "±", "‗", "¾" or "¶"
-// before three).
-constexpr CodePointRange kCharactersOnlyUtf8Makes[] = { { 0xa0, 0x24f }, { 0x2010, 0x2bff }, { 0x10000, 0x10ffff } };
-
-// Where the UTF-8 reading of code page 850's accented capitals followed by a small letter lands
-// ("Íñ" is D6 A4, U+05A4).
-constexpr CodePointRange kCharactersCodePage850Makes { 0x250, 0x7ff };
-
-/** What the characters of a name read as UTF-8 tell of the code it was written in. */
-struct Utf8Evidence
-{
-    /** One character is one that no code page 850 name makes. */
-    bool provesUtf8 = false;
-    /** One character is one that a code page 850 name makes. */
-    bool mayBeCodePage850 = false;
-};
-
-Utf8Evidence weighUtf8Evidence (const std::u32string& codePoints)
-{
-    Utf8Evidence evidence;
-    for (const auto codePoint : codePoints)
-    {
-        evidence.provesUtf8 = evidence.provesUtf8
-                              || std::any_of (std::begin (kCharactersOnlyUtf8Makes), std::end (kCharactersOnlyUtf8Makes),
-                                              [codePoint] (const auto& range) { return range.holds (codePoint); });
-        evidence.mayBeCodePage850 = evidence.mayBeCodePage850 || kCharactersCodePage850Makes.holds (codePoint);
-    }
-    return evidence;
-}
-
 juce::juce_wchar readCodePage850 (juce::uint8 code)
 {
     return code < 0x80 ? code : kCodePage850High[code - 0x80];
@@ -145,6 +104,41 @@ juce::juce_wchar readCodePage850 (juce::uint8 code)
 juce::juce_wchar readWindows1252 (juce::uint8 code)
 {
     return code >= 0x80 && code <= 0x9f ? kWindows1252From80To9f[code - 0x80] : code;
+}
+
+/** A letter with a diacritic (it decomposes into a letter and a combining mark), as "Í" or "ñ". */
+bool isAccentedLetter (juce::juce_wchar character)
+{
+    gunichar decomposed[G_UNICHAR_MAX_DECOMPOSITION_LENGTH];
+    return g_unichar_isalpha ((gunichar) character)
+           && g_unichar_fully_decompose ((gunichar) character, FALSE, decomposed, G_UNICHAR_MAX_DECOMPOSITION_LENGTH) > 1;
+}
+
+/** Whether the UTF-8 bytes of `codePoint` are also a pair of characters that real code page 850
+    names hold: an accented capital followed by an accented letter ("Íñigo" is D6 A4 69 67 6F,
+    and D6 A4 is U+05A4; "ÍÑIGO" and "ÈÉ" make such pairs too). Below U+0250 lie the Latin letters,
+    whose first byte reads as a box-drawing sign, "ã" or "Ã", which real names do not put before
+    another byte above ASCII; from U+0800 on a character takes three bytes or four, the first of
+    which reads as one of "Ó ß Ô Ò õ Õ µ þ Þ Ú Û Ù ý Ý ¯ ´", the soft hyphen, "±", "‗", "¾" or "¶",
+    never followed in a real name by two or three more accented letters or signs. */
+bool isCodePage850Pair (char32_t codePoint)
+{
+    if (codePoint < 0x250 || codePoint > 0x7ff)
+        return false;
+
+    const auto first = readCodePage850 ((juce::uint8) (0xc0 | (codePoint >> 6)));
+    const auto second = readCodePage850 ((juce::uint8) (0x80 | (codePoint & 0x3f)));
+    return g_unichar_isupper ((gunichar) first) && isAccentedLetter (first) && isAccentedLetter (second);
+}
+
+/** Whether a name whose bytes are UTF-8 was written in UTF-8: one of its characters beyond ASCII
+    is no pair of a real code page 850 name (a Latin letter, a combining mark, Greek, Cyrillic, IPA,
+    or any script, sign or emoji from U+0800 on). A name of another script holds such characters
+    beside the few that happen to make pairs, but for a rare short one (see ArchiveWriterHabits). */
+bool holdsCharacterOnlyUtf8Makes (const std::u32string& codePoints)
+{
+    return std::any_of (codePoints.begin(), codePoints.end(),
+                        [] (char32_t codePoint) { return codePoint >= 0x80 && ! isCodePage850Pair (codePoint); });
 }
 
 /** Bytes of a single-byte code page as UTF-8. */
@@ -179,14 +173,26 @@ std::optional<std::string> readUnicodePathField (const StoredEntryName& stored)
     return name;
 }
 
-/** Whether a name made on MS-DOS or Windows without the UTF-8 flag is UTF-8: in an archive whose
-    writer stored such names in UTF-8, unless its characters may be code page 850's. */
+/** Whether bytes stored without the UTF-8 flag on MS-DOS or Windows are UTF-8 by their own characters. */
+bool provesItselfUtf8 (std::string_view bytes)
+{
+    const auto codePoints = readUtf8 (bytes);
+    return codePoints.has_value() && holdsCharacterOnlyUtf8Makes (*codePoints);
+}
+
+/** Whether a name made on MS-DOS or Windows without the UTF-8 flag is UTF-8: by its own characters,
+    or, for a folder, because the names under it are read so. */
 bool isUnflaggedWindowsNameUtf8 (const StoredEntryName& stored)
 {
-    if (! stored.unflaggedWindowsNamesInUtf8)
+    return provesItselfUtf8 (stored.bytes) || (stored.namesUnderItReadAsUtf8 && isValidUtf8 (stored.bytes));
+}
+
+/** Whether the name is read as UTF-8 from its stored bytes (not from a Unicode Path field). */
+bool isReadAsUtf8FromItsBytes (const StoredEntryName& stored)
+{
+    if (readUnicodePathField (stored).has_value() || ! isValidUtf8 (stored.bytes))
         return false;
-    const auto codePoints = readUtf8 (stored.bytes);
-    return codePoints.has_value() && ! weighUtf8Evidence (*codePoints).mayBeCodePage850;
+    return stored.flaggedUtf8 || ! stored.madeOnWindows || provesItselfUtf8 (stored.bytes);
 }
 
 /** The stored bytes as UTF-8, read the way the system that made the entry reads them. */
@@ -251,16 +257,21 @@ void ArchiveWriterHabits::consider (const StoredEntryName& stored)
 {
     everyNameBehindSlash = everyNameBehindSlash && startsWith (stored.bytes, kRootPrefix);
 
-    if (oneIsProvenUtf8 || ! stored.madeOnWindows || stored.flaggedUtf8 || readUnicodePathField (stored).has_value())
+    if (! isReadAsUtf8FromItsBytes (stored))
         return;
 
-    const auto codePoints = readUtf8 (stored.bytes);
-    oneIsProvenUtf8 = codePoints.has_value() && weighUtf8Evidence (*codePoints).provesUtf8;
+    const auto name = withFolderSeparators (stored.bytes, stored.madeOnWindows);
+    for (auto slash = name.find ('/'); slash != std::string::npos; slash = name.find ('/', slash + 1))
+        foldersOfUtf8Names.insert (name.substr (0, slash));
 }
 
 void ArchiveWriterHabits::applyTo (StoredEntryName& stored) const
 {
-    stored.unflaggedWindowsNamesInUtf8 = oneIsProvenUtf8;
+    auto name = withFolderSeparators (stored.bytes, stored.madeOnWindows);
+    if (! name.empty() && name.back() == '/')
+        name.pop_back();
+
+    stored.namesUnderItReadAsUtf8 = foldersOfUtf8Names.count (name) > 0;
     stored.everyNameBehindSlash = everyNameBehindSlash;
 }
 

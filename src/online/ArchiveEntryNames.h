@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,24 +25,27 @@
     signs that no real name holds, so such names are read as code page 850.
 
     Some writers mark their entries as made on MS-DOS all the same and store UTF-8 there without the
-    flag (zlib's minizip; Java's zip file system on its folder entries). The characters real names
-    hold beyond ASCII, Latin letters (U+00A0-U+024F), punctuation and symbols (U+2010-U+2BFF:
-    dashes, quotes, currency, letter-like signs, arrows, notes) and those beyond U+FFFF (emoji), are
-    in code page 850 a box-drawing sign, "ã" or "Ã" before another byte above ASCII, "Ô" before two
-    accented letters or signs (an en dash reads "ÔÇô"), or one of the soft hyphen, "±", "‗", "¾" and
-    "¶" before three, which no real name holds. So an archive with a name whose bytes are UTF-8 of
-    one of them was written in UTF-8, as a writer stores all its names in one code, and each of its
-    names made on MS-DOS without the flag that is UTF-8 is read so (an ASCII folder beside names
-    with a dash, a name in another script); in any other archive they are code page 850. The bytes
-    of a real code page 850 name can be UTF-8 too, of U+0250-U+07FF, where its accented capitals
-    followed by a small letter land ("Íñigo" is D6 A4 69 67 6F, which reads as U+05A4): a name with
-    such a character is code page 850 in every archive, as a tool may have added it to an archive of
-    UTF-8 names (Greek, Cyrillic, Hebrew and Arabic names from such writers are misread so).
+    flag (zlib's minizip, also on a Mac; Go's archive/zip given NonUTF8; .NET-based writers; Java's
+    zip file system on its folder entries). Such a name shows its code in the pairs of characters its
+    bytes make in code page 850. Every character real names hold beyond ASCII reads there as a pair
+    or more that no real code page 850 name holds: Latin letters a box-drawing sign, "ã" or "Ã"
+    before another byte above ASCII; combining marks (a Mac's decomposed names), Greek, Cyrillic and
+    IPA a box-drawing sign, "¤", "ð" or "Ð" first; every character from U+0800 on (Chinese,
+    Japanese, Korean, Thai, Hindi, dashes, quotes, emoji) one of "Ó ß Ô Ò õ Õ µ þ Þ Ú Û Ù ý Ý ¯ ´",
+    the soft hyphen, "±", "‗", "¾" or "¶" before two or three accented letters or signs. Real code
+    page 850 names whose bytes are UTF-8 too make only one kind of pair: an accented capital before
+    an accented letter ("Íñigo" is D6 A4 69 67 6F, and D6 A4 reads as U+05A4; "ÍÑIGO", "ÈÉ").
+    So a name whose bytes are UTF-8 of a character that is no such pair is UTF-8; any other is code
+    page 850, also where a tool added it to an archive of UTF-8 names. A name of another script
+    (Hebrew, Arabic) holds a few characters that happen to be such pairs beside others; the rare
+    short one made of such pairs alone (the Hebrew "אחד" reads "ÎÉÎùÎô") is misread, unless it is a
+    folder: a folder entry is read as the names under it are, as its writer may have flagged the
+    files and not the folder (Java's zip file system).
 
     Other systems store the bytes their locale gives: UTF-8 today (Info-ZIP on Unix), or the Latin-1
     of an older Unix locale, read as Windows-1252, its superset. Archivers on MS-DOS and Windows may
     separate folders with "\" (PowerShell's Compress-Archive does), so there "\" is read as "/". A
-    Mac hands its archivers decomposed names (NFD), so names are compared in composed form. Some
+    Mac hands its archivers decomposed names (NFD), so every name is composed (NFC) once read. Some
     writers put "/" before every name (Node's archiver given namePrependSlash); unzip, 7-Zip and
     bsdtar drop that "/", and so is it dropped here, from the names of an archive all of whose names
     have it. One such name among plain ones was not put there by the writer's habit, and is left for
@@ -58,10 +62,9 @@ struct StoredEntryName
     /** The "version made by" host is MS-DOS or Windows, where "\" separates folders and names
         without the UTF-8 flag are in the OEM code page. */
     bool madeOnWindows = false;
-    /** The archive's writer stored the names it made on MS-DOS or Windows without the flag in
-        UTF-8, not in the OEM code page; the same for every entry of one archive (see
+    /** A name under this one, as under its folder, is read as UTF-8 from its own bytes (see
         ArchiveWriterHabits). */
-    bool unflaggedWindowsNamesInUtf8 = false;
+    bool namesUnderItReadAsUtf8 = false;
     /** The archive's writer put "/" before every name; the same for every entry of one archive
         (see ArchiveWriterHabits). */
     bool everyNameBehindSlash = false;
@@ -70,11 +73,10 @@ struct StoredEntryName
     std::string unicodePathField;
 };
 
-/** What the writer of one archive did to every name alike, learnt from all its entry names: whether
-    it stored the names it made on MS-DOS or Windows without the UTF-8 flag in UTF-8 (one such name
-    read from its bytes, not from a Unicode Path field, is UTF-8 of a character that no code page 850
-    name makes: a Latin letter, punctuation or a symbol, or one beyond U+FFFF), and whether it put
-    "/" before every name. */
+/** What the writer of one archive did to its names alike, learnt from all its entry names: the
+    folders of the names it stored in UTF-8 (read so from their own bytes, not from a Unicode Path
+    field), whose folder entries it may have stored otherwise, and whether it put "/" before every
+    name. */
 class ArchiveWriterHabits
 {
 public:
@@ -85,15 +87,16 @@ public:
     void applyTo (StoredEntryName& stored) const;
 
 private:
-    bool oneIsProvenUtf8 = false;
+    /** Each folder of a name read as UTF-8, with "/" between folders and none at the end. */
+    std::set<std::string> foldersOfUtf8Names;
     bool everyNameBehindSlash = true;
 };
 
 /** The UTF-8 name an entry unpacks under, before it is judged: the Unicode Path field's name when it
     belongs to the stored bytes, else the stored bytes decoded (UTF-8 when flagged; without the flag
-    when made on Windows, UTF-8 when they are UTF-8 of no character of U+0250-U+07FF and the
-    archive's writer stored such names so, else code page 850; else UTF-8 when they are and
-    Windows-1252 when not); without the "/"
+    when made on Windows, UTF-8 when they are UTF-8 of a character that is no pair of a real code
+    page 850 name, or of a folder whose names are read as UTF-8, else code page 850; else UTF-8 when
+    they are and Windows-1252 when not); without the "/"
     first when the writer put one before every name, with "\" read as "/" when made on Windows,
     composed (NFC), and, when no "/" was dropped, without a leading "./" (bsdtar given "." writes
     every name so). nullopt when, without such a field, the flag claims UTF-8 the bytes are not. */

@@ -244,8 +244,9 @@ def write_archive_seeds():
     (folder / "ms-dos-utf8-signs.zip").write_bytes(signs)
     # Packs zipped by real archivers, each storing the Spanish names its own way: with and without
     # the UTF-8 flag, behind "./" or "/", decomposed, in Latin-1, in code page 437 or 850, in UTF-8
-    # from MS-DOS hosts (also with only dashes, quotes and an emoji beyond ASCII, and beside a code
-    # page 850 name added later), with "\" from Windows, in the Unicode Path field; folders without
+    # from MS-DOS hosts (also with only dashes, quotes and an emoji beyond ASCII, beside a code page
+    # 850 name added later, and in Greek, Cyrillic, Chinese, Japanese, Korean, Thai, Hindi, Hebrew,
+    # Arabic and IPA, decomposed beside composed), with "\" from Windows, in the Unicode Path field; folders without
     # "/", data from a pipe, a self-extractor; and the packs that must be refused, for their method,
     # encryption, file type, CRC, a folder that holds data, ZIP64 or a stub their offsets do not
     # count (made by the scripts beside them).

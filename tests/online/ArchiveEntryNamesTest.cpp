@@ -41,11 +41,13 @@ std::vector<std::string> decodeArchive (const ArchiveNamesCase& archive)
 }
 } // namespace
 
-// Which code a writer that marks its names as made on MS-DOS stored them in shows in the characters
-// their bytes make as UTF-8: Latin letters, punctuation and symbols, and emoji are UTF-8 that no code
-// page 850 name makes, each of them alone; code page 850's capitals before a small letter are UTF-8
-// only by chance, also beside UTF-8 names.
-TEST (ArchiveEntryNames, AnMsDosArchiveIsUtf8WhenANameHoldsACharacterNoCodePage850NameMakes)
+// Which code a writer that marks its names as made on MS-DOS stored a name in shows in the characters
+// its bytes make as UTF-8: every character beyond ASCII that real names hold (Latin letters,
+// combining marks, Greek, Cyrillic, IPA, every script, sign and emoji from U+0800 on) is UTF-8 that
+// no code page 850 name makes, each of them alone; code page 850's accented capitals before an
+// accented letter are UTF-8 only by chance, also beside UTF-8 names; a folder is read as the names
+// under it.
+TEST (ArchiveEntryNames, AnMsDosNameIsUtf8WhenItHoldsACharacterNoCodePage850NameMakes)
 {
     const ArchiveNamesCase cases[] = {
         { "an en dash", { "Pack/Ritmo \xe2\x80\x93 swing.txt" }, { "Pack/Ritmo \xe2\x80\x93 swing.txt" } },
@@ -55,17 +57,36 @@ TEST (ArchiveEntryNames, AnMsDosArchiveIsUtf8WhenANameHoldsACharacterNoCodePage8
         { "a heart with its emoji variation selector", { "Pack/\xe2\x9d\xa4\xef\xb8\x8f.txt" },
           { "Pack/\xe2\x9d\xa4\xef\xb8\x8f.txt" } },
         { "a Latin letter", { "Pack/Canci\xc3\xb3n.txt" }, { "Pack/Canci\xc3\xb3n.txt" } },
-        // Another script is read as UTF-8 where a name beside it shows the writer's code.
-        { "another script beside a dash", { "Pack/\xe9\x9f\xb3\xe6\xa5\xbd.txt", "Pack/Ritmo \xe2\x80\x93 swing.txt" },
-          { "Pack/\xe9\x9f\xb3\xe6\xa5\xbd.txt", "Pack/Ritmo \xe2\x80\x93 swing.txt" } },
-        { "another script alone", { "Pack/\xe9\x9f\xb3\xe6\xa5\xbd.txt" },
-          { "Pack/\xc3\x9a\xc6\x92\xe2\x94\x82\xc2\xb5\xc3\x91\xc2\xa2.txt" } },
-        // "Íñigo" in code page 850 is D6 A4, which reads as U+05A4.
+        { "Chinese alone", { "Pack/\xe9\x9f\xb3\xe6\xa5\xbd.txt" }, { "Pack/\xe9\x9f\xb3\xe6\xa5\xbd.txt" } },
+        { "Thai alone", { "Pack/\xe0\xb9\x80\xe0\xb8\xaa\xe0\xb8\xb5\xe0\xb8\xa2\xe0\xb8\x87.txt" },
+          { "Pack/\xe0\xb9\x80\xe0\xb8\xaa\xe0\xb8\xb5\xe0\xb8\xa2\xe0\xb8\x87.txt" } },
+        { "Hindi alone", { "Pack/\xe0\xa4\xaa\xe0\xa4\xbe\xe0\xa4\xa0.txt" }, { "Pack/\xe0\xa4\xaa\xe0\xa4\xbe\xe0\xa4\xa0.txt" } },
+        { "Greek alone", { "\xce\x9c\xce\xac\xce\xb8\xce\xb7\xce\xbc\xce\xb1/a.txt" },
+          { "\xce\x9c\xce\xac\xce\xb8\xce\xb7\xce\xbc\xce\xb1/a.txt" } },
+        { "Russian beside a dash", { "\xd0\xa3\xd1\x80\xd0\xbe\xd0\xba/a.txt", "Pack/Ritmo \xe2\x80\x93 swing.txt" },
+          { "\xd0\xa3\xd1\x80\xd0\xbe\xd0\xba/a.txt", "Pack/Ritmo \xe2\x80\x93 swing.txt" } },
+        { "Greek beside Spanish", { "Lecci\xc3\xb3n/\xce\x9c\xce\xac\xce\xb8\xce\xb7\xce\xbc\xce\xb1.txt", "Lecci\xc3\xb3n/a.txt" },
+          { "Lecci\xc3\xb3n/\xce\x9c\xce\xac\xce\xb8\xce\xb7\xce\xbc\xce\xb1.txt", "Lecci\xc3\xb3n/a.txt" } },
+        { "an IPA sign", { "Fon\xc3\xa9tica/\xca\x83.txt" }, { "Fon\xc3\xa9tica/\xca\x83.txt" } },
+        { "an IPA sign alone", { "Pack/\xca\x83.txt" }, { "Pack/\xca\x83.txt" } },
+        { "Arabic alone", { "\xd8\xaf\xd8\xb1\xd8\xb3/a.txt" }, { "\xd8\xaf\xd8\xb1\xd8\xb3/a.txt" } },
+        // Composed once read: a Mac's decomposed folder and a composed one are one folder.
+        { "a Mac's decomposed names", { "Cancio\xcc\x81n/An\xcc\x83o/a.txt", "Canci\xc3\xb3n/A\xc3\xb1o/b.txt" },
+          { "Canci\xc3\xb3n/A\xc3\xb1o/a.txt", "Canci\xc3\xb3n/A\xc3\xb1o/b.txt" } },
+        // Hebrew whose letters all make code page 850 pairs ("אחד" reads "ÎÉÎùÎô"), as a folder of
+        // names that hold other letters too.
+        { "a folder whose letters make pairs", { "Pack/\xd7\x90\xd7\x97\xd7\x93/", "Pack/\xd7\x90\xd7\x97\xd7\x93/\xd7\x9e\xd7\xa1\xd7\xa0\xd7\x9f.xml" },
+          { "Pack/\xd7\x90\xd7\x97\xd7\x93/", "Pack/\xd7\x90\xd7\x97\xd7\x93/\xd7\x9e\xd7\xa1\xd7\xa0\xd7\x9f.xml" } },
+        // "Íñigo" in code page 850 is D6 A4, which reads as U+05A4; "ÍÑIGO" D6 A5, "ÈÉ" D4 90.
         { "a code page 850 capital before a small letter", { "Pack/\xd6\xa4igo.txt" },
           { "Pack/\xc3\x8d\xc3\xb1igo.txt" } },
         { "the same beside UTF-8 names", { "Pack/Canci\xc3\xb3n.txt", "Pack/\xd6\xa4igo.txt", "Pack/\xf0\x9f\x8e\xb9.txt" },
           { "Pack/Canci\xc3\xb3n.txt", "Pack/\xc3\x8d\xc3\xb1igo.txt", "Pack/\xf0\x9f\x8e\xb9.txt" } },
+        { "code page 850 capitals beside UTF-8 names", { "Pack/\xd6\xa5IGO.txt", "Pack/\xd4\x90.txt", "\xce\x9c/\xe9\x9f\xb3.txt" },
+          { "Pack/\xc3\x8d\xc3\x91IGO.txt", "Pack/\xc3\x88\xc3\x89.txt", "\xce\x9c/\xe9\x9f\xb3.txt" } },
         { "code page 850 that is no UTF-8", { "Pack/\xb5rea \xa2.txt" }, { "Pack/\xc3\x81rea \xc3\xb3.txt" } },
+        { "Portuguese code page 850 beside UTF-8 names", { "Li\x87\xe4" "es/Informa\x87\xc6o.txt", "Pack/\xe9\x9f\xb3.txt" },
+          { "Li\xc3\xa7\xc3\xb5" "es/Informa\xc3\xa7\xc3\xa3o.txt", "Pack/\xe9\x9f\xb3.txt" } },
     };
 
     for (const auto& archive : cases)

@@ -524,21 +524,25 @@ TEST_F (DownloaderTest, ARunLeavesTheStagingOfAnItemAnotherRunIsFetchingAlone)
     EXPECT_FALSE (getStagingFolder (fixture.folders.library).exists());
 }
 
-// Packs zipped by real archivers (tests/fixtures/archives, made there by make-archives.sh, and by
-// write-archives.py for the Windows ones and the shapes no Debian archiver writes) install byte for
-// byte under their Spanish names, however the archiver stored them, as the system that made the
-// archive reads them: UTF-8 with or without the UTF-8 flag, every name behind "./", decomposed as a
-// Mac hands them over, Latin-1 from a Unix locale, in code page 437 or a Spanish Windows' code page
-// 850 without the flag (also where those bytes happen to be UTF-8), with "\" between folders as
-// PowerShell and NTFS archivers write them, or in Info-ZIP's Unicode Path field when it belongs to
-// the stored name. Writers that mark their entries as made on MS-DOS and store UTF-8 without the
-// flag (minizip; Java's zip file system on its folders) are read as UTF-8, also where a dash, curly
-// quotes or an emoji are the only signs beyond ASCII; a code page 850 name that another writer added
-// to such an archive stays code page 850, though its bytes are UTF-8 too. The "/" Node's archiver
-// puts before every name is dropped. Data Info-ZIP read from a pipe (FIFO mode) is a plain file, a
-// self-extractor whose offsets count its stub unpacks, and folder entries without their "/" are
-// folders when their Unix mode or MS-DOS attribute says so, empty ones too.
-TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheirSpanishNames)
+// Packs zipped by real archivers (tests/fixtures/archives, made there by make-archives.sh and
+// make-script-archives.sh, and by write-archives.py for the Windows ones and the shapes no Debian
+// archiver writes) install byte for byte under the names their writers meant, however the archiver
+// stored them, as the system that made the archive reads them: UTF-8 with or without the UTF-8
+// flag, every name behind "./", decomposed as a Mac hands them over, Latin-1 from a Unix locale, in
+// code page 437 or a Spanish Windows' code page 850 without the flag (also where those bytes happen
+// to be UTF-8), with "\" between folders as PowerShell and NTFS archivers write them, or in
+// Info-ZIP's Unicode Path field when it belongs to the stored name. Writers that mark their entries
+// as made on MS-DOS and store UTF-8 without the flag (minizip, also over a Mac's decomposed names
+// beside composed ones; Go's archive/zip given NonUTF8; .NET-based writers; Java's zip file system
+// on its folders) are read as UTF-8, in every script: where a dash, curly quotes or an emoji are
+// the only signs beyond ASCII, in Greek, Russian, Chinese, Japanese, Korean, Thai, Hindi, Hebrew
+// (also a folder whose letters happen to read as code page 850's accented capitals and small
+// letters), Arabic and IPA, and Greek beside Spanish; a code page 850 name that another writer
+// added to such an archive stays code page 850, though its bytes are UTF-8 too. The "/" Node's
+// archiver puts before every name is dropped. Data Info-ZIP read from a pipe (FIFO mode) is a
+// plain file, a self-extractor whose offsets count its stub unpacks, and folder entries without
+// their "/" are folders when their Unix mode or MS-DOS attribute says so, empty ones too.
+TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheNamesTheirWritersMeant)
 {
     const auto archives = getFixturesFolder().getChildFile ("archives");
     const juce::String signals (juce::CharPointer_UTF8 ("Se\xc3\xb1" "ales"));
@@ -549,10 +553,11 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
     const juce::String englishLesson (juce::CharPointer_UTF8 ("Lesson 2 \xe2\x80\x93 Rhythm"));
     const juce::String lessonWithSigns ("Clase 3");
     const juce::String scales ("Escalas");
+    const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
 
     struct Case
     {
-        const char* archive;
+        juce::String archive;
         juce::String sourceItem, listedName;
         /** Empty folders the archive holds beside the files of its source. */
         juce::StringArray emptyFolders = {};
@@ -585,11 +590,36 @@ TEST_F (DownloaderTest, PacksZippedByRealArchiversInstallByteIdenticalUnderTheir
         { "node-archiver-prepend-slash.zip", signals, signals },
         // A list written on a Mac may name the item decomposed; it installs under that name.
         { "python-zipfile.zip", signals, signalsDecomposed },
+        { "minizip-mac-decomposed.zip", utf8 ("Canci\xc3\xb3n"), utf8 ("Canci\xc3\xb3n") },
+        { "java-zip-file-system-greek.zip", utf8 ("\xce\x9c\xce\xac\xce\xb8\xce\xb7\xce\xbc\xce\xb1"),
+          utf8 ("\xce\x9c\xce\xac\xce\xb8\xce\xb7\xce\xbc\xce\xb1"), { utf8 ("\xce\x9a\xce\xb5\xce\xbd\xcf\x8c") } },
+        { "java-zip-file-system-chinese.zip", utf8 ("\xe4\xbd\x8e\xe9\x9f\xb3\xe8\xaf\xbe"),
+          utf8 ("\xe4\xbd\x8e\xe9\x9f\xb3\xe8\xaf\xbe"), { utf8 ("\xe7\xa9\xba\xe7\x99\xbd") } },
+        { "java-zip-file-system-hebrew.zip", "Hebreo 8", "Hebreo 8", { utf8 ("\xd7\xa8\xd7\x99\xd7\xa7") } },
     };
 
-    for (const auto& [archive, sourceItem, listedName, emptyFolders] : cases)
+    // Every writer that stores UTF-8 without the flag made an archive of each item in another script.
+    const std::pair<const char*, juce::String> scriptItems[] = {
+        { "greek", utf8 ("\xce\x9c\xce\xac\xce\xb8\xce\xb7\xce\xbc\xce\xb1") },
+        { "russian", utf8 ("\xd0\xa3\xd1\x80\xd0\xbe\xd0\xba 4") },
+        { "chinese", utf8 ("\xe4\xbd\x8e\xe9\x9f\xb3\xe8\xaf\xbe") },
+        { "japanese", utf8 ("\xe4\xbd\x8e\xe9\x9f\xb3\xe3\x83\xac\xe3\x83\x83\xe3\x82\xb9\xe3\x83\xb3 1") },
+        { "korean", utf8 ("\xeb\xb2\xa0\xec\x9d\xb4\xec\x8a\xa4 \xeb\xa0\x88\xec\x8a\xa8") },
+        { "thai", "Lesson 6" },
+        { "hindi", utf8 ("\xe0\xa4\xaa\xe0\xa4\xbe\xe0\xa4\xa0 7") },
+        { "hebrew", "Hebreo 8" },
+        { "arabic", utf8 ("\xd8\xaf\xd8\xb1\xd8\xb3 9") },
+        { "greek-beside-spanish", utf8 ("Lecci\xc3\xb3n 10") },
+        { "ipa", utf8 ("Fon\xc3\xa9tica") },
+    };
+    std::vector<Case> allCases (std::begin (cases), std::end (cases));
+    for (const auto* writer : { "minizip-", "go-non-utf8-", "dotnet-" })
+        for (const auto& [tag, item] : scriptItems)
+            allCases.push_back ({ juce::String (writer) + tag + ".zip", item, item });
+
+    for (const auto& [archive, sourceItem, listedName, emptyFolders] : allCases)
     {
-        SCOPED_TRACE (juce::String (archive) + " for the item " + listedName);
+        SCOPED_TRACE (archive + " for the item " + listedName);
         auto expected = describeTree (archives.getChildFile ("source").getChildFile (sourceItem));
         ASSERT_GE (expected.size(), 3) << "the fixture's source tree is missing";
         expected.addArray (emptyFolders);
