@@ -238,10 +238,13 @@ bool QuizComponent::showQuestion (const QuizProgress::Step& step)
     currentQuestion = quizRoot->getChildElement (step.questionIndex);
     playingExampleButton = nullptr;
 
-    questionText.setText (TRANS (currentQuestion->getStringAttribute ("question")), false);
+    // A question and its answers read in the pack's own language, as the pack wrote them: the
+    // interface's catalogue holds the interface's words, and an answer that happens to match one
+    // ("Square", the pulse-width knob's bubble) would come out in another language than the rest.
+    questionText.setText (currentQuestion->getStringAttribute ("question"), false);
     for (int i = 0; i < kLetterCount; ++i)
     {
-        const auto text = TRANS (currentQuestion->getStringAttribute (kLetters[i]));
+        const auto text = currentQuestion->getStringAttribute (kLetters[i]);
         answerLabels[(size_t) i]->setText (text, juce::dontSendNotification);
         letterButtons[(size_t) i]->setVisible (text.isNotEmpty());
     }

@@ -144,9 +144,10 @@ juce::File PresetHandler::browseAndLoadPreset()
     if (file == juce::File())
         return {};
 
-    loadPresetFile (file);
+    // The folder is remembered even for a refused file: the user looks there again next time.
+    const bool loaded = loadPresetFile (file);
     browseFolder = file.getParentDirectory().getFullPathName();
-    return file;
+    return loaded ? file : juce::File();
 }
 
 juce::File PresetHandler::browseAndSavePreset()

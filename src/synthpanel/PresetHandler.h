@@ -29,6 +29,7 @@ public:
     bool loadPresetFile (const juce::File& file);
 
     void browseForPreset();
+    /** Asks for a preset and loads it: the file once loaded, empty when cancelled or refused. */
     juce::File browseAndLoadPreset();
     juce::File browseAndSavePreset();
 

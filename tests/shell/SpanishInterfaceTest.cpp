@@ -758,6 +758,60 @@ TEST (SpanishInterfaceOnJack, AFinishedQuizSaysSoInSpanish)
     EXPECT_EQ (shell.shell.script->alertTitles.joinIntoString ("|"), "No hay ningún servicio para compartir");
 }
 
+// The course's Quiz 1 in Spanish: every question and its answers read as the pack wrote them, in
+// English, though the interface's catalogue translates some of the same words ("Square" is the
+// pulse-width knob's "Cuadrada").
+TEST (SpanishInterfaceOnJack, TheCoursesQuizReadsInThePacksLanguage)
+{
+    ScopedSpanish spanish;
+    ASSERT_EQ (TRANS ("Square"), "Cuadrada") << "the catalogue holds a word of the quiz's answers";
+    LessonsShell shell;
+    const auto quizOne =
+        getProgramResourcesFolder().getChildFile ("Challenges/Brimvale/01 First Sounds/03 Quiz");
+    ASSERT_TRUE (quizOne.copyDirectoryTo (shell.getQuizFolder()));
+    const auto definition = juce::parseXML (shell.getQuizFolder().getChildFile ("Index.xml"));
+    ASSERT_NE (definition, nullptr);
+    ASSERT_TRUE (shell.start());
+    auto* quiz = shell.launchQuizFromSidebar();
+    ASSERT_NE (quiz, nullptr);
+    EXPECT_EQ (shell.top().getGuideText(), "Elige la respuesta correcta.") << "the interface speaks Spanish";
+
+    const auto shownAnswers = [quiz] {
+        juce::StringArray shown;
+        for (int i = 0; i < QuizComponent::kLetterCount; ++i)
+            if (quiz->getLetterButton (i).isVisible())
+                shown.add (quiz->getAnswerLabel (i).getText());
+        return shown.joinIntoString (" / ");
+    };
+    pumpMessagesFor (300);
+    saveScreenshot (captureDisplay(), "es_course_quiz_question_one");
+    EXPECT_EQ (shownAnswers(), "Saw / Triangle / Sine / Square");
+
+    const juce::String letters[] = { "a", "b", "c", "d" };
+    int asked = 0;
+    for (auto* question : definition->getChildIterator())
+    {
+        SCOPED_TRACE ("question " + juce::String (++asked));
+        ASSERT_EQ (quiz->getCurrentQuestion()->getStringAttribute ("question"),
+                   question->getStringAttribute ("question"));
+        EXPECT_EQ (quiz->getQuestionText().getText(), question->getStringAttribute ("question"));
+        juce::StringArray written;
+        for (const auto& letter : letters)
+            if (question->getStringAttribute (letter).isNotEmpty())
+                written.add (question->getStringAttribute (letter));
+        EXPECT_EQ (shownAnswers(), written.joinIntoString (" / "));
+
+        const auto answer = juce::String ("abcd").indexOf (question->getStringAttribute ("answer"));
+        ASSERT_GE (answer, 0);
+        quiz->getLetterButton (answer).triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([quiz] { return quiz->isAnswered(); }, 5000));
+        quiz->getNextButton().triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return quiz->isFinished() || ! quiz->isAnswered(); }, 5000));
+    }
+    EXPECT_EQ (asked, 6);
+    EXPECT_TRUE (pumpMessagesUntil ([quiz] { return quiz->isFinished(); }, 5000));
+}
+
 // The knob's menu in Spanish offers the learn in Spanish, as it offers the removal, and the words
 // fit the item they are drawn in; a MIDI file too large to play is refused under a title that
 // says so, in Spanish, with the size it may have.

@@ -7,6 +7,7 @@
 #include "platform/PlatformFolders.h"
 #include "shell/ModalDriver.h"
 #include "shell/ModalShellDialogs.h"
+#include "controls/FixedSlider.h"
 #include "synthpanel/PresetFile.h"
 #include "support/MidiFileBytes.h"
 
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -643,5 +645,108 @@ TEST (StandaloneScreenOnJack, TheMidiFileChooserOpensInAFolderThatIsThereWithNoN
         EXPECT_EQ (typedName, juce::String());
     }
     ASSERT_TRUE (arrange (false, true));
+    shell.window.reset();
+}
+
+namespace
+{
+/** What every knob of the panel shows, by parameter (0 where a parameter has no knob). */
+std::vector<double> knobValues (const SynthComponent& panel)
+{
+    std::vector<double> values ((size_t) kParameterCount, 0.0);
+    for (int i = 0; i < kParameterCount; ++i)
+        if (auto* knob = panel.findSliderForParameter (i))
+            values[(size_t) i] = knob->getValue();
+    return values;
+}
+} // namespace
+
+// LOAD names a preset in the box only once it has loaded: a file the synthesizer refuses (a MIDI
+// file, or text that only carries a preset's extension) leaves the box naming the preset that is
+// still on the panel, whose values stay as they were.
+TEST (StandaloneScreenOnJack, LoadNamesAPresetInTheBoxOnlyOnceItHasLoaded)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    ShellFixture shell;
+    JackRecorder recorder (48000);
+    ASSERT_TRUE (recorder.isReady());
+    auto* screen = openStandaloneScreen (shell, recorder);
+    ASSERT_NE (screen, nullptr);
+    auto* loadButton = screen->findButton ("loadButton");
+    ASSERT_NE (loadButton, nullptr);
+    auto& box = screen->getPresetBox();
+    auto& panel = *screen->getSynthHost().getSynthComponent();
+    ASSERT_EQ (box.getLabelText(), PresetBox::kDefaultPresetName);
+
+    // The chooser opens in the user presets folder, where the user keeps other files too.
+    const juce::File folder (screen->getSynthHost().getPresetHandler()->getBrowseFolder());
+    ASSERT_TRUE (folder.createDirectory());
+    const auto melody = folder.getChildFile (juce::String::fromUTF8 ("Melodía.mid"));
+    ASSERT_TRUE (MidiFileBytes::write (melody, oneTrackFile ({ { 0, MidiFileBytes::noteOn (1, 60) },
+                                                               { 480, MidiFileBytes::noteOff (1, 60) } })));
+    const auto bright = folder.getChildFile ("Bright.syn");
+    writePreset (bright, kParameterRanges[(size_t) SynthParameter::mainVol].maximum);
+    const auto notes = folder.getChildFile ("Notes.syn");
+    ASSERT_TRUE (notes.replaceWithText ("shopping list"));
+
+    struct Case
+    {
+        juce::File chosen;
+        bool loads;
+        juce::String namedAfter;  // what the box names once LOAD is done
+    };
+    const Case cases[] = {
+        { melody, false, PresetBox::kDefaultPresetName },
+        { bright, true, "Bright" },
+        { notes, false, "Bright" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chosen.getFileName());
+        const auto before = knobValues (panel);
+        const auto pathBefore = box.getCurrentPresetPath();
+
+        ModalDriver driver;
+        driver.then<juce::FileChooserDialogBox> ([&] (juce::FileChooserDialogBox& chooser) {
+            if (auto* browser = findPart<juce::FileBrowserComponent> (chooser))
+                if (auto* nameField = findPart<juce::TextEditor> (*browser))
+                    nameField->setText (c.chosen.getFileName());
+            std::function<void (juce::Component&)> open = [&] (juce::Component& component) {
+                if (auto* button = dynamic_cast<juce::Button*> (&component);
+                    button != nullptr && button->getButtonText() == TRANS ("Open"))
+                    button->triggerClick();
+                for (auto* child : component.getChildren())
+                    open (*child);
+            };
+            open (chooser);
+        });
+
+        loadButton->triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] {
+            return driver.isFinished() && driver.alertTitles.size() == (c.loads ? 0 : 1)
+                && juce::Component::getCurrentlyModalComponent() == nullptr;
+        }, 15000)) << "the chooser or the refusal did not come and go";
+        pumpMessagesFor (100);
+
+        EXPECT_EQ (driver.alertTitles, c.loads ? juce::StringArray() : juce::StringArray ({ "Invalid File Choice" }));
+        EXPECT_EQ (box.getLabelText(), c.namedAfter);
+        EXPECT_EQ (box.getCurrentPresetName(), c.namedAfter);
+        const auto after = knobValues (panel);
+        if (c.loads)
+        {
+            EXPECT_EQ (box.getCurrentPresetPath(), c.chosen.getFullPathName());
+            EXPECT_NE (after, before) << "the chosen preset is on the panel";
+            EXPECT_EQ (after[(size_t) SynthParameter::mainVol],
+                       (double) kParameterRanges[(size_t) SynthParameter::mainVol].maximum);
+        }
+        else
+        {
+            EXPECT_EQ (box.getCurrentPresetPath(), pathBefore);
+            EXPECT_EQ (after, before) << "the panel keeps the preset the box names";
+        }
+    }
     shell.window.reset();
 }
