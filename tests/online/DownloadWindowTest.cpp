@@ -434,7 +434,9 @@ TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndKeepsTheS
         driver.alertTitles.clear();
         driver.alertMessages.clear();
         if (folderStood)
+        {
             ASSERT_TRUE (copy.createDirectory().wasOk() && copy.getChildFile ("Mine.txt").replaceWithText ("mine"));
+        }
 
         // Run 1: the copy is made; Lesson1 is missing twice.
         fixture.service.reply ("Missing.zip", "gone", 404);
