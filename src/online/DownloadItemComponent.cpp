@@ -169,6 +169,7 @@ void DownloadItemComponent::updateDisplay (bool logEnd)
     const auto total = getTotalSizeMB (*pack);
     const auto display = refused == Refused::download && state == notInstalledRow     ? describeRefusedRow()
                          : refused == Refused::update && state == updateAvailableRow ? describeRefusedUpdateRow (total, installed)
+                         : update.isPending() && update.isReadyToSwap (*pack)          ? describeUpdateAwaitingSwapRow (installed)
                                                                                      : describeRow (state, total, installed);
     if (state == partlyInstalledRow)
         notedInstalledMB = installed;

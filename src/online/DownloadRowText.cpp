@@ -20,6 +20,9 @@ juce::String megabytesText (const juce::String& amount)
 {
     return amount + " " + TRANS ("mb");
 }
+
+/** Bar values from 1 up draw the animated bar: a full one stops just short. */
+constexpr double kFullBar = 0.9999;
 } // namespace
 
 juce::String formatPackSize (float megabytes)
@@ -32,6 +35,21 @@ juce::String formatPackSize (float megabytes)
     return juce::String (tenths / 10) + "." + juce::String (tenths % 10);
 }
 
+namespace
+{
+/** The paused row: what is installed out of the total it shows, the bar as full as the text says. */
+RowDisplay describePausedRow (float installedMB, float shownTotalMB)
+{
+    RowDisplay display;
+    display.primaryKind = "continue";
+    display.secondaryKind = "remove";
+    display.barText = formatPackSize (installedMB) + " / " + megabytesText (formatPackSize (shownTotalMB)) + " ("
+                      + barWord ("PAUSED") + ")";
+    display.barValue = juce::jmin (kFullBar, (double) installedMB / (double) shownTotalMB);
+    return display;
+}
+} // namespace
+
 RowDisplay describeRow (int state, float totalMB, float installedMB)
 {
     const auto installedText = formatPackSize (installedMB);
@@ -42,23 +60,18 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
     const auto missing = cutToTenth (totalMB - installedMB);
     const auto packTotal = installedMB + juce::jmax (0.1f, missing);
     const auto shownTotal = packTotal < kWholeMegabytesFromMB ? packTotal : installedMB + juce::jmax (1.0f, missing);
-    const auto partial = (double) installedMB / (double) shownTotal;
 
     RowDisplay display;
     switch (state)
     {
         case partlyInstalledRow:
-            display.primaryKind = "continue";
-            display.secondaryKind = "remove";
-            display.barText =
-                installedText + " / " + megabytesText (formatPackSize (shownTotal)) + " (" + barWord ("PAUSED") + ")";
-            display.barValue = partial;
+            display = describePausedRow (installedMB, shownTotal);
             break;
 
         case installedRow:
             display.primaryKind = "remove";
             display.barText = megabytesText (installedText) + " (" + barWord ("INSTALLED") + ")";
-            display.barValue = 0.9999;
+            display.barValue = kFullBar;
             break;
 
         case updateAvailableRow:
@@ -66,7 +79,7 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
             display.primaryKind = "remove";
             display.secondaryKind = "update";
             display.barText = megabytesText (installedText);
-            display.barValue = 0.9999;
+            display.barValue = kFullBar;
             display.secondaryLabel = juce::translate ("Update Available");
             display.nameSuffix = " (" + barWord ("INSTALLED") + ")";
             break;
@@ -77,6 +90,11 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
             break;
     }
     return display;
+}
+
+RowDisplay describeUpdateAwaitingSwapRow (float readyMB)
+{
+    return describePausedRow (readyMB, readyMB);
 }
 
 RowDisplay describeRefusedRow()

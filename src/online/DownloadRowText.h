@@ -30,6 +30,11 @@ struct RowDisplay
 
 RowDisplay describeRow (int state, float totalMB, float installedMB);
 
+/** An update that has every item in place or staged and waits only for its swap (a run was cut
+    short there): paused, as a partly installed pack is, but with nothing of it still to come.
+    `readyMB` is the size of what is ready. */
+RowDisplay describeUpdateAwaitingSwapRow (float readyMB);
+
 /** A pack whose download was refused, for as long as its window is open: nothing of it is
     installed and no key is offered, since fetching the same archive again cannot help. */
 RowDisplay describeRefusedRow();

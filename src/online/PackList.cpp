@@ -101,11 +101,18 @@ float cutToTenth (float megabytes)
 
 float getTotalSizeMB (const juce::XmlElement& pack)
 {
-    float total = 0.0f;
+    return getSizeOfItemsMB (pack, [] (int) { return true; });
+}
+
+float getSizeOfItemsMB (const juce::XmlElement& pack, const std::function<bool (int itemIndex)>& counts)
+{
+    float listed = 0.0f;
+    int index = 0;
     for (auto* group : pack.getChildIterator())
         for (auto* item : group->getChildIterator())
-            total += getSizeAttribute (*item);
-    return cutToTenth (total * kSizeAllowance);
+            if (counts (index++))
+                listed += getSizeAttribute (*item);
+    return cutToTenth (listed * kSizeAllowance);
 }
 
 juce::Array<InstallItem> makeInstallItems (

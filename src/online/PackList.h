@@ -88,6 +88,12 @@ float cutToTenth (float megabytes);
 /** The sum of the pack's item sizes times kSizeAllowance, cut down to a tenth. */
 float getTotalSizeMB (const juce::XmlElement& pack);
 
+/** The size of the pack's items that `counts` takes (each named by its place in the work list
+    of makeInstallItems), reckoned as getTotalSizeMB reckons all of them: the listed sizes summed,
+    then times kSizeAllowance, then cut down to a tenth. So all the items come to the total
+    exactly, which a sum of sizes that each carry the allowance can miss by a tenth. */
+float getSizeOfItemsMB (const juce::XmlElement& pack, const std::function<bool (int itemIndex)>& counts);
+
 /** The work list of a pack: one InstallItem per item of every group, in order; `isRecorded`
     answers the already-installed flag from (dir, path, name). */
 juce::Array<InstallItem> makeInstallItems (

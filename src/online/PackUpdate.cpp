@@ -382,11 +382,9 @@ juce::Array<InstallItem> PackUpdate::makeWorkList (const juce::XmlElement& pack)
 
 float PackUpdate::getReadySizeMB (const juce::XmlElement& pack) const
 {
-    float ready = 0.0f;
-    for (const auto& item : makeWorkList (pack))
-        if (item.alreadyInstalled)
-            ready += item.size;
-    return cutToTenth (ready);
+    // Reckoned as the pack's total is, so an update with every item ready comes to that total.
+    const auto items = makeWorkList (pack);
+    return getSizeOfItemsMB (pack, [&items] (int index) { return items[index].alreadyInstalled; });
 }
 
 bool PackUpdate::isReadyToSwap (const juce::XmlElement& pack) const

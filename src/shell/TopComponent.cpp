@@ -137,6 +137,10 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellWindows> dia
 
     userProfile = std::make_unique<UserProfile> (settingsFile, analyticsSession);
     userProfile->setProblemReportHost (&problemHost);
+    // The course counts and offers what the packs installed where lessons are launched from list.
+    userProfile->setLessonPackMasterFiles ([] (const juce::String& packName) {
+        return isSafeLessonPackName (packName) ? getLessonPackMasterFile (packName) : juce::File();
+    });
     resizer = std::make_unique<Resizer> (this);
 
     settingsHolder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());

@@ -114,7 +114,7 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
     // Read before the home screen comes up: it moves the current lesson on to the first unfinished
     // one, which may belong to another pack than the refused lesson.
     const auto lessonPack = userProfile->getCurrentLessonLessonPack();
-    const auto lessonName = lessonAttribute ("name");
+    const bool lessonDropped = userProfile->isCurrentLessonDropped();
 
     if (moduleKind != ScreenKind::home)
         launchModule (ScreenKind::home, true);
@@ -123,8 +123,7 @@ void TopComponent::refuseLaunch (int kind, const juce::String& reason)
     {
         // A lesson that an update of its pack dropped has nothing to download: the pack installed
         // is the newest, and only the stars the student earned in the lesson are left of it.
-        if (lessonPack != kBuiltInPack && isSafeLessonPackName (lessonPack)
-            && isLessonDroppedFromPack (getLessonPackMasterFile (lessonPack), lessonName))
+        if (lessonDropped)
         {
             ShellDialogs::Alert notice;
             notice.title = translateWithName ("This lesson is no longer part of <pack>", "pack", lessonPack);

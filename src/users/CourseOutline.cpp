@@ -64,26 +64,36 @@ bool isLessonOfPack (const juce::XmlElement& lesson, const juce::String& packNam
     return ! lesson.hasAttribute ("integration") || lesson.getStringAttribute ("lessonPack") == packName;
 }
 
-int getLevelStarsOfPack (const juce::XmlElement& level, const juce::String& packName)
+int countLevelStars (const juce::XmlElement& level, const LessonFilter& counts)
 {
     constexpr int kStarsPerLesson = 3;
     int stars = 0;
 
     for (auto* lesson : getLessons (level))
-        if (isLessonOfPack (*lesson, packName) && lesson->getStringAttribute ("type") != "task")
+        if (counts (*lesson) && lesson->getStringAttribute ("type") != "task")
             stars += kStarsPerLesson;
 
     return stars;
 }
 
-int countLessonsOfPack (const juce::XmlElement& section, const juce::String& packName)
+int getLevelStarsOfPack (const juce::XmlElement& level, const juce::String& packName)
+{
+    return countLevelStars (level, [&packName] (const juce::XmlElement& lesson) { return isLessonOfPack (lesson, packName); });
+}
+
+int countLessons (const juce::XmlElement& section, const LessonFilter& counts)
 {
     int count = 0;
 
     for (auto* level : getLevels (section))
         for (auto* lesson : getLessons (*level))
-            if (isLessonOfPack (*lesson, packName))
+            if (counts (*lesson))
                 ++count;
 
     return count;
+}
+
+int countLessonsOfPack (const juce::XmlElement& section, const juce::String& packName)
+{
+    return countLessons (section, [&packName] (const juce::XmlElement& lesson) { return isLessonOfPack (lesson, packName); });
 }

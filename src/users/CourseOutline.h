@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 /*  Small walks over a course outline ("master" > "section" > "level" > "lesson")
     shared by the profile, the migration steps and pack integration. Children are
     picked by tag, so anything else a file holds in between is passed over and kept.
@@ -14,11 +16,21 @@ juce::Array<juce::XmlElement*> getLessons (const juce::XmlElement& level);
 /** Whether the lesson belongs to the pack: a built-in lesson belongs to every pack, one an integration added only to its own. */
 bool isLessonOfPack (const juce::XmlElement& lesson, const juce::String& packName);
 
+/** Which lessons a count takes. */
+using LessonFilter = std::function<bool (const juce::XmlElement& lesson)>;
+
+/** How many lessons of the section the filter takes. */
+int countLessons (const juce::XmlElement& section, const LessonFilter& counts);
+
 /** How many lessons of the section belong to the pack: counted by isLessonOfPack. */
 int countLessonsOfPack (const juce::XmlElement& section, const juce::String& packName);
 
-/** The stars a level can give in the pack (its "totalStars"): 3 for each of its lessons of the
-    pack that is not a task, so a lesson an add-on pack merges into the level counts too. */
+/** The stars a level can give (its "totalStars"): 3 for each of its lessons that the filter takes
+    and that is not a task. */
+int countLevelStars (const juce::XmlElement& level, const LessonFilter& counts);
+
+/** The stars a level can give in the pack: countLevelStars of the lessons of the pack, so a lesson
+    an add-on pack merges into the level counts too. */
 int getLevelStarsOfPack (const juce::XmlElement& level, const juce::String& packName);
 
 /** The first child with this tag whose "name" equals `name` exactly, or null. */

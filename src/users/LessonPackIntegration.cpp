@@ -165,10 +165,12 @@ bool isLessonDroppedFromPack (const juce::File& masterFile, const juce::String& 
         return false;
 
     const auto packRoot = readXmlFileLoggingErrors (masterFile, kMaximumUserFileBytes);
-    if (packRoot == nullptr)
-        return false;
+    return packRoot != nullptr && isLessonDroppedFromPack (*packRoot, lessonName);
+}
 
-    return ! listsLesson (*packRoot, lessonName);
+bool isLessonDroppedFromPack (const juce::XmlElement& packRoot, const juce::String& lessonName)
+{
+    return ! listsLesson (packRoot, lessonName);
 }
 
 juce::File getLessonPackFolder (const juce::File& resourcesFolder, const juce::String& packName)

@@ -37,6 +37,9 @@ int getLessonPackVersion (const juce::XmlElement& packRoot);
     dropped the lesson. */
 bool isLessonDroppedFromPack (const juce::File& masterFile, const juce::String& lessonName);
 
+/** Whether the pack whose master root this is lists no lesson of this name. */
+bool isLessonDroppedFromPack (const juce::XmlElement& packRoot, const juce::String& lessonName);
+
 /** The folder of a pack inside the resources' "Challenges" folder; a null File when the name is
     not a plain folder name or the folder would lie outside the resources. */
 juce::File getLessonPackFolder (const juce::File& resourcesFolder, const juce::String& packName);

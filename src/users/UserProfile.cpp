@@ -53,7 +53,10 @@ void unlockCurrentLesson()
 
 //==============================================================================
 UserProfile::UserProfile (UserSettings& settingsToUse, UsageAnalytics& analyticsToUse, const juce::File& resources)
-    : resourcesFolder (resources), settings (settingsToUse), analytics (analyticsToUse)
+    : resourcesFolder (resources),
+      packMasterFiles ([resources] (const juce::String& packName) { return getLessonPackMasterFile (resources, packName); }),
+      settings (settingsToUse),
+      analytics (analyticsToUse)
 {
     clearCursors();
 }
@@ -229,6 +232,21 @@ bool UserProfile::lessonBelongsToPack (const juce::XmlElement& lesson, const juc
     return isLessonOfPack (lesson, packName);
 }
 
+void UserProfile::setLessonPackMasterFiles (DroppedLessons::MasterFileOfPack masterFileOfPack)
+{
+    packMasterFiles = std::move (masterFileOfPack);
+}
+
+DroppedLessons UserProfile::findDroppedLessons() const
+{
+    return DroppedLessons (packMasterFiles);
+}
+
+bool UserProfile::isCourseLesson (const juce::XmlElement& lesson, const juce::String& packName, DroppedLessons& dropped)
+{
+    return lessonBelongsToPack (lesson, packName) && ! dropped.isDropped (lesson);
+}
+
 bool UserProfile::findCurrentSection()
 {
     if (master == nullptr)
@@ -301,6 +319,7 @@ void UserProfile::goToFirstUnfinishedLesson()
         return;
 
     const auto pack = getStoredPackName();
+    auto dropped = findDroppedLessons();
     juce::XmlElement* lastLevel = nullptr;
     juce::XmlElement* lastLesson = nullptr;
 
@@ -311,7 +330,7 @@ void UserProfile::goToFirstUnfinishedLesson()
             lastLevel = level;
             lastLesson = lesson;
 
-            if (lesson->getStringAttribute ("finished") == "false" && lessonBelongsToPack (*lesson, pack))
+            if (lesson->getStringAttribute ("finished") == "false" && isCourseLesson (*lesson, pack, dropped))
             {
                 props->setAttribute ("currentLevel", level->getStringAttribute ("name"));
                 props->setAttribute ("currentLesson", lesson->getStringAttribute ("name"));
@@ -346,8 +365,10 @@ juce::XmlElement* UserProfile::findNextLesson() const
     if (current < 0)
         return nullptr;
 
+    auto dropped = findDroppedLessons();
+
     for (int i = current + 1; i < lessons.size(); ++i)
-        if (lessonBelongsToPack (*lessons[i], pack))
+        if (isCourseLesson (*lessons[i], pack, dropped))
             return lessons[i];
 
     return nullptr;
@@ -441,9 +462,10 @@ bool UserProfile::isLastLessonOfSection (const juce::String& lessonName) const
 
     const auto pack = getStoredPackName();
     const auto lessons = getLessons (*levels.getLast());
+    auto dropped = findDroppedLessons();
 
     for (int i = lessons.size(); --i >= 0;)
-        if (lessonBelongsToPack (*lessons[i], pack))
+        if (isCourseLesson (*lessons[i], pack, dropped))
             return lessons[i]->getStringAttribute ("name") == lessonName;
 
     return false;
@@ -471,6 +493,10 @@ void UserProfile::updateLessonsPassed()
         return;
 
     const auto pack = getStoredPackName();
+    auto dropped = findDroppedLessons();
+    const auto countsInCourse = [&pack, &dropped] (const juce::XmlElement& lesson) {
+        return isCourseLesson (lesson, pack, dropped);
+    };
     int sectionScore = 0;
     int sectionPassed = 0;
 
@@ -480,7 +506,7 @@ void UserProfile::updateLessonsPassed()
 
         for (auto* lesson : getLessons (*level))
         {
-            if (! lessonBelongsToPack (*lesson, pack))
+            if (! countsInCourse (*lesson))
                 continue;
 
             levelScore += lesson->getIntAttribute ("score");
@@ -491,9 +517,9 @@ void UserProfile::updateLessonsPassed()
 
         level->setAttribute ("score", levelScore);
         // The pack's lessons may have changed since the level was last counted (an add-on pack
-        // merged its lessons in, or another pack became current), so the stars it can give are
-        // counted again with its score.
-        level->setAttribute ("totalStars", getLevelStarsOfPack (*level, pack));
+        // merged its lessons in, an update of it dropped some, or another pack became current), so
+        // the stars it can give are counted again with its score.
+        level->setAttribute ("totalStars", countLevelStars (*level, countsInCourse));
         sectionScore += levelScore;
     }
 
@@ -514,7 +540,10 @@ void UserProfile::updateTotalLessons (const juce::String& packName)
     if (props == nullptr || gCurrentSectionElement == nullptr)
         return;
 
-    gCurrentSectionElement->setAttribute ("totalLessons", countLessonsOfPack (*gCurrentSectionElement, packName));
+    auto dropped = findDroppedLessons();
+    gCurrentSectionElement->setAttribute ("totalLessons", countLessons (*gCurrentSectionElement, [&] (const juce::XmlElement& lesson) {
+                                              return isCourseLesson (lesson, packName, dropped);
+                                          }));
     save();
 }
 
@@ -592,6 +621,11 @@ juce::String UserProfile::getCurrentLessonLessonPack() const
 
     const auto pack = gCurrentLessonElement->getStringAttribute ("lessonPack");
     return pack.isNotEmpty() ? pack : juce::String (kBuiltInLessonPackName);
+}
+
+bool UserProfile::isCurrentLessonDropped() const
+{
+    return props != nullptr && gCurrentLessonElement != nullptr && findDroppedLessons().isDropped (*gCurrentLessonElement);
 }
 
 bool UserProfile::isHelpVideoPlayerLesson() const

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include "platform/PlatformFolders.h"
 #include "shared/OutlineCursors.h"
+#include "users/DroppedLessons.h"
 
 class ProblemReportHost;
 class TableOfContentsListener;
@@ -138,6 +139,8 @@ public:
     void saveLessonProgress (std::unique_ptr<juce::XmlElement> progress);
 
     juce::String getCurrentLessonLessonPack() const;
+    /** Whether an update of the current lesson's pack dropped it (see DroppedLessons). */
+    bool isCurrentLessonDropped() const;
     bool isHelpVideoPlayerLesson() const;
     bool isCurrentLessonFinished() const;
 
@@ -145,6 +148,11 @@ public:
     // Lesson packs
 
     bool isLessonPackLoaded (const juce::String& packName) const;
+
+    /** Where the installed packs' master files lie, which tell the lessons that an update of a pack
+        dropped: those the course no longer counts or offers. Until this is called, in the
+        resources folder given to the constructor. */
+    void setLessonPackMasterFiles (DroppedLessons::MasterFileOfPack masterFileOfPack);
 
     /** Whether the master file is that of an add-on pack this file has merged, at a "version" newer
         than the one recorded in "loadedPacks" (an entry without a version reads as version 0). */
@@ -192,7 +200,13 @@ private:
     juce::XmlElement* findLoadedPackEntry (const juce::String& packName) const;
     static const char* boolText (bool value);
 
+    /** Read afresh for each walk over the outline: a pack may have been updated since the last. */
+    DroppedLessons findDroppedLessons() const;
+    /** A lesson the course of the pack counts and offers: one of the pack that was not dropped. */
+    static bool isCourseLesson (const juce::XmlElement& lesson, const juce::String& packName, DroppedLessons& dropped);
+
     juce::File resourcesFolder;
+    DroppedLessons::MasterFileOfPack packMasterFiles;
     juce::File userFile, requestedFile;
     std::unique_ptr<juce::XmlElement> props;
     juce::XmlElement* master = nullptr;

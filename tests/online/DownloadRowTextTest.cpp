@@ -50,6 +50,33 @@ TEST (DownloadRowTextTest, EachStateShowsItsButtonsBarAndLabels)
     }
 }
 
+// An update with every item ready, waiting only for its swap: paused, with nothing still to come,
+// in tenths and in whole megabytes alike, and the bar full but not animated.
+TEST (DownloadRowTextTest, AnUpdateWaitingOnlyForItsSwapCountsNothingStillToCome)
+{
+    struct Case
+    {
+        float ready;
+        const char* barText;
+    };
+    const Case cases[] = {
+        { 1.3f, "1.3 / 1.3 mb (PAUSED)" },
+        { 0.1f, "0.1 / 0.1 mb (PAUSED)" },
+        { 13.0f, "13 / 13 mb (PAUSED)" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.barText);
+        const auto display = describeUpdateAwaitingSwapRow (c.ready);
+        EXPECT_EQ (juce::String ("continue"), display.primaryKind);
+        EXPECT_EQ (juce::String ("remove"), display.secondaryKind);
+        EXPECT_EQ (juce::String (c.barText), display.barText);
+        EXPECT_DOUBLE_EQ (0.9999, display.barValue);
+        EXPECT_TRUE (display.secondaryLabel.isEmpty());
+        EXPECT_TRUE (display.nameSuffix.isEmpty());
+    }
+}
+
 TEST (DownloadRowTextTest, RemainingTimeAndMegabytes)
 {
     EXPECT_EQ (juce::String ("59 Sec"), formatRemainingTime (59));

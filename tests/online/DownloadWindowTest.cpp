@@ -2,6 +2,7 @@
 #include "controls/MyAlertComponent.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
+#include "online/PackUpdateTestSupport.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/ModalDriver.h"
 #include "support/TestSupport.h"
@@ -367,6 +368,53 @@ TEST_F (DownloadWindowTest, AnUpdateCutShortKeepsTheInstalledVersionAndOffersCon
     EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).copyTree()->toString().contains ("pendingUpdate"));
 }
 
+// An update whose every item has arrived, but whose run was cut short before its swap (by a kill,
+// say), misses nothing: its row counts nothing still to come, however the sizes add up once each
+// carries the allowance, and CONTINUE swaps it in.
+TEST_F (DownloadWindowTest, AnUpdateWaitingOnlyForItsSwapCountsNothingStillToCome)
+{
+    serveArchives (0);
+    auto* row = &open (packList (1, "Lesson1.zip"));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    content.reset();
+
+    // Version 2: Lesson1 from a new archive, and Lesson2. Listed, the pack is 1.25 MB, 1.3 MB with
+    // the allowance; the sizes of its items, each with the allowance, add up to a little less.
+    ASSERT_GT (fixture.service.replyZip ("Lesson1b.zip", { textEntry ("Lesson1/Index.xml", "version 2") }), 0);
+    ASSERT_GT (fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/Index.xml") }), 0);
+    const auto list = packList (2, "Lesson1b.zip",
+                                "<installItem name=\"Lesson2\" url=\"" + fixture.service.getRoot()
+                                    + "Lesson2.zip\" size=\"1.03\"/>")
+                          .replace ("Lesson1b.zip\" size=\"0.3\"", "Lesson1b.zip\" size=\"0.2\"");
+    const auto listRoot = juce::parseXML (list);
+    ASSERT_NE (nullptr, listRoot);
+    const auto* version2 = listRoot->getChildByAttribute ("name", "Demo");
+    ASSERT_NE (nullptr, version2);
+    {
+        DownloadRecord record (fixture.getRecordFile());
+        PackUpdate update (record, "Demo", fixture.folders);
+        ASSERT_TRUE (update.begin (*version2).wasOk());
+        StagingOwner owner (update);
+        Downloader downloader (owner, { update.getStagingFolders(), fixture.service.getRoot(), {} });
+        downloader.setWorkList (update.makeWorkList (*version2));
+        ASSERT_TRUE (runToEnd (downloader));
+        ASSERT_TRUE (update.isReadyToSwap (*version2));
+    }
+
+    row = &open (list);
+    EXPECT_EQ (1, row->getState());
+    EXPECT_EQ (juce::String ("1.3 / 1.3 mb (PAUSED)"), row->getBarText());
+    EXPECT_NEAR (0.9999, row->getProgress(), 1.0e-9);
+    EXPECT_EQ (juce::String ("continue"), row->getPrimaryButton().getButtonText());
+
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    EXPECT_TRUE (driver.alertTitles.isEmpty()) << driver.alertTitles.joinIntoString (" | ");
+    EXPECT_EQ (juce::String ("version 2"), lessonFolder ("Lesson1").getChildFile ("Index.xml").loadFileAsString());
+    EXPECT_TRUE (lessonFolder ("Lesson2").getChildFile ("Index.xml").existsAsFile());
+}
+
 // The copies a pack makes in a second folder are the record's to take back, in any later run or
 // window: a download that copied a lesson where nothing stood, lost another to the network, and was
 // refused when continued in a window opened later leaves nothing, and says so. A folder of the
@@ -386,7 +434,9 @@ TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndKeepsTheS
         driver.alertTitles.clear();
         driver.alertMessages.clear();
         if (folderStood)
+        {
             ASSERT_TRUE (copy.createDirectory().wasOk() && copy.getChildFile ("Mine.txt").replaceWithText ("mine"));
+        }
 
         // Run 1: the copy is made; Lesson1 is missing twice.
         fixture.service.reply ("Missing.zip", "gone", 404);

@@ -90,6 +90,27 @@ TEST_F (PackUpdateTest, TheInstalledVersionStaysWholeUntilTheWholeNewVersionIsSw
     EXPECT_FALSE (recorded.contains ("pendingUpdate") || recorded.contains ("w.zip")) << recorded;
 }
 
+// What an update has ready is reckoned as the pack's total is, so that once every item is ready it
+// comes to that total: here the sizes, each with the allowance, would add up to a tenth less.
+TEST_F (PackUpdateTest, AnUpdateWithEveryItemReadyComesToThePacksTotal)
+{
+    auto version2 = std::make_unique<juce::XmlElement> (*demo.version2);
+    for (auto* group : version2->getChildIterator())
+        for (auto* item : group->getChildIterator())
+            if (item->getStringAttribute ("name") != "Lesson1")
+                item->setAttribute ("size", item->getStringAttribute ("name") == "Lesson2" ? "0.15" : "2.6");
+    ASSERT_NEAR (3.9f, getTotalSizeMB (*version2), 1.0e-4f) << "3.75 MB listed";
+
+    PackUpdate update (record, "Demo", fixture.folders);
+    ASSERT_TRUE (update.begin (*version2).wasOk());
+    EXPECT_NEAR (1.0f, update.getReadySizeMB (*version2), 1.0e-4f) << "Lesson1 in place";
+    demo.stage (update, "Lesson2");
+    EXPECT_NEAR (1.1f, update.getReadySizeMB (*version2), 1.0e-4f) << "and Lesson2 staged";
+    demo.stage (update, "Lesson3");
+    ASSERT_TRUE (update.isReadyToSwap (*version2));
+    EXPECT_EQ (getTotalSizeMB (*version2), update.getReadySizeMB (*version2));
+}
+
 // An update given up (its archive refused, or REMOVE) leaves every file of the installed version,
 // its copy among them, and the record byte for byte as they were, and nothing of itself.
 TEST_F (PackUpdateTest, AnUpdateGivenUpLeavesTheInstalledVersionAsItWas)

@@ -2,6 +2,7 @@
 
 #include "gui/ScreenKind.h"
 #include "lessons/LessonTestSupport.h"
+#include "lessons/OVTreeLevelComp.h"
 #include "lessons/OVTreeViewItem.h"
 #include "lessons/SidebarComponent.h"
 #include "platform/XmlReader.h"
@@ -133,6 +134,46 @@ const juce::String kStudentWithLowEnd101 = "lessons: " + kCourseWithLowEnd101.jo
                                            + "\nstars: Meet the Oscillator 3, Waveforms by Ear 3, Low End Quiz 2"
                                              "\nrecord: <pack name=\"Low End\" version=\"101\"/>"
                                              "\nBass Waves half done: yes";
+
+/** A student whose file merged Low End 101 over 100 before it counted dropped lessons apart: Sub
+    Bass in, Low End Quiz still in the outline and the file at version 101. Every lesson before the
+    quiz is passed (with 3 stars where a lesson gives stars), the quiz and every lesson after it not. */
+juce::File writeStudentUpToTheDroppedQuiz (LessonsShell& lessons)
+{
+    const auto file = writeStudentOfLowEnd100 (lessons.shell, kLowEnd);
+    auto props = juce::parseXML (file);
+    const auto lowEnd101 = readXmlFileLoggingErrors (getLessonPackMasterFile (lessons.resources, kLowEnd),
+                                                     kMaximumUserFileBytes);
+    if (props == nullptr || lowEnd101 == nullptr
+        || mergeAddOnLessons (*props->getChildByName ("master"), *lowEnd101) != LessonPackResult::proceed)
+        return {};
+
+    props->getChildByName ("loadedPacks")->getChildByAttribute ("name", kLowEnd)->setAttribute ("version", 101);
+
+    bool beforeTheQuiz = true;
+    for (auto* section : getSections (*props->getChildByName ("master")))
+        for (auto* level : getLevels (*section))
+            for (auto* lesson : getLessons (*level))
+            {
+                beforeTheQuiz = beforeTheQuiz && lesson->getStringAttribute ("name") != "Low End Quiz";
+                lesson->setAttribute ("ul", beforeTheQuiz || lesson->getStringAttribute ("name") == "Low End Quiz" ? "true" : "false");
+                lesson->setAttribute ("finished", beforeTheQuiz ? "true" : "false");
+                lesson->setAttribute ("score", beforeTheQuiz && lesson->getStringAttribute ("type") != "task" ? 3 : 0);
+                lesson->deleteAllChildElements();
+            }
+
+    return props->writeTo (file) ? file : juce::File();
+}
+
+/** The text of the home screen's label of this name; empty while another screen shows. */
+juce::String homeLabelText (TopComponent& top, const juce::String& labelName)
+{
+    if (top.getModuleKind() == ScreenKind::home && top.getCurrentModule() != nullptr)
+        for (auto* child : top.getCurrentModule()->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && child->getName() == labelName)
+                return label->getText();
+    return {};
+}
 
 /** The lessons that the table of contents lists in a level. */
 juce::StringArray listedLessons (TopComponent& top, const juce::String& levelName)
@@ -281,5 +322,56 @@ TEST (LessonPackUpdateShellOnJack, AnUpdatedPacksNewLessonsReachTheCourseHowever
         EXPECT_TRUE (shell.waitForHome());
         EXPECT_EQ (shell.script->downloadWindows, windowsBefore);
         EXPECT_EQ (describeStudent (lessons.userFile), kStudentWithLowEnd101) << "after GO on Low End Quiz";
+    }
+}
+
+// Low End 101 dropped "Low End Quiz". However far the student has come, the home screen's counter
+// counts Low End's lessons without it, the bar of its level in the table of contents fills with the
+// stars of the level's other lessons, and a student who has passed every lesson before it is offered
+// the lesson after it. The quiz keeps its row and its stars.
+TEST (LessonPackUpdateShellOnJack, ADroppedLessonIsNeitherCountedNorOfferedByTheHomeScreen)
+{
+    constexpr int kBarTrackWidth = 40;
+
+    struct Case
+    {
+        const char* name;
+        bool passedUpToTheQuiz;
+        const char* counter;
+        const char* offered;
+        int levelTwoBarFill;
+        int quizStars;
+    };
+    const Case cases[] = {
+        { "the quiz passed with 2 stars, Bass Waves next", false, "2/14", "Bass Waves",    0,              2 },
+        { "every lesson before the quiz passed",          true,  "9/14", "On Your Own 2", kBarTrackWidth, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LessonsShell lessons;
+        ASSERT_TRUE (getProgramResourcesFolder().getChildFile ("Challenges/Brimvale")
+                         .copyDirectoryTo (lessons.resources.getChildFile ("Challenges/Brimvale")));
+        ASSERT_TRUE (copyLowEndTree (lessons.resources));
+        ASSERT_TRUE (makeLowEnd101 (lessons.resources));
+
+        lessons.userFile = c.passedUpToTheQuiz ? writeStudentUpToTheDroppedQuiz (lessons)
+                                               : writeStudentOfLowEnd100 (lessons.shell, kLowEnd);
+        ASSERT_TRUE (lessons.userFile.existsAsFile());
+        lessons.shell.writeSettings (lessons.userFile, true);
+        ASSERT_TRUE (startShell (lessons));
+        auto& top = lessons.top();
+        ASSERT_EQ (top.getUserProfile().getCurrentLessonPack(), kLowEnd);
+
+        EXPECT_EQ (homeLabelText (top, "lessonCountLabel"), c.counter);
+        EXPECT_EQ (homeLabelText (top, "lessonNameLabel"), c.offered);
+
+        auto* levelTwo = lessons.levelItem (kLevelTwo);
+        ASSERT_NE (levelTwo, nullptr);
+        EXPECT_EQ (OVTreeLevelComp::getBarFillWidth (levelTwo->element, kBarTrackWidth), c.levelTwoBarFill);
+        auto* quiz = lessons.lessonItem (kLevelTwo, "Low End Quiz");
+        ASSERT_NE (quiz, nullptr);
+        EXPECT_EQ (quiz->element.getIntAttribute ("score"), c.quizStars);
     }
 }

@@ -190,3 +190,66 @@ TEST_F (LessonPackUpdateTest, ALessonIsDroppedOnlyWhenTheInstalledMasterFileNoLo
     for (const auto& c : cases)
         EXPECT_EQ (isLessonDroppedFromPack (c.master, c.lesson), c.dropped) << c.master.getFileName() << ": " << c.lesson;
 }
+
+// Low End 101 dropped "Low End Quiz", which the student passed with 2 stars. The quiz keeps its
+// place and stars in the outline, but Low End's course no longer counts it (its lessons, the lessons
+// passed, the stars of the quiz's level) nor chooses it as the next lesson, however the course moves
+// on; a dropped last lesson does not end the section. A pack not installed has dropped nothing.
+TEST_F (LessonPackUpdateTest, ADroppedLessonKeepsItsStarsButIsNeitherCountedNorOffered)
+{
+    const juce::String levelTwo { "2. Shaping Brightness" };
+    ASSERT_NO_FATAL_FAILURE (giveProgressInLowEnd100());
+    ASSERT_TRUE (makeLowEnd101 (tree));
+    profile->setLessonPackMasterFiles ([this] (const juce::String& pack) { return getLessonPackMasterFile (tree, pack); });
+    ASSERT_EQ (profile->addLessonPack (masterFile), "continue");
+    profile->setCurrentLessonPack ("Low End");
+    profile->updateLessonsPassed();
+
+    const auto& section = *profile->getMaster()->getChildByName ("section");
+    EXPECT_EQ (section.getIntAttribute ("totalLessons"), 14) << "16 lessons: Final Challenge is Brimvale's alone";
+    EXPECT_EQ (section.getIntAttribute ("lessonsPassed"), 2);
+    EXPECT_EQ (level (1).getIntAttribute ("score"), 0);
+    EXPECT_EQ (level (1).getIntAttribute ("totalStars"), 9) << "Cutoff and Resonance, The Filter Envelope, Quiz 2";
+    ASSERT_NE (findLesson ("Low End Quiz"), nullptr);
+    EXPECT_EQ (findLesson ("Low End Quiz")->getIntAttribute ("score"), 2);
+
+    // From the lesson before it: the next lesson, the one finishing unlocks, the one moved on to.
+    profile->setCurrentLevelAndLesson (levelTwo, "Quiz 2");
+    EXPECT_FALSE (profile->isCurrentLessonDropped());
+    ASSERT_NE (profile->findNextLesson(), nullptr);
+    EXPECT_EQ (profile->findNextLesson()->getStringAttribute ("name"), "On Your Own 2");
+    EXPECT_EQ (profile->markLessonFinished(), "On Your Own 2");
+    profile->advanceToNextLesson();
+    EXPECT_EQ (profile->getCurrentLesson(), "On Your Own 2");
+
+    // The first unfinished lesson, with every lesson before the quiz finished and none from it on.
+    bool beforeTheQuiz = true;
+    for (auto* eachLevel : getLevels (section))
+        for (auto* lesson : getLessons (*eachLevel))
+        {
+            beforeTheQuiz = beforeTheQuiz && lesson->getStringAttribute ("name") != "Low End Quiz";
+            lesson->setAttribute ("finished", beforeTheQuiz ? "true" : "false");
+        }
+    profile->goToFirstUnfinishedLesson();
+    EXPECT_EQ (profile->getCurrentLesson(), "On Your Own 2");
+
+    // GO on its row makes it current: it is told apart from the lessons of the course.
+    profile->setCurrentLevelAndLesson (levelTwo, "Low End Quiz");
+    EXPECT_TRUE (profile->isCurrentLessonDropped());
+
+    // A version that also drops the section's last lesson: Quiz 3 ends Low End's course.
+    EXPECT_FALSE (profile->isLastLessonOfSection ("Quiz 3"));
+    auto master = juce::parseXML (masterFile);
+    ASSERT_NE (master, nullptr);
+    auto* levelThree = master->getChildByAttribute ("id", "300");
+    ASSERT_NE (levelThree, nullptr);
+    levelThree->deleteAllChildElements();
+    ASSERT_TRUE (master->writeTo (masterFile));
+    EXPECT_TRUE (profile->isLastLessonOfSection ("Quiz 3"));
+
+    // Low End no longer installed: every lesson of it counts again.
+    ASSERT_TRUE (masterFile.deleteFile());
+    profile->updateTotalLessons ("Low End");
+    EXPECT_EQ (section.getIntAttribute ("totalLessons"), 15);
+    EXPECT_FALSE (profile->isCurrentLessonDropped());
+}
