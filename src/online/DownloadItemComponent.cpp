@@ -324,15 +324,15 @@ void DownloadItemComponent::timerCallback (int timerID)
             return;
         }
 
-        const auto copiesThatStay = update.removePack();
+        const auto whatStays = update.removePack();
         if (auto* owner = getDownloadComponent())
             owner->withdrawPendingLessonPack (name);
         stopTimer (removingTimer);
         primaryButton.setEnabled (true);
         showRowAgain();
-        if (! copiesThatStay.isEmpty())
+        if (! whatStays.isEmpty())
         {
-            const auto told = describeRemovedPack (getDisplayName(), copiesThatStay);
+            const auto told = describeRemovedPack (getDisplayName(), whatStays);
             showAlert (told.title, told.message);
         }
     }

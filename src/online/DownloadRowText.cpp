@@ -174,12 +174,16 @@ AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce
     return text;
 }
 
-AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& copiesThatStay)
+AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& whatStays)
 {
+    // The first, with the folder it is in, and a sign that there are more: the alert has room for two lines.
+    auto named = whatStays[0].getFileName().quoted() + " (" + whatStays[0].getParentDirectory().getFileName() + ")";
+    if (whatStays.size() > 1)
+        named << ", ...";
+
     AlertText text;
     text.title = translateWithName ("<pack> is removed", "pack", packDisplayName);
-    text.message = translateWithName ("Its copies in <folder> stay: they may hold your changes.", "folder",
-                                      listFolders (copiesThatStay));
+    text.message = translateWithName ("These hold your files or changes and stay: <files>", "files", named);
     return text;
 }
 

@@ -62,9 +62,10 @@ AlertText describeUpdateNotInstalled (const juce::String& packDisplayName, const
     the names they are kept under. */
 AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::StringArray& keptNames);
 
-/** What the student is told when a removal leaves copies the pack made that may hold their changes
-    (made over their files, or changed since): the folders they stay in. */
-AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& copiesThatStay);
+/** What the student is told when a removal leaves items or copies that hold their files or changes
+    (files the pack did not write or that they changed, or a copy made over their files): the first
+    of them by name, with the folder it is in. */
+AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& whatStays);
 
 /** "59 Sec" below a minute, else whole minutes plus one ("2 Min" for 60 seconds). */
 juce::String formatRemainingTime (int seconds);

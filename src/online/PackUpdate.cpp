@@ -472,7 +472,7 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
         const auto place = folders.resolveInside (key, relativePath);
         if (! standsThere (place) || vacated.contains (place.getFullPathName()))
             return;
-        if (! holdsStudentsFiles (key))
+        if (! folders.holdsStudentsFiles (place))
         {
             plan.moves.add ({ key, kInstalledArea, relativePath, kOldArea, relativePath });
             return;

@@ -23,4 +23,5 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Sha1.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VornixAnalyticsDestination.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WebServiceNotice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WrittenFiles.cpp
 )

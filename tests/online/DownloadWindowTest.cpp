@@ -441,9 +441,68 @@ TEST_F (DownloadWindowTest, RemoveKeepsACopyTheStudentChangedAndSaysWhere)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
     EXPECT_EQ (0, row.getState());
     EXPECT_EQ (juce::StringArray ({ "Demo Pack is removed" }), driver.alertTitles);
-    EXPECT_EQ (juce::String ("Its copies in Documents stay: they may hold your changes."), driver.alertMessages[0]);
+    EXPECT_EQ (juce::String ("These hold your files or changes and stay: \"Launch\" (Documents)"), driver.alertMessages[0]);
     EXPECT_EQ (juce::String ("my own notes on the launch lesson"), notes.loadFileAsString());
     EXPECT_FALSE (lessonFolder ("Launch").exists());
+}
+
+// A folder of the student's that stands where a pack's preset folder goes is theirs by where it
+// lies, whichever key names it: the window does not take it for the pack's, the download keeps it
+// beside and says so, and REMOVE takes only what the pack wrote, leaving a preset the student saved
+// in the pack's folder, and saying so.
+TEST_F (DownloadWindowTest, TheStudentsFilesWherePresetsGoAreNeverThePacks)
+{
+    fixture.service.replyZip ("Bass.zip", { textEntry ("Bass Patches/Sub.syn", "sub"), textEntry ("Bass Patches/Deep/Pad.syn", "pad") });
+    fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") });
+    struct Where
+    {
+        const char* dir;
+        const char* path;
+    };
+    for (const auto& where : { Where { "globalPresets", "" }, Where { "library", "Presets" }, Where { "documents", "Vornix" } })
+    {
+        SCOPED_TRACE (juce::String (where.dir) + " / " + where.path);
+        driver.alertTitles.clear();
+        driver.alertMessages.clear();
+        // The program keeps its preset folder inside its own, as "library" + "Presets" reaches it.
+        environment.folders.presets = fixture.folders.library.getChildFile ("Presets");
+        const auto place = environment.folders.locateItem (where.dir, where.path, {}, "Bass Patches");
+        ASSERT_TRUE (place.getChildFile ("Mi Sub.syn").create().wasOk());
+        const auto list = "<download><item name=\"LowEnd\" displayName=\"Low End 101\" version=\"1\" description=\"d\">"
+                          "<installGroup dir=\"library\" path=\"Challenges/LowEnd\"><installItem name=\"Launch\" url=\""
+                          + fixture.service.getRoot() + "Launch.zip\" size=\"0.01\"/></installGroup>"
+                          "<installGroup dir=\"" + where.dir + "\" path=\"" + where.path + "\"><installItem name=\"Bass Patches\" url=\""
+                          + fixture.service.getRoot() + "Bass.zip\" size=\"1.15\"/></installGroup></item></download>";
+
+        auto* row = &open (list);
+        EXPECT_EQ (0, row->getState());
+        EXPECT_EQ (juce::String ("1.2 mb"), row->getBarText());
+        row->getPrimaryButton().triggerClick();
+        ASSERT_TRUE (waitForState (*row, 2));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
+        EXPECT_EQ (juce::String ("Your own files are kept beside Low End 101"), driver.alertTitles[0]);
+        EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nNow: \"Bass Patches (your own)\""), driver.alertMessages[0]);
+        const auto keptAs = place.getSiblingFile ("Bass Patches (your own)");
+        EXPECT_TRUE (keptAs.getChildFile ("Mi Sub.syn").existsAsFile());
+        EXPECT_EQ (juce::String ("sub"), place.getChildFile ("Sub.syn").loadFileAsString());
+
+        // The student saves a preset of their own in the pack's folder; a later window, REMOVE.
+        ASSERT_TRUE (place.getChildFile ("Mi Lead.syn").replaceWithText ("my lead"));
+        row = &open (list);
+        ASSERT_EQ (2, row->getState());
+        row->getPrimaryButton().triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 2 && row->getState() == 0; }, 20000));
+        EXPECT_EQ (juce::String ("Low End 101 is removed"), driver.alertTitles[1]);
+        EXPECT_EQ ("These hold your files or changes and stay: \"Bass Patches\" (" + place.getParentDirectory().getFileName() + ")",
+                   driver.alertMessages[1]);
+        EXPECT_EQ (1, place.getNumberOfChildFiles (juce::File::findFilesAndDirectories));
+        EXPECT_EQ (juce::String ("my lead"), place.getChildFile ("Mi Lead.syn").loadFileAsString());
+        EXPECT_TRUE (keptAs.getChildFile ("Mi Sub.syn").existsAsFile());
+        EXPECT_FALSE (fixture.folders.library.getChildFile ("Challenges/LowEnd").exists());
+
+        content.reset();
+        ASSERT_TRUE (place.deleteRecursively() && keptAs.deleteRecursively());
+    }
 }
 
 TEST_F (DownloadWindowTest, AutoStartStartsTheNamedPackAndAnUnsafePackGetsNoRow)
