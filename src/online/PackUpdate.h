@@ -3,6 +3,7 @@
 #include "online/DownloadRecord.h"
 #include "online/InstallFolders.h"
 #include "online/PackList.h"
+#include "online/PackUpdateJournal.h"
 
 #include <functional>
 #include <juce_core/juce_core.h>
@@ -35,7 +36,7 @@ class PackUpdate
 public:
     /** Called with a step's name at every boundary between steps that write the record or move
         files, so that a test can stop the program there. */
-    using StepObserver = std::function<void (const juce::String& step)>;
+    using StepObserver = PackUpdateStepObserver;
 
     PackUpdate (DownloadRecord& record, const juce::String& packName, const InstallFolders& folders);
 
@@ -101,30 +102,16 @@ public:
                                           const StepObserver& observer = {});
 
 private:
-    struct Move;
     struct Plan;
 
     Plan makePlan (const juce::XmlElement& pack) const;
-    juce::Array<Move> readMoves() const;
-    juce::File resolve (const juce::String& area, const juce::String& key, const juce::String& path) const;
-    bool perform (const Move& move) const;
-    void undo (const Move& move) const;
-    /** Undoes every move of the journal, the last first, then gives the update up. */
-    void undoAndGiveUp (const juce::Array<Move>& moves);
-    /** The record names the new version the journal holds, and no update; then the staging area
-        and what the installed version dropped go. */
-    bool commit();
-    void finishAtStart();
-    void removeUpdateFolders() const;
-    /** Runs `change` on the record; when its save fails, the pack's elements are put back as they
-        were, so the tree says what the file says. */
-    bool changeRecord (const std::function<bool (juce::XmlElement& root)>& change);
     void reachStep (const juce::String& step) const;
 
     DownloadRecord& record;
     const juce::String packName;
-    const InstallFolders folders, staged, outgoing, outgoingCopies;
+    const InstallFolders folders;
     StepObserver stepObserver;
+    PackUpdateJournal journal;
 
     JUCE_DECLARE_NON_COPYABLE (PackUpdate)
 };
