@@ -68,3 +68,7 @@ bool holdsStudentsFiles (const juce::String& installKey);
 /** A name beside `file` that says it is the student's, "Bass Patches (your own)", numbered where
     that stands too or is among `taken` (full paths). */
 juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& taken = {});
+
+/** Whether `candidate` is a name makeKeptFileName may give beside `file`, whether `file` is a
+    folder or not, in the language of now or untranslated. */
+bool isKeptFileNameOf (const juce::File& candidate, const juce::File& file);

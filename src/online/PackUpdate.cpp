@@ -14,6 +14,12 @@ namespace
 /** An update recorded by the program's earlier design, which set replaced items aside. */
 constexpr const char* kLegacyReplacedItemTag = "replacedItem";
 
+/** What the student is told of a move of a swap that cannot be made: the name of what it moves. */
+juce::String describeMoveFailure (const PackUpdateJournal::Move& move)
+{
+    return translateWithName ("Vornix cannot move <file>.", "file", move.fromPath.fromLastOccurrenceOf ("/", false, false));
+}
+
 bool isLegacyUpdate (const juce::XmlElement& update)
 {
     return ! update.hasAttribute ("phase");
@@ -52,6 +58,33 @@ juce::StringArray findUpdatedPacks (const juce::XmlElement& root, bool legacy)
         if (isLegacyUpdate (*update) == legacy)
             packs.add (update->getStringAttribute ("pack"));
     return packs;
+}
+
+juce::StringArray findPacksWithOldVersionToDrop (const juce::XmlElement& root)
+{
+    juce::StringArray packs;
+    for (auto* toDrop : root.getChildWithTagNameIterator (kOldVersionToDropTag))
+        packs.addIfNotAlreadyThere (toDrop->getStringAttribute ("pack"));
+    return packs;
+}
+
+/** Clears the update folder of `base` of what no update in `named` names: a plain file or a link
+    in its place (the link itself goes, never what it leads to), and each pack folder but for what
+    of an installed version waits there and cannot go back into its place. */
+void removeUpdateFoldersNotNamed (const juce::File& base, const juce::StringArray& named)
+{
+    const auto root = getUpdateFolder (base);
+    if (findStagingFolderFault (root).isNotEmpty())
+    {
+        root.deleteFile();
+        return;
+    }
+    if (! root.isDirectory())
+        return;
+    for (const auto& folder : root.findChildFiles (juce::File::findFilesAndDirectories, false))
+        if (! named.contains (folder.getFileName()))
+            removeUpdateArea (folder, base, OldVersion::keptUnlessBack);
+    root.deleteFile(); // only goes when empty
 }
 
 /** Removes the pack folders of `root` that `keep` does not name, then `root` when empty. A root
@@ -100,10 +133,9 @@ void putBackLegacyUpdate (DownloadRecord& record, const juce::String& packName, 
 
         const auto target = place->locate (folders);
         const auto aside = place->locate (setAside);
-        if (! standsThere (target) && standsThere (aside) && target != juce::File())
-            if (target.getParentDirectory().createDirectory())
-                renameWithoutReplacing (aside, target);
-        if (standsThere (target))
+        // Only what is moved back is recorded: what stands in the place may be anyone's.
+        if (! standsThere (target) && standsThere (aside) && target != juce::File()
+            && target.getParentDirectory().createDirectory() && renameWithoutReplacing (aside, target))
             comingBack.add (replaced);
     }
 
@@ -176,6 +208,20 @@ bool PackUpdate::isPending() const
     return findPendingUpdate (*tree, packName) != nullptr;
 }
 
+bool PackUpdate::isSwapping() const
+{
+    const auto tree = record.copyTree();
+    const auto* update = findPendingUpdate (*tree, packName);
+    return update != nullptr && update->getStringAttribute ("phase") == kSwapping;
+}
+
+bool PackUpdate::wasUndoneAtStart() const
+{
+    const auto tree = record.copyTree();
+    const auto* item = findRecordItem (*tree, packName);
+    return item != nullptr && PackUpdateJournal::wasUndoneAtStart (*item);
+}
+
 InstallFolders PackUpdate::getStagingFolders() const
 {
     return folders.forUpdate (packName, kNewArea);
@@ -198,11 +244,16 @@ juce::Result PackUpdate::begin (const juce::XmlElement& pack)
 
     // What lies in the staging area without an update that names it is an earlier update's.
     if (! isPending())
-        removeUpdateFolders (folders, packName);
+    {
+        journal.dropOldVersion();
+        removeUpdateFolders (folders, packName, OldVersion::keptUnlessBack);
+    }
 
     const bool written = changePackRecord (record, packName, [&] (juce::XmlElement& root) {
-        if (findRecordItem (root, packName) == nullptr)
+        auto* item = findRecordItem (root, packName);
+        if (item == nullptr)
             return false;
+        PackUpdateJournal::forgetUndoneAtStart (*item);
         if (findPendingUpdate (root, packName) == nullptr)
         {
             auto* update = root.createNewChildElement (kPendingUpdateTag);
@@ -225,10 +276,17 @@ juce::Array<InstallItem> PackUpdate::makeWorkList (const juce::XmlElement& pack)
     const auto kept = keyRecordedItems (findRecordItem (*tree, packName));
     const auto stagedItems = keyStagedItems (findPendingUpdate (*tree, packName));
     const auto stagingFolders = getStagingFolders();
+    const bool swapping = isSwapping();
 
     auto items = makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; });
     for (auto& item : items)
     {
+        // A swap under way holds the whole new version already, some of it in place.
+        if (swapping)
+        {
+            item.alreadyInstalled = true;
+            continue;
+        }
         const auto key = makeItemVersionKey (item);
         const auto staged = stagedItems.find (key);
         item.alreadyInstalled = kept.count (key) > 0
@@ -393,7 +451,14 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
 PackUpdate::SwapOutcome PackUpdate::swapIn (const juce::XmlElement& pack)
 {
     SwapOutcome outcome;
+    // A swap whose undoing the record did not take is still under way: it is finished.
+    if (isSwapping())
+        return finishSwap (journal.readMoves(), outcome);
+
     auto plan = makePlan (pack);
+    if (plan.failure.isEmpty())
+        if (const auto refused = journal.findRefusedMove (plan.moves, plan.newItem.get()); refused >= 0)
+            plan.failure = describeMoveFailure (plan.moves.getReference (refused));
     if (plan.failure.isNotEmpty())
     {
         giveUp();
@@ -407,29 +472,24 @@ PackUpdate::SwapOutcome PackUpdate::swapIn (const juce::XmlElement& pack)
         return outcome;
     }
     reachStep ("journalled");
+    outcome.keptUserFiles = plan.keptUserFiles;
+    return finishSwap (plan.moves, outcome);
+}
 
-    for (int i = 0; i < plan.moves.size(); ++i)
+PackUpdate::SwapOutcome PackUpdate::finishSwap (const juce::Array<PackUpdateJournal::Move>& moves, SwapOutcome outcome)
+{
+    const auto failed = journal.performAll (moves);
+    if (failed < 0 && journal.commit())
     {
-        const auto& move = plan.moves.getReference (i);
-        if (! journal.perform (move))
-        {
-            journal.undoAndGiveUp (plan.moves);
-            outcome.failure = translateWithName ("Vornix cannot move <file>.", "file",
-                                                 move.fromPath.fromLastOccurrenceOf ("/", false, false));
-            return outcome;
-        }
-        reachStep ("moved " + juce::String (i));
-    }
-
-    if (! journal.commit())
-    {
-        journal.undoAndGiveUp (plan.moves);
-        outcome.failure = TRANS ("Vornix cannot write its download record.");
+        outcome.swapped = true;
         return outcome;
     }
 
-    outcome.swapped = true;
-    outcome.keptUserFiles = plan.keptUserFiles;
+    outcome.failure = failed >= 0 ? describeMoveFailure (moves.getReference (failed))
+                                  : TRANS ("Vornix cannot write its download record.");
+    outcome.finishesAtNextStart = ! journal.undoAndGiveUp (moves);
+    if (! outcome.finishesAtNextStart)
+        outcome.keptUserFiles.clear();
     return outcome;
 }
 
@@ -447,11 +507,17 @@ juce::Array<juce::File> PackUpdate::removePack()
 void PackUpdate::finishInterruptedUpdates (DownloadRecord& record, const InstallFolders& folders,
                                            const StepObserver& observer)
 {
+    // Only one program runs, and every save of the record it has made so far has ended: each
+    // temporary file of a save that is left is one a kill cut short.
+    removeTemporaryFilesOf (record.getFile());
+
     const auto tree = record.copyTree();
     for (const auto& pack : findUpdatedPacks (*tree, true))
         putBackLegacyUpdate (record, pack, folders);
 
-    for (const auto& pack : findUpdatedPacks (*tree, false))
+    auto packs = findUpdatedPacks (*tree, false);
+    packs.mergeArray (findPacksWithOldVersionToDrop (*tree));
+    for (const auto& pack : packs)
     {
         PackUpdateJournal journal (record, pack, folders, observer);
         journal.finishAtStart();
@@ -460,7 +526,9 @@ void PackUpdate::finishInterruptedUpdates (DownloadRecord& record, const Install
     const auto after = record.copyTree();
     for (const auto& base : folders.getBases())
     {
-        removeFoldersNotNamed (getUpdateFolder (base), findUpdatedPacks (*after, false));
+        auto named = findUpdatedPacks (*after, false);
+        named.mergeArray (findPacksWithOldVersionToDrop (*after));
+        removeUpdateFoldersNotNamed (base, named);
         removeFoldersNotNamed (getLegacySetAsideFolder (base), findUpdatedPacks (*after, true));
     }
 }

@@ -43,6 +43,13 @@ public:
     /** Whether an update of the pack is under way in the record. */
     bool isPending() const;
 
+    /** Whether the record holds a swap of the pack under way (its journal is written). */
+    bool isSwapping() const;
+
+    /** Whether a start of the program had to undo an update of the pack that a kill cut short,
+        and no UPDATE has been tried since: the download window says so. */
+    bool wasUndoneAtStart() const;
+
     /** UPDATE: records an update to `pack`, once nothing that can be checked beforehand would stop
         it: its staging area can be used and the record was written. On failure nothing has changed
         and the result holds a sentence for the student. A staging area that no update names (an
@@ -77,11 +84,15 @@ public:
         juce::String failure;
         /** The student's own files that stood where the new version goes, by their new names. */
         juce::StringArray keptUserFiles;
+        /** Not swapped, and the record could not take the undoing either: the record still holds
+            the swap, which the next start finishes. The installed version does not stay then. */
+        bool finishesAtNextStart = false;
     };
 
     /** Puts the new version of `pack`, fully staged, in place of the installed one and ends the
         update. A move that cannot be made undoes the moves before it and gives the update up; a
-        record that cannot be written stops it before anything moves. */
+        record that cannot be written stops it before anything moves. A swap under way already
+        (see isSwapping) is finished instead. */
     SwapOutcome swapIn (const juce::XmlElement& pack);
 
     /** Gives the update up: the record stops naming it, then its staging area goes. Nothing
@@ -105,6 +116,9 @@ private:
     struct Plan;
 
     Plan makePlan (const juce::XmlElement& pack) const;
+    /** Makes the journal's moves and commits; a move that cannot be made, or a commit the record
+        does not take, undoes the swap. */
+    SwapOutcome finishSwap (const juce::Array<PackUpdateJournal::Move>& moves, SwapOutcome outcome);
     void reachStep (const juce::String& step) const;
 
     DownloadRecord& record;

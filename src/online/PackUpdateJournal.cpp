@@ -6,6 +6,45 @@
 
 using namespace packUpdateRecord;
 
+namespace
+{
+/** On the pack's record item once a start had to undo its update; UPDATE takes it away. */
+constexpr const char* kUndoneAtStartAttribute = "updateUndoneAtStart";
+
+/** The places an item entry of a record item names in the install folders: the item's, and its
+    copy's when `onlyOwnCopy` is false or the copy is still the pack's own. */
+void addPlacesOf (const juce::XmlElement* item, bool onlyOwnCopy, const InstallFolders& folders,
+                  juce::Array<juce::File>& places)
+{
+    if (item == nullptr)
+        return;
+    for (auto* group : item->getChildIterator())
+        for (auto* entry : group->getChildIterator())
+            if (const auto place = InstalledItemPlace::read (*entry, group->getStringAttribute ("dir"),
+                                                             group->getStringAttribute ("path")))
+            {
+                places.addIfNotAlreadyThere (place->locate (folders));
+                places.addIfNotAlreadyThere (onlyOwnCopy ? place->locateOwnCopy (folders) : place->locateCopy (folders));
+            }
+    places.removeAllInstancesOf (juce::File());
+}
+} // namespace
+
+bool isPlaceOfThePack (const juce::File& place, const juce::XmlElement* recordItem, const juce::XmlElement* newItem,
+                       const InstallFolders& folders)
+{
+    if (place == juce::File())
+        return false;
+
+    juce::Array<juce::File> places;
+    addPlacesOf (recordItem, true, folders, places);
+    addPlacesOf (newItem, false, folders, places);
+    for (const auto& ofThePack : places)
+        if (place == ofThePack || isKeptFileNameOf (place, ofThePack))
+            return true;
+    return false;
+}
+
 //==============================================================================
 std::optional<PackUpdateJournal::Move> PackUpdateJournal::Move::read (const juce::XmlElement& element)
 {
@@ -65,8 +104,46 @@ juce::File PackUpdateJournal::resolve (const juce::String& area, const juce::Str
     return {};
 }
 
+bool PackUpdateJournal::accepts (const Move& move, const juce::XmlElement& root, const juce::XmlElement* newItem) const
+{
+    const auto* recordItem = findRecordItem (root, packName);
+    bool touchesInstalled = false;
+    for (const auto& [area, path] : { std::pair { move.fromArea, move.fromPath }, std::pair { move.toArea, move.toPath } })
+    {
+        const auto side = resolve (area, move.key, path);
+        if (side == juce::File())
+            return false;
+        if (area == kInstalledArea)
+        {
+            if (! isPlaceOfThePack (side, recordItem, newItem, folders))
+                return false;
+            touchesInstalled = true;
+        }
+    }
+    return touchesInstalled;
+}
+
+int PackUpdateJournal::findRefusedMove (const juce::Array<Move>& moves, const juce::XmlElement* newItem) const
+{
+    const auto tree = record.copyTree();
+    for (int i = 0; i < moves.size(); ++i)
+        if (! accepts (moves.getReference (i), *tree, newItem))
+            return i;
+    return -1;
+}
+
+bool PackUpdateJournal::acceptsEveryMove (const juce::Array<Move>& moves) const
+{
+    const auto tree = record.copyTree();
+    const auto* update = findPendingUpdate (*tree, packName);
+    return findRefusedMove (moves, update != nullptr ? update->getChildByName (kNewItemTag) : nullptr) < 0;
+}
+
 bool PackUpdateJournal::write (std::unique_ptr<juce::XmlElement> newItem, const juce::Array<Move>& moves)
 {
+    if (findRefusedMove (moves, newItem.get()) >= 0)
+        return false;
+
     return changeRecord ([&] (juce::XmlElement& root) {
         auto* update = findPendingUpdate (root, packName);
         if (update == nullptr)
@@ -90,6 +167,27 @@ juce::Array<PackUpdateJournal::Move> PackUpdateJournal::readMoves() const
     return moves;
 }
 
+bool PackUpdateJournal::isDone (const juce::Array<Move>& moves, int index) const
+{
+    const auto& move = moves.getReference (index);
+    const auto from = resolve (move.fromArea, move.key, move.fromPath);
+    const auto to = resolve (move.toArea, move.key, move.toPath);
+    if (! standsThere (to))
+        return false;
+    if (! standsThere (from))
+        return true;
+
+    // Its source holds again what a later move put there: the installed version's item went out,
+    // and the new version's came into its place.
+    for (int later = index + 1; later < moves.size(); ++later)
+    {
+        const auto& laterMove = moves.getReference (later);
+        if (resolve (laterMove.toArea, laterMove.key, laterMove.toPath) == from && isDone (moves, later))
+            return true;
+    }
+    return false;
+}
+
 bool PackUpdateJournal::perform (const Move& move) const
 {
     const auto from = resolve (move.fromArea, move.key, move.fromPath);
@@ -97,33 +195,51 @@ bool PackUpdateJournal::perform (const Move& move) const
     if (from == juce::File() || to == juce::File())
         return false;
 
-    // Done before a kill, or nothing to move: a move is made at most once.
+    // Nothing to move where the move is not required.
     if (! standsThere (from))
-        return standsThere (to) || ! move.required;
+        return ! move.required;
 
     return ! standsThere (to) && to.getParentDirectory().createDirectory().wasOk() && renameWithoutReplacing (from, to);
 }
 
+int PackUpdateJournal::performAll (const juce::Array<Move>& moves) const
+{
+    // A move is made at most once: one done before a kill is passed over.
+    for (int i = 0; i < moves.size(); ++i)
+    {
+        if (! isDone (moves, i) && ! perform (moves.getReference (i)))
+            return i;
+        reachStep ("moved " + juce::String (i));
+    }
+    return -1;
+}
+
 void PackUpdateJournal::undo (const Move& move) const
 {
+    const auto tree = record.copyTree();
+    const auto* update = findPendingUpdate (*tree, packName);
+    if (! accepts (move, *tree, update != nullptr ? update->getChildByName (kNewItemTag) : nullptr))
+        return;
+
     const auto from = resolve (move.fromArea, move.key, move.fromPath);
     const auto to = resolve (move.toArea, move.key, move.toPath);
-    if (from != juce::File() && to != juce::File() && standsThere (to) && ! standsThere (from)
-        && from.getParentDirectory().createDirectory().wasOk())
+    if (standsThere (to) && ! standsThere (from) && from.getParentDirectory().createDirectory().wasOk())
         renameWithoutReplacing (to, from);
 }
 
-void PackUpdateJournal::undoAndGiveUp (const juce::Array<Move>& moves)
+bool PackUpdateJournal::undoAndGiveUp (const juce::Array<Move>& moves, bool tellAtNextWindow)
 {
-    // A kill from here on undoes at the next start. Should the record not take that, the journal
-    // still says "swapping": a start then makes the moves again, which leaves the new version whole.
-    changeRecord ([this] (juce::XmlElement& root) {
+    // Nothing is undone before the record says so: a start finds "swapping" and makes the moves
+    // again, which would leave half of each version where undoing had begun.
+    const bool undoing = changeRecord ([this] (juce::XmlElement& root) {
         auto* update = findPendingUpdate (root, packName);
         if (update == nullptr)
             return false;
         update->setAttribute ("phase", kUndoing);
         return true;
     });
+    if (! undoing)
+        return false;
 
     reachStep ("undoing");
     for (int i = moves.size(); --i >= 0;)
@@ -131,7 +247,8 @@ void PackUpdateJournal::undoAndGiveUp (const juce::Array<Move>& moves)
         undo (moves.getReference (i));
         reachStep ("undone " + juce::String (i));
     }
-    giveUp();
+    giveUp (tellAtNextWindow);
+    return true;
 }
 
 bool PackUpdateJournal::commit()
@@ -162,39 +279,70 @@ bool PackUpdateJournal::commit()
         swapped->setTagName ("item");
         root.replaceChildElement (item, swapped);
         root.removeChildElement (update, true);
+        if (findOldVersionToDrop (root, packName) == nullptr)
+            root.createNewChildElement (kOldVersionToDropTag)->setAttribute ("pack", packName);
         return true;
     });
     if (! written)
         return false;
 
     reachStep ("committed");
-    removeUpdateFolders (folders, packName);
+    dropOldVersion();
     reachStep ("cleaned up");
     return true;
 }
 
-bool PackUpdateJournal::giveUp()
+void PackUpdateJournal::dropOldVersion()
+{
+    const auto tree = record.copyTree();
+    if (findOldVersionToDrop (*tree, packName) == nullptr)
+        return;
+    removeUpdateFolders (folders, packName, OldVersion::dropped);
+    // Should the record not take this, a later start or UPDATE drops what is left again.
+    changeRecord ([this] (juce::XmlElement& root) {
+        auto* toDrop = findOldVersionToDrop (root, packName);
+        if (toDrop == nullptr)
+            return false;
+        root.removeChildElement (toDrop, true);
+        return true;
+    });
+}
+
+bool PackUpdateJournal::giveUp (bool tellAtNextWindow)
 {
     if (! isPending())
         return true;
-    if (! changeRecord ([this] (juce::XmlElement& root) {
+    if (! changeRecord ([&] (juce::XmlElement& root) {
             auto* update = findPendingUpdate (root, packName);
             if (update == nullptr)
                 return false;
             root.removeChildElement (update, true);
+            if (auto* item = findRecordItem (root, packName); item != nullptr && tellAtNextWindow)
+                item->setAttribute (kUndoneAtStartAttribute, "true");
             return true;
         }))
         return false;
 
     reachStep ("given up");
-    removeUpdateFolders (folders, packName);
+    removeUpdateFolders (folders, packName, OldVersion::keptUnlessBack);
     reachStep ("staging removed");
     return true;
+}
+
+bool PackUpdateJournal::wasUndoneAtStart (const juce::XmlElement& recordItem)
+{
+    return recordItem.getBoolAttribute (kUndoneAtStartAttribute);
+}
+
+void PackUpdateJournal::forgetUndoneAtStart (juce::XmlElement& recordItem)
+{
+    recordItem.removeAttribute (kUndoneAtStartAttribute);
 }
 
 //==============================================================================
 void PackUpdateJournal::finishAtStart()
 {
+    dropOldVersion();
     const auto tree = record.copyTree();
     const auto* update = findPendingUpdate (*tree, packName);
     if (update == nullptr)
@@ -208,24 +356,24 @@ void PackUpdateJournal::finishAtStart()
     }
 
     const auto phase = update->getStringAttribute ("phase");
-    const auto moves = readMoves();
-    if (phase == kUndoing)
-    {
-        undoAndGiveUp (moves);
-        return;
-    }
-    if (phase != kSwapping)
+    if (phase != kSwapping && phase != kUndoing)
         return;
 
-    for (int i = 0; i < moves.size(); ++i)
+    // A journal that moves what is not the pack's was not written by this program: nothing of it is
+    // made or undone.
+    const auto moves = readMoves();
+    if (! acceptsEveryMove (moves))
     {
-        if (! perform (moves.getReference (i)))
-        {
-            undoAndGiveUp (moves);
-            return;
-        }
-        reachStep ("moved " + juce::String (i));
+        giveUp (true);
+        return;
     }
-    // A record that cannot be written now keeps the journal for the next start.
-    commit();
+
+    // A record that cannot be written at the commit keeps the journal for the next start.
+    if (phase == kSwapping && performAll (moves) < 0)
+    {
+        commit();
+        return;
+    }
+    // The swap truly cannot go on, or was being undone when the program ended.
+    undoAndGiveUp (moves, true);
 }

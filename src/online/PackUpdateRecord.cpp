@@ -1,5 +1,7 @@
 #include "online/PackUpdateRecord.h"
 
+#include "platform/SafeFileWriter.h"
+
 namespace packUpdateRecord
 {
 juce::XmlElement* findPendingUpdate (const juce::XmlElement& root, const juce::String& packName)
@@ -7,6 +9,14 @@ juce::XmlElement* findPendingUpdate (const juce::XmlElement& root, const juce::S
     for (auto* update : root.getChildWithTagNameIterator (kPendingUpdateTag))
         if (update->getStringAttribute ("pack") == packName)
             return update;
+    return nullptr;
+}
+
+juce::XmlElement* findOldVersionToDrop (const juce::XmlElement& root, const juce::String& packName)
+{
+    for (auto* toDrop : root.getChildWithTagNameIterator (kOldVersionToDropTag))
+        if (toDrop->getStringAttribute ("pack") == packName)
+            return toDrop;
     return nullptr;
 }
 
@@ -65,14 +75,50 @@ bool changePackRecord (DownloadRecord& record, const juce::String& packName,
     return false;
 }
 
-void removeUpdateFolders (const InstallFolders& folders, const juce::String& packName)
+namespace
+{
+/** Moves each entry of `area`, which mirrors `place`, back into `place` where nothing stands in
+    its way, looking into the folders that stand; what cannot go back stays. */
+void putBack (const juce::File& area, const juce::File& place)
+{
+    for (const auto& entry : area.findChildFiles (juce::File::findFilesAndDirectories, false))
+    {
+        const auto target = place.getChildFile (entry.getFileName());
+        if (! standsThere (target))
+            renameWithoutReplacing (entry, target);
+        else if (entry.isDirectory() && ! entry.isSymbolicLink() && target.isDirectory() && ! target.isSymbolicLink())
+            putBack (entry, target);
+    }
+    area.deleteFile(); // only goes when empty
+}
+} // namespace
+
+void removeUpdateArea (const juce::File& packFolder, const juce::File& base, OldVersion oldVersion)
+{
+    if (findStagingFolderFault (packFolder).isNotEmpty())
+    {
+        packFolder.deleteFile(); // a link itself, never what it leads to
+        return;
+    }
+    for (const auto& area : packFolder.findChildFiles (juce::File::findFilesAndDirectories, false))
+    {
+        const bool holdsOldVersion = area.getFileName() == kOldArea || area.getFileName() == kOldCopiesArea;
+        if (holdsOldVersion && oldVersion == OldVersion::keptUnlessBack && findStagingFolderFault (area).isEmpty())
+            putBack (area, base);
+        else
+            area.deleteRecursively (false);
+    }
+    packFolder.deleteFile(); // only goes when empty
+}
+
+void removeUpdateFolders (const InstallFolders& folders, const juce::String& packName, OldVersion oldVersion)
 {
     for (const auto& base : folders.getBases())
     {
         if (findUpdateFolderFault (base, packName).isNotEmpty() || ! isSafeInstallName (packName))
             continue;
         const auto root = getUpdateFolder (base);
-        root.getChildFile (packName).deleteRecursively (false);
+        removeUpdateArea (root.getChildFile (packName), base, oldVersion);
         root.deleteFile(); // only goes when empty
     }
 }

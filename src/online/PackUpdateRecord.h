@@ -32,6 +32,9 @@ constexpr const char* kPendingUpdateTag = "pendingUpdate";
 constexpr const char* kStagedItemTag = "stagedItem";
 constexpr const char* kNewItemTag = "newItem";
 constexpr const char* kMoveTag = "move";
+/** <oldVersionToDrop pack="..."/>: the record names the new version, and what the installed
+    version left in the update's "old" areas is still to be deleted. */
+constexpr const char* kOldVersionToDropTag = "oldVersionToDrop";
 
 constexpr const char* kFetching = "fetching";
 constexpr const char* kSwapping = "swapping";
@@ -43,6 +46,7 @@ constexpr const char* kOldArea = "old";
 constexpr const char* kOldCopiesArea = "old copies";
 
 juce::XmlElement* findPendingUpdate (const juce::XmlElement& root, const juce::String& packName);
+juce::XmlElement* findOldVersionToDrop (const juce::XmlElement& root, const juce::String& packName);
 
 /** What tells one version of an item from another: the same group, name and archive, unpacked the
     same way. */
@@ -66,7 +70,20 @@ std::map<juce::String, RecordedItem> keyRecordedItems (const juce::XmlElement* i
 bool changePackRecord (DownloadRecord& record, const juce::String& packName,
                        const std::function<bool (juce::XmlElement& root)>& change);
 
+/** What becomes of the installed version's items that wait in an update's "old" areas. */
+enum class OldVersion
+{
+    /** The record names the new version: they go. */
+    dropped,
+    /** Each goes back into its place where that is empty, else it stays where it waits. */
+    keptUnlessBack
+};
+
+/** Removes the update folder `packFolder` of one pack in `base`, but for what waits in its "old"
+    areas, which goes as `oldVersion` says. A link or a plain file there is removed itself. */
+void removeUpdateArea (const juce::File& packFolder, const juce::File& base, OldVersion oldVersion);
+
 /** Removes the pack's update folders in every base of `folders`, then each base's update folder
-    when that is left empty. */
-void removeUpdateFolders (const InstallFolders& folders, const juce::String& packName);
+    when that is left empty; what waits in its "old" areas as `oldVersion` says. */
+void removeUpdateFolders (const InstallFolders& folders, const juce::String& packName, OldVersion oldVersion);
 } // namespace packUpdateRecord
