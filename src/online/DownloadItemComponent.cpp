@@ -167,9 +167,11 @@ void DownloadItemComponent::updateDisplay (bool logEnd)
     state = update.isPending() ? (int) partlyInstalledRow : record.getRowState (*pack);
     const auto installed = getInstalledSizeMB();
     const auto total = getTotalSizeMB (*pack);
-    const auto display = refused == Refused::download && state == notInstalledRow     ? describeRefusedRow()
-                         : refused == Refused::update && state == updateAvailableRow ? describeRefusedUpdateRow (total, installed)
-                                                                                     : describeRow (state, total, installed);
+    auto display = refused == Refused::download && state == notInstalledRow     ? describeRefusedRow()
+                   : refused == Refused::update && state == updateAvailableRow ? describeRefusedUpdateRow (total, installed)
+                                                                               : describeRow (state, total, installed);
+    if (state == updateAvailableRow && refused != Refused::update && update.wasUndoneAtStart())
+        display.secondaryLabel = describeUndoneUpdateLabel();
     if (state == partlyInstalledRow)
         notedInstalledMB = installed;
 
@@ -412,6 +414,8 @@ std::optional<AlertText> DownloadItemComponent::swapInFetchedUpdate (juce::Strin
     keptUserFiles.addArray (swap.keptUserFiles);
     if (swap.swapped)
         return std::nullopt;
+    if (swap.finishesAtNextStart)
+        return describeUpdateLeftForNextStart (getDisplayName(), swap.failure);
     return describeUpdateNotInstalled (getDisplayName(), swap.failure);
 }
 

@@ -160,6 +160,19 @@ AlertText describeUpdateNotInstalled (const juce::String& packDisplayName, const
     return text;
 }
 
+AlertText describeUpdateLeftForNextStart (const juce::String& packDisplayName, const juce::String& reason)
+{
+    AlertText text;
+    text.title = translateWithName ("The update of <pack> cannot be installed", "pack", packDisplayName);
+    text.message = reason + "\n" + TRANS ("Vornix finishes the update when it starts next.");
+    return text;
+}
+
+juce::String describeUndoneUpdateLabel()
+{
+    return juce::translate ("Update Undone, Try Again");
+}
+
 AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::StringArray& keptNames)
 {
     // The first name, and a sign that there are more: the alert has room for two lines.

@@ -58,6 +58,14 @@ AlertText describeRefusedUpdate (const juce::String& packDisplayName, RefusalKin
     cannot use, a file it cannot move, a record it cannot write): why, and that their version stays. */
 AlertText describeUpdateNotInstalled (const juce::String& packDisplayName, const juce::String& reason);
 
+/** What the student is told of an update that could neither be put in place nor undone (the
+    record could not be written): why, and that the next start of the program finishes it. */
+AlertText describeUpdateLeftForNextStart (const juce::String& packDisplayName, const juce::String& reason);
+
+/** The label of an installed pack whose update a start of the program had to undo after a kill,
+    until UPDATE is tried again. */
+juce::String describeUndoneUpdateLabel();
+
 /** What the student is told when an install kept files of theirs that stood where the pack's go:
     the names they are kept under. */
 AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::StringArray& keptNames);

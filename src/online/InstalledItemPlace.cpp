@@ -116,6 +116,31 @@ juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& ta
     }
 }
 
+bool isKeptFileNameOf (const juce::File& candidate, const juce::File& file)
+{
+    if (candidate.getParentDirectory() != file.getParentDirectory())
+        return false;
+    const auto name = candidate.getFileName();
+    const auto wholeName = file.getFileName();
+    for (const auto& mark : { TRANS ("your own"), juce::String ("your own") })
+        for (const auto& [stem, extension] : { std::pair { wholeName, juce::String() },
+                                               std::pair { file.getFileNameWithoutExtension(), file.getFileExtension() } })
+        {
+            const auto opening = stem + " (" + mark;
+            if (name.length() <= opening.length() + extension.length() || ! name.startsWith (opening)
+                || ! name.endsWith (")" + extension))
+                continue;
+            // Nothing, or " <number>" from 2 on, between the mark and the closing bracket.
+            const auto number = name.substring (opening.length(), name.length() - extension.length() - 1);
+            const auto digits = number.substring (1);
+            if (number.isEmpty()
+                || (number.startsWithChar (' ') && digits.isNotEmpty() && digits.containsOnly ("0123456789")
+                    && digits.getIntValue() > 1))
+                return true;
+        }
+    return false;
+}
+
 std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlElement& entry, const juce::String& dir,
                                                             const juce::String& path)
 {

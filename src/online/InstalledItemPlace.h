@@ -79,3 +79,7 @@ juce::Array<InstalledItemPlace> readGroupPlaces (const juce::XmlElement& item);
     that stands too or is among `taken` (full paths); a name too long to take the suffix is
     shortened first. */
 juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& taken = {});
+
+/** Whether `candidate` is a name makeKeptFileName may give beside `file`, whether `file` is a
+    folder or not, in the language of now or untranslated. */
+bool isKeptFileNameOf (const juce::File& candidate, const juce::File& file);

@@ -570,3 +570,37 @@ TEST_F (DownloadWindowTest, TheCloseKeyKeepsAMarginFromTheWindowsEdges)
     EXPECT_GE (content->getWidth() - inWindow.getRight(), kMinimumMargin) << inWindow.toString();
     EXPECT_GE (content->getHeight() - inWindow.getBottom(), kMinimumMargin) << inWindow.toString();
 }
+
+// A start that had to undo an update a kill cut short says so in the pack's row at the next
+// download window, until UPDATE is tried again.
+TEST_F (DownloadWindowTest, ARowSaysThatAStartUndidItsUpdateUntilUpdateIsTried)
+{
+    serveArchives (0);
+    auto* row = &open (packList (1, "Lesson1.zip"));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    content.reset();
+
+    // The program was killed while it undid an update; then it starts again.
+    {
+        DownloadRecord record (fixture.getRecordFile());
+        ASSERT_TRUE (record.update ([] (juce::XmlElement& root) {
+            auto* update = root.createNewChildElement ("pendingUpdate");
+            update->setAttribute ("pack", "Demo");
+            update->setAttribute ("toVersion", 2);
+            update->setAttribute ("phase", "undoing");
+            return true;
+        }));
+        PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+    }
+
+    fixture.service.replyZip ("Lesson1b.zip", { textEntry ("Lesson1/Index.xml", "<v2/>") });
+    row = &open (packList (2, "Lesson1b.zip"));
+    EXPECT_EQ (3, row->getState());
+    EXPECT_EQ (juce::String ("Update Undone, Try Again"), row->getSecondaryLabelText());
+
+    row->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    EXPECT_EQ (juce::String ("<v2/>"), lessonFolder ("Lesson1/Index.xml").loadFileAsString());
+    EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).copyTree()->toString().contains ("updateUndoneAtStart"));
+}

@@ -322,3 +322,26 @@ TEST_F (PackUpdateTest, AStartPutsBackWhatAnUpdateOfTheEarlierDesignSetAside)
     EXPECT_EQ (3, record.getRowState (*demo.version2));
     EXPECT_FALSE (describeRecordFile().contains ("pendingUpdate"));
 }
+
+// A kill during a save of the download record leaves the save's temporary file beside it: the next
+// start removes each of those, however new, and nothing else, however alike.
+TEST_F (PackUpdateTest, AStartSweepsTheTemporaryFilesThatKilledSavesOfTheRecordLeft)
+{
+    const auto resources = fixture.folders.library;
+    const juce::StringArray leftovers { ".localDownloadRecord.xml.0a1b2c3d.tmp", ".localDownloadRecord.xml.ffffffff.tmp" };
+    const juce::StringArray others { ".settings.xml.0a1b2c3d.tmp", "localDownloadRecord.xml.0a1b2c3d.tmp",
+                                     ".localDownloadRecord.xml.0a1b2c3.tmp", ".localDownloadRecord.xml.0a1b2c3g.tmp",
+                                     ".localDownloadRecord.xml.unreadable", ".localDownloadRecord.xml.0a1b2c3d.tmp.mine" };
+    auto planted = leftovers;
+    planted.addArray (others);
+    for (const auto& name : planted)
+        ASSERT_TRUE (resources.getChildFile (name).replaceWithText ("x"));
+
+    PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+
+    for (const auto& name : leftovers)
+        EXPECT_FALSE (resources.getChildFile (name).exists()) << name;
+    for (const auto& name : others)
+        EXPECT_TRUE (resources.getChildFile (name).existsAsFile()) << name;
+    EXPECT_TRUE (fixture.getRecordFile().existsAsFile());
+}
