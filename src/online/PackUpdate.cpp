@@ -3,6 +3,7 @@
 #include "gui/TranslatedSentence.h"
 #include "online/InstalledItemPlace.h"
 #include "online/PackUpdateRecord.h"
+#include "online/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 
 #include <map>
@@ -360,9 +361,52 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
     for (int i = 0; i < pack.getNumAttributes(); ++i)
         plan.newItem->setAttribute (pack.getAttributeName (i), pack.getAttributeValue (i));
 
+    // Whatever of the student's stands where the swap takes something away or puts something is
+    // kept beside under a name that says so.
+    juce::StringArray newKeys, vacated, takenNames;
+    auto relativeTo = [this] (const juce::String& key, const juce::File& file) {
+        return file.getRelativePathFrom (folders.resolve (key)).replaceCharacter ('\\', '/');
+    };
+    auto keepBeside = [&] (const juce::String& key, const juce::File& file) {
+        const auto keptAs = makeKeptFileName (file, takenNames);
+        takenNames.add (keptAs.getFullPathName());
+        plan.moves.add ({ key, kInstalledArea, relativeTo (key, file), kInstalledArea, relativeTo (key, keptAs) });
+        plan.keptUserFiles.add (keptAs.getFileName());
+        vacated.add (file.getFullPathName());
+    };
+
+    // Of an outgoing item, the files the pack wrote and left as it wrote them are the pack's; the
+    // rest is taken out into a folder beside it that says it is the student's. An item without a
+    // list is the pack's in the program's own folder and the student's elsewhere. Answers whether
+    // the item, all the pack's now, may go.
+    auto takeOutStudentsFiles = [&] (const juce::String& key, const juce::File& item,
+                                     const std::optional<juce::Array<WrittenFile>>& written) {
+        if (! written.has_value())
+        {
+            if (! folders.holdsStudentsFiles (item))
+                return true;
+            keepBeside (key, item);
+            return false;
+        }
+        const auto contents = sortItemContents (item, *written);
+        if (contents.isAllThePacks())
+            return true;
+        if (contents.studentsEntries.contains (item))
+        {
+            keepBeside (key, item);
+            return false;
+        }
+        const auto keptFolder = makeKeptFileName (item, takenNames);
+        takenNames.add (keptFolder.getFullPathName());
+        for (const auto& entry : contents.studentsEntries)
+            plan.moves.add ({ key, kInstalledArea, relativeTo (key, entry), kInstalledArea,
+                              relativeTo (key, keptFolder.getChildFile (entry.getRelativePathFrom (item))) });
+        plan.keptUserFiles.add (keptFolder.getFileName());
+        return true;
+    };
+
     // The installed version's outgoing items, and their copies while still the pack's, wait in
     // "old" until the record names the new version.
-    juce::StringArray newKeys, vacated;
     for (const auto& item : makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; }))
         newKeys.add (makeItemVersionKey (item));
     for (const auto& [key, recorded] : kept)
@@ -372,33 +416,32 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
         const auto place = recorded.readPlace();
         if (! place.has_value())
             continue;
-        plan.moves.add ({ place->dir, kInstalledArea, place->getRelativePath(), kOldArea, place->getRelativePath() });
-        vacated.add (place->locate (folders).getFullPathName());
-        if (const auto copy = place->locateOwnCopy (folders); standsThere (copy))
+        const auto located = place->locate (folders);
+        if (standsThere (located) && takeOutStudentsFiles (place->dir, located, place->writtenFiles))
+        {
+            plan.moves.add ({ place->dir, kInstalledArea, place->getRelativePath(), kOldArea, place->getRelativePath() });
+            vacated.add (located.getFullPathName());
+        }
+
+        // A copy that holds anything of the student's stays where it is, as a removal leaves it.
+        const auto copy = place->locateCopy (folders);
+        const bool copyIsThePacks = place->writtenFiles.has_value()
+                                        ? place->copyIsOwn && standsThere (copy)
+                                              && sortItemContents (copy, *place->writtenFiles).isAllThePacks()
+                                        : standsThere (place->locateOwnCopy (folders));
+        if (copyIsThePacks)
         {
             plan.moves.add ({ place->copyKey, kInstalledArea, place->installedName, kOldCopiesArea, place->installedName });
             vacated.add (copy.getFullPathName());
         }
     }
 
-    // What stands where an incoming item goes and is not going out: in the program's own folder
-    // it is a leftover of the pack's and waits with the outgoing items; in the student's folders
-    // (documents, presets) it is the student's, kept beside under a name that says so.
-    juce::StringArray takenNames;
+    // What stands where an incoming item goes and is not going out was not put there by the pack:
+    // it is the student's, in whichever folder.
     auto clearPlace = [&] (const juce::String& key, const juce::String& relativePath) {
         const auto place = folders.resolveInside (key, relativePath);
-        if (! standsThere (place) || vacated.contains (place.getFullPathName()))
-            return;
-        if (! folders.holdsStudentsFiles (place))
-        {
-            plan.moves.add ({ key, kInstalledArea, relativePath, kOldArea, relativePath });
-            return;
-        }
-        const auto keptAs = makeKeptFileName (place, takenNames);
-        takenNames.add (keptAs.getFullPathName());
-        plan.moves.add ({ key, kInstalledArea, relativePath, kInstalledArea,
-                          keptAs.getRelativePathFrom (folders.resolve (key)).replaceCharacter ('\\', '/') });
-        plan.keptUserFiles.add (keptAs.getFileName());
+        if (standsThere (place) && ! vacated.contains (place.getFullPathName()))
+            keepBeside (key, place);
     };
 
     for (auto* serverGroup : pack.getChildIterator())

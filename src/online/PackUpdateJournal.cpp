@@ -42,6 +42,20 @@ bool isPlaceOfThePack (const juce::File& place, const juce::XmlElement* recordIt
     for (const auto& ofThePack : places)
         if (place == ofThePack || isKeptFileNameOf (place, ofThePack))
             return true;
+
+    // The student's files an outgoing item holds are taken out of it into the "(your own)"
+    // folder beside it, each at its path within the item.
+    juce::Array<juce::File> installedItems;
+    addPlacesOf (recordItem, false, folders, installedItems);
+    for (const auto& item : installedItems)
+    {
+        if (place.isAChildOf (item))
+            return true;
+        for (auto folder = place.getParentDirectory(); folder.isAChildOf (item.getParentDirectory());
+             folder = folder.getParentDirectory())
+            if (isKeptFileNameOf (folder, item))
+                return true;
+    }
     return false;
 }
 

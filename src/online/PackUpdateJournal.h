@@ -111,7 +111,9 @@ private:
 
 /** Whether `place`, in the install folders, is the pack's to move in a swap: the place, or the own
     copy, of an item of `recordItem` (the installed version) or of `newItem` (the new version, its
-    copy's place wherever that is), or the "(your own)" name beside one (see makeKeptFileName).
-    The one rule of what an update may move there. */
+    copy's place wherever that is), or the "(your own)" name beside one (see makeKeptFileName);
+    or, of an item of the installed version, anything inside it or inside the "(your own)"
+    folder beside it, where its student's files are taken out to. The one rule of what an update
+    may move there. */
 bool isPlaceOfThePack (const juce::File& place, const juce::XmlElement* recordItem, const juce::XmlElement* newItem,
                        const InstallFolders& folders);

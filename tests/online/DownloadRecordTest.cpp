@@ -501,8 +501,9 @@ TEST (DownloadRecordTest, ARemovalTakesTheEmptyFoldersOfEveryGroupWhicheverRunTo
     // A removal killed after it took Lesson2 and Bass; the next start's window forgets them.
     for (auto item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
     {
-        if (item.name != "Lesson1")
-            ASSERT_TRUE (fixture.folders.locateItem (item.dir, item.path, {}, item.name).deleteRecursively());
+        if (item.name == "Lesson1")
+            continue;
+        ASSERT_TRUE (fixture.folders.locateItem (item.dir, item.path, {}, item.name).deleteRecursively());
     }
     DownloadRecord record (fixture.getRecordFile());
     record.checkInstalledState (*pack, fixture.folders);

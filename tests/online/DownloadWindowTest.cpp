@@ -505,6 +505,43 @@ TEST_F (DownloadWindowTest, TheStudentsFilesWherePresetsGoAreNeverThePacks)
     }
 }
 
+// UPDATE through the window: what the student put into a pack's preset folder, or changed there,
+// is kept beside the new version in a folder that says it is theirs, and the alert names it; the
+// files the pack wrote and nobody changed give way to the new version's.
+TEST_F (DownloadWindowTest, AnUpdateKeepsTheStudentsPresetsFromInsideThePacksFolderBeside)
+{
+    fixture.service.replyZip ("Bass.zip", { textEntry ("Bass Patches/Sub.syn", "sub"), textEntry ("Bass Patches/Pad.syn", "pad") });
+    fixture.service.replyZip ("Bass2.zip", { textEntry ("Bass Patches/Sub.syn", "sub 2"), textEntry ("Bass Patches/Pad.syn", "pad 2") });
+    auto list = [this] (int version, const juce::String& archive) {
+        return "<download><item name=\"LowEnd\" displayName=\"Low End 101\" version=\"" + juce::String (version)
+               + "\" description=\"d\"><installGroup dir=\"globalPresets\" path=\"Low End\"><installItem name=\"Bass Patches\" url=\""
+               + fixture.service.getRoot() + archive + "\" size=\"0.01\"/></installGroup></item></download>";
+    };
+    const auto place = fixture.folders.presets.getChildFile ("Low End/Bass Patches");
+
+    auto* row = &open (list (1, "Bass.zip"));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    ASSERT_TRUE (place.getChildFile ("Mi Sub.syn").replaceWithText ("my sub"));
+    ASSERT_TRUE (place.getChildFile ("Pad.syn").replaceWithText ("my pad"));
+
+    row = &open (list (2, "Bass2.zip"));
+    ASSERT_EQ (3, row->getState());
+    row->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1 && ! row->isDownloadRunning(); }, 20000));
+    EXPECT_TRUE (waitForState (*row, 2));
+    EXPECT_EQ (juce::String ("Your own files are kept beside Low End 101"), driver.alertTitles[0]);
+    EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nNow: \"Bass Patches (your own)\""), driver.alertMessages[0]);
+
+    const auto keptAs = place.getSiblingFile ("Bass Patches (your own)");
+    EXPECT_EQ (juce::StringArray ("Mi Sub.syn = " + juce::String::toHexString ("my sub", 6, 0),
+                                 "Pad.syn = " + juce::String::toHexString ("my pad", 6, 0)),
+               describeTree (keptAs));
+    EXPECT_EQ (juce::StringArray ("Pad.syn = " + juce::String::toHexString ("pad 2", 5, 0),
+                                 "Sub.syn = " + juce::String::toHexString ("sub 2", 5, 0)),
+               describeTree (place));
+}
+
 TEST_F (DownloadWindowTest, AutoStartStartsTheNamedPackAndAnUnsafePackGetsNoRow)
 {
     serveArchives (0);
