@@ -187,31 +187,6 @@ TEST (DownloadRecordTest, RemovalDeletesExactlyWhatWasInstalledWithTheCopiesTheP
                fixture.listTree()) << fixture.listTree().joinIntoString (", ");
 }
 
-// A group whose folder lies inside another group's: the removal leaves neither folder behind, the
-// inner one going first so that the outer one is empty when its turn comes.
-TEST (DownloadRecordTest, RemovalLeavesNoFolderOfAGroupInsideAnother)
-{
-    PackFixture fixture;
-    const auto pack = juce::parseXML (juce::CharPointer_UTF8 (
-        "<item name=\"Anio\" version=\"1\">"
-        "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack\">"
-        "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"1\"/></installGroup>"
-        "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack/M\xc3\xa1s\">"
-        "<installItem name=\"Lesson2\" url=\"https://x/2.zip\" size=\"1\"/></installGroup></item>"));
-    DownloadRecord record (fixture.getRecordFile());
-    record.copyPackToRecord (*pack);
-    for (const auto& item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
-    {
-        ASSERT_TRUE (fixture.folders.locateItem (item.dir, item.path, {}, item.name).getChildFile ("Index.xml").create());
-        record.recordInstalledItem ("Anio", item);
-    }
-
-    record.removePack ("Anio", fixture.folders);
-    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources", "Resources/Challenges",
-                                    "Resources/localDownloadRecord.xml" }),
-               fixture.listTree()) << fixture.listTree().joinIntoString (", ");
-}
-
 TEST (DownloadRecordTest, ARecordedEntryNamingAPlaceOutsideItsBaseIsNeverDeleted)
 {
     PackFixture fixture;
@@ -473,44 +448,50 @@ TEST (DownloadRecordTest, ReconciliationAdoptsUnrecordedItemsOnlyInTheProgramsOw
         }
 }
 
-// A REMOVE that ends takes the empty folders of every group of the pack, also of groups whose
-// items a removal killed earlier took.
+// Groups whose folders lie inside one another: a REMOVE that ends leaves none of their folders
+// behind, the inner one going first so that the outer one is empty when its turn comes, also when
+// a removal killed earlier took the items of some of them.
 TEST (DownloadRecordTest, ARemovalTakesTheEmptyFoldersOfEveryGroupWhicheverRunTookTheirItems)
 {
-    PackFixture fixture;
-    const auto pack = juce::parseXML (juce::CharPointer_UTF8 (
-        "<item name=\"Anio\" version=\"1\">"
-        "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack\">"
-        "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"1\"/></installGroup>"
-        "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack/M\xc3\xa1s\">"
-        "<installItem name=\"Lesson2\" url=\"https://x/2.zip\" size=\"1\"/></installGroup>"
-        "<installGroup dir=\"documents\" path=\"Vornix/Presets/A\xc3\xb1o Pack\">"
-        "<installItem name=\"Bass\" url=\"https://x/3.zip\" size=\"1\"/></installGroup></item>"));
+    for (const bool killedBefore : { false, true })
     {
-        DownloadRecord record (fixture.getRecordFile());
-        record.copyPackToRecord (*pack);
+        SCOPED_TRACE (killedBefore ? "after a removal killed" : "in one run");
+        PackFixture fixture;
+        const auto pack = juce::parseXML (juce::CharPointer_UTF8 (
+            "<item name=\"Anio\" version=\"1\">"
+            "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack\">"
+            "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"1\"/></installGroup>"
+            "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack/M\xc3\xa1s\">"
+            "<installItem name=\"Lesson2\" url=\"https://x/2.zip\" size=\"1\"/></installGroup>"
+            "<installGroup dir=\"documents\" path=\"Vornix/Presets/A\xc3\xb1o Pack\">"
+            "<installItem name=\"Bass\" url=\"https://x/3.zip\" size=\"1\"/></installGroup></item>"));
+        {
+            DownloadRecord record (fixture.getRecordFile());
+            record.copyPackToRecord (*pack);
+            for (auto item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
+            {
+                const auto place = fixture.folders.locateItem (item.dir, item.path, {}, item.name);
+                ASSERT_TRUE (place.getChildFile ("Index.xml").create().wasOk());
+                item.writtenFiles = listFilesAsWritten (place);
+                record.recordInstalledItem ("Anio", item);
+            }
+        }
+
+        // A removal killed after it took Lesson2 and Bass; the next start's window forgets them.
         for (auto item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
         {
-            const auto place = fixture.folders.locateItem (item.dir, item.path, {}, item.name);
-            ASSERT_TRUE (place.getChildFile ("Index.xml").create().wasOk());
-            item.writtenFiles = listFilesAsWritten (place);
-            record.recordInstalledItem ("Anio", item);
+            if (! killedBefore || item.name == "Lesson1")
+                continue;
+            ASSERT_TRUE (fixture.folders.locateItem (item.dir, item.path, {}, item.name).deleteRecursively());
         }
-    }
+        DownloadRecord record (fixture.getRecordFile());
+        record.checkInstalledState (*pack, fixture.folders);
+        ASSERT_EQ (! killedBefore, record.isItemRecorded ("Anio", "documents",
+                                                          juce::CharPointer_UTF8 ("Vornix/Presets/A\xc3\xb1o Pack"), "Bass"));
 
-    // A removal killed after it took Lesson2 and Bass; the next start's window forgets them.
-    for (auto item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
-    {
-        if (item.name == "Lesson1")
-            continue;
-        ASSERT_TRUE (fixture.folders.locateItem (item.dir, item.path, {}, item.name).deleteRecursively());
+        EXPECT_TRUE (record.removePack ("Anio", fixture.folders).isEmpty());
+        EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Vornix", "Documents/Vornix/Presets", "Outside", "Presets",
+                                        "Resources", "Resources/Challenges", "Resources/localDownloadRecord.xml" }),
+                   fixture.listTree()) << fixture.listTree().joinIntoString (", ");
     }
-    DownloadRecord record (fixture.getRecordFile());
-    record.checkInstalledState (*pack, fixture.folders);
-    ASSERT_FALSE (record.isItemRecorded ("Anio", "documents", juce::CharPointer_UTF8 ("Vornix/Presets/A\xc3\xb1o Pack"), "Bass"));
-
-    EXPECT_TRUE (record.removePack ("Anio", fixture.folders).isEmpty());
-    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Vornix", "Documents/Vornix/Presets", "Outside", "Presets",
-                                    "Resources", "Resources/Challenges", "Resources/localDownloadRecord.xml" }),
-               fixture.listTree()) << fixture.listTree().joinIntoString (", ");
 }
