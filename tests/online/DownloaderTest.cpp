@@ -866,3 +866,25 @@ TEST_F (DownloaderTest, WhatStandsInTheStudentsFoldersIsKeptBesideLinksAndLongNa
     EXPECT_EQ (juce::String ("warm"), fixture.folders.presets.getChildFile ("Warm.syn").loadFileAsString());
     EXPECT_FALSE (fixture.folders.presets.getChildFile ("Warm (your own).syn").exists());
 }
+
+// A run of an update killed after it moved an item into the update's staging area, before the
+// item was recorded, leaves it there: the next run takes it for what it is, a leftover of the
+// pack's, and replaces it. Nothing in an update's staging area is the student's, though it lies
+// in the presets folder.
+TEST_F (DownloaderTest, WhatAKilledRunLeftInAnUpdatesStagingAreaIsReplacedNotKeptBeside)
+{
+    fixture.service.replyZip ("Bass.zip", { textEntry ("Bass Patches/Sub.syn", "sub") });
+    auto settings = makeSettings();
+    settings.folders = fixture.folders.forUpdate ("Demo", "new");
+    const auto item = makeItem ("Bass Patches", url ("Bass.zip"), "globalPresets", "");
+    const auto staged = settings.folders.locateItem (item.dir, item.path, {}, item.name);
+    ASSERT_TRUE (staged.createDirectory().wasOk() && staged.getChildFile ("Sub.syn").replaceWithText ("left by a killed run"));
+
+    Downloader downloader (owner, settings);
+    downloader.setWorkList ({ item });
+    ASSERT_TRUE (runToEnd (downloader));
+    EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
+    EXPECT_TRUE (downloader.getKeptUserFiles().isEmpty());
+    EXPECT_EQ (juce::StringArray ({ "Sub.syn = " + juce::String::toHexString ("sub", 3, 0) }), describeTree (staged));
+    EXPECT_FALSE (staged.getSiblingFile ("Bass Patches (your own)").exists());
+}
