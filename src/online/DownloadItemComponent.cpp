@@ -167,10 +167,12 @@ void DownloadItemComponent::updateDisplay (bool logEnd)
     state = update.isPending() ? (int) partlyInstalledRow : record.getRowState (*pack);
     const auto installed = getInstalledSizeMB();
     const auto total = getTotalSizeMB (*pack);
-    const auto display = refused == Refused::download && state == notInstalledRow     ? describeRefusedRow()
-                         : refused == Refused::update && state == updateAvailableRow ? describeRefusedUpdateRow (total, installed)
-                         : update.isPending() && update.isReadyToSwap (*pack)          ? describeUpdateAwaitingSwapRow (installed)
-                                                                                     : describeRow (state, total, installed);
+    auto display = refused == Refused::download && state == notInstalledRow     ? describeRefusedRow()
+                   : refused == Refused::update && state == updateAvailableRow ? describeRefusedUpdateRow (total, installed)
+                   : update.isPending() && update.isReadyToSwap (*pack)          ? describeUpdateAwaitingSwapRow (installed)
+                                                                               : describeRow (state, total, installed);
+    if (state == updateAvailableRow && refused != Refused::update && update.wasUndoneAtStart())
+        display.secondaryLabel = describeUndoneUpdateLabel();
     if (state == partlyInstalledRow)
         notedInstalledMB = installed;
 
@@ -325,15 +327,15 @@ void DownloadItemComponent::timerCallback (int timerID)
             return;
         }
 
-        const auto copiesThatStay = update.removePack();
+        const auto whatStays = update.removePack();
         if (auto* owner = getDownloadComponent())
             owner->withdrawPendingLessonPack (name);
         stopTimer (removingTimer);
         primaryButton.setEnabled (true);
         showRowAgain();
-        if (! copiesThatStay.isEmpty())
+        if (! whatStays.isEmpty())
         {
-            const auto told = describeRemovedPack (getDisplayName(), copiesThatStay);
+            const auto told = describeRemovedPack (getDisplayName(), whatStays);
             showAlert (told.title, told.message);
         }
     }
@@ -413,6 +415,8 @@ std::optional<AlertText> DownloadItemComponent::swapInFetchedUpdate (juce::Strin
     keptUserFiles.addArray (swap.keptUserFiles);
     if (swap.swapped)
         return std::nullopt;
+    if (swap.finishesAtNextStart)
+        return describeUpdateLeftForNextStart (getDisplayName(), swap.failure);
     return describeUpdateNotInstalled (getDisplayName(), swap.failure);
 }
 

@@ -1,6 +1,7 @@
 #include "online/DownloadRecord.h"
 
 #include "online/InstalledItemPlace.h"
+#include "online/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
 
@@ -34,6 +35,8 @@ void writeInstallItem (juce::XmlElement& recorded, const InstallItem& installed,
         recorded.setAttribute ("makeDir", installed.makeDir);
     if (installed.fileExtension.isNotEmpty())
         recorded.setAttribute ("fileExtension", installed.fileExtension);
+    if (installed.writtenFiles.has_value())
+        writeFileList (recorded, *installed.writtenFiles);
     if (! copy.made)
         return;
 
@@ -270,18 +273,23 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
     {
         InstallItem item;
         bool exists;
+        /** In the student's folders what the record does not name is theirs, and stays so. */
+        bool adoptable;
     };
     juce::Array<Found> found;
     for (const auto& item : makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; }))
     {
         const auto location = folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
-        found.add ({ item, location != juce::File() && location.exists() });
+        found.add ({ item, location != juce::File() && location.exists(), ! folders.holdsStudentsFiles (location) });
     }
 
     juce::Array<InstallItem> toRecord;
     {
         const std::lock_guard<std::mutex> lock (treeLock);
         auto* recordItem = findItem (packName);
+        // Items of a version the record does not hold yet come with its update, never from the disk.
+        const bool behind = recordItem != nullptr
+                            && recordItem->getIntAttribute ("version") < pack.getIntAttribute ("version");
 
         for (const auto& entry : found)
         {
@@ -289,7 +297,10 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
             auto* recorded = group != nullptr ? group->getChildByAttribute ("name", entry.item.name) : nullptr;
 
             if (entry.exists && recorded == nullptr)
-                toRecord.add (entry.item);
+            {
+                if (entry.adoptable && ! behind)
+                    toRecord.add (entry.item);
+            }
             else if (! entry.exists && recorded != nullptr)
                 group->removeChildElement (recorded, true);
         }
@@ -309,14 +320,20 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
 juce::Array<juce::File> DownloadRecord::removePack (const juce::String& packName, const InstallFolders& folders,
                                                     const std::function<void (const juce::String&)>& onItemGone)
 {
-    juce::Array<InstalledItemPlace> installed;
+    juce::Array<InstalledItemPlace> installed, groups;
     {
         const std::lock_guard<std::mutex> lock (treeLock);
         if (auto* item = findItem (packName))
+        {
             installed = readInstalledPlaces (*item);
+            groups = readGroupPlaces (*item);
+        }
     }
 
-    const auto copiesThatStay = deleteInstalledItems (installed, folders, onItemGone);
+    const auto whatStays = deleteInstalledItems (installed, folders, onItemGone);
+    // The folders of groups whose items an earlier, cut-short removal took go too.
+    groups.addArray (installed);
+    removeFoldersLeftEmpty (groups, folders);
     removeItem (packName);
-    return copiesThatStay;
+    return whatStays;
 }

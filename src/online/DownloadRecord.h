@@ -12,7 +12,8 @@
     "installGroup" per server group and one "installItem" ("name", "url",
     "size" times 1.04, "makeDir", "fileExtension") per installed item; and the
     "NewPackTracker" with one "pack" per pack the user has seen or been told of.
-    An installed item that copied itself into a second folder ("copyTo") notes
+    An installed item lists the files the pack wrote into it (see WrittenFiles):
+    taking it away takes only those, as they were written. An item that copied itself into a second folder ("copyTo") notes
     the copy ("copiedTo", the key, "copiedWhereNothingStood", and the copy's
     "copiedBytes" and "copiedTime"), so whatever takes the item away takes back
     the same copy, in any run or start of the program, and never one the
@@ -67,14 +68,15 @@ public:
     /** The row state of `pack` against this record (see decideRowState). */
     int getRowState (const juce::XmlElement& pack) const;
 
-    /** Finds or creates the pack's item, records items found on disk but not recorded, forgets
-        recorded items that have gone, and enters the pack in the tracker; saves. */
+    /** Finds or creates the pack's item, records items found on disk but not recorded in the
+        program's own folder (of the version the record holds), forgets recorded items that have
+        gone, and enters the pack in the tracker; saves. */
     void checkInstalledState (const juce::XmlElement& pack, const InstallFolders& folders);
 
-    /** Deletes every recorded item of the pack from disk (exactly what was installed, with the
-        copies it made where nothing stood and that are unchanged, then its folders left empty) and
-        then the pack's item; saves. Answers the copies that stay: those made over a file, or into a
-        folder, that stood there, and those the student has changed since. An update under way is
+    /** Deletes what the pack wrote of every recorded item and its copy (see deleteInstalledItems),
+        then the folders of its items and groups left empty, and then the pack's item; saves.
+        Answers the items and copies that stay because they hold the student's files. An update
+        under way is
         PackUpdate's to give up first (PackUpdate::removePack). Each item goes whole (see
         deleteInstalledItems), and `onItemGone` is told of each. */
     juce::Array<juce::File> removePack (const juce::String& packName, const InstallFolders& folders,

@@ -178,6 +178,19 @@ AlertText describeUpdateNotInstalled (const juce::String& packDisplayName, const
     return text;
 }
 
+AlertText describeUpdateLeftForNextStart (const juce::String& packDisplayName, const juce::String& reason)
+{
+    AlertText text;
+    text.title = translateWithName ("The update of <pack> cannot be installed", "pack", packDisplayName);
+    text.message = reason + "\n" + TRANS ("Vornix finishes the update when it starts next.");
+    return text;
+}
+
+juce::String describeUndoneUpdateLabel()
+{
+    return juce::translate ("Update Undone, Try Again");
+}
+
 AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::StringArray& keptNames)
 {
     // The first name, and a sign that there are more: the alert has room for two lines.
@@ -192,12 +205,16 @@ AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce
     return text;
 }
 
-AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& copiesThatStay)
+AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& whatStays)
 {
+    // The first, with the folder it is in, and a sign that there are more: the alert has room for two lines.
+    auto named = whatStays[0].getFileName().quoted() + " (" + whatStays[0].getParentDirectory().getFileName() + ")";
+    if (whatStays.size() > 1)
+        named << ", ...";
+
     AlertText text;
     text.title = translateWithName ("<pack> is removed", "pack", packDisplayName);
-    text.message = translateWithName ("Its copies in <folder> stay: they may hold your changes.", "folder",
-                                      listFolders (copiesThatStay));
+    text.message = translateWithName ("These hold your files or changes and stay: <files>", "files", named);
     return text;
 }
 

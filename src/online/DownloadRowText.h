@@ -63,13 +63,22 @@ AlertText describeRefusedUpdate (const juce::String& packDisplayName, RefusalKin
     cannot use, a file it cannot move, a record it cannot write): why, and that their version stays. */
 AlertText describeUpdateNotInstalled (const juce::String& packDisplayName, const juce::String& reason);
 
+/** What the student is told of an update that could neither be put in place nor undone (the
+    record could not be written): why, and that the next start of the program finishes it. */
+AlertText describeUpdateLeftForNextStart (const juce::String& packDisplayName, const juce::String& reason);
+
+/** The label of an installed pack whose update a start of the program had to undo after a kill,
+    until UPDATE is tried again. */
+juce::String describeUndoneUpdateLabel();
+
 /** What the student is told when an install kept files of theirs that stood where the pack's go:
     the names they are kept under. */
 AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::StringArray& keptNames);
 
-/** What the student is told when a removal leaves copies the pack made that may hold their changes
-    (made over their files, or changed since): the folders they stay in. */
-AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& copiesThatStay);
+/** What the student is told when a removal leaves items or copies that hold their files or changes
+    (files the pack did not write or that they changed, or a copy made over their files): the first
+    of them by name, with the folder it is in. */
+AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& whatStays);
 
 /** "59 Sec" below a minute, else whole minutes plus one ("2 Min" for 60 seconds). */
 juce::String formatRemainingTime (int seconds);

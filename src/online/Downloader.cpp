@@ -335,6 +335,11 @@ void Downloader::run()
     bool refused = false;
     refusal = {};
     keptUserFiles.clear();
+    packPlaces.clear();
+    for (const auto& item : workList)
+        if (item.alreadyInstalled)
+            packPlaces.add (settings.folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName())
+                                .getFullPathName());
 
     // A run killed during a download leaves its item's staging folder behind; one whose item
     // the list no longer names would never be fetched, and so cleared, again.
@@ -465,23 +470,25 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
     const auto unpacked = staging.getChildFile ("unpacked");
     auto outcome = fetchArchive (item, archive, log);
 
+    auto installed = item;
+    installed.writtenFiles.emplace();
     if (outcome == Outcome::installed)
     {
         if (isLast)
             finishing = true;
-        outcome = unpackOwnEntry (item, archive, unpacked, log);
+        outcome = unpackOwnEntry (item, archive, unpacked, *installed.writtenFiles, log);
     }
 
     if (outcome == Outcome::installed)
     {
         // Unpacked under the composed form of its name, installed under the name the list gives.
-        if (moveIntoPlace (unpacked.getChildFile (toComposedForm (item.getInstalledName())), destination, staging,
-                           item.dir))
+        if (moveIntoPlace (unpacked.getChildFile (toComposedForm (item.getInstalledName())), destination, staging))
         {
             writeLog (log, "uncompressed");
+            packPlaces.add (destination.getFullPathName());
             const auto copy = copyToSecondFolder (item, destination, log);
             writeLog (log, "recordDownload");
-            owner.recordInstalledItem (item, copy);
+            owner.recordInstalledItem (installed, copy);
             if (item.name == "Launch")
                 launchRecorded = true;
         }
@@ -605,7 +612,8 @@ Downloader::Outcome Downloader::fetchArchive (const InstallItem& item, const juc
 }
 
 Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const juce::File& archive,
-                                                const juce::File& unpacked, juce::FileLogger* log)
+                                                const juce::File& unpacked, juce::Array<WrittenFile>& written,
+                                                juce::FileLogger* log)
 {
     // Whatever is refused while the archive is read or unpacked is refused for what it holds;
     // only a failure to write what it holds lies with this machine.
@@ -640,7 +648,7 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
 
     writeLog (log, "uncompress");
     juce::HeapBlock<char> buffer (kChunkBytes);
-    juce::int64 written = 0;
+    juce::int64 unpackedBytes = 0;
     for (const auto& own : judgement.ownEntries)
     {
         if (threadShouldExit())
@@ -682,8 +690,8 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
             if (got <= 0)
                 break;
             entryBytes += got;
-            written += got;
-            if (entryBytes > declaredSize || written > limit)
+            unpackedBytes += got;
+            if (entryBytes > declaredSize || unpackedBytes > limit)
                 return refuse (RefusalKind::damaged, own.name.quoted() + " holds more than it declares");
             if (! out.write (buffer, (size_t) got))
                 return failToWrite (own.name.quoted() + " cannot be written");
@@ -699,6 +707,10 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
             return refuse (RefusalKind::damaged, own.name.quoted() + " is damaged");
         if (crc != directory.entries[(size_t) own.index].crc)
             return refuse (RefusalKind::damaged, own.name.quoted() + " does not match its CRC");
+
+        // Listed under the name the item is installed under, as its place will hold it.
+        written.add ({ item.getInstalledName() + own.name.fromFirstOccurrenceOf ("/", true, false), entryBytes,
+                       (juce::uint32) crc });
     }
     return Outcome::installed;
 }
@@ -720,13 +732,14 @@ bool Downloader::putInPlaceKeepingUsersFile (const juce::File& staged, const juc
     return true;
 }
 
-bool Downloader::moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging,
-                                const juce::String& installKey)
+bool Downloader::moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging)
 {
     if (! staged.exists() || ! destination.getParentDirectory().createDirectory())
         return false;
 
-    if (holdsStudentsFiles (installKey))
+    // Whose is what stands there is decided by where it lies, whichever key named it: what this
+    // pack put there (an item listed under two keys that name one folder) is the pack's.
+    if (settings.folders.holdsStudentsFiles (destination) && ! packPlaces.contains (destination.getFullPathName()))
         return putInPlaceKeepingUsersFile (staged, destination);
 
     const auto older = staging.getChildFile ("replaced");

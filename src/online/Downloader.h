@@ -37,10 +37,12 @@ public:
     Only the item's own top-level entry (name, or name.ext, compared in
     composed Unicode form) is unpacked, no two of its entries may land on one
     another, each file must match its CRC-32, and it is renamed into place once
-    complete. An older one in its place is replaced where the program's own
-    folder holds it; in the student's folders (documents, presets) what stands
-    there, which the record does not name, is the student's and is kept beside
-    under a name that says so (getKeptUserFiles). A copy into a second folder
+    complete, and recorded with the list of the files it wrote (name, size and
+    CRC-32). An older one in its place is replaced where the program's own
+    folder holds it, or an update's staging area; in the student's folders
+    (whatever lies, by where it resolves, in the documents or presets folder)
+    what stands there, which neither the record nor this run put there, is the
+    student's and is kept beside under a name that says so (getKeptUserFiles). A copy into a second folder
     is made in a staging folder there and renamed into place the same way, so a
     kill never leaves half a copy where the student looks.
     Every refusal is written to the log with its reason. A failed item gets one
@@ -145,10 +147,10 @@ private:
     bool probeWebSite (juce::FileLogger* log);
     Outcome fetchAndInstall (const InstallItem& item, bool isLast, juce::FileLogger* log);
     Outcome fetchArchive (const InstallItem& item, const juce::File& archive, juce::FileLogger* log);
+    /** Unpacks the item's own entries into `unpacked`, listing in `written` each file it wrote. */
     Outcome unpackOwnEntry (const InstallItem& item, const juce::File& archive, const juce::File& unpacked,
-                            juce::FileLogger* log);
-    bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging,
-                        const juce::String& installKey);
+                            juce::Array<WrittenFile>& written, juce::FileLogger* log);
+    bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
     /** Renames `staged` into `place`, in a folder of the student's; what stands there is theirs and
         is kept beside under a name that says so. False, with nothing moved, when it could not be. */
     bool putInPlaceKeepingUsersFile (const juce::File& staged, const juce::File& place);
@@ -167,6 +169,8 @@ private:
     juce::StringArray failedKeys;
     Refusal refusal;                // written by the run before it publishes its status
     juce::StringArray keptUserFiles; // likewise
+    /** Full paths of the places the pack's record or this run put items in: never the student's. */
+    juce::StringArray packPlaces;
 
     std::atomic<Status> status { Status::finished };
     std::atomic<int> currentIndex { -1 };

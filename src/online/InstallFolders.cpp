@@ -5,6 +5,9 @@
 #include "shared/ResourcePaths.h"
 #include "synthpanel/PresetBox.h"
 
+#include <climits>
+#include <cstdlib>
+
 InstallFolders InstallFolders::forProgram()
 {
     InstallFolders folders;
@@ -31,15 +34,16 @@ juce::File InstallFolders::resolveInside (const juce::String& key, const juce::S
     if (base == juce::File() || relativePath.isEmpty())
         return {};
 
-    // A link already on disk could lead a write or delete outside the base.
+    // A link already on disk on the way could lead a write or delete outside the base. One at the
+    // place itself is what stands there, renamed or deleted as itself and never followed.
     auto location = base;
     for (const auto& part : juce::StringArray::fromTokens (relativePath, "/", {}))
     {
         if (part.isEmpty())
             continue;
-        location = location.getChildFile (part);
         if (location.isSymbolicLink())
             return {};
+        location = location.getChildFile (part);
     }
 
     if (location == base || ! location.isAChildOf (base))
@@ -66,7 +70,58 @@ InstallFolders InstallFolders::forUpdate (const juce::String& packName, const ju
         const auto folder = getUpdateFolder (base).getChildFile (packName).getChildFile (area);
         return findStagingFolderFault (folder).isEmpty() ? folder : juce::File();
     };
-    return { areaIn (library), areaIn (documents), areaIn (presets) };
+    InstallFolders staged { areaIn (library), areaIn (documents), areaIn (presets) };
+    staged.isUpdateArea = true;
+    return staged;
+}
+
+namespace
+{
+/** `place` with every link on its way, and "." or "..", resolved as the file system would: the
+    deepest part that exists is resolved, the rest appended. */
+juce::File resolveOnDisk (const juce::File& place)
+{
+    juce::StringArray rest;
+    auto existing = place;
+    while (existing != juce::File() && ! existing.exists() && ! existing.isRoot())
+    {
+        rest.insert (0, existing.getFileName());
+        existing = existing.getParentDirectory();
+    }
+
+    char resolved[PATH_MAX];
+    if (existing == juce::File() || ::realpath (existing.getFullPathName().toRawUTF8(), resolved) == nullptr)
+        return place;
+
+    auto result = juce::File (juce::CharPointer_UTF8 (resolved));
+    for (const auto& part : rest)
+        result = result.getChildFile (part);
+    return result;
+}
+
+bool liesWithin (const juce::File& place, const juce::File& folder)
+{
+    return place == folder || place.isAChildOf (folder);
+}
+} // namespace
+
+bool InstallFolders::holdsStudentsFiles (const juce::File& place) const
+{
+    if (isUpdateArea || place == juce::File())
+        return false;
+
+    // What stands at the place itself (a link too) is judged where it stands, not where it leads.
+    const auto resolved = resolveOnDisk (place.getParentDirectory()).getChildFile (place.getFileName());
+    for (const auto& studentsFolder : { documents, presets })
+    {
+        if (studentsFolder == juce::File())
+            continue;
+        const auto base = resolveOnDisk (studentsFolder);
+        if (liesWithin (resolved, base) && ! liesWithin (resolved, getStagingFolder (base))
+            && ! liesWithin (resolved, getUpdateFolder (base)))
+            return true;
+    }
+    return false;
 }
 
 juce::Array<juce::File> InstallFolders::getBases() const

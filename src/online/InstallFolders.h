@@ -14,6 +14,8 @@
 struct InstallFolders
 {
     juce::File library, documents, presets;
+    /** Set for the folders of an update's staging area (forUpdate), where nothing is the student's. */
+    bool isUpdateArea = false;
 
     /** The table of the running program: "library" is the shell's resources folder. */
     static InstallFolders forProgram();
@@ -22,7 +24,8 @@ struct InstallFolders
     juce::File resolve (const juce::String& key) const;
 
     /** base/relative (relative parts joined by "/"), or a null File when the base is unknown,
-        the result is the base itself, or it is not inside the base. */
+        the result is the base itself, a folder on the way is a link, or it is not inside the base.
+        A link at the place itself is what stands there: the caller never follows it. */
     juce::File resolveInside (const juce::String& key, const juce::String& relativePath) const;
 
     /** Where an item is installed: base/path/makeDir/installedName, checked as resolveInside. */
@@ -34,6 +37,11 @@ struct InstallFolders
         folders, so an item's place there is found as its install place is. A base whose update
         folders may not be used (see findUpdateFolderFault) is null. */
     InstallFolders forUpdate (const juce::String& packName, const juce::String& area) const;
+
+    /** Whether what stands at `place` is the student's unless the pack wrote it: it resolves, links
+        and all, into the presets or the documents folder, whichever key named it, and not into a
+        folder of the program's own there (staging, updates). Never inside an update's area. */
+    bool holdsStudentsFiles (const juce::File& place) const;
 
     /** Every distinct base folder of the table. */
     juce::Array<juce::File> getBases() const;

@@ -1,9 +1,13 @@
 #include "online/InstalledItemPlace.h"
 
+#include "online/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 
 namespace
 {
+/** The longest name, in bytes, that the file systems the program runs on take. */
+constexpr int kLongestFileNameBytes = 255;
+
 void removeIfEmpty (const juce::File& folder)
 {
     if (folder != juce::File() && folder.isDirectory() && ! folder.isSymbolicLink()
@@ -48,6 +52,19 @@ std::optional<CopyFingerprint> readFingerprint (const juce::XmlElement& entry)
     return CopyFingerprint { entry.getStringAttribute ("copiedBytes").getLargeIntValue(),
                              entry.getStringAttribute ("copiedTime").getLargeIntValue() };
 }
+/** Deletes what the pack wrote of an item's copy, which stands at `copy`; true when nothing of it
+    stays. A copy made over something that stood there stays whole; of one without a list, only the
+    copy as the pack made it goes. */
+bool deleteOwnCopy (const InstalledItemPlace& place, const juce::File& copy, const InstallFolders& folders)
+{
+    const auto base = folders.resolve (place.copyKey);
+    if (place.writtenFiles.has_value())
+        return place.copyIsOwn && deleteWhatThePackWrote (copy, *place.writtenFiles, base);
+    if (place.locateOwnCopy (folders) == juce::File())
+        return false;
+    deleteWhole (copy, base);
+    return true;
+}
 } // namespace
 
 bool standsThere (const juce::File& place)
@@ -55,9 +72,28 @@ bool standsThere (const juce::File& place)
     return place != juce::File() && (place.exists() || place.isSymbolicLink());
 }
 
-bool holdsStudentsFiles (const juce::String& installKey)
+bool deleteWhatThePackWrote (const juce::File& item, const juce::Array<WrittenFile>& files, const juce::File& base)
 {
-    return installKey != "library";
+    const auto contents = sortItemContents (item, files);
+    if (contents.isAllThePacks())
+        deleteWhole (item, base);
+    else
+        deletePacksFiles (item, contents);
+    return ! standsThere (item);
+}
+
+juce::Array<InstalledItemPlace> readGroupPlaces (const juce::XmlElement& item)
+{
+    juce::Array<InstalledItemPlace> places;
+    for (auto* group : item.getChildIterator())
+    {
+        InstalledItemPlace place;
+        place.dir = group->getStringAttribute ("dir");
+        place.path = group->getStringAttribute ("path");
+        if (isKnownInstallKey (place.dir) && isSafeRelativePath (place.path))
+            places.add (place);
+    }
+    return places;
 }
 
 juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& taken)
@@ -69,10 +105,40 @@ juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& ta
     for (int number = 1;; ++number)
     {
         const auto suffix = number == 1 ? " (" + mark + ")" : " (" + mark + " " + juce::String (number) + ")";
-        const auto candidate = file.getSiblingFile (stem + suffix + extension);
+        // A name the file system cannot take with the suffix is shortened to one it can.
+        auto shortened = stem;
+        while (shortened.isNotEmpty()
+               && (shortened + suffix + extension).getNumBytesAsUTF8() > (size_t) kLongestFileNameBytes)
+            shortened = shortened.dropLastCharacters (1);
+        const auto candidate = file.getSiblingFile (shortened + suffix + extension);
         if (! standsThere (candidate) && ! taken.contains (candidate.getFullPathName()))
             return candidate;
     }
+}
+
+bool isKeptFileNameOf (const juce::File& candidate, const juce::File& file)
+{
+    if (candidate.getParentDirectory() != file.getParentDirectory())
+        return false;
+    const auto name = candidate.getFileName();
+    const auto wholeName = file.getFileName();
+    for (const auto& mark : { TRANS ("your own"), juce::String ("your own") })
+        for (const auto& [stem, extension] : { std::pair { wholeName, juce::String() },
+                                               std::pair { file.getFileNameWithoutExtension(), file.getFileExtension() } })
+        {
+            const auto opening = stem + " (" + mark;
+            if (name.length() <= opening.length() + extension.length() || ! name.startsWith (opening)
+                || ! name.endsWith (")" + extension))
+                continue;
+            // Nothing, or " <number>" from 2 on, between the mark and the closing bracket.
+            const auto number = name.substring (opening.length(), name.length() - extension.length() - 1);
+            const auto digits = number.substring (1);
+            if (number.isEmpty()
+                || (number.startsWithChar (' ') && digits.isNotEmpty() && digits.containsOnly ("0123456789")
+                    && digits.getIntValue() > 1))
+                return true;
+        }
+    return false;
 }
 
 std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlElement& entry, const juce::String& dir,
@@ -96,6 +162,7 @@ std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlEleme
     place.copyKey = copiedTo;
     place.copyIsOwn = copiedTo.isNotEmpty() && entry.getBoolAttribute ("copiedWhereNothingStood");
     place.copyFingerprint = readFingerprint (entry);
+    place.writtenFiles = readFileList (entry);
     return place;
 }
 
@@ -134,22 +201,30 @@ juce::Array<juce::File> deleteInstalledItems (const juce::Array<InstalledItemPla
                                               const InstallFolders& folders,
                                               const std::function<void (const juce::String&)>& onItemGone)
 {
-    juce::Array<juce::File> copiesThatStay;
+    juce::Array<juce::File> whatStays;
     for (const auto& place : places)
     {
-        if (const auto copy = place.locateOwnCopy (folders); copy != juce::File())
-            deleteWhole (copy, folders.resolve (place.copyKey));
-        else if (const auto kept = place.locateCopy (folders); standsThere (kept))
-            copiesThatStay.add (kept);
+        if (const auto copy = place.locateCopy (folders); standsThere (copy) && ! deleteOwnCopy (place, copy, folders))
+            whatStays.add (copy);
 
-        if (const auto target = place.locate (folders); target != juce::File())
-            deleteWhole (target, folders.resolve (place.dir));
+        if (const auto target = place.locate (folders); standsThere (target))
+        {
+            if (place.writtenFiles.has_value())
+            {
+                if (! deleteWhatThePackWrote (target, *place.writtenFiles, folders.resolve (place.dir)))
+                    whatStays.add (target);
+            }
+            else if (folders.holdsStudentsFiles (target))
+                whatStays.add (target);
+            else
+                deleteWhole (target, folders.resolve (place.dir));
+        }
         if (onItemGone)
             onItemGone (place.installedName);
     }
 
     removeFoldersLeftEmpty (places, folders);
-    return copiesThatStay;
+    return whatStays;
 }
 
 void removeFoldersLeftEmpty (const juce::Array<InstalledItemPlace>& places, const InstallFolders& folders)

@@ -22,6 +22,9 @@ struct InstalledItemPlace
     bool copyIsOwn = false;
     /** The copy as the pack made it; none for a copy recorded before copies were told apart. */
     std::optional<CopyFingerprint> copyFingerprint;
+    /** The files the pack wrote, in the item and alike in its copy; none for an item recorded
+        before lists were kept. */
+    std::optional<juce::Array<WrittenFile>> writtenFiles;
 
     /** The place an entry names: an "installItem" (or an update's staged item) read with the "dir"
         and "path" of its group; none when a name in it is not safe. */
@@ -42,13 +45,16 @@ struct InstalledItemPlace
     juce::File locateOwnCopy (const InstallFolders& folders) const;
 };
 
-/** Deletes each item and its copy while that is still the pack's own, then the folders that only
-    they filled, deepest first: a folder the item's "makeDir" names, and its group's folder below
-    the top level. A top-level folder such as "Challenges" is shared with other packs and stays.
-    Each item goes whole: it is renamed out of its place into its base's staging folder before it
-    is deleted there, so a kill leaves it in its place whole or gone from it. `onItemGone` is told
-    the name of each item once it is gone. Answers the copies that stay (made over something that
-    stood there, or changed since). */
+/** Deletes what the pack wrote of each item and of its copy, then the folders that only they
+    filled, deepest first: a folder the item's "makeDir" names, and its group's folder below the
+    top level. A top-level folder such as "Challenges" is shared with other packs and stays.
+    Of an item with a list only its listed files still as written go; whatever else is in it is the
+    student's and stays, in the item's folder. An item without a list goes whole in the program's
+    own folder and stays whole in the student's, where what the pack wrote cannot be told; its copy
+    goes only as the pack made it (same bytes and time). An item that is all the pack's goes whole:
+    it is renamed out of its place into its base's staging folder before it is deleted there, so a
+    kill leaves it in its place whole or gone from it. `onItemGone` is told the name of each item
+    once it is done with. Answers the items and copies that stay, holding the student's files. */
 juce::Array<juce::File> deleteInstalledItems (const juce::Array<InstalledItemPlace>& places,
                                               const InstallFolders& folders,
                                               const std::function<void (const juce::String&)>& onItemGone = {});
@@ -60,11 +66,20 @@ void removeFoldersLeftEmpty (const juce::Array<InstalledItemPlace>& places, cons
 /** Whether anything, a dangling link too, stands at `place`. */
 bool standsThere (const juce::File& place);
 
-/** Whether the folder of an install key is the student's (documents, presets), where what the
-    record does not name is theirs, rather than the program's own resources, where it is the
-    packs'. */
-bool holdsStudentsFiles (const juce::String& installKey);
+/** Deletes what the pack wrote of the item at `item` (in `base`) by `files`: the whole item when
+    all of it is the pack's, else only its listed files still as written and the folders they
+    leave empty. True when nothing of it stays. */
+bool deleteWhatThePackWrote (const juce::File& item, const juce::Array<WrittenFile>& files, const juce::File& base);
+
+/** The places of the groups of a record item (dir and path only), so that the folders they leave
+    empty can be removed with those of its items. */
+juce::Array<InstalledItemPlace> readGroupPlaces (const juce::XmlElement& item);
 
 /** A name beside `file` that says it is the student's, "Bass Patches (your own)", numbered where
-    that stands too or is among `taken` (full paths). */
+    that stands too or is among `taken` (full paths); a name too long to take the suffix is
+    shortened first. */
 juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& taken = {});
+
+/** Whether `candidate` is a name makeKeptFileName may give beside `file`, whether `file` is a
+    folder or not, in the language of now or untranslated. */
+bool isKeptFileNameOf (const juce::File& candidate, const juce::File& file);

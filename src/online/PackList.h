@@ -24,6 +24,15 @@ constexpr float kSizeAllowance = 1.04f;
 /** Bytes per megabyte when sizes are compared with downloaded bytes. */
 constexpr double kBytesPerMegabyte = 1000000.0;
 
+/** A file a pack wrote as its archive gave it: its path below the folder that holds the item
+    (starting with the item's installed name, parts joined by "/"), its size and its CRC-32. */
+struct WrittenFile
+{
+    juce::String path;
+    juce::int64 size = 0;
+    juce::uint32 crc = 0;
+};
+
 /** One install item as the download thread works on it. */
 struct InstallItem
 {
@@ -31,6 +40,9 @@ struct InstallItem
     /** Server size in MB times kSizeAllowance. */
     float size = 0.0f;
     bool alreadyInstalled = false;
+    /** The files the install wrote, in its place and in its copy alike; none before it is installed,
+        and for an item found on disk rather than installed. */
+    std::optional<juce::Array<WrittenFile>> writtenFiles;
 
     /** The installed file or folder's name: name, or name + "." + fileExtension. */
     juce::String getInstalledName() const;

@@ -2,95 +2,28 @@
 
 #include "gui/TranslatedSentence.h"
 #include "online/InstalledItemPlace.h"
+#include "online/PackUpdateRecord.h"
+#include "online/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 
 #include <map>
 
-/*  The record of an update, beside the pack's "item":
+using namespace packUpdateRecord;
 
-    <pendingUpdate pack="..." toVersion="..." phase="fetching|swapping|undoing">
-      <stagedItem dir="..." path="..." name="..." url="..." size="..." .../>   one per staged item,
-                                                     as its "installItem" will be, with its group
-      <newItem .../>          from "swapping" on: the pack's "item" as it will be once swapped
-      <move key="..." from="area" fromPath="..." to="area" toPath="..." required="true"/>
-                              from "swapping" on: the swap's renames, in order
-    </pendingUpdate>
-
-    An area is "installed" (the install folders), "new" (the staging area), "old" (where the
-    installed version's outgoing items wait) or "old copies" (their copies); each path is a safe
-    relative path below the area's folder for the key. "fetching" leaves everything installed as
-    it is; "swapping" is finished at the next start, "undoing" undone.
-*/
 namespace
 {
-constexpr const char* kPendingUpdateTag = "pendingUpdate";
-constexpr const char* kStagedItemTag = "stagedItem";
-constexpr const char* kNewItemTag = "newItem";
-constexpr const char* kMoveTag = "move";
-
-constexpr const char* kFetching = "fetching";
-constexpr const char* kSwapping = "swapping";
-constexpr const char* kUndoing = "undoing";
-
-constexpr const char* kInstalledArea = "installed";
-constexpr const char* kNewArea = "new";
-constexpr const char* kOldArea = "old";
-constexpr const char* kOldCopiesArea = "old copies";
-
 /** An update recorded by the program's earlier design, which set replaced items aside. */
 constexpr const char* kLegacyReplacedItemTag = "replacedItem";
 
-juce::XmlElement* findPendingUpdate (const juce::XmlElement& root, const juce::String& packName)
+/** What the student is told of a move of a swap that cannot be made: the name of what it moves. */
+juce::String describeMoveFailure (const PackUpdateJournal::Move& move)
 {
-    for (auto* update : root.getChildWithTagNameIterator (kPendingUpdateTag))
-        if (update->getStringAttribute ("pack") == packName)
-            return update;
-    return nullptr;
+    return translateWithName ("Vornix cannot move <file>.", "file", move.fromPath.fromLastOccurrenceOf ("/", false, false));
 }
 
 bool isLegacyUpdate (const juce::XmlElement& update)
 {
     return ! update.hasAttribute ("phase");
-}
-
-/** What tells one version of an item from another: the same group, name and archive, unpacked the
-    same way. */
-juce::String makeItemVersionKey (const juce::String& dir, const juce::String& path, const juce::XmlElement& element)
-{
-    juce::StringArray parts { dir, path };
-    for (const auto* attribute : { "name", "url", "makeDir", "fileExtension" })
-        parts.add (element.getStringAttribute (attribute));
-    return parts.joinIntoString ("\n");
-}
-
-juce::String makeItemVersionKey (const InstallItem& item)
-{
-    return juce::StringArray { item.dir, item.path, item.name, item.url, item.makeDir, item.fileExtension }
-        .joinIntoString ("\n");
-}
-
-/** An item of a record item, with its group's dir and path. */
-struct RecordedItem
-{
-    const juce::XmlElement* entry;
-    juce::String dir, path;
-
-    std::optional<InstalledItemPlace> readPlace() const { return InstalledItemPlace::read (*entry, dir, path); }
-};
-
-/** The items a record item holds, by their keys. */
-std::map<juce::String, RecordedItem> keyRecordedItems (const juce::XmlElement* item)
-{
-    std::map<juce::String, RecordedItem> keyed;
-    if (item != nullptr)
-        for (auto* group : item->getChildIterator())
-        {
-            const auto dir = group->getStringAttribute ("dir");
-            const auto path = group->getStringAttribute ("path");
-            for (auto* recorded : group->getChildIterator())
-                keyed[makeItemVersionKey (dir, path, *recorded)] = { recorded, dir, path };
-        }
-    return keyed;
 }
 
 std::map<juce::String, const juce::XmlElement*> keyStagedItems (const juce::XmlElement* update)
@@ -126,6 +59,33 @@ juce::StringArray findUpdatedPacks (const juce::XmlElement& root, bool legacy)
         if (isLegacyUpdate (*update) == legacy)
             packs.add (update->getStringAttribute ("pack"));
     return packs;
+}
+
+juce::StringArray findPacksWithOldVersionToDrop (const juce::XmlElement& root)
+{
+    juce::StringArray packs;
+    for (auto* toDrop : root.getChildWithTagNameIterator (kOldVersionToDropTag))
+        packs.addIfNotAlreadyThere (toDrop->getStringAttribute ("pack"));
+    return packs;
+}
+
+/** Clears the update folder of `base` of what no update in `named` names: a plain file or a link
+    in its place (the link itself goes, never what it leads to), and each pack folder but for what
+    of an installed version waits there and cannot go back into its place. */
+void removeUpdateFoldersNotNamed (const juce::File& base, const juce::StringArray& named)
+{
+    const auto root = getUpdateFolder (base);
+    if (findStagingFolderFault (root).isNotEmpty())
+    {
+        root.deleteFile();
+        return;
+    }
+    if (! root.isDirectory())
+        return;
+    for (const auto& folder : root.findChildFiles (juce::File::findFilesAndDirectories, false))
+        if (! named.contains (folder.getFileName()))
+            removeUpdateArea (folder, base, OldVersion::keptUnlessBack);
+    root.deleteFile(); // only goes when empty
 }
 
 /** Removes the pack folders of `root` that `keep` does not name, then `root` when empty. A root
@@ -174,10 +134,9 @@ void putBackLegacyUpdate (DownloadRecord& record, const juce::String& packName, 
 
         const auto target = place->locate (folders);
         const auto aside = place->locate (setAside);
-        if (! standsThere (target) && standsThere (aside) && target != juce::File())
-            if (target.getParentDirectory().createDirectory())
-                renameWithoutReplacing (aside, target);
-        if (standsThere (target))
+        // Only what is moved back is recorded: what stands in the place may be anyone's.
+        if (! standsThere (target) && standsThere (aside) && target != juce::File()
+            && target.getParentDirectory().createDirectory() && renameWithoutReplacing (aside, target))
             comingBack.add (replaced);
     }
 
@@ -221,44 +180,11 @@ void putBackLegacyUpdate (DownloadRecord& record, const juce::String& packName, 
 } // namespace
 
 //==============================================================================
-/** One rename of a swap, between two areas, below the folder of one install key. */
-struct PackUpdate::Move
-{
-    juce::String key, fromArea, fromPath, toArea, toPath;
-    /** A required move's source must be there: the swap cannot go on without it. */
-    bool required = false;
-
-    static std::optional<Move> read (const juce::XmlElement& element)
-    {
-        Move move { element.getStringAttribute ("key"),  element.getStringAttribute ("from"),
-                    element.getStringAttribute ("fromPath"), element.getStringAttribute ("to"),
-                    element.getStringAttribute ("toPath"), element.getBoolAttribute ("required") };
-        const juce::StringArray areas { kInstalledArea, kNewArea, kOldArea, kOldCopiesArea };
-        if (! isKnownInstallKey (move.key) || ! areas.contains (move.fromArea) || ! areas.contains (move.toArea)
-            || move.fromPath.isEmpty() || move.toPath.isEmpty()
-            || ! isSafeRelativePath (move.fromPath) || ! isSafeRelativePath (move.toPath))
-            return std::nullopt;
-        return move;
-    }
-
-    void write (juce::XmlElement& parent) const
-    {
-        auto* element = parent.createNewChildElement (kMoveTag);
-        element->setAttribute ("key", key);
-        element->setAttribute ("from", fromArea);
-        element->setAttribute ("fromPath", fromPath);
-        element->setAttribute ("to", toArea);
-        element->setAttribute ("toPath", toPath);
-        if (required)
-            element->setAttribute ("required", "true");
-    }
-};
-
 /** A swap, worked out before anything moves. */
 struct PackUpdate::Plan
 {
     std::unique_ptr<juce::XmlElement> newItem;
-    juce::Array<Move> moves;
+    juce::Array<PackUpdateJournal::Move> moves;
     juce::StringArray keptUserFiles;
     /** Why the swap cannot be made (a staged item is gone); empty when it can. */
     juce::String failure;
@@ -266,7 +192,8 @@ struct PackUpdate::Plan
 
 //==============================================================================
 PackUpdate::PackUpdate (DownloadRecord& recordToUse, const juce::String& name, const InstallFolders& foldersToUse)
-    : record (recordToUse), packName (name), folders (foldersToUse)
+    : record (recordToUse), packName (name), folders (foldersToUse),
+      journal (recordToUse, name, foldersToUse, stepObserver)
 {
 }
 
@@ -282,44 +209,23 @@ bool PackUpdate::isPending() const
     return findPendingUpdate (*tree, packName) != nullptr;
 }
 
+bool PackUpdate::isSwapping() const
+{
+    const auto tree = record.copyTree();
+    const auto* update = findPendingUpdate (*tree, packName);
+    return update != nullptr && update->getStringAttribute ("phase") == kSwapping;
+}
+
+bool PackUpdate::wasUndoneAtStart() const
+{
+    const auto tree = record.copyTree();
+    const auto* item = findRecordItem (*tree, packName);
+    return item != nullptr && PackUpdateJournal::wasUndoneAtStart (*item);
+}
+
 InstallFolders PackUpdate::getStagingFolders() const
 {
     return folders.forUpdate (packName, kNewArea);
-}
-
-juce::File PackUpdate::resolve (const juce::String& area, const juce::String& key, const juce::String& path) const
-{
-    if (area == kInstalledArea)
-        return folders.resolveInside (key, path);
-    if (area == kNewArea || area == kOldArea || area == kOldCopiesArea)
-        return folders.forUpdate (packName, area).resolveInside (key, path);
-    return {};
-}
-
-bool PackUpdate::changeRecord (const std::function<bool (juce::XmlElement&)>& change)
-{
-    std::unique_ptr<juce::XmlElement> itemBefore, updateBefore;
-    const bool saved = record.update ([&] (juce::XmlElement& root) {
-        if (const auto* item = findRecordItem (root, packName))
-            itemBefore = std::make_unique<juce::XmlElement> (*item);
-        if (const auto* update = findPendingUpdate (root, packName))
-            updateBefore = std::make_unique<juce::XmlElement> (*update);
-        return change (root);
-    });
-    if (saved)
-        return true;
-
-    // The file still says what it said: so does the tree again.
-    record.update ([&] (juce::XmlElement& root) {
-        for (auto* now : { findRecordItem (root, packName), findPendingUpdate (root, packName) })
-            if (now != nullptr)
-                root.removeChildElement (now, true);
-        for (auto* before : { &itemBefore, &updateBefore })
-            if (*before != nullptr)
-                root.addChildElement (before->release());
-        return false;
-    });
-    return false;
 }
 
 //==============================================================================
@@ -339,11 +245,16 @@ juce::Result PackUpdate::begin (const juce::XmlElement& pack)
 
     // What lies in the staging area without an update that names it is an earlier update's.
     if (! isPending())
-        removeUpdateFolders();
+    {
+        journal.dropOldVersion();
+        removeUpdateFolders (folders, packName, OldVersion::keptUnlessBack);
+    }
 
-    const bool written = changeRecord ([&] (juce::XmlElement& root) {
-        if (findRecordItem (root, packName) == nullptr)
+    const bool written = changePackRecord (record, packName, [&] (juce::XmlElement& root) {
+        auto* item = findRecordItem (root, packName);
+        if (item == nullptr)
             return false;
+        PackUpdateJournal::forgetUndoneAtStart (*item);
         if (findPendingUpdate (root, packName) == nullptr)
         {
             auto* update = root.createNewChildElement (kPendingUpdateTag);
@@ -366,10 +277,17 @@ juce::Array<InstallItem> PackUpdate::makeWorkList (const juce::XmlElement& pack)
     const auto kept = keyRecordedItems (findRecordItem (*tree, packName));
     const auto stagedItems = keyStagedItems (findPendingUpdate (*tree, packName));
     const auto stagingFolders = getStagingFolders();
+    const bool swapping = isSwapping();
 
     auto items = makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; });
     for (auto& item : items)
     {
+        // A swap under way holds the whole new version already, some of it in place.
+        if (swapping)
+        {
+            item.alreadyInstalled = true;
+            continue;
+        }
         const auto key = makeItemVersionKey (item);
         const auto staged = stagedItems.find (key);
         item.alreadyInstalled = kept.count (key) > 0
@@ -398,7 +316,7 @@ bool PackUpdate::isReadyToSwap (const juce::XmlElement& pack) const
 void PackUpdate::recordStagedItem (const InstallItem& item, const SecondCopy& copy)
 {
     reachStep ("staging " + item.name);
-    changeRecord ([&] (juce::XmlElement& root) {
+    changePackRecord (record, packName, [&] (juce::XmlElement& root) {
         auto* update = findPendingUpdate (root, packName);
         if (update == nullptr)
             return false;
@@ -441,9 +359,52 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
     for (int i = 0; i < pack.getNumAttributes(); ++i)
         plan.newItem->setAttribute (pack.getAttributeName (i), pack.getAttributeValue (i));
 
+    // Whatever of the student's stands where the swap takes something away or puts something is
+    // kept beside under a name that says so.
+    juce::StringArray newKeys, vacated, takenNames;
+    auto relativeTo = [this] (const juce::String& key, const juce::File& file) {
+        return file.getRelativePathFrom (folders.resolve (key)).replaceCharacter ('\\', '/');
+    };
+    auto keepBeside = [&] (const juce::String& key, const juce::File& file) {
+        const auto keptAs = makeKeptFileName (file, takenNames);
+        takenNames.add (keptAs.getFullPathName());
+        plan.moves.add ({ key, kInstalledArea, relativeTo (key, file), kInstalledArea, relativeTo (key, keptAs) });
+        plan.keptUserFiles.add (keptAs.getFileName());
+        vacated.add (file.getFullPathName());
+    };
+
+    // Of an outgoing item, the files the pack wrote and left as it wrote them are the pack's; the
+    // rest is taken out into a folder beside it that says it is the student's. An item without a
+    // list is the pack's in the program's own folder and the student's elsewhere. Answers whether
+    // the item, all the pack's now, may go.
+    auto takeOutStudentsFiles = [&] (const juce::String& key, const juce::File& item,
+                                     const std::optional<juce::Array<WrittenFile>>& written) {
+        if (! written.has_value())
+        {
+            if (! folders.holdsStudentsFiles (item))
+                return true;
+            keepBeside (key, item);
+            return false;
+        }
+        const auto contents = sortItemContents (item, *written);
+        if (contents.isAllThePacks())
+            return true;
+        if (contents.studentsEntries.contains (item))
+        {
+            keepBeside (key, item);
+            return false;
+        }
+        const auto keptFolder = makeKeptFileName (item, takenNames);
+        takenNames.add (keptFolder.getFullPathName());
+        for (const auto& entry : contents.studentsEntries)
+            plan.moves.add ({ key, kInstalledArea, relativeTo (key, entry), kInstalledArea,
+                              relativeTo (key, keptFolder.getChildFile (entry.getRelativePathFrom (item))) });
+        plan.keptUserFiles.add (keptFolder.getFileName());
+        return true;
+    };
+
     // The installed version's outgoing items, and their copies while still the pack's, wait in
     // "old" until the record names the new version.
-    juce::StringArray newKeys, vacated;
     for (const auto& item : makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; }))
         newKeys.add (makeItemVersionKey (item));
     for (const auto& [key, recorded] : kept)
@@ -453,33 +414,32 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
         const auto place = recorded.readPlace();
         if (! place.has_value())
             continue;
-        plan.moves.add ({ place->dir, kInstalledArea, place->getRelativePath(), kOldArea, place->getRelativePath() });
-        vacated.add (place->locate (folders).getFullPathName());
-        if (const auto copy = place->locateOwnCopy (folders); standsThere (copy))
+        const auto located = place->locate (folders);
+        if (standsThere (located) && takeOutStudentsFiles (place->dir, located, place->writtenFiles))
+        {
+            plan.moves.add ({ place->dir, kInstalledArea, place->getRelativePath(), kOldArea, place->getRelativePath() });
+            vacated.add (located.getFullPathName());
+        }
+
+        // A copy that holds anything of the student's stays where it is, as a removal leaves it.
+        const auto copy = place->locateCopy (folders);
+        const bool copyIsThePacks = place->writtenFiles.has_value()
+                                        ? place->copyIsOwn && standsThere (copy)
+                                              && sortItemContents (copy, *place->writtenFiles).isAllThePacks()
+                                        : standsThere (place->locateOwnCopy (folders));
+        if (copyIsThePacks)
         {
             plan.moves.add ({ place->copyKey, kInstalledArea, place->installedName, kOldCopiesArea, place->installedName });
             vacated.add (copy.getFullPathName());
         }
     }
 
-    // What stands where an incoming item goes and is not going out: in the program's own folder
-    // it is a leftover of the pack's and waits with the outgoing items; in the student's folders
-    // (documents, presets) it is the student's, kept beside under a name that says so.
-    juce::StringArray takenNames;
+    // What stands where an incoming item goes and is not going out was not put there by the pack:
+    // it is the student's, in whichever folder.
     auto clearPlace = [&] (const juce::String& key, const juce::String& relativePath) {
         const auto place = folders.resolveInside (key, relativePath);
-        if (! standsThere (place) || vacated.contains (place.getFullPathName()))
-            return;
-        if (! holdsStudentsFiles (key))
-        {
-            plan.moves.add ({ key, kInstalledArea, relativePath, kOldArea, relativePath });
-            return;
-        }
-        const auto keptAs = makeKeptFileName (place, takenNames);
-        takenNames.add (keptAs.getFullPathName());
-        plan.moves.add ({ key, kInstalledArea, relativePath, kInstalledArea,
-                          keptAs.getRelativePathFrom (folders.resolve (key)).replaceCharacter ('\\', '/') });
-        plan.keptUserFiles.add (keptAs.getFileName());
+        if (standsThere (place) && ! vacated.contains (place.getFullPathName()))
+            keepBeside (key, place);
     };
 
     for (auto* serverGroup : pack.getChildIterator())
@@ -529,104 +489,17 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
     return plan;
 }
 
-juce::Array<PackUpdate::Move> PackUpdate::readMoves() const
-{
-    juce::Array<Move> moves;
-    const auto tree = record.copyTree();
-    if (const auto* update = findPendingUpdate (*tree, packName))
-        for (auto* element : update->getChildWithTagNameIterator (kMoveTag))
-            if (const auto move = Move::read (*element))
-                moves.add (*move);
-    return moves;
-}
-
-bool PackUpdate::perform (const Move& move) const
-{
-    const auto from = resolve (move.fromArea, move.key, move.fromPath);
-    const auto to = resolve (move.toArea, move.key, move.toPath);
-    if (from == juce::File() || to == juce::File())
-        return false;
-
-    // Done before a kill, or nothing to move: a move is made at most once.
-    if (! standsThere (from))
-        return standsThere (to) || ! move.required;
-
-    return ! standsThere (to) && to.getParentDirectory().createDirectory().wasOk() && renameWithoutReplacing (from, to);
-}
-
-void PackUpdate::undo (const Move& move) const
-{
-    const auto from = resolve (move.fromArea, move.key, move.fromPath);
-    const auto to = resolve (move.toArea, move.key, move.toPath);
-    if (from != juce::File() && to != juce::File() && standsThere (to) && ! standsThere (from)
-        && from.getParentDirectory().createDirectory().wasOk())
-        renameWithoutReplacing (to, from);
-}
-
-void PackUpdate::undoAndGiveUp (const juce::Array<Move>& moves)
-{
-    // A kill from here on undoes at the next start. Should the record not take that, the journal
-    // still says "swapping": a start then makes the moves again, which leaves the new version whole.
-    changeRecord ([this] (juce::XmlElement& root) {
-        auto* update = findPendingUpdate (root, packName);
-        if (update == nullptr)
-            return false;
-        update->setAttribute ("phase", kUndoing);
-        return true;
-    });
-
-    reachStep ("undoing");
-    for (int i = moves.size(); --i >= 0;)
-    {
-        undo (moves.getReference (i));
-        reachStep ("undone " + juce::String (i));
-    }
-    giveUp();
-}
-
-bool PackUpdate::commit()
-{
-    // The folders that only the outgoing items filled go first: they are empty, and an undo makes
-    // them again.
-    {
-        const auto tree = record.copyTree();
-        const auto* update = findPendingUpdate (*tree, packName);
-        const auto* newItem = update != nullptr ? update->getChildByName (kNewItemTag) : nullptr;
-        const auto incoming = keyRecordedItems (newItem);
-        juce::Array<InstalledItemPlace> dropped;
-        for (const auto& [key, recorded] : keyRecordedItems (findRecordItem (*tree, packName)))
-            if (incoming.count (key) == 0)
-                if (const auto place = recorded.readPlace())
-                    dropped.add (*place);
-        removeFoldersLeftEmpty (dropped, folders);
-    }
-
-    const bool written = changeRecord ([&] (juce::XmlElement& root) {
-        auto* update = findPendingUpdate (root, packName);
-        auto* item = findRecordItem (root, packName);
-        const auto* newItem = update != nullptr ? update->getChildByName (kNewItemTag) : nullptr;
-        if (item == nullptr || newItem == nullptr)
-            return false;
-
-        auto* swapped = new juce::XmlElement (*newItem);
-        swapped->setTagName ("item");
-        root.replaceChildElement (item, swapped);
-        root.removeChildElement (update, true);
-        return true;
-    });
-    if (! written)
-        return false;
-
-    reachStep ("committed");
-    removeUpdateFolders();
-    reachStep ("cleaned up");
-    return true;
-}
-
 PackUpdate::SwapOutcome PackUpdate::swapIn (const juce::XmlElement& pack)
 {
     SwapOutcome outcome;
+    // A swap whose undoing the record did not take is still under way: it is finished.
+    if (isSwapping())
+        return finishSwap (journal.readMoves(), outcome);
+
     auto plan = makePlan (pack);
+    if (plan.failure.isEmpty())
+        if (const auto refused = journal.findRefusedMove (plan.moves, plan.newItem.get()); refused >= 0)
+            plan.failure = describeMoveFailure (plan.moves.getReference (refused));
     if (plan.failure.isNotEmpty())
     {
         giveUp();
@@ -634,65 +507,36 @@ PackUpdate::SwapOutcome PackUpdate::swapIn (const juce::XmlElement& pack)
         return outcome;
     }
 
-    const bool journalled = changeRecord ([&] (juce::XmlElement& root) {
-        auto* update = findPendingUpdate (root, packName);
-        if (update == nullptr)
-            return false;
-        update->setAttribute ("phase", kSwapping);
-        update->addChildElement (plan.newItem.release());
-        for (const auto& move : plan.moves)
-            move.write (*update);
-        return true;
-    });
-    if (! journalled)
+    if (! journal.write (std::move (plan.newItem), plan.moves))
     {
         outcome.failure = TRANS ("Vornix cannot write its download record.");
         return outcome;
     }
     reachStep ("journalled");
+    outcome.keptUserFiles = plan.keptUserFiles;
+    return finishSwap (plan.moves, outcome);
+}
 
-    for (int i = 0; i < plan.moves.size(); ++i)
+PackUpdate::SwapOutcome PackUpdate::finishSwap (const juce::Array<PackUpdateJournal::Move>& moves, SwapOutcome outcome)
+{
+    const auto failed = journal.performAll (moves);
+    if (failed < 0 && journal.commit())
     {
-        const auto& move = plan.moves.getReference (i);
-        if (! perform (move))
-        {
-            undoAndGiveUp (plan.moves);
-            outcome.failure = translateWithName ("Vornix cannot move <file>.", "file",
-                                                 move.fromPath.fromLastOccurrenceOf ("/", false, false));
-            return outcome;
-        }
-        reachStep ("moved " + juce::String (i));
-    }
-
-    if (! commit())
-    {
-        undoAndGiveUp (plan.moves);
-        outcome.failure = TRANS ("Vornix cannot write its download record.");
+        outcome.swapped = true;
         return outcome;
     }
 
-    outcome.swapped = true;
-    outcome.keptUserFiles = plan.keptUserFiles;
+    outcome.failure = failed >= 0 ? describeMoveFailure (moves.getReference (failed))
+                                  : TRANS ("Vornix cannot write its download record.");
+    outcome.finishesAtNextStart = ! journal.undoAndGiveUp (moves);
+    if (! outcome.finishesAtNextStart)
+        outcome.keptUserFiles.clear();
     return outcome;
 }
 
 bool PackUpdate::giveUp()
 {
-    if (! isPending())
-        return true;
-    if (! changeRecord ([this] (juce::XmlElement& root) {
-            auto* update = findPendingUpdate (root, packName);
-            if (update == nullptr)
-                return false;
-            root.removeChildElement (update, true);
-            return true;
-        }))
-        return false;
-
-    reachStep ("given up");
-    removeUpdateFolders();
-    reachStep ("staging removed");
-    return true;
+    return journal.giveUp();
 }
 
 juce::Array<juce::File> PackUpdate::removePack()
@@ -701,74 +545,31 @@ juce::Array<juce::File> PackUpdate::removePack()
     return record.removePack (packName, folders, [this] (const juce::String& item) { reachStep ("removed " + item); });
 }
 
-void PackUpdate::removeUpdateFolders() const
-{
-    for (const auto& base : folders.getBases())
-    {
-        if (findUpdateFolderFault (base, packName).isNotEmpty() || ! isSafeInstallName (packName))
-            continue;
-        const auto root = getUpdateFolder (base);
-        root.getChildFile (packName).deleteRecursively (false);
-        root.deleteFile(); // only goes when empty
-    }
-}
-
-//==============================================================================
-void PackUpdate::finishAtStart()
-{
-    const auto tree = record.copyTree();
-    const auto* update = findPendingUpdate (*tree, packName);
-    if (update == nullptr)
-        return;
-
-    // An update of a pack the record no longer has has nothing to update.
-    if (findRecordItem (*tree, packName) == nullptr)
-    {
-        giveUp();
-        return;
-    }
-
-    const auto phase = update->getStringAttribute ("phase");
-    const auto moves = readMoves();
-    if (phase == kUndoing)
-    {
-        undoAndGiveUp (moves);
-        return;
-    }
-    if (phase != kSwapping)
-        return;
-
-    for (int i = 0; i < moves.size(); ++i)
-    {
-        if (! perform (moves.getReference (i)))
-        {
-            undoAndGiveUp (moves);
-            return;
-        }
-        reachStep ("moved " + juce::String (i));
-    }
-    // A record that cannot be written now keeps the journal for the next start.
-    commit();
-}
-
 void PackUpdate::finishInterruptedUpdates (DownloadRecord& record, const InstallFolders& folders,
                                            const StepObserver& observer)
 {
+    // Only one program runs, and every save of the record it has made so far has ended: each
+    // temporary file of a save that is left is one a kill cut short.
+    removeTemporaryFilesOf (record.getFile());
+
     const auto tree = record.copyTree();
     for (const auto& pack : findUpdatedPacks (*tree, true))
         putBackLegacyUpdate (record, pack, folders);
 
-    for (const auto& pack : findUpdatedPacks (*tree, false))
+    auto packs = findUpdatedPacks (*tree, false);
+    packs.mergeArray (findPacksWithOldVersionToDrop (*tree));
+    for (const auto& pack : packs)
     {
-        PackUpdate update (record, pack, folders);
-        update.setStepObserver (observer);
-        update.finishAtStart();
+        PackUpdateJournal journal (record, pack, folders, observer);
+        journal.finishAtStart();
     }
 
     const auto after = record.copyTree();
     for (const auto& base : folders.getBases())
     {
-        removeFoldersNotNamed (getUpdateFolder (base), findUpdatedPacks (*after, false));
+        auto named = findUpdatedPacks (*after, false);
+        named.mergeArray (findPacksWithOldVersionToDrop (*after));
+        removeUpdateFoldersNotNamed (base, named);
         removeFoldersNotNamed (getLegacySetAsideFolder (base), findUpdatedPacks (*after, true));
     }
 }

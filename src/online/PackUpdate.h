@@ -3,6 +3,7 @@
 #include "online/DownloadRecord.h"
 #include "online/InstallFolders.h"
 #include "online/PackList.h"
+#include "online/PackUpdateJournal.h"
 
 #include <functional>
 #include <juce_core/juce_core.h>
@@ -35,12 +36,19 @@ class PackUpdate
 public:
     /** Called with a step's name at every boundary between steps that write the record or move
         files, so that a test can stop the program there. */
-    using StepObserver = std::function<void (const juce::String& step)>;
+    using StepObserver = PackUpdateStepObserver;
 
     PackUpdate (DownloadRecord& record, const juce::String& packName, const InstallFolders& folders);
 
     /** Whether an update of the pack is under way in the record. */
     bool isPending() const;
+
+    /** Whether the record holds a swap of the pack under way (its journal is written). */
+    bool isSwapping() const;
+
+    /** Whether a start of the program had to undo an update of the pack that a kill cut short,
+        and no UPDATE has been tried since: the download window says so. */
+    bool wasUndoneAtStart() const;
 
     /** UPDATE: records an update to `pack`, once nothing that can be checked beforehand would stop
         it: its staging area can be used and the record was written. On failure nothing has changed
@@ -76,11 +84,15 @@ public:
         juce::String failure;
         /** The student's own files that stood where the new version goes, by their new names. */
         juce::StringArray keptUserFiles;
+        /** Not swapped, and the record could not take the undoing either: the record still holds
+            the swap, which the next start finishes. The installed version does not stay then. */
+        bool finishesAtNextStart = false;
     };
 
     /** Puts the new version of `pack`, fully staged, in place of the installed one and ends the
         update. A move that cannot be made undoes the moves before it and gives the update up; a
-        record that cannot be written stops it before anything moves. */
+        record that cannot be written stops it before anything moves. A swap under way already
+        (see isSwapping) is finished instead. */
     SwapOutcome swapIn (const juce::XmlElement& pack);
 
     /** Gives the update up: the record stops naming it, then its staging area goes. Nothing
@@ -101,30 +113,19 @@ public:
                                           const StepObserver& observer = {});
 
 private:
-    struct Move;
     struct Plan;
 
     Plan makePlan (const juce::XmlElement& pack) const;
-    juce::Array<Move> readMoves() const;
-    juce::File resolve (const juce::String& area, const juce::String& key, const juce::String& path) const;
-    bool perform (const Move& move) const;
-    void undo (const Move& move) const;
-    /** Undoes every move of the journal, the last first, then gives the update up. */
-    void undoAndGiveUp (const juce::Array<Move>& moves);
-    /** The record names the new version the journal holds, and no update; then the staging area
-        and what the installed version dropped go. */
-    bool commit();
-    void finishAtStart();
-    void removeUpdateFolders() const;
-    /** Runs `change` on the record; when its save fails, the pack's elements are put back as they
-        were, so the tree says what the file says. */
-    bool changeRecord (const std::function<bool (juce::XmlElement& root)>& change);
+    /** Makes the journal's moves and commits; a move that cannot be made, or a commit the record
+        does not take, undoes the swap. */
+    SwapOutcome finishSwap (const juce::Array<PackUpdateJournal::Move>& moves, SwapOutcome outcome);
     void reachStep (const juce::String& step) const;
 
     DownloadRecord& record;
     const juce::String packName;
-    const InstallFolders folders, staged, outgoing, outgoingCopies;
+    const InstallFolders folders;
     StepObserver stepObserver;
+    PackUpdateJournal journal;
 
     JUCE_DECLARE_NON_COPYABLE (PackUpdate)
 };

@@ -19,8 +19,11 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PackList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackListRequest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackUpdate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackUpdateJournal.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackUpdateRecord.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScoreSharing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sha1.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VornixAnalyticsDestination.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WebServiceNotice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WrittenFiles.cpp
 )

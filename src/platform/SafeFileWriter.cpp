@@ -165,6 +165,27 @@ bool isSafeWriteTemporaryName (const juce::String& fileName)
         && hex.containsOnly ("0123456789abcdef");
 }
 
+int removeTemporaryFilesOf (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory())
+        return 0;
+
+    // The name the writer keeps of the target, with the dot before its random digits.
+    const auto stem = "." + target.getFileName().substring (0, kMaximumNameCharactersKept) + ".";
+    int removed = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*" + juce::String (kTemporarySuffix),
+                                                            juce::File::findFiles))
+    {
+        const auto name = entry.getFile().getFileName();
+        if (isSafeWriteTemporaryName (name) && name.startsWith (stem)
+            && name.length() == stem.length() + kRandomHexDigits + (int) std::strlen (kTemporarySuffix)
+            && entry.getFile().deleteFile())
+            ++removed;
+    }
+    return removed;
+}
+
 int removeStaleTemporaryFiles (const juce::File& folder, juce::RelativeTime minimumAge)
 {
     if (! folder.isDirectory())

@@ -32,6 +32,11 @@ bool renameWithoutReplacing (const juce::File& source, const juce::File& target)
 /** Whether the name has the shape of the temporary files above. */
 bool isSafeWriteTemporaryName (const juce::String& fileName);
 
+/** Deletes every temporary file that the saves of `target` made beside it (names of the shape
+    above, made from `target`'s name), whatever its age: for a file that only one running program
+    saves, before that program saves it. Nothing else is touched. Answers how many were deleted. */
+int removeTemporaryFilesOf (const juce::File& target);
+
 /** Deletes the temporary files of the shape above in `folder` (not in its subfolders)
     that were last written more than `minimumAge` ago, so a save running in another
     instance of the program keeps its own. Answers how many were deleted. */

@@ -108,8 +108,8 @@ TEST (DownloadRecordTest, ReconciliationCopiesThePackRecordsWhatIsOnDiskAndForge
     EXPECT_EQ (2, item->getNumChildElements());
     EXPECT_TRUE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
-    EXPECT_TRUE (reloaded.isItemRecorded ("Demo", "documents", "", "Intro"));
-    EXPECT_FLOAT_EQ (11.4f, reloaded.getInstalledSizeMB ("Demo"));
+    EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "documents", "", "Intro")) << "the student's, in Documents";
+    EXPECT_FLOAT_EQ (10.4f, reloaded.getInstalledSizeMB ("Demo"));
     EXPECT_NE (nullptr, tree->getChildByName ("NewPackTracker")->getChildByAttribute ("name", "Demo"));
     EXPECT_EQ (1, reloaded.getRowState (*pack));
 }
@@ -164,9 +164,11 @@ TEST (DownloadRecordTest, RemovalDeletesExactlyWhatWasInstalledWithTheCopiesTheP
     {
         auto item = itemOf (*pack, i);
         item.copyTo = copyKeys[i];
-        fixture.folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName()).getChildFile ("f").create();
+        const auto place = fixture.folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
+        place.getChildFile ("f").create();
         if (copies[i].made)
             fixture.folders.locateItem (item.copyTo, {}, {}, item.getInstalledName()).getChildFile ("f").create();
+        item.writtenFiles = listFilesAsWritten (place);
         record.recordInstalledItem ("Demo", item, copies[i]);
     }
     // Someone else's files in the shared folders stay.
@@ -181,31 +183,6 @@ TEST (DownloadRecordTest, RemovalDeletesExactlyWhatWasInstalledWithTheCopiesTheP
     EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Videos", "Documents/Videos/Other.mp4", "Outside", "Presets",
                                     "Presets/Lesson2", "Presets/Lesson2/f", "Resources", "Resources/Challenges",
                                     "Resources/Challenges/Demo", "Resources/Challenges/Demo/UserNotes.txt",
-                                    "Resources/localDownloadRecord.xml" }),
-               fixture.listTree()) << fixture.listTree().joinIntoString (", ");
-}
-
-// A group whose folder lies inside another group's: the removal leaves neither folder behind, the
-// inner one going first so that the outer one is empty when its turn comes.
-TEST (DownloadRecordTest, RemovalLeavesNoFolderOfAGroupInsideAnother)
-{
-    PackFixture fixture;
-    const auto pack = juce::parseXML (juce::CharPointer_UTF8 (
-        "<item name=\"Anio\" version=\"1\">"
-        "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack\">"
-        "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"1\"/></installGroup>"
-        "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack/M\xc3\xa1s\">"
-        "<installItem name=\"Lesson2\" url=\"https://x/2.zip\" size=\"1\"/></installGroup></item>"));
-    DownloadRecord record (fixture.getRecordFile());
-    record.copyPackToRecord (*pack);
-    for (const auto& item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
-    {
-        ASSERT_TRUE (fixture.folders.locateItem (item.dir, item.path, {}, item.name).getChildFile ("Index.xml").create());
-        record.recordInstalledItem ("Anio", item);
-    }
-
-    record.removePack ("Anio", fixture.folders);
-    EXPECT_EQ (juce::StringArray ({ "Documents", "Outside", "Presets", "Resources", "Resources/Challenges",
                                     "Resources/localDownloadRecord.xml" }),
                fixture.listTree()) << fixture.listTree().joinIntoString (", ");
 }
@@ -328,4 +305,193 @@ TEST (DownloadRecordTest, AKilledRemovalLeavesEachItemWholeOrGone)
         }
     }
     EXPECT_GT (cutShort, 0) << "no kill landed before the removal ended";
+}
+
+namespace
+{
+/** One case of what a removal finds at an item it installed. */
+struct FoundAtRemoval
+{
+    const char* what;
+    const char* dir;
+    const char* path;
+    bool listed;
+    /** What the student did to the item before REMOVE. */
+    std::function<void (const juce::File& item)> studentsChange;
+    /** What of the item stays, relative to it; empty when it is gone. */
+    juce::StringArray stays;
+};
+
+/** The fixture's folders, with the presets folder inside the program's own, as the program has it. */
+InstallFolders withPresetsInsideLibrary (InstallFolders folders)
+{
+    folders.presets = folders.library.getChildFile ("Presets");
+    folders.presets.createDirectory();
+    return folders;
+}
+
+juce::StringArray listBelow (const juce::File& folder)
+{
+    juce::StringArray paths;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories,
+                                                            juce::File::FollowSymlinks::no))
+        paths.add (entry.getFile().getRelativePathFrom (folder));
+    paths.sort (false);
+    return paths;
+}
+} // namespace
+
+// Whatever key names an item's place, a removal takes only the files the pack wrote there that are
+// still as it wrote them; a file the student added or changed, or a link they put, stays with the
+// folders that hold it, and the removal answers the item. An item recorded without a list goes
+// whole only where the program's own folder holds it.
+TEST (DownloadRecordTest, RemovalTakesOnlyTheFilesThePackWroteAsItWroteThem)
+{
+    const auto nothing = [] (const juce::File&) {};
+    const FoundAtRemoval cases[] = {
+        { "untouched preset folder", "globalPresets", "", true, nothing, {} },
+        { "a preset saved inside", "globalPresets", "", true,
+          [] (const juce::File& item) { item.getChildFile ("Mi Sub.syn").replaceWithText ("mine"); }, { "Mi Sub.syn" } },
+        { "a preset changed", "globalPresetsPC64", "", true,
+          [] (const juce::File& item) { item.getChildFile ("Sub.syn").replaceWithText ("my sub"); }, { "Sub.syn" } },
+        { "a file of the same size changed", "documents", "Vornix", true,
+          [] (const juce::File& item) { item.getChildFile ("Sub.syn").replaceWithText ("pack suB"); }, { "Sub.syn" } },
+        { "a link put in a file's place", "globalPresets", "", true,
+          [] (const juce::File& item) {
+              item.getChildFile ("Deep/Pad.syn").deleteFile();
+              item.getParentDirectory().createSymbolicLink (item.getChildFile ("Deep/Pad.syn"), true);
+          },
+          { "Deep", "Deep/Pad.syn" } },
+        { "a note in a lesson", "library", "Challenges/Low End", true,
+          [] (const juce::File& item) { item.getChildFile ("Deep/note.txt").replaceWithText ("mine"); },
+          { "Deep", "Deep/note.txt" } },
+        { "an empty folder of the student's", "library", "Challenges/Low End", true,
+          [] (const juce::File& item) { item.getChildFile ("Mine").createDirectory(); }, { "Mine" } },
+        { "recorded without a list, in the program's folder", "library", "Challenges/Low End", false, nothing, {} },
+        { "recorded without a list, in the presets folder", "globalPresets", "", false, nothing,
+          { "Deep", "Deep/Pad.syn", "Sub.syn" } },
+        { "recorded without a list, by the program's key into the presets folder", "library", "Presets", false, nothing,
+          { "Deep", "Deep/Pad.syn", "Sub.syn" } },
+    };
+
+    for (const auto& found : cases)
+    {
+        SCOPED_TRACE (found.what);
+        PackFixture fixture;
+        const auto folders = withPresetsInsideLibrary (fixture.folders);
+        const auto pack = juce::parseXML ("<item name=\"LowEnd\" version=\"1\"><installGroup dir=\"" + juce::String (found.dir)
+                                          + "\" path=\"" + found.path + "\"><installItem name=\"Low End Bass\" "
+                                          "url=\"https://x/b.zip\" size=\"1\"/></installGroup></item>");
+        DownloadRecord record (fixture.getRecordFile());
+        record.copyPackToRecord (*pack);
+        auto item = itemOf (*pack, 0);
+        const auto place = folders.locateItem (item.dir, item.path, {}, item.name);
+        ASSERT_TRUE (place.getChildFile ("Deep").createDirectory().wasOk());
+        ASSERT_TRUE (place.getChildFile ("Sub.syn").replaceWithText ("pack sub"));
+        ASSERT_TRUE (place.getChildFile ("Deep/Pad.syn").create().wasOk() && place.getChildFile ("Deep/Pad.syn").replaceWithText ("pad"));
+        if (found.listed)
+            item.writtenFiles = listFilesAsWritten (place);
+        record.recordInstalledItem ("LowEnd", item);
+        found.studentsChange (place);
+
+        const auto stays = DownloadRecord (fixture.getRecordFile()).removePack ("LowEnd", folders);
+        EXPECT_EQ (found.stays, listBelow (place)) << listBelow (place).joinIntoString (", ");
+        EXPECT_EQ (found.stays.isEmpty() ? juce::Array<juce::File>() : juce::Array<juce::File> ({ place }), stays);
+        EXPECT_EQ (! found.stays.isEmpty(), standsThere (place));
+        EXPECT_TRUE (fixture.outside.isDirectory() && folders.library.isDirectory());
+    }
+}
+
+// An item found on disk but not recorded is taken for the pack's only in the program's own
+// folder, and only of the version the record holds: what stands in the presets or documents
+// folder, by whatever key, is the student's and stays unrecorded.
+TEST (DownloadRecordTest, ReconciliationAdoptsUnrecordedItemsOnlyInTheProgramsOwnFolder)
+{
+    struct Place
+    {
+        const char* dir;
+        const char* path;
+        bool adopted;
+    };
+    const Place places[] = { { "library", "Challenges/Low End", true }, { "globalPresets", "", false },
+                             { "globalPresetsPC64", "Low End", false }, { "documents", "Vornix", false },
+                             { "library", "Presets", false }, { "library", "Presets/Low End", false } };
+
+    for (const auto& where : places)
+        for (const bool behind : { false, true })
+        {
+            SCOPED_TRACE (juce::String (where.dir) + " / " + where.path + (behind ? ", update available" : ""));
+            PackFixture fixture;
+            const auto folders = withPresetsInsideLibrary (fixture.folders);
+            const auto pack = juce::parseXML ("<item name=\"LowEnd\" version=\"2\"><installGroup dir=\"" + juce::String (where.dir)
+                                              + "\" path=\"" + where.path + "\"><installItem name=\"Bass Patches\" "
+                                              "url=\"https://x/b.zip\" size=\"1\"/></installGroup></item>");
+            DownloadRecord record (fixture.getRecordFile());
+            if (behind)
+            {
+                auto older = std::make_unique<juce::XmlElement> (*pack);
+                older->setAttribute ("version", 1);
+                record.copyPackToRecord (*older);
+                record.recordInstalledItem ("LowEnd", itemOf (*older, 0)); // something installed, so the item stays behind
+                record.update ([] (juce::XmlElement& root) {
+                    auto* group = root.getChildByName ("item")->getChildElement (0);
+                    group->getChildElement (0)->setAttribute ("name", "Older");
+                    return true;
+                });
+            }
+            const auto place = folders.locateItem (where.dir, where.path, {}, "Bass Patches");
+            ASSERT_TRUE (place.getChildFile ("Mi Sub.syn").create().wasOk());
+
+            record.checkInstalledState (*pack, folders);
+            EXPECT_EQ (where.adopted && ! behind, record.isItemRecorded ("LowEnd", where.dir, where.path, "Bass Patches"));
+            EXPECT_TRUE (place.getChildFile ("Mi Sub.syn").existsAsFile());
+        }
+}
+
+// Groups whose folders lie inside one another: a REMOVE that ends leaves none of their folders
+// behind, the inner one going first so that the outer one is empty when its turn comes, also when
+// a removal killed earlier took the items of some of them.
+TEST (DownloadRecordTest, ARemovalTakesTheEmptyFoldersOfEveryGroupWhicheverRunTookTheirItems)
+{
+    for (const bool killedBefore : { false, true })
+    {
+        SCOPED_TRACE (killedBefore ? "after a removal killed" : "in one run");
+        PackFixture fixture;
+        const auto pack = juce::parseXML (juce::CharPointer_UTF8 (
+            "<item name=\"Anio\" version=\"1\">"
+            "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack\">"
+            "<installItem name=\"Lesson1\" url=\"https://x/1.zip\" size=\"1\"/></installGroup>"
+            "<installGroup dir=\"library\" path=\"Challenges/A\xc3\xb1o Pack/M\xc3\xa1s\">"
+            "<installItem name=\"Lesson2\" url=\"https://x/2.zip\" size=\"1\"/></installGroup>"
+            "<installGroup dir=\"documents\" path=\"Vornix/Presets/A\xc3\xb1o Pack\">"
+            "<installItem name=\"Bass\" url=\"https://x/3.zip\" size=\"1\"/></installGroup></item>"));
+        {
+            DownloadRecord record (fixture.getRecordFile());
+            record.copyPackToRecord (*pack);
+            for (auto item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
+            {
+                const auto place = fixture.folders.locateItem (item.dir, item.path, {}, item.name);
+                ASSERT_TRUE (place.getChildFile ("Index.xml").create().wasOk());
+                item.writtenFiles = listFilesAsWritten (place);
+                record.recordInstalledItem ("Anio", item);
+            }
+        }
+
+        // A removal killed after it took Lesson2 and Bass; the next start's window forgets them.
+        for (auto item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
+        {
+            if (! killedBefore || item.name == "Lesson1")
+                continue;
+            ASSERT_TRUE (fixture.folders.locateItem (item.dir, item.path, {}, item.name).deleteRecursively());
+        }
+        DownloadRecord record (fixture.getRecordFile());
+        record.checkInstalledState (*pack, fixture.folders);
+        ASSERT_EQ (! killedBefore, record.isItemRecorded ("Anio", "documents",
+                                                          juce::CharPointer_UTF8 ("Vornix/Presets/A\xc3\xb1o Pack"), "Bass"));
+
+        EXPECT_TRUE (record.removePack ("Anio", fixture.folders).isEmpty());
+        EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Vornix", "Documents/Vornix/Presets", "Outside", "Presets",
+                                        "Resources", "Resources/Challenges", "Resources/localDownloadRecord.xml" }),
+                   fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+    }
 }

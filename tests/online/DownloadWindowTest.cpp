@@ -491,9 +491,105 @@ TEST_F (DownloadWindowTest, RemoveKeepsACopyTheStudentChangedAndSaysWhere)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
     EXPECT_EQ (0, row.getState());
     EXPECT_EQ (juce::StringArray ({ "Demo Pack is removed" }), driver.alertTitles);
-    EXPECT_EQ (juce::String ("Its copies in Documents stay: they may hold your changes."), driver.alertMessages[0]);
+    EXPECT_EQ (juce::String ("These hold your files or changes and stay: \"Launch\" (Documents)"), driver.alertMessages[0]);
     EXPECT_EQ (juce::String ("my own notes on the launch lesson"), notes.loadFileAsString());
     EXPECT_FALSE (lessonFolder ("Launch").exists());
+}
+
+// A folder of the student's that stands where a pack's preset folder goes is theirs by where it
+// lies, whichever key names it: the window does not take it for the pack's, the download keeps it
+// beside and says so, and REMOVE takes only what the pack wrote, leaving a preset the student saved
+// in the pack's folder, and saying so.
+TEST_F (DownloadWindowTest, TheStudentsFilesWherePresetsGoAreNeverThePacks)
+{
+    fixture.service.replyZip ("Bass.zip", { textEntry ("Bass Patches/Sub.syn", "sub"), textEntry ("Bass Patches/Deep/Pad.syn", "pad") });
+    fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") });
+    struct Where
+    {
+        const char* dir;
+        const char* path;
+    };
+    for (const auto& where : { Where { "globalPresets", "" }, Where { "library", "Presets" }, Where { "documents", "Vornix" } })
+    {
+        SCOPED_TRACE (juce::String (where.dir) + " / " + where.path);
+        driver.alertTitles.clear();
+        driver.alertMessages.clear();
+        // The program keeps its preset folder inside its own, as "library" + "Presets" reaches it.
+        environment.folders.presets = fixture.folders.library.getChildFile ("Presets");
+        const auto place = environment.folders.locateItem (where.dir, where.path, {}, "Bass Patches");
+        ASSERT_TRUE (place.getChildFile ("Mi Sub.syn").create().wasOk());
+        const auto list = "<download><item name=\"LowEnd\" displayName=\"Low End 101\" version=\"1\" description=\"d\">"
+                          "<installGroup dir=\"library\" path=\"Challenges/LowEnd\"><installItem name=\"Launch\" url=\""
+                          + fixture.service.getRoot() + "Launch.zip\" size=\"0.01\"/></installGroup>"
+                          "<installGroup dir=\"" + where.dir + "\" path=\"" + where.path + "\"><installItem name=\"Bass Patches\" url=\""
+                          + fixture.service.getRoot() + "Bass.zip\" size=\"1.15\"/></installGroup></item></download>";
+
+        auto* row = &open (list);
+        EXPECT_EQ (0, row->getState());
+        EXPECT_EQ (juce::String ("1.2 mb"), row->getBarText());
+        row->getPrimaryButton().triggerClick();
+        ASSERT_TRUE (waitForState (*row, 2));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
+        EXPECT_EQ (juce::String ("Your own files are kept beside Low End 101"), driver.alertTitles[0]);
+        EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nNow: \"Bass Patches (your own)\""), driver.alertMessages[0]);
+        const auto keptAs = place.getSiblingFile ("Bass Patches (your own)");
+        EXPECT_TRUE (keptAs.getChildFile ("Mi Sub.syn").existsAsFile());
+        EXPECT_EQ (juce::String ("sub"), place.getChildFile ("Sub.syn").loadFileAsString());
+
+        // The student saves a preset of their own in the pack's folder; a later window, REMOVE.
+        ASSERT_TRUE (place.getChildFile ("Mi Lead.syn").replaceWithText ("my lead"));
+        row = &open (list);
+        ASSERT_EQ (2, row->getState());
+        row->getPrimaryButton().triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 2 && row->getState() == 0; }, 20000));
+        EXPECT_EQ (juce::String ("Low End 101 is removed"), driver.alertTitles[1]);
+        EXPECT_EQ ("These hold your files or changes and stay: \"Bass Patches\" (" + place.getParentDirectory().getFileName() + ")",
+                   driver.alertMessages[1]);
+        EXPECT_EQ (1, place.getNumberOfChildFiles (juce::File::findFilesAndDirectories));
+        EXPECT_EQ (juce::String ("my lead"), place.getChildFile ("Mi Lead.syn").loadFileAsString());
+        EXPECT_TRUE (keptAs.getChildFile ("Mi Sub.syn").existsAsFile());
+        EXPECT_FALSE (fixture.folders.library.getChildFile ("Challenges/LowEnd").exists());
+
+        content.reset();
+        ASSERT_TRUE (place.deleteRecursively() && keptAs.deleteRecursively());
+    }
+}
+
+// UPDATE through the window: what the student put into a pack's preset folder, or changed there,
+// is kept beside the new version in a folder that says it is theirs, and the alert names it; the
+// files the pack wrote and nobody changed give way to the new version's.
+TEST_F (DownloadWindowTest, AnUpdateKeepsTheStudentsPresetsFromInsideThePacksFolderBeside)
+{
+    fixture.service.replyZip ("Bass.zip", { textEntry ("Bass Patches/Sub.syn", "sub"), textEntry ("Bass Patches/Pad.syn", "pad") });
+    fixture.service.replyZip ("Bass2.zip", { textEntry ("Bass Patches/Sub.syn", "sub 2"), textEntry ("Bass Patches/Pad.syn", "pad 2") });
+    auto list = [this] (int version, const juce::String& archive) {
+        return "<download><item name=\"LowEnd\" displayName=\"Low End 101\" version=\"" + juce::String (version)
+               + "\" description=\"d\"><installGroup dir=\"globalPresets\" path=\"Low End\"><installItem name=\"Bass Patches\" url=\""
+               + fixture.service.getRoot() + archive + "\" size=\"0.01\"/></installGroup></item></download>";
+    };
+    const auto place = fixture.folders.presets.getChildFile ("Low End/Bass Patches");
+
+    auto* row = &open (list (1, "Bass.zip"));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    ASSERT_TRUE (place.getChildFile ("Mi Sub.syn").replaceWithText ("my sub"));
+    ASSERT_TRUE (place.getChildFile ("Pad.syn").replaceWithText ("my pad"));
+
+    row = &open (list (2, "Bass2.zip"));
+    ASSERT_EQ (3, row->getState());
+    row->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1 && ! row->isDownloadRunning(); }, 20000));
+    EXPECT_TRUE (waitForState (*row, 2));
+    EXPECT_EQ (juce::String ("Your own files are kept beside Low End 101"), driver.alertTitles[0]);
+    EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nNow: \"Bass Patches (your own)\""), driver.alertMessages[0]);
+
+    const auto keptAs = place.getSiblingFile ("Bass Patches (your own)");
+    EXPECT_EQ (juce::StringArray ("Mi Sub.syn = " + juce::String::toHexString ("my sub", 6, 0),
+                                 "Pad.syn = " + juce::String::toHexString ("my pad", 6, 0)),
+               describeTree (keptAs));
+    EXPECT_EQ (juce::StringArray ("Pad.syn = " + juce::String::toHexString ("pad 2", 5, 0),
+                                 "Sub.syn = " + juce::String::toHexString ("sub 2", 5, 0)),
+               describeTree (place));
 }
 
 TEST_F (DownloadWindowTest, AutoStartStartsTheNamedPackAndAnUnsafePackGetsNoRow)
@@ -560,4 +656,38 @@ TEST_F (DownloadWindowTest, TheCloseKeyKeepsAMarginFromTheWindowsEdges)
     const auto inWindow = face + close.getPosition();
     EXPECT_GE (content->getWidth() - inWindow.getRight(), kMinimumMargin) << inWindow.toString();
     EXPECT_GE (content->getHeight() - inWindow.getBottom(), kMinimumMargin) << inWindow.toString();
+}
+
+// A start that had to undo an update a kill cut short says so in the pack's row at the next
+// download window, until UPDATE is tried again.
+TEST_F (DownloadWindowTest, ARowSaysThatAStartUndidItsUpdateUntilUpdateIsTried)
+{
+    serveArchives (0);
+    auto* row = &open (packList (1, "Lesson1.zip"));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    content.reset();
+
+    // The program was killed while it undid an update; then it starts again.
+    {
+        DownloadRecord record (fixture.getRecordFile());
+        ASSERT_TRUE (record.update ([] (juce::XmlElement& root) {
+            auto* update = root.createNewChildElement ("pendingUpdate");
+            update->setAttribute ("pack", "Demo");
+            update->setAttribute ("toVersion", 2);
+            update->setAttribute ("phase", "undoing");
+            return true;
+        }));
+        PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+    }
+
+    fixture.service.replyZip ("Lesson1b.zip", { textEntry ("Lesson1/Index.xml", "<v2/>") });
+    row = &open (packList (2, "Lesson1b.zip"));
+    EXPECT_EQ (3, row->getState());
+    EXPECT_EQ (juce::String ("Update Undone, Try Again"), row->getSecondaryLabelText());
+
+    row->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    EXPECT_EQ (juce::String ("<v2/>"), lessonFolder ("Lesson1/Index.xml").loadFileAsString());
+    EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).copyTree()->toString().contains ("updateUndoneAtStart"));
 }

@@ -168,6 +168,29 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
     EXPECT_EQ (juce::String ("Vornix Videos"), recordedIntro->getStringAttribute ("makeDir"));
     EXPECT_EQ (juce::String ("mp4"), recordedIntro->getStringAttribute ("fileExtension"));
 
+    // Each item lists the files it wrote, as they are in its place: path, size and CRC-32.
+    auto describeList = [] (const juce::Array<WrittenFile>& files) {
+        juce::StringArray lines;
+        for (const auto& file : files)
+            lines.add (file.path + " " + juce::String (file.size) + " " + juce::String::toHexString ((juce::int64) file.crc));
+        lines.sort (false);
+        return lines;
+    };
+    const auto* recordedLesson = tree->getChildByName ("item")->getChildElement (0)->getChildElement (0);
+    const auto lessonList = readFileList (*recordedLesson);
+    const auto introList = readFileList (*recordedIntro);
+    ASSERT_TRUE (lessonList.has_value() && introList.has_value());
+    juce::StringArray pathsAndSizes;
+    for (const auto& file : *lessonList)
+        pathsAndSizes.add (file.path + " " + juce::String (file.size));
+    pathsAndSizes.sort (false);
+    EXPECT_EQ (juce::StringArray ({ "Lesson1/Index.xml 12", "Lesson1/Presets/One.vxp 7" }),
+               pathsAndSizes);
+    EXPECT_EQ (describeList (listFilesAsWritten (fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1"))),
+               describeList (*lessonList));
+    EXPECT_EQ (juce::StringArray ({ "Intro.mp4 5 " + juce::String::toHexString ((juce::int64) *readCrc32 (theirs)) }),
+               describeList (*introList));
+
     // The site was probed with a POST before the archives were fetched.
     const auto requests = fixture.service.getRequests();
     ASSERT_EQ (6, requests.size());
@@ -828,4 +851,70 @@ TEST_F (DownloaderTest, NoRunStagesIntoOrSweepsThroughALinkAndFilesBehindLinksSu
     EXPECT_FALSE (linkedStaging.exists());
     EXPECT_EQ (thesisBefore, describeTree (thesis));
     EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
+}
+
+// Whose is what stands where an item or its copy goes is decided by where it lies: in the presets
+// folder a link of the student's is kept beside as itself (what it leads to untouched), a name too
+// long to take " (your own)" is shortened to one that can, and an item listed under both preset
+// keys, which name one folder, finds its own first copy there and replaces it.
+TEST_F (DownloaderTest, WhatStandsInTheStudentsFoldersIsKeptBesideLinksAndLongNamesToo)
+{
+    fixture.service.replyZip ("Warm.zip", { textEntry ("Warm.syn", "warm") });
+    fixture.service.replyZip ("Bass.zip", { textEntry ("Bass/Sub.syn", "sub") });
+    const juce::String longName = juce::String::repeatedString ("Long", 61) + ".syn"; // 248 bytes
+    fixture.service.replyZip ("Long.zip", { textEntry (longName, "pack") });
+
+    const auto thesis = fixture.outside.getChildFile ("Thesis");
+    ASSERT_TRUE (thesis.getChildFile ("chapter.txt").create().wasOk());
+    ASSERT_TRUE (thesis.createSymbolicLink (fixture.folders.documents.getChildFile ("Bass"), false));
+    ASSERT_TRUE (fixture.folders.presets.getChildFile (longName).appendText ("mine")); // no temporary file: its name would be too long
+    const auto thesisBefore = describeTree (thesis);
+
+    auto bass = makeItem ("Bass", url ("Bass.zip"), "globalPresets", "");
+    bass.copyTo = "documents";
+    auto warm = makeItem ("Warm", url ("Warm.zip"), "globalPresets", "");
+    warm.fileExtension = "syn";
+    auto warm64 = warm;
+    warm64.dir = "globalPresetsPC64";
+    auto longItem = makeItem (longName.upToLastOccurrenceOf (".", false, false), url ("Long.zip"), "globalPresets", "");
+    longItem.fileExtension = "syn";
+    record.copyPackToRecord (*juce::parseXML ("<item name=\"Demo\"><installGroup dir=\"globalPresets\" path=\"\"/>"
+                                              "<installGroup dir=\"globalPresetsPC64\" path=\"\"/></item>"));
+
+    Downloader downloader (owner, makeSettings());
+    downloader.setWorkList ({ bass, warm, warm64, longItem });
+    ASSERT_TRUE (runToEnd (downloader));
+    EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
+
+    const auto shortened = juce::String::repeatedString ("Long", 60) + " (your own).syn";
+    EXPECT_EQ (juce::StringArray ("Bass (your own)", shortened), downloader.getKeptUserFiles());
+    EXPECT_TRUE (fixture.folders.documents.getChildFile ("Bass (your own)").isSymbolicLink());
+    EXPECT_EQ (juce::String ("sub"), fixture.folders.documents.getChildFile ("Bass/Sub.syn").loadFileAsString());
+    EXPECT_EQ (thesisBefore, describeTree (thesis));
+    EXPECT_EQ (juce::String ("mine"), fixture.folders.presets.getChildFile (shortened).loadFileAsString());
+    EXPECT_EQ (juce::String ("pack"), fixture.folders.presets.getChildFile (longName).loadFileAsString());
+    EXPECT_EQ (juce::String ("warm"), fixture.folders.presets.getChildFile ("Warm.syn").loadFileAsString());
+    EXPECT_FALSE (fixture.folders.presets.getChildFile ("Warm (your own).syn").exists());
+}
+
+// A run of an update killed after it moved an item into the update's staging area, before the
+// item was recorded, leaves it there: the next run takes it for what it is, a leftover of the
+// pack's, and replaces it. Nothing in an update's staging area is the student's, though it lies
+// in the presets folder.
+TEST_F (DownloaderTest, WhatAKilledRunLeftInAnUpdatesStagingAreaIsReplacedNotKeptBeside)
+{
+    fixture.service.replyZip ("Bass.zip", { textEntry ("Bass Patches/Sub.syn", "sub") });
+    auto settings = makeSettings();
+    settings.folders = fixture.folders.forUpdate ("Demo", "new");
+    const auto item = makeItem ("Bass Patches", url ("Bass.zip"), "globalPresets", "");
+    const auto staged = settings.folders.locateItem (item.dir, item.path, {}, item.name);
+    ASSERT_TRUE (staged.createDirectory().wasOk() && staged.getChildFile ("Sub.syn").replaceWithText ("left by a killed run"));
+
+    Downloader downloader (owner, settings);
+    downloader.setWorkList ({ item });
+    ASSERT_TRUE (runToEnd (downloader));
+    EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
+    EXPECT_TRUE (downloader.getKeptUserFiles().isEmpty());
+    EXPECT_EQ (juce::StringArray ({ "Sub.syn = " + juce::String::toHexString ("sub", 3, 0) }), describeTree (staged));
+    EXPECT_FALSE (staged.getSiblingFile ("Bass Patches (your own)").exists());
 }

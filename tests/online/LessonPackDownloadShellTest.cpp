@@ -547,8 +547,8 @@ TEST_F (LowEndUpdateShellOnJack, ARefusedUpdateKeepsTheStudentsVersionAndProgres
     EXPECT_TRUE (challenge.getCurrentPatchFile().endsWith ("Medium Pulse Bass.xml")) << challenge.getCurrentPatchFile();
 }
 
-// An update of Low End killed in the middle of its swap, then a start of the program: before any
-// window shows, and without the service, the shell finishes the swap from the download record
+// An update of Low End killed after any rename of its swap, then a start of the program: before
+// any window shows, and without the service, the shell finishes the swap from the download record
 // alone. Low End is at its new version, whole, the record says so, and nothing of the update is left.
 TEST (LowEndStartAfterAKill, TheStartFinishesAnUpdateTheKillCutShortInItsSwap)
 {
@@ -557,70 +557,93 @@ TEST (LowEndStartAfterAKill, TheStartFinishesAnUpdateTheKillCutShortInItsSwap)
                                                  removeLowEnd (resources);
                                                  getUpdateFolder (resources).deleteRecursively (false);
                                              } };
-    ShellFixture shell;
-    shell.writeSettings (shell.writeUserFile ("Ada"), true);
-    LocalWebService service;
-    InstallFolders folders { programResources.resources, shell.home.getFolder().getChildFile ("Documents"),
-                             programResources.resources.getChildFile ("Presets") };
     const auto master = programResources.resources.getChildFile ("Challenges/Low End/Master.xml");
+    juce::MemoryBlock recordAtFirst;
+    const bool hadRecord = programResources.record.loadFileAsData (recordAtFirst);
 
-    // Low End 100, installed as a download installs it.
-    auto entry = readLowEndEntry();
-    ASSERT_NE (nullptr, entry);
-    ASSERT_TRUE (serveLowEnd (service, *entry));
+    int killed = 0;
+    for (bool swapEnded = false; ! swapEnded; ++killed)
     {
-        DownloadRecord record (programResources.record);
-        record.copyPackToRecord (*entry);
-        RecordingOwner owner (record, "Low End");
-        Downloader downloader (owner, { folders, service.getRoot(), {} });
-        downloader.setWorkList (installItemsOf (*entry));
-        ASSERT_TRUE (runToEnd (downloader));
-        ASSERT_EQ (Downloader::Status::finished, downloader.getStatus());
-    }
-    ASSERT_TRUE (master.loadFileAsString().contains ("version=\"100\""));
-
-    // Version 101 brings a new master file; it is fetched whole, then a kill cuts its swap short.
-    auto update = std::make_unique<juce::XmlElement> (*entry);
-    update->setAttribute ("version", 101);
-    ASSERT_GT (service.replyZip ("low-end-101-master.zip",
-                                 { textEntry ("Low End/Master.xml",
-                                              master.loadFileAsString().replace ("version=\"100\"", "version=\"101\"")) }),
-               0);
-    findInstallItem (*update, "Challenges", "Low End")->setAttribute ("url", service.getRoot() + "low-end-101-master.zip");
-    {
-        DownloadRecord record (programResources.record);
-        PackUpdate pending (record, "Low End", folders);
-        ASSERT_TRUE (pending.begin (*update).wasOk());
-        StagingOwner owner (pending);
-        Downloader downloader (owner, { pending.getStagingFolders(), service.getRoot(), {} });
-        downloader.setWorkList (pending.makeWorkList (*update));
-        ASSERT_TRUE (runToEnd (downloader));
-        ASSERT_TRUE (pending.isReadyToSwap (*update));
-
-        const pid_t child = ::fork();
-        ASSERT_GE (child, 0);
-        if (child == 0)
+        const auto step = "moved " + juce::String (killed);
+        SCOPED_TRACE (step);
+        ASSERT_LT (killed, 20) << "the swap never ends";
+        removeLowEnd (programResources.resources);
+        getUpdateFolder (programResources.resources).deleteRecursively (false);
+        programResources.record.deleteFile();
+        if (hadRecord)
         {
-            pending.setStepObserver ([] (const juce::String& step) {
-                if (step == "moved 0")
-                    ::raise (SIGKILL);
-            });
-            pending.swapIn (*update);
-            std::_Exit (0);
+            ASSERT_TRUE (programResources.record.replaceWithData (recordAtFirst.getData(), recordAtFirst.getSize()));
         }
-        int status = 0;
-        ::waitpid (child, &status, 0);
-        ASSERT_TRUE (WIFSIGNALED (status));
-    }
-    ASSERT_FALSE (master.exists()) << "the old master file went out, the new one was not in yet";
-    ASSERT_TRUE (programResources.record.loadFileAsString().contains ("phase=\"swapping\""));
 
-    shell.start();
-    EXPECT_TRUE (master.loadFileAsString().contains ("version=\"101\""));
-    const auto tree = DownloadRecord (programResources.record).copyTree();
-    ASSERT_NE (nullptr, findRecordItem (*tree, "Low End"));
-    EXPECT_EQ (101, findRecordItem (*tree, "Low End")->getIntAttribute ("version"));
-    EXPECT_EQ (nullptr, tree->getChildByName ("pendingUpdate"));
-    EXPECT_FALSE (getUpdateFolder (programResources.resources).exists());
-    EXPECT_TRUE (shell.waitForHome());
+        ShellFixture shell;
+        shell.writeSettings (shell.writeUserFile ("Ada"), true);
+        LocalWebService service;
+        InstallFolders folders { programResources.resources, shell.home.getFolder().getChildFile ("Documents"),
+                                 programResources.resources.getChildFile ("Presets") };
+
+        // Low End 100, installed as a download installs it.
+        auto entry = readLowEndEntry();
+        ASSERT_NE (nullptr, entry);
+        ASSERT_TRUE (serveLowEnd (service, *entry));
+        {
+            DownloadRecord record (programResources.record);
+            record.copyPackToRecord (*entry);
+            RecordingOwner owner (record, "Low End");
+            Downloader downloader (owner, { folders, service.getRoot(), {} });
+            downloader.setWorkList (installItemsOf (*entry));
+            ASSERT_TRUE (runToEnd (downloader));
+            ASSERT_EQ (Downloader::Status::finished, downloader.getStatus());
+        }
+        ASSERT_TRUE (master.loadFileAsString().contains ("version=\"100\""));
+
+        // Version 101 brings a new master file; it is fetched whole, then a kill cuts its swap short
+        // after the rename the step names.
+        auto update = std::make_unique<juce::XmlElement> (*entry);
+        update->setAttribute ("version", 101);
+        ASSERT_GT (service.replyZip ("low-end-101-master.zip",
+                                     { textEntry ("Low End/Master.xml",
+                                                  master.loadFileAsString().replace ("version=\"100\"", "version=\"101\"")) }),
+                   0);
+        findInstallItem (*update, "Challenges", "Low End")->setAttribute ("url", service.getRoot() + "low-end-101-master.zip");
+        {
+            DownloadRecord record (programResources.record);
+            PackUpdate pending (record, "Low End", folders);
+            ASSERT_TRUE (pending.begin (*update).wasOk());
+            StagingOwner owner (pending);
+            Downloader downloader (owner, { pending.getStagingFolders(), service.getRoot(), {} });
+            downloader.setWorkList (pending.makeWorkList (*update));
+            ASSERT_TRUE (runToEnd (downloader));
+            ASSERT_TRUE (pending.isReadyToSwap (*update));
+
+            const pid_t child = ::fork();
+            ASSERT_GE (child, 0);
+            if (child == 0)
+            {
+                pending.setStepObserver ([&step] (const juce::String& reached) {
+                    if (reached == step)
+                        ::raise (SIGKILL);
+                });
+                pending.swapIn (*update);
+                std::_Exit (0);
+            }
+            int status = 0;
+            ::waitpid (child, &status, 0);
+            swapEnded = ! WIFSIGNALED (status);
+        }
+        if (swapEnded)
+        {
+            EXPECT_GT (killed, 1) << "a swap of more than one rename";
+            break;
+        }
+        ASSERT_TRUE (programResources.record.loadFileAsString().contains ("phase=\"swapping\""));
+
+        shell.start();
+        EXPECT_TRUE (master.loadFileAsString().contains ("version=\"101\""));
+        const auto tree = DownloadRecord (programResources.record).copyTree();
+        ASSERT_NE (nullptr, findRecordItem (*tree, "Low End"));
+        EXPECT_EQ (101, findRecordItem (*tree, "Low End")->getIntAttribute ("version"));
+        EXPECT_EQ (nullptr, tree->getChildByName ("pendingUpdate"));
+        EXPECT_FALSE (getUpdateFolder (programResources.resources).exists());
+        EXPECT_TRUE (shell.waitForHome());
+    }
 }

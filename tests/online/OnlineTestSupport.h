@@ -2,6 +2,7 @@
 
 #include "online/DownloadRecord.h"
 #include "online/Downloader.h"
+#include "online/WrittenFiles.h"
 #include "support/LocalWebService.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,21 @@ inline juce::StringArray describeTree (const juce::File& folder)
     }
     lines.sort (false);
     return lines;
+}
+
+/** The files at an item's place as the pack that wrote them lists them. */
+inline juce::Array<WrittenFile> listFilesAsWritten (const juce::File& item)
+{
+    juce::Array<WrittenFile> files;
+    auto add = [&files] (const juce::File& file, const juce::String& path) {
+        files.add ({ path, file.getSize(), readCrc32 (file).value_or (0) });
+    };
+    if (item.existsAsFile())
+        add (item, item.getFileName());
+    else
+        for (const auto& entry : juce::RangedDirectoryIterator (item, true, "*", juce::File::findFiles))
+            add (entry.getFile(), item.getFileName() + "/" + entry.getFile().getRelativePathFrom (item));
+    return files;
 }
 
 /** Records installed items into a DownloadRecord, as a pack row does. */

@@ -8,8 +8,9 @@
     its own runs the phase with the program's own classes (the download thread fetching from the
     local service among them) and kills itself at the n-th step, for n = 0, 1, ... until the phase
     ends before it. Each time, the next start (the program's start-up finishing) must leave the pack
-    whole: every file and the record the installed version's, or every file and the record the new
-    version's; and from there, CONTINUE, UPDATE or REMOVE must reach a whole end again.
+    whole, and as the phase says: every file and the record the installed version's until the swap's
+    journal is written, the new version's from then on, unless the swap truly cannot be made; and
+    from there, CONTINUE, UPDATE or REMOVE must reach a whole end again.
 */
 namespace
 {
@@ -97,15 +98,23 @@ bool isUpdatePending (const Scene& scene)
     return PackUpdate (record, "Demo", scene.fixture.folders).isPending();
 }
 
+/** What the start after a kill in a phase leaves. */
+enum class Leaves
+{
+    installedVersion,
+    newVersion,
+    /** Each item of the installed version whole or gone. */
+    partOfTheInstalledVersion
+};
+
 struct Phase
 {
     const char* name;
+    Leaves leaves;
     /** Brings the scene to where the phase starts. */
     std::function<void (Scene&)> prepare;
     /** The phase itself, told of each step. */
     std::function<void (Scene&, const PackUpdate::StepObserver&)> run;
-    /** A removal: cut short, it may leave part of the pack, each item whole; REMOVE then ends it. */
-    bool removes = false;
 };
 
 /** A step of a phase done by the scene's update, told of each step. */
@@ -188,22 +197,26 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
     const auto removed = WholeState::of (reference);
 
     const auto swap = withUpdate ([] (Scene& scene, PackUpdate& update) { update.swapIn (*scene.demo.version2); });
+    using L = Leaves;
     const Phase phases[] = {
-        { "begin", [] (Scene&) {},
+        { "begin", L::installedVersion, [] (Scene&) {},
           withUpdate ([] (Scene& scene, PackUpdate& update) { update.begin (*scene.demo.version2); }) },
-        { "download", begin, withUpdate ([] (Scene& scene, PackUpdate& update) { scene.download (update); }) },
-        { "swap", beginAndStageAll, swap },
-        { "swap that cannot be made, undone",
+        { "download", L::installedVersion, begin,
+          withUpdate ([] (Scene& scene, PackUpdate& update) { scene.download (update); }) },
+        // Its first step is the journal written.
+        { "swap", L::newVersion, beginAndStageAll, swap },
+        { "swap that cannot be made, undone", L::installedVersion,
           [] (Scene& scene) { beginAndStageAll (scene);
                               scene.fixture.folders.library.getChildFile ("Challenges/Demo/Extra").replaceWithText ("x"); },
           swap },
-        { "give-up of a refused run", beginAndStageLesson2,
+        { "give-up of a refused run", L::installedVersion, beginAndStageLesson2,
           withUpdate ([] (Scene&, PackUpdate& update) { update.giveUp(); }) },
-        { "removal during an update", beginAndStageLesson2,
-          withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }), true },
-        { "removal", [] (Scene&) {}, withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }), true },
-        { "start after a kill in the middle of a swap",
-          [swap] (Scene& scene) { beginAndStageAll (scene); runKilledAt (scene, { "", {}, swap }, 3); },
+        { "removal during an update", L::partOfTheInstalledVersion, beginAndStageLesson2,
+          withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }) },
+        { "removal", L::partOfTheInstalledVersion, [] (Scene&) {},
+          withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }) },
+        { "start after a kill in the middle of a swap", L::newVersion,
+          [swap] (Scene& scene) { beginAndStageAll (scene); runKilledAt (scene, { "", L::newVersion, {}, swap }, 3); },
           [] (Scene& scene, const PackUpdate::StepObserver& observer) {
               DownloadRecord record (scene.fixture.getRecordFile());
               PackUpdate::finishInterruptedUpdates (record, scene.fixture.folders, observer); } },
@@ -226,13 +239,13 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
             // A file of the student's that stood in the way of a swap: they move it away.
             scene.fixture.folders.library.getChildFile ("Challenges/Demo/Extra").deleteFile();
             const auto atStart = WholeState::of (scene);
-            if (phase.removes)
+            switch (phase.leaves)
             {
-                EXPECT_TRUE (atStart.isPartOf (version1) && removed.isPartOf (atStart)) << atStart.describe();
-            }
-            else
-            {
-                EXPECT_TRUE (atStart == version1 || atStart == version2 || atStart == removed) << atStart.describe();
+                case L::installedVersion: EXPECT_TRUE (atStart == version1) << atStart.describe(); break;
+                case L::newVersion:       EXPECT_TRUE (atStart == version2) << atStart.describe(); break;
+                case L::partOfTheInstalledVersion:
+                    EXPECT_TRUE (atStart.isPartOf (version1) && removed.isPartOf (atStart)) << atStart.describe();
+                    break;
             }
             if (! isUpdatePending (scene))
             {
@@ -240,7 +253,7 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
                     << "an update folder that no update names";
             }
 
-            if (phase.removes)
+            if (phase.leaves == L::partOfTheInstalledVersion)
             {
                 DownloadRecord record (scene.fixture.getRecordFile());
                 PackUpdate (record, "Demo", scene.fixture.folders).removePack();
@@ -249,11 +262,12 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
             }
             carryOnToTheEnd (scene);
             const auto atEnd = WholeState::of (scene);
-            EXPECT_TRUE (atEnd == version2 || (atStart == removed && atEnd == removed)) << atEnd.describe();
+            EXPECT_TRUE (atEnd == version2) << atEnd.describe();
             EXPECT_FALSE (scene.fixture.folders.library.getChildFile (".vornix-update").exists());
         }
         EXPECT_LT (killAt, kMostStepsOfAPhase) << phase.name << " never ended";
         EXPECT_GT (killAt, 1) << phase.name << " has no step to kill it at";
     }
-    std::cout << kills << " kills, each followed by a start that left the pack whole\n";
+    if (! ::testing::Test::HasFailure())
+        std::cout << kills << " kills, each followed by a start that left the pack whole\n";
 }

@@ -343,3 +343,67 @@ TEST_F (PackUpdateTest, AStartPutsBackWhatAnUpdateOfTheEarlierDesignSetAside)
     EXPECT_EQ (3, record.getRowState (*demo.version2));
     EXPECT_FALSE (describeRecordFile().contains ("pendingUpdate"));
 }
+
+// A kill during a save of the download record leaves the save's temporary file beside it: the next
+// start removes each of those, however new, and nothing else, however alike.
+TEST_F (PackUpdateTest, AStartSweepsTheTemporaryFilesThatKilledSavesOfTheRecordLeft)
+{
+    const auto resources = fixture.folders.library;
+    const juce::StringArray leftovers { ".localDownloadRecord.xml.0a1b2c3d.tmp", ".localDownloadRecord.xml.ffffffff.tmp" };
+    const juce::StringArray others { ".settings.xml.0a1b2c3d.tmp", "localDownloadRecord.xml.0a1b2c3d.tmp",
+                                     ".localDownloadRecord.xml.0a1b2c3.tmp", ".localDownloadRecord.xml.0a1b2c3g.tmp",
+                                     ".localDownloadRecord.xml.unreadable", ".localDownloadRecord.xml.0a1b2c3d.tmp.mine" };
+    auto planted = leftovers;
+    planted.addArray (others);
+    for (const auto& name : planted)
+        ASSERT_TRUE (resources.getChildFile (name).replaceWithText ("x"));
+
+    PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+
+    for (const auto& name : leftovers)
+        EXPECT_FALSE (resources.getChildFile (name).exists()) << name;
+    for (const auto& name : others)
+        EXPECT_TRUE (resources.getChildFile (name).existsAsFile()) << name;
+    EXPECT_TRUE (fixture.getRecordFile().existsAsFile());
+}
+
+// The swap takes away only what the pack wrote: a lesson the student changed, a note at the place
+// of a lesson the new version adds, and a dropped preset the student changed in Documents are kept
+// beside under names that say so, and the swap names them.
+TEST_F (PackUpdateTest, TheSwapKeepsWhatTheStudentChangedOrPutWhereThePackGoesBeside)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String changed;
+        juce::String keptAs;
+    };
+    const Case cases[] = {
+        { "a lesson changed", "Resources/Challenges/Demo/Lesson2", "Lesson2 (your own)" },
+        { "a note where a new lesson goes", "Resources/Challenges/Demo/Extra/Lesson3", "Lesson3 (your own)" },
+        { "a dropped preset changed in Documents", "Documents/Demo/Sounds/Warm.syn", "Warm (your own).syn" },
+    };
+    for (const auto& change : cases)
+    {
+        SCOPED_TRACE (change.what);
+        PackFixture caseFixture;
+        DownloadRecord caseRecord (caseFixture.getRecordFile());
+        DemoPackVersions versions (caseFixture.folders, caseRecord);
+        versions.installVersion1();
+        const auto changed = caseFixture.root.getChildFile (change.changed);
+        ASSERT_TRUE (changed.getParentDirectory().createDirectory().wasOk() && changed.replaceWithText ("mine"));
+
+        PackUpdate update (caseRecord, "Demo", caseFixture.folders);
+        ASSERT_TRUE (update.begin (*versions.version2).wasOk());
+        versions.stage (update, "Lesson2");
+        versions.stage (update, "Lesson3");
+        const auto outcome = update.swapIn (*versions.version2);
+        ASSERT_TRUE (outcome.swapped) << outcome.failure;
+
+        EXPECT_EQ (juce::StringArray ({ change.keptAs }), outcome.keptUserFiles);
+        EXPECT_EQ (juce::String ("mine"), changed.getSiblingFile (change.keptAs).loadFileAsString());
+        EXPECT_FALSE (changed.getFileName().startsWith ("Warm") && changed.exists()) << "the dropped preset's place is free";
+        EXPECT_EQ (juce::String ("version 2 of Lesson2"), caseFixture.folders.library.getChildFile ("Challenges/Demo/Lesson2").loadFileAsString());
+        EXPECT_EQ (juce::String ("version 2 of Lesson3"), caseFixture.folders.library.getChildFile ("Challenges/Demo/Extra/Lesson3").loadFileAsString());
+    }
+}

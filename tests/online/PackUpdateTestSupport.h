@@ -76,7 +76,8 @@ public:
         return {};
     }
 
-    /** Installs `item` into `into` as the download thread does: its file, its copy, its record. */
+    /** Installs `item` into `into` as the download thread does: its file, its copy, its record
+        with the list of what it wrote. */
     static void install (const InstallFolders& into, const InstallItem& item, const juce::String& text,
                          const std::function<void (const InstallItem&, const SecondCopy&)>& recordIt)
     {
@@ -93,7 +94,9 @@ public:
             copy.made = place.copyFileTo (target);
             copy.fingerprint = CopyFingerprint::of (target);
         }
-        recordIt (item, copy);
+        auto installed = item;
+        installed.writtenFiles = listFilesAsWritten (place);
+        recordIt (installed, copy);
     }
 
     const InstallFolders folders;

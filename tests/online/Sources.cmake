@@ -13,6 +13,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/OnlineServicesRealProgramTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnlineServicesShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackNoticeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackUpdateJournalTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackUpdateKillTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackUpdateTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScoreSharingTest.cpp

@@ -1,0 +1,329 @@
+#include "online/PackUpdateJournal.h"
+#include "online/PackUpdateTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+/*  The swap's journal: what a start makes of it after a kill, of an "old" area that still holds
+    the installed version, of a journal that names what is not the pack's, of a record that takes
+    neither the commit nor the undoing, and of an update folder that is no folder.
+
+    The swap of the demo pack makes these moves, in order: 0 the dropped preset Warm.syn and 1 its
+    copy out to "old", 2 Lesson2 of version 1 out to "old", 3 Lesson2 of version 2 into its place,
+    4 Lesson3 into its place.
+*/
+namespace
+{
+class PackUpdateJournalTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        demo.installVersion1();
+        PackUpdate update (record, "Demo", fixture.folders);
+        ASSERT_TRUE (update.begin (*demo.version2).wasOk());
+        demo.stage (update, "Lesson2");
+        demo.stage (update, "Lesson3");
+    }
+
+    juce::File lesson (const juce::String& path) const
+    {
+        return fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (path);
+    }
+
+    juce::File oldArea() const { return fixture.folders.library.getChildFile (".vornix-update/Demo/old"); }
+
+    /** A swap of version 2 in a process of its own, killed when it reaches `step`. */
+    void swapKilledAt (const juce::String& step) const
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE (child, 0);
+        if (child == 0)
+        {
+            DownloadRecord current (fixture.getRecordFile());
+            PackUpdate update (current, "Demo", fixture.folders);
+            update.setStepObserver ([step] (const juce::String& reached) {
+                if (reached == step)
+                    ::raise (SIGKILL);
+            });
+            update.swapIn (*demo.version2);
+            std::_Exit (0);
+        }
+        int status = 0;
+        ::waitpid (child, &status, 0);
+        ASSERT_TRUE (WIFSIGNALED (status)) << "never reached " << step;
+    }
+
+    /** The next start of the program, from the record file alone. */
+    void start() const
+    {
+        DownloadRecord again (fixture.getRecordFile());
+        PackUpdate::finishInterruptedUpdates (again, fixture.folders);
+    }
+
+    /** The record file's update, changed by hand. */
+    void editUpdate (const std::function<void (juce::XmlElement& update)>& edit) const
+    {
+        DownloadRecord again (fixture.getRecordFile());
+        ASSERT_TRUE (again.update ([&] (juce::XmlElement& root) {
+            auto* update = root.getChildByName ("pendingUpdate");
+            if (update == nullptr)
+                return false;
+            edit (*update);
+            return true;
+        }));
+    }
+
+    juce::String readRecordFile() const { return describeRecordedPack (DownloadRecord (fixture.getRecordFile())); }
+
+    void expectVersion (int version) const
+    {
+        const auto recorded = readRecordFile();
+        EXPECT_TRUE (recorded.contains ("version=\"" + juce::String (version) + "\"")) << recorded;
+        EXPECT_FALSE (recorded.contains ("pendingUpdate")) << recorded;
+        EXPECT_EQ ("version " + juce::String (version) + " of Lesson2", lesson ("Lesson2").loadFileAsString());
+        EXPECT_EQ (version == 2, lesson ("Extra/Lesson3").existsAsFile());
+        EXPECT_EQ (version == 1, fixture.folders.documents.getChildFile ("Demo/Sounds/Warm.syn").existsAsFile());
+        EXPECT_EQ (version == 1, fixture.folders.presets.getChildFile ("Warm.syn").existsAsFile());
+        EXPECT_EQ (juce::String ("version 1 of Lesson1"), lesson ("Lesson1").loadFileAsString());
+        EXPECT_EQ (juce::String ("mine"), lesson ("Notes.txt").loadFileAsString());
+        EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update").exists());
+    }
+
+    /** Whether the record file says the start undid the update. */
+    bool wasUndoneAtStart() const
+    {
+        DownloadRecord current (fixture.getRecordFile());
+        return PackUpdate (current, "Demo", fixture.folders).wasUndoneAtStart();
+    }
+
+    ScopedTemporaryHome home; // a folder below it may be made unwritable
+    PackFixture fixture;
+    /** The record as the fixture made it; a kill or a start changes only the file. */
+    DownloadRecord record { fixture.getRecordFile() };
+    DemoPackVersions demo { fixture.folders, record };
+};
+
+class PackUpdateJournalKillTest : public PackUpdateJournalTest, public ::testing::WithParamInterface<const char*>
+{
+};
+} // namespace
+
+// Killed after any move, the next start finishes the swap: a move whose source and target both
+// stand, because a later move put the new version where the old one was, is done and not a fault.
+TEST_P (PackUpdateJournalKillTest, AStartFinishesTheSwapAfterAKillAtAnyMove)
+{
+    swapKilledAt (GetParam());
+    if (juce::String (GetParam()) == "moved 3")
+    {
+        ASSERT_TRUE (lesson ("Lesson2").existsAsFile());
+        ASSERT_TRUE (oldArea().getChildFile ("Challenges/Demo/Lesson2").existsAsFile()) << "both stand";
+    }
+    start();
+    expectVersion (2);
+    EXPECT_FALSE (wasUndoneAtStart());
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryStepOfTheSwap, PackUpdateJournalKillTest,
+                          ::testing::Values ("journalled", "moved 0", "moved 1", "moved 2", "moved 3", "moved 4",
+                                             "committed"));
+
+// What of the installed version waits in "old" is never deleted with the update folders: it goes
+// back into its place where that is empty, and stays where it waits otherwise; whether a record
+// that cannot be read lost the update, or an undo could not move it back.
+TEST_F (PackUpdateJournalTest, AnOldAreaThatHoldsSomethingIsNeverDeleted)
+{
+    const auto waiting = oldArea().getChildFile ("Challenges/Demo/Lesson2");
+
+    // Killed with Lesson2 of version 1 out of its place, then the record is unreadable.
+    swapKilledAt ("moved 2");
+    ASSERT_TRUE (waiting.existsAsFile());
+    ASSERT_TRUE (fixture.getRecordFile().replaceWithText ("<downloads><item"));
+    start();
+    EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString()) << "back in its place";
+    EXPECT_EQ (juce::String ("version 1 of Warm"),
+               fixture.folders.documents.getChildFile ("Demo/Sounds/Warm.syn").loadFileAsString());
+    EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update").exists());
+}
+
+TEST_F (PackUpdateJournalTest, WhatCannotGoBackStaysInTheOldArea)
+{
+    const auto waiting = oldArea().getChildFile ("Challenges/Demo/Lesson2");
+
+    // Killed with both versions of Lesson2 standing, then the record is unreadable: the new one is
+    // in the old one's place, so the old one stays where it waits.
+    swapKilledAt ("moved 3");
+    ASSERT_TRUE (fixture.getRecordFile().replaceWithText ("<downloads><item"));
+    start();
+    EXPECT_EQ (juce::String ("version 1 of Lesson2"), waiting.loadFileAsString());
+    EXPECT_EQ (juce::String ("version 2 of Lesson2"), lesson ("Lesson2").loadFileAsString());
+}
+
+TEST_F (PackUpdateJournalTest, AnUndoThatCannotMoveSomethingBackLeavesItInTheOldArea)
+{
+    const auto waiting = oldArea().getChildFile ("Challenges/Demo/Lesson2");
+
+    // Lesson3 cannot go in (a file of the student's stands where its folder goes), so the swap is
+    // undone; while it is, the student puts a file where Lesson2 was.
+    ASSERT_TRUE (lesson ("Extra").replaceWithText ("the student's file"));
+    PackUpdate update (record, "Demo", fixture.folders);
+    update.setStepObserver ([this] (const juce::String& step) {
+        if (step == "undone 3")
+            lesson ("Lesson2").replaceWithText ("the student's Lesson2");
+    });
+    const auto outcome = update.swapIn (*demo.version2);
+    EXPECT_FALSE (outcome.swapped);
+    EXPECT_FALSE (outcome.finishesAtNextStart);
+    EXPECT_EQ (juce::String ("version 1 of Lesson2"), waiting.loadFileAsString()) << "not deleted with the update";
+    EXPECT_EQ (juce::String ("the student's Lesson2"), lesson ("Lesson2").loadFileAsString());
+    EXPECT_FALSE (update.isPending());
+}
+
+// A journal is read from a file the student may edit: one that moves anything but the places of
+// the pack's items (or the "(your own)" names beside them) is given up at the start without
+// moving anything, and the next window says the update was undone. The swap never writes one.
+TEST_F (PackUpdateJournalTest, AJournalThatMovesWhatIsNotThePacksIsRefusedWithoutMovingAnything)
+{
+    const auto documents = fixture.folders.documents;
+    ASSERT_TRUE (documents.getChildFile ("Thesis.odt").replaceWithText ("my thesis"));
+    ASSERT_TRUE (documents.getChildFile ("Vornix/Ada.xml").create().wasOk());
+    ASSERT_TRUE (documents.getChildFile ("Vornix/Ada.xml").replaceWithText ("<progress/>"));
+    ASSERT_TRUE (fixture.folders.library.getChildFile ("Challenges/Other/Master.xml").create().wasOk());
+
+    struct Case
+    {
+        const char* what;
+        const char* phase;
+        PackUpdateJournal::Move move;
+    };
+    const Case cases[] = {
+        { "a document", "swapping", { "documents", "installed", "Thesis.odt", "old", "Thesis.odt" } },
+        { "another pack's master file", "swapping",
+          { "library", "installed", "Challenges/Other/Master.xml", "old", "Challenges/Other/Master.xml" } },
+        { "the progress file", "swapping", { "documents", "installed", "Vornix/Ada.xml", "old", "Vornix/Ada.xml" } },
+        { "the student's own folder", "swapping", { "documents", "installed", "Vornix", "old", "Vornix" } },
+        { "a document, being undone", "undoing", { "documents", "new", "Thesis.odt", "installed", "Thesis.odt" } },
+        { "a document, kept beside", "swapping",
+          { "documents", "installed", "Thesis.odt", "installed", "Thesis (your own).odt" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        swapKilledAt ("journalled");
+        editUpdate ([&c] (juce::XmlElement& update) {
+            update.setAttribute ("phase", c.phase);
+            c.move.write (update);
+        });
+        const auto before = withoutUpdateFolders (describeFilesButRecord (fixture.root));
+
+        start();
+        EXPECT_EQ (before, withoutUpdateFolders (describeFilesButRecord (fixture.root)));
+        expectVersion (1);
+        EXPECT_TRUE (wasUndoneAtStart());
+
+        DownloadRecord current (fixture.getRecordFile());
+        PackUpdate update (current, "Demo", fixture.folders);
+        ASSERT_TRUE (update.begin (*demo.version2).wasOk());
+        EXPECT_FALSE (update.wasUndoneAtStart()) << "UPDATE tries again";
+        demo.stage (update, "Lesson2");
+        demo.stage (update, "Lesson3");
+    }
+
+    // Nor does a swap write a journal that does.
+    DownloadRecord again (fixture.getRecordFile());
+    PackUpdateJournal journal (again, "Demo", fixture.folders, {});
+    const auto recordBefore = readRecordFile();
+    juce::Array<PackUpdateJournal::Move> moves;
+    moves.add ({ "documents", "installed", "Thesis.odt", "old", "Thesis.odt" });
+    EXPECT_FALSE (journal.write (std::make_unique<juce::XmlElement> ("newItem"), moves));
+    EXPECT_EQ (recordBefore, readRecordFile());
+}
+
+// A record of the program's earlier design whose set-aside item names the student's own folder:
+// the put-back records only what it moved back, so a later REMOVE leaves that folder alone.
+TEST_F (PackUpdateJournalTest, TheEarlierDesignsPutBackRecordsOnlyWhatItMovedBack)
+{
+    ASSERT_TRUE (PackUpdate (record, "Demo", fixture.folders).giveUp());
+    const auto theirs = fixture.folders.documents.getChildFile ("Vornix/Ada.xml");
+    ASSERT_TRUE (theirs.create().wasOk());
+    record.update ([] (juce::XmlElement& root) {
+        auto* update = root.createNewChildElement ("pendingUpdate");
+        update->setAttribute ("pack", "Demo");
+        auto* replaced = update->createNewChildElement ("replacedItem");
+        replaced->setAttribute ("dir", "documents");
+        replaced->setAttribute ("path", "");
+        replaced->setAttribute ("name", "Vornix");
+        replaced->setAttribute ("url", "https://x/v.zip");
+        return true;
+    });
+
+    start();
+    DownloadRecord again (fixture.getRecordFile());
+    EXPECT_FALSE (again.isItemRecorded ("Demo", "documents", "", "Vornix"));
+    PackUpdate (again, "Demo", fixture.folders).removePack();
+    EXPECT_TRUE (theirs.existsAsFile());
+}
+
+// The commit cannot be saved, nor then the undoing: nothing is undone, the student is told that
+// the next start finishes the update, and it does.
+TEST_F (PackUpdateJournalTest, ARecordThatTakesNeitherCommitNorUndoingLeavesTheSwapToTheNextStart)
+{
+    // The record in a folder of its own below the home, so that folder alone can fail.
+    const auto recordFile = home.getFolder().getChildFile ("Record").getChildFile (DownloadRecord::kFileName);
+    ASSERT_TRUE (recordFile.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (fixture.getRecordFile().moveFileTo (recordFile));
+    DownloadRecord own (recordFile);
+
+    std::unique_ptr<ScopedUnwritableFolder> unwritable;
+    PackUpdate update (own, "Demo", fixture.folders);
+    update.setStepObserver ([&] (const juce::String& step) {
+        if (step == "moved 4")
+            unwritable = std::make_unique<ScopedUnwritableFolder> (recordFile.getParentDirectory());
+    });
+    const auto outcome = update.swapIn (*demo.version2);
+    ASSERT_NE (nullptr, unwritable);
+    EXPECT_TRUE (unwritable->isUnwritable());
+    EXPECT_FALSE (outcome.swapped);
+    EXPECT_TRUE (outcome.finishesAtNextStart);
+    EXPECT_EQ (juce::String ("version 2 of Lesson2"), lesson ("Lesson2").loadFileAsString()) << "nothing undone";
+    EXPECT_TRUE (update.isSwapping());
+    unwritable.reset();
+    EXPECT_TRUE (recordFile.loadFileAsString().contains ("phase=\"swapping\""));
+
+    ASSERT_TRUE (recordFile.moveFileTo (fixture.getRecordFile()));
+    start();
+    expectVersion (2);
+}
+
+// A plain file or a link where the update folder goes would refuse every UPDATE: the start removes
+// it, a link itself and never what it leads to.
+TEST_F (PackUpdateJournalTest, TheStartClearsAPlainFileOrALinkWhereTheUpdateFolderGoes)
+{
+    ASSERT_TRUE (PackUpdate (record, "Demo", fixture.folders).giveUp());
+    const auto updates = fixture.folders.library.getChildFile (".vornix-update");
+    const auto outside = fixture.outside.getChildFile ("Kept.txt");
+    ASSERT_TRUE (outside.replaceWithText ("not the program's"));
+
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        { "a plain file", [&] { updates.replaceWithText ("x"); } },
+        { "a link to a folder", [&] { fixture.outside.createSymbolicLink (updates, true); } },
+        { "a dangling link", [&] { fixture.root.getChildFile ("gone").createSymbolicLink (updates, true); } },
+    };
+    for (const auto& [what, plant] : cases)
+    {
+        SCOPED_TRACE (what);
+        plant();
+        ASSERT_TRUE (PackUpdate (record, "Demo", fixture.folders).begin (*demo.version2).failed());
+
+        start();
+        EXPECT_FALSE (updates.exists() || updates.isSymbolicLink());
+        EXPECT_EQ (juce::String ("not the program's"), outside.loadFileAsString());
+        DownloadRecord current (fixture.getRecordFile());
+        PackUpdate update (current, "Demo", fixture.folders);
+        EXPECT_TRUE (update.begin (*demo.version2).wasOk());
+        EXPECT_TRUE (update.giveUp());
+    }
+}
