@@ -661,6 +661,27 @@ std::vector<double> knobValues (const SynthComponent& panel)
             values[(size_t) i] = knob->getValue();
     return values;
 }
+
+/** After one action on the preset box: a loaded preset is named by the box (label, name, path)
+    and on the panel; a refused file brings the refusal and leaves box and panel as they were. */
+void expectNamedOnlyOnceLoaded (const ModalDriver& driver, const PresetBox& box, const SynthComponent& panel,
+                                const std::vector<double>& valuesBefore, const juce::String& pathBefore,
+                                const juce::String& loadedPath, const juce::String& namedAfter)
+{
+    const bool loads = loadedPath.isNotEmpty();
+    EXPECT_EQ (driver.alertTitles, loads ? juce::StringArray() : juce::StringArray ({ "Invalid File Choice" }));
+    EXPECT_EQ (box.getLabelText(), namedAfter);
+    EXPECT_EQ (box.getCurrentPresetName(), namedAfter);
+    EXPECT_EQ (box.getCurrentPresetPath(), loads ? loadedPath : pathBefore);
+    if (loads)
+    {
+        EXPECT_NE (knobValues (panel), valuesBefore) << "the named preset is on the panel";
+    }
+    else
+    {
+        EXPECT_EQ (knobValues (panel), valuesBefore) << "the panel keeps the preset the box names";
+    }
+}
 } // namespace
 
 // LOAD names a preset in the box only once it has loaded: a file the synthesizer refuses (a MIDI
@@ -733,21 +754,12 @@ TEST (StandaloneScreenOnJack, LoadNamesAPresetInTheBoxOnlyOnceItHasLoaded)
         }, 15000)) << "the chooser or the refusal did not come and go";
         pumpMessagesFor (100);
 
-        EXPECT_EQ (driver.alertTitles, c.loads ? juce::StringArray() : juce::StringArray ({ "Invalid File Choice" }));
-        EXPECT_EQ (box.getLabelText(), c.namedAfter);
-        EXPECT_EQ (box.getCurrentPresetName(), c.namedAfter);
-        const auto after = knobValues (panel);
+        expectNamedOnlyOnceLoaded (driver, box, panel, before, pathBefore,
+                                   c.loads ? c.chosen.getFullPathName() : juce::String(), c.namedAfter);
         if (c.loads)
         {
-            EXPECT_EQ (box.getCurrentPresetPath(), c.chosen.getFullPathName());
-            EXPECT_NE (after, before) << "the chosen preset is on the panel";
-            EXPECT_EQ (after[(size_t) SynthParameter::mainVol],
+            EXPECT_EQ (knobValues (panel)[(size_t) SynthParameter::mainVol],
                        (double) kParameterRanges[(size_t) SynthParameter::mainVol].maximum);
-        }
-        else
-        {
-            EXPECT_EQ (box.getCurrentPresetPath(), pathBefore);
-            EXPECT_EQ (after, before) << "the panel keeps the preset the box names";
         }
     }
     shell.window.reset();
@@ -855,20 +867,8 @@ TEST (StandaloneScreenOnJack, MenuAndArrowsNameAPresetInTheBoxOnlyOnceItHasLoade
         }, 15000)) << "the menu, the refusal or the load did not come and go";
         pumpMessagesFor (100);
 
-        EXPECT_EQ (driver.alertTitles, c.loads ? juce::StringArray() : juce::StringArray ({ "Invalid File Choice" }));
-        EXPECT_EQ (box.getLabelText(), c.namedAfter);
-        EXPECT_EQ (box.getCurrentPresetName(), c.namedAfter);
-        const auto after = knobValues (panel);
-        if (c.loads)
-        {
-            EXPECT_EQ (box.getCurrentPresetPath(), list[indexOf (c.namedAfter)].path);
-            EXPECT_NE (after, before) << "the named preset is on the panel";
-        }
-        else
-        {
-            EXPECT_EQ (box.getCurrentPresetPath(), pathBefore);
-            EXPECT_EQ (after, before) << "the panel keeps the preset the box names";
-        }
+        expectNamedOnlyOnceLoaded (driver, box, panel, before, pathBefore,
+                                   c.loads ? list[indexOf (c.namedAfter)].path : juce::String(), c.namedAfter);
     }
     shell.window.reset();
 }
