@@ -143,10 +143,10 @@ void StandaloneComponent::loadPreset()
         handler->browseAndLoadPreset();
 }
 
-void StandaloneComponent::loadChosenPreset (const juce::File& presetFile)
+bool StandaloneComponent::loadChosenPreset (const juce::File& presetFile)
 {
-    if (auto* handler = host->getPresetHandler())
-        handler->loadPresetFile (presetFile);
+    auto* handler = host->getPresetHandler();
+    return handler != nullptr && handler->loadPresetFile (presetFile);
 }
 
 void StandaloneComponent::refuseMidiFile (const juce::String& title, const juce::String& message)
@@ -256,14 +256,12 @@ void StandaloneComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &upButton || button == &downButton)
     {
+        // The box loads its neighbour through this screen and names it once it has loaded.
         juce::String path, name;
         if (button == &upButton)
             presetBox->getPreviousPresetPath (path, name);
         else
             presetBox->getNextPresetPath (path, name);
-
-        if (handler != nullptr && path.isNotEmpty())
-            handler->loadPresetFile (juce::File (path));
     }
     else if (button == &fixedButton)
     {

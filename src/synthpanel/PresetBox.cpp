@@ -145,13 +145,17 @@ juce::String PresetBox::findPresetPath (const juce::String& name) const
     return {};
 }
 
-void PresetBox::choosePreset (const PresetEntry& entry, juce::String& path, juce::String& name)
+bool PresetBox::choosePreset (const PresetEntry& entry)
 {
-    path = entry.path;
-    name = entry.name;
-    setLabelText (name);
-    currentPresetPath = path;
-    currentPresetName = name;
+    // A refused file leaves the box naming the preset that is still on the panel.
+    if (auto* loader = findParentComponentOfClass<PresetLoader>())
+        if (! loader->loadChosenPreset (juce::File (entry.path)))
+            return false;
+
+    currentPresetPath = entry.path;
+    currentPresetName = entry.name;
+    setLabelText (currentPresetName);
+    return true;
 }
 
 void PresetBox::getNextPresetPath (juce::String& path, juce::String& name)
@@ -169,13 +173,12 @@ void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
     const int count = presetList.size();
     PresetEntry result;
 
+    path = {};
+    name = {};
+
     // Nothing to step to: the current preset and its name stay as they are.
     if (count == 0)
-    {
-        path = {};
-        name = {};
         return;
-    }
 
     if (currentPresetPath.isEmpty())
     {
@@ -194,7 +197,12 @@ void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
             result = { kDefaultPresetName, findPresetPath (kDefaultPresetName) };
     }
 
-    choosePreset (result, path, name);
+    // Without the default preset there is no file to step to either.
+    if (result.path.isNotEmpty() && choosePreset (result))
+    {
+        path = result.path;
+        name = result.name;
+    }
 }
 
 void PresetBox::setLabelText (const juce::String& text)
@@ -267,13 +275,7 @@ void PresetBox::handleMenuChoice (int itemId)
     if (itemId < 1 || itemId > presetList.size())
         return;
 
-    const auto entry = presetList[itemId - 1];
-    currentPresetPath = entry.path;
-    currentPresetName = entry.name;
-    setLabelText (currentPresetName);
-
-    if (auto* loader = findParentComponentOfClass<PresetLoader>())
-        loader->loadChosenPreset (juce::File (currentPresetPath));
+    choosePreset (presetList[itemId - 1]);
 }
 
 void PresetBox::showPopup()

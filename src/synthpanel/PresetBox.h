@@ -11,7 +11,7 @@
     from two folders: the companion plug-in's factory folder ("global", usually
     absent here) and the user's preset folder under Documents ("local"). Every
     file is an item, every subfolder a submenu. A choice shows the preset's
-    name and loads it through the screen's preset handler; previous and next
+    name once the screen's preset handler has loaded it; previous and next
     step through the same list with wrap-around. Message thread only.
 */
 class PresetBox : public MyComboBox,
@@ -42,6 +42,8 @@ public:
     ~PresetBox() override;
 
     juce::String findPresetPath (const juce::String& name) const;
+    /** Steps to the neighbouring preset and loads it: once it has loaded, the box names it and
+        `path` and `name` are its own; a refused one leaves the box as it was and both empty. */
     void getNextPresetPath (juce::String& path, juce::String& name);
     void getPreviousPresetPath (juce::String& path, juce::String& name);
     void refreshPresetList();
@@ -59,7 +61,7 @@ public:
     /** The menu exactly as a click shows it. */
     juce::PopupMenu buildMenu();
 
-    /** Makes item `itemId` current and loads it (0: dismissed, nothing happens). */
+    /** Loads item `itemId` and makes it current once it has loaded (0: dismissed, nothing happens). */
     void handleMenuChoice (int itemId);
 
     void showPopup() override;
@@ -75,7 +77,9 @@ private:
     void addPresetFiles (const juce::File& folder, juce::XmlElement* node);
     bool addPresetItems (juce::XmlElement* node, juce::PopupMenu& menu);
     bool addFolderSubmenus (juce::XmlElement* node, juce::PopupMenu& menu);
-    void choosePreset (const PresetEntry& entry, juce::String& path, juce::String& name);
+    /** Loads the preset through the enclosing screen, then makes it current and names it;
+        answers false, the box unchanged, when the screen refused it. */
+    bool choosePreset (const PresetEntry& entry);
 
     /** Moves `step` (1 or -1) through the list with wrap-around: from no preset to the first or last,
         from one that is not in the list to the default preset. */

@@ -7,8 +7,10 @@
 #include "platform/PlatformFolders.h"
 #include "shell/ModalDriver.h"
 #include "shell/ModalShellDialogs.h"
+#include "controls/ControlTestSupport.h"
 #include "controls/FixedSlider.h"
 #include "synthpanel/PresetFile.h"
+#include "synthpanel/PresetHandler.h"
 #include "support/MidiFileBytes.h"
 
 #include <gtest/gtest.h>
@@ -659,6 +661,27 @@ std::vector<double> knobValues (const SynthComponent& panel)
             values[(size_t) i] = knob->getValue();
     return values;
 }
+
+/** After one action on the preset box: a loaded preset is named by the box (label, name, path)
+    and on the panel; a refused file brings the refusal and leaves box and panel as they were. */
+void expectNamedOnlyOnceLoaded (const ModalDriver& driver, const PresetBox& box, const SynthComponent& panel,
+                                const std::vector<double>& valuesBefore, const juce::String& pathBefore,
+                                const juce::String& loadedPath, const juce::String& namedAfter)
+{
+    const bool loads = loadedPath.isNotEmpty();
+    EXPECT_EQ (driver.alertTitles, loads ? juce::StringArray() : juce::StringArray ({ "Invalid File Choice" }));
+    EXPECT_EQ (box.getLabelText(), namedAfter);
+    EXPECT_EQ (box.getCurrentPresetName(), namedAfter);
+    EXPECT_EQ (box.getCurrentPresetPath(), loads ? loadedPath : pathBefore);
+    if (loads)
+    {
+        EXPECT_NE (knobValues (panel), valuesBefore) << "the named preset is on the panel";
+    }
+    else
+    {
+        EXPECT_EQ (knobValues (panel), valuesBefore) << "the panel keeps the preset the box names";
+    }
+}
 } // namespace
 
 // LOAD names a preset in the box only once it has loaded: a file the synthesizer refuses (a MIDI
@@ -731,22 +754,121 @@ TEST (StandaloneScreenOnJack, LoadNamesAPresetInTheBoxOnlyOnceItHasLoaded)
         }, 15000)) << "the chooser or the refusal did not come and go";
         pumpMessagesFor (100);
 
-        EXPECT_EQ (driver.alertTitles, c.loads ? juce::StringArray() : juce::StringArray ({ "Invalid File Choice" }));
-        EXPECT_EQ (box.getLabelText(), c.namedAfter);
-        EXPECT_EQ (box.getCurrentPresetName(), c.namedAfter);
-        const auto after = knobValues (panel);
+        expectNamedOnlyOnceLoaded (driver, box, panel, before, pathBefore,
+                                   c.loads ? c.chosen.getFullPathName() : juce::String(), c.namedAfter);
         if (c.loads)
         {
-            EXPECT_EQ (box.getCurrentPresetPath(), c.chosen.getFullPathName());
-            EXPECT_NE (after, before) << "the chosen preset is on the panel";
-            EXPECT_EQ (after[(size_t) SynthParameter::mainVol],
+            EXPECT_EQ (knobValues (panel)[(size_t) SynthParameter::mainVol],
                        (double) kParameterRanges[(size_t) SynthParameter::mainVol].maximum);
         }
+    }
+    shell.window.reset();
+}
+
+namespace
+{
+/** Opens the box's menu with a press of the mouse and, inside the menu's own loop, triggers its
+    item `itemName` as the return key does once the item is highlighted. */
+void chooseInPresetMenu (PresetBox& box, const juce::String& itemName, ModalDriver& driver)
+{
+    driver.until<juce::Component> ([itemName] (juce::Component& menu) {
+        if (menu.getName() != "menu")
+            return false;
+        for (auto* item : menu.getChildren())
+            if (auto* handler = item->getAccessibilityHandler();
+                handler != nullptr && handler->getTitle() == itemName)
+                if (auto& press = handler->getActions(); press.contains (juce::AccessibilityActionType::press))
+                    return press.invoke (juce::AccessibilityActionType::press);
+        return false;
+    });
+
+    const auto centre = box.getLocalBounds().getCentre().toFloat();
+    ControlTestSupport::pressWithMouse (box, centre);
+    ControlTestSupport::releaseMouse (box, centre);
+}
+} // namespace
+
+// The preset box's menu and its arrows name a preset only once it has loaded: a file in the
+// preset folder that is not a preset is refused, and the box goes on naming the preset on the
+// panel, from which the next step starts.
+TEST (StandaloneScreenOnJack, MenuAndArrowsNameAPresetInTheBoxOnlyOnceItHasLoaded)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    ShellFixture shell;
+    JackRecorder recorder (48000);
+    ASSERT_TRUE (recorder.isReady());
+
+    // In name order the text file sits between two presets the user saved.
+    const juce::File presets (PresetHandler::getCompanionPresetFolder());
+    ASSERT_TRUE (presets.createDirectory());
+    const auto& volume = kParameterRanges[(size_t) SynthParameter::mainVol];
+    writePreset (presets.getChildFile ("Alto.syn"), volume.maximum);
+    ASSERT_TRUE (presets.getChildFile ("Broken.syn").replaceWithText ("shopping list"));
+    writePreset (presets.getChildFile ("Cello.syn"), volume.minimum + 0.5f * (volume.maximum - volume.minimum));
+
+    auto* screen = openStandaloneScreen (shell, recorder);
+    ASSERT_NE (screen, nullptr);
+    auto& box = screen->getPresetBox();
+    auto& panel = *screen->getSynthHost().getSynthComponent();
+    auto* upButton = screen->findButton ("upButton");
+    auto* downButton = screen->findButton ("downButton");
+    ASSERT_NE (upButton, nullptr);
+    ASSERT_NE (downButton, nullptr);
+    ASSERT_EQ (box.getLabelText(), PresetBox::kDefaultPresetName);
+
+    const auto& list = box.getPresetList();
+    const auto indexOf = [&list] (const juce::String& name) {
+        for (int i = 0; i < list.size(); ++i)
+            if (list.getReference (i).name == name)
+                return i;
+        return -1;
+    };
+    ASSERT_EQ (indexOf ("Broken"), indexOf ("Alto") + 1);
+    ASSERT_EQ (indexOf ("Cello"), indexOf ("Broken") + 1);
+    const auto& beforeAlto = list[(indexOf ("Alto") + list.size() - 1) % list.size()];
+
+    enum class Action { menu, up, down };
+    struct Case
+    {
+        Action action;
+        juce::String item;        // the menu item chosen
+        bool loads;
+        juce::String namedAfter;  // what the box names once it is done
+    };
+    const Case cases[] = {
+        { Action::menu, "Broken", false, PresetBox::kDefaultPresetName },
+        { Action::menu, "Alto", true, "Alto" },
+        { Action::down, {}, false, "Alto" },
+        { Action::menu, "Cello", true, "Cello" },
+        { Action::up, {}, false, "Cello" },
+        { Action::menu, "Alto", true, "Alto" },
+        { Action::up, {}, true, beforeAlto.name },
+        { Action::down, {}, true, "Alto" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.action == Action::menu ? "menu " + c.item : c.action == Action::up ? "up" : "down");
+        const auto before = knobValues (panel);
+        const auto pathBefore = box.getCurrentPresetPath();
+
+        ModalDriver driver;
+        if (c.action == Action::menu)
+            chooseInPresetMenu (box, c.item, driver);
         else
-        {
-            EXPECT_EQ (box.getCurrentPresetPath(), pathBefore);
-            EXPECT_EQ (after, before) << "the panel keeps the preset the box names";
-        }
+            (c.action == Action::up ? upButton : downButton)->triggerClick();
+
+        ASSERT_TRUE (pumpMessagesUntil ([&] {
+            return driver.isFinished() && driver.alertTitles.size() == (c.loads ? 0 : 1)
+                && juce::Component::getCurrentlyModalComponent() == nullptr
+                && (c.loads ? box.getLabelText() == c.namedAfter : true);
+        }, 15000)) << "the menu, the refusal or the load did not come and go";
+        pumpMessagesFor (100);
+
+        expectNamedOnlyOnceLoaded (driver, box, panel, before, pathBefore,
+                                   c.loads ? list[indexOf (c.namedAfter)].path : juce::String(), c.namedAfter);
     }
     shell.window.reset();
 }
