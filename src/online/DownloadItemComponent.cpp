@@ -124,7 +124,7 @@ bool DownloadItemComponent::runsUpdate() const
 
 float DownloadItemComponent::getInstalledSizeMB() const
 {
-    return update.isPending() ? update.getReadySizeMB (*pack) : record.getInstalledSizeMB (getPackName());
+    return update.isPending() ? update.getReadySizeMB (*pack) : record.getInstalledSizeMB (*pack);
 }
 
 //==============================================================================

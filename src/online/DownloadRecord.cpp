@@ -245,15 +245,33 @@ void DownloadRecord::removeItem (const juce::String& packName)
     save();
 }
 
-float DownloadRecord::getInstalledSizeMB (const juce::String& packName) const
+float DownloadRecord::getInstalledSizeMB (const juce::XmlElement& pack) const
 {
     const std::lock_guard<std::mutex> lock (treeLock);
-    float total = 0.0f;
-    if (auto* item = findItem (packName))
+    const auto* item = findItem (pack.getStringAttribute ("name"));
+    if (item == nullptr)
+        return 0.0f;
+
+    // The items of another version than the listed one have only their own sizes to go by.
+    if (item->getIntAttribute ("version") != pack.getIntAttribute ("version"))
+    {
+        float total = 0.0f;
         for (auto* group : item->getChildIterator())
             for (auto* recorded : group->getChildIterator())
                 total += getSizeAttribute (*recorded);
-    return cutToTenth (total);
+        return cutToTenth (total);
+    }
+
+    // Reckoned as the pack's total is, so the whole pack installed comes to that total.
+    juce::Array<bool> installed;
+    for (auto* group : pack.getChildIterator())
+    {
+        const auto* recordGroup = findRecordGroup (*item, group->getStringAttribute ("dir"), group->getStringAttribute ("path"));
+        for (auto* listed : group->getChildIterator())
+            installed.add (recordGroup != nullptr
+                           && recordGroup->getChildByAttribute ("name", listed->getStringAttribute ("name")) != nullptr);
+    }
+    return getSizeOfItemsMB (pack, [&installed] (int index) { return installed[index]; });
 }
 
 int DownloadRecord::getRowState (const juce::XmlElement& pack) const

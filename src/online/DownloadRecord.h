@@ -62,8 +62,11 @@ public:
     /** Deletes the pack's item and saves. */
     void removeItem (const juce::String& packName);
 
-    /** The sum of the recorded item sizes, cut down to a tenth; 0 without an item. */
-    float getInstalledSizeMB (const juce::String& packName) const;
+    /** The size of what is installed of `pack`, cut down to a tenth; 0 without an item. Of the
+        listed version, the installed items' listed sizes reckoned as getTotalSizeMB reckons the
+        pack's, so the whole pack comes to its total; of another version, the sum of the recorded
+        sizes. */
+    float getInstalledSizeMB (const juce::XmlElement& pack) const;
 
     /** The row state of `pack` against this record (see decideRowState). */
     int getRowState (const juce::XmlElement& pack) const;

@@ -8,6 +8,19 @@ namespace
 /** The longest name, in bytes, that the file systems the program runs on take. */
 constexpr int kLongestFileNameBytes = 255;
 
+/** The name of the `number`th thing kept beside a place named `stem` + `extension`: " (<mark>)",
+    or " (<mark> <number>)" from 2 on, before the extension; a stem too long for the file system to
+    take with it is shortened, a character at a time, to one it can. */
+juce::String makeKeptName (const juce::String& stem, const juce::String& extension, const juce::String& mark, int number)
+{
+    const auto suffix = number == 1 ? " (" + mark + ")" : " (" + mark + " " + juce::String (number) + ")";
+    auto shortened = stem;
+    while (shortened.isNotEmpty()
+           && (shortened + suffix + extension).getNumBytesAsUTF8() > (size_t) kLongestFileNameBytes)
+        shortened = shortened.dropLastCharacters (1);
+    return shortened + suffix + extension;
+}
+
 void removeIfEmpty (const juce::File& folder)
 {
     if (folder != juce::File() && folder.isDirectory() && ! folder.isSymbolicLink()
@@ -98,19 +111,12 @@ juce::Array<InstalledItemPlace> readGroupPlaces (const juce::XmlElement& item)
 
 juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& taken)
 {
-    const auto mark = TRANS ("your own");
     const bool folder = file.isDirectory();
     const auto stem = folder ? file.getFileName() : file.getFileNameWithoutExtension();
     const auto extension = folder ? juce::String() : file.getFileExtension();
     for (int number = 1;; ++number)
     {
-        const auto suffix = number == 1 ? " (" + mark + ")" : " (" + mark + " " + juce::String (number) + ")";
-        // A name the file system cannot take with the suffix is shortened to one it can.
-        auto shortened = stem;
-        while (shortened.isNotEmpty()
-               && (shortened + suffix + extension).getNumBytesAsUTF8() > (size_t) kLongestFileNameBytes)
-            shortened = shortened.dropLastCharacters (1);
-        const auto candidate = file.getSiblingFile (shortened + suffix + extension);
+        const auto candidate = file.getSiblingFile (makeKeptName (stem, extension, TRANS ("your own"), number));
         if (! standsThere (candidate) && ! taken.contains (candidate.getFullPathName()))
             return candidate;
     }
@@ -126,16 +132,16 @@ bool isKeptFileNameOf (const juce::File& candidate, const juce::File& file)
         for (const auto& [stem, extension] : { std::pair { wholeName, juce::String() },
                                                std::pair { file.getFileNameWithoutExtension(), file.getFileExtension() } })
         {
-            const auto opening = stem + " (" + mark;
-            if (name.length() <= opening.length() + extension.length() || ! name.startsWith (opening)
-                || ! name.endsWith (")" + extension))
+            const auto opening = " (" + mark;
+            const auto closing = ")" + extension;
+            const auto markAt = name.lastIndexOf (opening);
+            if (markAt < 0 || ! name.endsWith (closing) || markAt + opening.length() > name.length() - closing.length())
                 continue;
-            // Nothing, or " <number>" from 2 on, between the mark and the closing bracket.
-            const auto number = name.substring (opening.length(), name.length() - extension.length() - 1);
-            const auto digits = number.substring (1);
-            if (number.isEmpty()
-                || (number.startsWithChar (' ') && digits.isNotEmpty() && digits.containsOnly ("0123456789")
-                    && digits.getIntValue() > 1))
+            // Nothing, or " <number>", between the mark and the closing bracket; the name must
+            // then be the very one makeKeptName gives for that number.
+            const auto numberText = name.substring (markAt + opening.length(), name.length() - closing.length());
+            const int number = numberText.isEmpty() ? 1 : numberText.startsWithChar (' ') ? numberText.substring (1).getIntValue() : 0;
+            if (number >= 1 && name == makeKeptName (stem, extension, mark, number))
                 return true;
         }
     return false;

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             record.checkInstalledState (*pack, folders);
             record.getRowState (*pack);
 
-            if (! std::isfinite (record.getInstalledSizeMB (name)))
+            if (! std::isfinite (record.getInstalledSizeMB (*pack)))
                 __builtin_trap();
 
             // An update begun, its list and sizes read, put in place when nothing is left to

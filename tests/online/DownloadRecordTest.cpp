@@ -109,7 +109,7 @@ TEST (DownloadRecordTest, ReconciliationCopiesThePackRecordsWhatIsOnDiskAndForge
     EXPECT_TRUE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
     EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "documents", "", "Intro")) << "the student's, in Documents";
-    EXPECT_FLOAT_EQ (10.4f, reloaded.getInstalledSizeMB ("Demo"));
+    EXPECT_FLOAT_EQ (10.4f, reloaded.getInstalledSizeMB (*pack));
     EXPECT_NE (nullptr, tree->getChildByName ("NewPackTracker")->getChildByAttribute ("name", "Demo"));
     EXPECT_EQ (1, reloaded.getRowState (*pack));
 }
@@ -220,7 +220,7 @@ TEST (DownloadRecordTest, ConcurrentRecordingFromTheDownloadThreadKeepsEveryItem
         done = true;
     });
     while (! done)
-        record.getRowState (*pack), record.getInstalledSizeMB ("Demo");
+        record.getRowState (*pack), record.getInstalledSizeMB (*pack);
     writer.join();
 
     DownloadRecord reloaded (fixture.getRecordFile());

@@ -380,7 +380,8 @@ TEST_F (DownloadWindowTest, AnUpdateWaitingOnlyForItsSwapCountsNothingStillToCom
     content.reset();
 
     // Version 2: Lesson1 from a new archive, and Lesson2. Listed, the pack is 1.25 MB, 1.3 MB with
-    // the allowance; the sizes of its items, each with the allowance, add up to a little less.
+    // the allowance; the sizes of its items, each with the allowance, add up to a little less, so
+    // the installed row reads the total only when reckoned as the total is.
     ASSERT_GT (fixture.service.replyZip ("Lesson1b.zip", { textEntry ("Lesson1/Index.xml", "version 2") }), 0);
     ASSERT_GT (fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/Index.xml") }), 0);
     const auto list = packList (2, "Lesson1b.zip",
@@ -413,6 +414,16 @@ TEST_F (DownloadWindowTest, AnUpdateWaitingOnlyForItsSwapCountsNothingStillToCom
     EXPECT_TRUE (driver.alertTitles.isEmpty()) << driver.alertTitles.joinIntoString (" | ");
     EXPECT_EQ (juce::String ("version 2"), lessonFolder ("Lesson1").getChildFile ("Index.xml").loadFileAsString());
     EXPECT_TRUE (lessonFolder ("Lesson2").getChildFile ("Index.xml").existsAsFile());
+    EXPECT_EQ (juce::String ("1.3 mb (INSTALLED)"), row->getBarText());
+    row = &open (list);
+    EXPECT_EQ (juce::String ("1.3 mb (INSTALLED)"), row->getBarText()) << "in a window opened later";
+
+    // Removed, then installed whole in one run: the same.
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 0));
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 2));
+    EXPECT_EQ (juce::String ("1.3 mb (INSTALLED)"), row->getBarText());
 }
 
 // The copies a pack makes in a second folder are the record's to take back, in any later run or

@@ -207,6 +207,10 @@ TEST_F (PackUpdateJournalTest, AJournalThatMovesWhatIsNotThePacksIsRefusedWithou
         { "a document, being undone", "undoing", { "documents", "new", "Thesis.odt", "installed", "Thesis.odt" } },
         { "a document, kept beside", "swapping",
           { "documents", "installed", "Thesis.odt", "installed", "Thesis (your own).odt" } },
+        { "a lesson, kept beside under a number never given", "swapping",
+          { "library", "installed", "Challenges/Demo/Extra/Lesson3", "installed", "Challenges/Demo/Extra/Lesson3 (your own 1)" } },
+        { "a lesson, kept beside under a shortened name it does not need", "swapping",
+          { "library", "installed", "Challenges/Demo/Extra/Lesson3", "installed", "Challenges/Demo/Extra/Lesso (your own)" } },
     };
 
     for (const auto& c : cases)

@@ -369,41 +369,58 @@ TEST_F (PackUpdateTest, AStartSweepsTheTemporaryFilesThatKilledSavesOfTheRecordL
 
 // The swap takes away only what the pack wrote: a lesson the student changed, a note at the place
 // of a lesson the new version adds, and a dropped preset the student changed in Documents are kept
-// beside under names that say so, and the swap names them.
+// beside under names that say so, and the swap names them. A name too long to take the suffix
+// (counted in bytes, so characters of more than one byte too) is kept beside shortened.
 TEST_F (PackUpdateTest, TheSwapKeepsWhatTheStudentChangedOrPutWhereThePackGoesBeside)
 {
+    const auto longName = juce::String::repeatedString ("L", 250);
+    const auto longWideName = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 125); // 250 bytes
+    const auto longCjkName = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe9\x9f\xb3"), 83); // 249 bytes
     struct Case
     {
         const char* what;
         juce::String changed;
         juce::String keptAs;
+        juce::String newLesson = "Lesson3";
+        bool folder = false;
     };
     const Case cases[] = {
         { "a lesson changed", "Resources/Challenges/Demo/Lesson2", "Lesson2 (your own)" },
         { "a note where a new lesson goes", "Resources/Challenges/Demo/Extra/Lesson3", "Lesson3 (your own)" },
         { "a dropped preset changed in Documents", "Documents/Demo/Sounds/Warm.syn", "Warm (your own).syn" },
+        { "a note with a long name where a new lesson goes", "Resources/Challenges/Demo/Extra/" + longName,
+          juce::String::repeatedString ("L", 244) + " (your own)", longName },
+        { "a folder with a long two-byte name where a new lesson goes", "Resources/Challenges/Demo/Extra/" + longWideName,
+          longWideName.substring (0, 122) + " (your own)", longWideName, true },
+        { "a note with a long three-byte name where a new lesson goes", "Resources/Challenges/Demo/Extra/" + longCjkName,
+          longCjkName.substring (0, 81) + " (your own)", longCjkName },
     };
     for (const auto& change : cases)
     {
         SCOPED_TRACE (change.what);
         PackFixture caseFixture;
         DownloadRecord caseRecord (caseFixture.getRecordFile());
-        DemoPackVersions versions (caseFixture.folders, caseRecord);
+        DemoPackVersions versions (caseFixture.folders, caseRecord, "https://x/", change.newLesson);
         versions.installVersion1();
         const auto changed = caseFixture.root.getChildFile (change.changed);
-        ASSERT_TRUE (changed.getParentDirectory().createDirectory().wasOk() && changed.replaceWithText ("mine"));
+        const auto mine = change.folder ? changed.getChildFile ("Mine.txt") : changed;
+        ASSERT_TRUE (mine.getParentDirectory().createDirectory().wasOk() && DemoPackVersions::writeInPlace (mine, "mine"));
 
         PackUpdate update (caseRecord, "Demo", caseFixture.folders);
         ASSERT_TRUE (update.begin (*versions.version2).wasOk());
         versions.stage (update, "Lesson2");
-        versions.stage (update, "Lesson3");
+        versions.stage (update, change.newLesson);
         const auto outcome = update.swapIn (*versions.version2);
         ASSERT_TRUE (outcome.swapped) << outcome.failure;
 
         EXPECT_EQ (juce::StringArray ({ change.keptAs }), outcome.keptUserFiles);
-        EXPECT_EQ (juce::String ("mine"), changed.getSiblingFile (change.keptAs).loadFileAsString());
+        const auto keptAs = changed.getSiblingFile (change.keptAs);
+        EXPECT_LE (keptAs.getFileName().getNumBytesAsUTF8(), (size_t) 255);
+        EXPECT_EQ (juce::String ("mine"),
+                   (change.folder ? keptAs.getChildFile ("Mine.txt") : keptAs).loadFileAsString());
         EXPECT_FALSE (changed.getFileName().startsWith ("Warm") && changed.exists()) << "the dropped preset's place is free";
         EXPECT_EQ (juce::String ("version 2 of Lesson2"), caseFixture.folders.library.getChildFile ("Challenges/Demo/Lesson2").loadFileAsString());
-        EXPECT_EQ (juce::String ("version 2 of Lesson3"), caseFixture.folders.library.getChildFile ("Challenges/Demo/Extra/Lesson3").loadFileAsString());
+        EXPECT_EQ ("version 2 of " + change.newLesson,
+                   caseFixture.folders.library.getChildFile ("Challenges/Demo/Extra/" + change.newLesson).loadFileAsString());
     }
 }

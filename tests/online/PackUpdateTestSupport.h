@@ -33,12 +33,14 @@ public:
         "<installItem name=\"Lesson3\" url=\"https://x/3.zip\" size=\"1\"/>"
         "</installGroup></item>";
 
+    /** `newLessonName` names the lesson version 2 adds ("Lesson3"). */
     DemoPackVersions (const InstallFolders& foldersToUse, DownloadRecord& recordToUse,
-                      const juce::String& archiveRoot = "https://x/")
+                      const juce::String& archiveRoot = "https://x/", const juce::String& newLessonName = "Lesson3")
         : folders (foldersToUse),
           record (recordToUse),
           version1 (juce::parseXML (juce::String (kVersion1).replace ("https://x/", archiveRoot))),
-          version2 (juce::parseXML (juce::String (kVersion2).replace ("https://x/", archiveRoot)))
+          version2 (juce::parseXML (juce::String (kVersion2).replace ("https://x/", archiveRoot)
+                                        .replace ("\"Lesson3\"", "\"" + newLessonName + "\"")))
     {
     }
 
@@ -76,6 +78,15 @@ public:
         return {};
     }
 
+    /** Writes `text` as the whole of `file`, in place: replaceWithText's temporary file beside a
+        name of near 255 bytes would need a longer name than the file system takes. */
+    static bool writeInPlace (const juce::File& file, const juce::String& text)
+    {
+        juce::FileOutputStream out (file);
+        return out.openedOk() && out.setPosition (0) && out.truncate().wasOk()
+               && out.writeText (text, false, false, nullptr);
+    }
+
     /** Installs `item` into `into` as the download thread does: its file, its copy, its record
         with the list of what it wrote. */
     static void install (const InstallFolders& into, const InstallItem& item, const juce::String& text,
@@ -83,7 +94,7 @@ public:
     {
         const auto place = into.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
         ASSERT_TRUE (place.getParentDirectory().createDirectory().wasOk()) << place.getFullPathName();
-        ASSERT_TRUE (place.replaceWithText (text));
+        ASSERT_TRUE (writeInPlace (place, text));
 
         SecondCopy copy;
         if (item.copyTo.isNotEmpty())

@@ -7,6 +7,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DownloadWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DownloaderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FeedbackFormTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstalledItemPlaceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonPackDownloadShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonPackDownloadRealInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnlineConnectorTest.cpp
