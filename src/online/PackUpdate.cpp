@@ -199,14 +199,12 @@ PackUpdate::PackUpdate (DownloadRecord& recordToUse, const juce::String& name, c
 
 void PackUpdate::reachStep (const juce::String& step) const
 {
-    if (stepObserver)
-        stepObserver (step);
+    journal.reachStep (step);
 }
 
 bool PackUpdate::isPending() const
 {
-    const auto tree = record.copyTree();
-    return findPendingUpdate (*tree, packName) != nullptr;
+    return journal.isPending();
 }
 
 bool PackUpdate::isSwapping() const

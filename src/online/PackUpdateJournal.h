@@ -80,6 +80,12 @@ public:
         undoes one it says was being undone, or one that truly cannot go on. */
     void finishAtStart();
 
+    /** Whether an update of the pack is under way in the record. */
+    bool isPending() const;
+
+    /** Tells the step observer that `step` is reached. */
+    void reachStep (const juce::String& step) const;
+
     /** Whether the start had to undo an update of the pack, and no UPDATE has been tried since. */
     static bool wasUndoneAtStart (const juce::XmlElement& recordItem);
     /** Takes that mark away again. */
@@ -97,9 +103,7 @@ private:
     bool accepts (const Move& move, const juce::XmlElement& root, const juce::XmlElement* newItem) const;
     /** findRefusedMove for the new version the record's journal holds. */
     bool acceptsEveryMove (const juce::Array<Move>& moves) const;
-    bool isPending() const;
     bool changeRecord (const std::function<bool (juce::XmlElement& root)>& change);
-    void reachStep (const juce::String& step) const;
 
     DownloadRecord& record;
     const juce::String packName;
