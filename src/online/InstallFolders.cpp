@@ -5,6 +5,7 @@
 #include "shared/ResourcePaths.h"
 #include "synthpanel/PresetBox.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -196,4 +197,16 @@ StagingSweep removeAbandonedStaging (const juce::File& base, juce::Time now)
 
     staging.deleteFile(); // only goes when empty
     return sweep;
+}
+
+void removeEmptyFolders (juce::Array<juce::File> candidates)
+{
+    // An inner folder goes before the one that holds it, which may then be empty too.
+    std::sort (candidates.begin(), candidates.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFullPathName().length() > b.getFullPathName().length();
+    });
+    for (const auto& folder : candidates)
+        if (folder != juce::File() && folder.isDirectory() && ! folder.isSymbolicLink()
+            && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+            folder.deleteFile();
 }

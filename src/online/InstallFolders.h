@@ -68,6 +68,10 @@ juce::String findUpdateFolderFault (const juce::File& base, const juce::String& 
     folder"; empty when it is a plain folder or does not exist yet. */
 juce::String findStagingFolderFault (const juce::File& staging);
 
+/** Removes each of `candidates` that is an empty folder (never a link), the innermost first, so
+    that a folder holding only others that go goes too. */
+void removeEmptyFolders (juce::Array<juce::File> candidates);
+
 /** How long a staging folder must have lain untouched before a run takes it for a killed run's:
     a running download writes into its folder every few seconds. */
 constexpr int kAbandonedStagingHours = 24;

@@ -21,13 +21,6 @@ juce::String makeKeptName (const juce::String& stem, const juce::String& extensi
     return shortened + suffix + extension;
 }
 
-void removeIfEmpty (const juce::File& folder)
-{
-    if (folder != juce::File() && folder.isDirectory() && ! folder.isSymbolicLink()
-        && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
-        folder.deleteFile();
-}
-
 /** The folders an item's removal from `folders` may leave empty: the one its "makeDir" names, and
     its group's folder when that lies below the top level ("Challenges" or "Help Videos" is shared
     with other packs and stays). */
@@ -238,11 +231,5 @@ void removeFoldersLeftEmpty (const juce::Array<InstalledItemPlace>& places, cons
     juce::Array<juce::File> foldersLeft;
     for (const auto& place : places)
         addFoldersItLeaves (place, folders, foldersLeft);
-
-    // An inner folder goes before the one that holds it, which may then be empty too.
-    std::sort (foldersLeft.begin(), foldersLeft.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().length() > b.getFullPathName().length();
-    });
-    for (const auto& folder : foldersLeft)
-        removeIfEmpty (folder);
+    removeEmptyFolders (foldersLeft);
 }

@@ -1,5 +1,7 @@
 #include "online/WrittenFiles.h"
 
+#include "online/InstallFolders.h"
+
 #include <algorithm>
 #include <map>
 #include <zlib.h>
@@ -154,15 +156,6 @@ void deletePacksFiles (const juce::File& item, const ItemContents& contents)
              folder = folder.getParentDirectory())
             folders.addIfNotAlreadyThere (folder);
     }
-    if (item.isDirectory() && ! item.isSymbolicLink())
-        folders.addIfNotAlreadyThere (item);
-
-    // An inner folder goes before the one that holds it, which may then be empty too.
-    std::sort (folders.begin(), folders.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().length() > b.getFullPathName().length();
-    });
-    for (const auto& folder : folders)
-        if (! folder.isSymbolicLink() && folder.isDirectory()
-            && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
-            folder.deleteFile();
+    folders.addIfNotAlreadyThere (item);
+    removeEmptyFolders (folders);
 }
