@@ -1,4 +1,4 @@
-#include "online/Downloader.h"
+#include "online/packs/Downloader.h"
 #include "online/OnlineConnector.h"
 #include "online/PackListRequest.h"
 #include "shared/ServiceAddresses.h"

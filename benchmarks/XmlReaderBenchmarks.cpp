@@ -1,6 +1,6 @@
 #include "lessons/ChallengeDefinition.h"
 #include "lessons/QuizComponent.h"
-#include "online/DownloadRecord.h"
+#include "online/packs/DownloadRecord.h"
 #include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"
 #include "synthpanel/PresetFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/InstallFolders.h"
+#include "online/packs/InstallFolders.h"
 
 /*  What the download window works with besides the pack list: where packs
     install, the web-site root its threads probe, where its logs go, and the

@@ -4,7 +4,7 @@
 #include <juce_analytics/juce_analytics.h>
 #include "gui/ShellImages.h"
 #include "online/DownloadWindow.h"
-#include "online/PackUpdate.h"
+#include "online/packs/PackUpdate.h"
 #include "platform/ProgramVersion.h"
 #include "shared/AnalyticsSwitch.h"
 

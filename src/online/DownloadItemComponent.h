@@ -3,10 +3,10 @@
 #include "controls/MyImageButton.h"
 #include "controls/PassThruLabel.h"
 #include "online/DownloadEnvironment.h"
-#include "online/DownloadRecord.h"
+#include "online/packs/DownloadRecord.h"
 #include "online/DownloadRowText.h"
-#include "online/Downloader.h"
-#include "online/PackUpdate.h"
+#include "online/packs/Downloader.h"
+#include "online/packs/PackUpdate.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "online/DownloadRowText.h"
 
 #include "gui/TranslatedSentence.h"
-#include "online/PackList.h"
+#include "online/packs/PackList.h"
 
 #include <cstdio>
 

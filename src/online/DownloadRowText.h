@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/ArchiveRefusal.h"
+#include "online/packs/ArchiveRefusal.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,7 +3,7 @@
 #include "controls/MyImageButton.h"
 #include "online/DownloadEnvironment.h"
 #include "online/DownloadItemComponent.h"
-#include "online/DownloadRecord.h"
+#include "online/packs/DownloadRecord.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

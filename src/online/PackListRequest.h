@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/DownloadRecord.h"
+#include "online/packs/DownloadRecord.h"
 
 #include <juce_core/juce_core.h>
 #include <optional>

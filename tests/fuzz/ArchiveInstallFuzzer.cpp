@@ -1,8 +1,8 @@
 #include "FuzzSupport.h"
 #include "LocalArchiveServer.h"
 #include "WriteGuard.h"
-#include "online/ArchiveDirectory.h"
-#include "online/Downloader.h"
+#include "online/packs/ArchiveDirectory.h"
+#include "online/packs/Downloader.h"
 
 namespace
 {

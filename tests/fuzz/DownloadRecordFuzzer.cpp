@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
-#include "online/DownloadRecord.h"
-#include "online/PackUpdate.h"
+#include "online/packs/DownloadRecord.h"
+#include "online/packs/PackUpdate.h"
 
 #ifndef VORNIX_FUZZ_PACK
  #error "VORNIX_FUZZ_PACK names a pack of the lesson-pack list"

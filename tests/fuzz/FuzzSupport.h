@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/InstallFolders.h"
+#include "online/packs/InstallFolders.h"
 #include "users/ProblemReportHost.h"
 
 #include <juce_core/juce_core.h>

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "online/DownloadRecord.h"
+#include "online/packs/DownloadRecord.h"
 #include "online/PackListRequest.h"
 
 // The pack list as the service's reply reaches the program: read, checked for the

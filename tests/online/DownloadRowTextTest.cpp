@@ -2,7 +2,7 @@
 #include "controls/MyAlertComponent.h"
 #include "gui/TranslatedSentence.h"
 #include "online/DownloadRowText.h"
-#include "online/PackList.h"
+#include "online/packs/PackList.h"
 #include "shell/InterfaceLanguage.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 #include "controls/MyAlertComponent.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
-#include "online/PackUpdateTestSupport.h"
+#include "online/packs/PackUpdateTestSupport.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/ModalDriver.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "media/MediaTestSupport.h"
-#include "online/DownloadRecord.h"
+#include "online/packs/DownloadRecord.h"
 #include "shared/ServiceAddresses.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LocalWebService.h"

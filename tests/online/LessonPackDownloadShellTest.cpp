@@ -5,7 +5,7 @@
 #include "media/HelpVideoWindow.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
-#include "online/PackUpdateTestSupport.h"
+#include "online/packs/PackUpdateTestSupport.h"
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
 #include "shared/ResourcePaths.h"

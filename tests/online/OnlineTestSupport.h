@@ -1,8 +1,8 @@
 #pragma once
 
-#include "online/DownloadRecord.h"
-#include "online/Downloader.h"
-#include "online/WrittenFiles.h"
+#include "online/packs/DownloadRecord.h"
+#include "online/packs/Downloader.h"
+#include "online/packs/WrittenFiles.h"
 #include "support/LocalWebService.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "lessons/ChallengeDefinition.h"
-#include "online/DownloadRecord.h"
+#include "online/packs/DownloadRecord.h"
 #include "online/PackListRequest.h"
 #include "platform/XmlReader.h"
 #include "shell/SettingsFile.h"

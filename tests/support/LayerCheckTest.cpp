@@ -93,6 +93,12 @@ TEST (LayerCheck, NamesEveryPlantedArrowThatDoesNotPointDownAndEveryWindowBelowT
           "but engine/ stands apart from platform/ on the same floor" },
         { "synthpanel/PlantedCheck.cpp", "#include \"users/UserProfile.h\"",
           "but users/ stands apart from synthpanel/ on the same floor" },
+        // The pack machinery stands below the download window that shows it, inside online/.
+        { "online/packs/PlantedCheck.cpp", "#include \"online/DownloadWindow.h\"",
+          "but online/ stands above online/packs/" },
+        { "online/packs/PlantedCheck.cpp", "class DownloadItemComponent;", "which online/ defines above online/packs/" },
+        { "online/PlantedCheck.cpp", "#include \"online/packs/DownloadRecord.h\"", nullptr },
+        { "online/packs/PlantedCheck.cpp", "#include \"synthpanel/PresetBox.h\"", nullptr },
         // Every framework module that depends on drawing or windows, however far down, brings them,
         // and so do the display server's own headers; a module of sound alone does not.
         { "engine/PlantedCheck.cpp", "#include <juce_analytics/juce_analytics.h>", "but engine/ holds no window" },

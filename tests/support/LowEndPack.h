@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/PackList.h"
+#include "online/packs/PackList.h"
 #include "support/LocalWebService.h"
 
 #include <juce_core/juce_core.h>

@@ -1,6 +1,6 @@
 #include "support/ProgramResources.h"
 
-#include "online/DownloadRecord.h"
+#include "online/packs/DownloadRecord.h"
 
 ScopedProgramResources::ScopedProgramResources (std::function<void (const juce::File&)> remove)
     : ScopedProgramResources (juce::File (VORNIX_PROGRAM_PATH).getSiblingFile ("Resources"), std::move (remove))

@@ -1,4 +1,4 @@
-#include "online/ArchiveDirectory.h"
+#include "online/packs/ArchiveDirectory.h"
 
 #include <algorithm>
 

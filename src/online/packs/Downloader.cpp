@@ -1,7 +1,7 @@
-#include "online/Downloader.h"
+#include "online/packs/Downloader.h"
 
-#include "online/ArchiveDirectory.h"
-#include "online/InstalledItemPlace.h"
+#include "online/packs/ArchiveDirectory.h"
+#include "online/packs/InstalledItemPlace.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/PlatformFolders.h"
 #include "shared/ServiceAddresses.h"

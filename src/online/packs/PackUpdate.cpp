@@ -1,9 +1,9 @@
-#include "online/PackUpdate.h"
+#include "online/packs/PackUpdate.h"
 
 #include "gui/TranslatedSentence.h"
-#include "online/InstalledItemPlace.h"
-#include "online/PackUpdateRecord.h"
-#include "online/WrittenFiles.h"
+#include "online/packs/InstalledItemPlace.h"
+#include "online/packs/PackUpdateRecord.h"
+#include "online/packs/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "online/DownloadRecord.h"
-#include "online/InstalledItemPlace.h"
-#include "online/PackList.h"
+#include "online/packs/DownloadRecord.h"
+#include "online/packs/InstalledItemPlace.h"
+#include "online/packs/PackList.h"
 
 #include <functional>
 #include <juce_core/juce_core.h>

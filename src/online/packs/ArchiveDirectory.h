@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/ArchiveEntryNames.h"
+#include "online/packs/ArchiveEntryNames.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "online/PackUpdateRecord.h"
+#include "online/packs/PackUpdateRecord.h"
 
 #include "platform/SafeFileWriter.h"
 

@@ -1,5 +1,5 @@
-#include "online/PackUpdateJournal.h"
-#include "online/PackUpdateTestSupport.h"
+#include "online/packs/PackUpdateJournal.h"
+#include "online/packs/PackUpdateTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <csignal>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "online/DownloadRecord.h"
-#include "online/InstallFolders.h"
+#include "online/packs/DownloadRecord.h"
+#include "online/packs/InstallFolders.h"
 
 #include <functional>
 #include <juce_core/juce_core.h>

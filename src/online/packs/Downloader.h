@@ -1,8 +1,8 @@
 #pragma once
 
-#include "online/ArchiveRefusal.h"
-#include "online/InstallFolders.h"
-#include "online/PackList.h"
+#include "online/packs/ArchiveRefusal.h"
+#include "online/packs/InstallFolders.h"
+#include "online/packs/PackList.h"
 
 #include <atomic>
 #include <juce_core/juce_core.h>

@@ -1,4 +1,4 @@
-#include "online/InstalledItemPlace.h"
+#include "online/packs/InstalledItemPlace.h"
 
 #include <gtest/gtest.h>
 

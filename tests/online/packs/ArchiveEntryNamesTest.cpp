@@ -1,4 +1,4 @@
-#include "online/ArchiveEntryNames.h"
+#include "online/packs/ArchiveEntryNames.h"
 
 #include <gtest/gtest.h>
 

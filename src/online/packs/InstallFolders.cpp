@@ -1,6 +1,6 @@
-#include "online/InstallFolders.h"
+#include "online/packs/InstallFolders.h"
 
-#include "online/PackList.h"
+#include "online/packs/PackList.h"
 #include "platform/PlatformFolders.h"
 #include "shared/ResourcePaths.h"
 #include "synthpanel/PresetBox.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "online/InstallFolders.h"
-#include "online/InstalledItemPlace.h"
-#include "online/PackList.h"
+#include "online/packs/InstallFolders.h"
+#include "online/packs/InstalledItemPlace.h"
+#include "online/packs/PackList.h"
 
 #include <juce_core/juce_core.h>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "online/PackUpdateTestSupport.h"
+#include "online/packs/PackUpdateTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <sys/resource.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "online/InstallFolders.h"
-#include "online/PackList.h"
+#include "online/packs/InstallFolders.h"
+#include "online/packs/PackList.h"
 
 #include <functional>
 #include <juce_core/juce_core.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "online/DownloadRecord.h"
-#include "online/InstallFolders.h"
-#include "online/PackList.h"
-#include "online/PackUpdateJournal.h"
+#include "online/packs/DownloadRecord.h"
+#include "online/packs/InstallFolders.h"
+#include "online/packs/PackList.h"
+#include "online/packs/PackUpdateJournal.h"
 
 #include <functional>
 #include <juce_core/juce_core.h>

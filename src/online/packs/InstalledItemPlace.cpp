@@ -1,6 +1,6 @@
-#include "online/InstalledItemPlace.h"
+#include "online/packs/InstalledItemPlace.h"
 
-#include "online/WrittenFiles.h"
+#include "online/packs/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 
 namespace

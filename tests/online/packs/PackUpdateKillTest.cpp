@@ -1,4 +1,4 @@
-#include "online/PackUpdateTestSupport.h"
+#include "online/packs/PackUpdateTestSupport.h"
 
 #include <csignal>
 #include <sys/wait.h>

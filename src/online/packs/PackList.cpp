@@ -1,4 +1,4 @@
-#include "online/PackList.h"
+#include "online/packs/PackList.h"
 
 #include "users/UserFileXml.h"
 

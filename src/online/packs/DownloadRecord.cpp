@@ -1,7 +1,7 @@
-#include "online/DownloadRecord.h"
+#include "online/packs/DownloadRecord.h"
 
-#include "online/InstalledItemPlace.h"
-#include "online/WrittenFiles.h"
+#include "online/packs/InstalledItemPlace.h"
+#include "online/packs/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
 

@@ -1,5 +1,5 @@
 #include "online/OnlineTestSupport.h"
-#include "online/PackUpdate.h"
+#include "online/packs/PackUpdate.h"
 
 #include <csignal>
 #include <sys/wait.h>

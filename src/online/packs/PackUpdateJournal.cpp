@@ -1,7 +1,7 @@
-#include "online/PackUpdateJournal.h"
+#include "online/packs/PackUpdateJournal.h"
 
-#include "online/InstalledItemPlace.h"
-#include "online/PackUpdateRecord.h"
+#include "online/packs/InstalledItemPlace.h"
+#include "online/packs/PackUpdateRecord.h"
 #include "platform/SafeFileWriter.h"
 
 using namespace packUpdateRecord;

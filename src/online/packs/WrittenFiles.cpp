@@ -1,6 +1,6 @@
-#include "online/WrittenFiles.h"
+#include "online/packs/WrittenFiles.h"
 
-#include "online/InstallFolders.h"
+#include "online/packs/InstallFolders.h"
 
 #include <algorithm>
 #include <map>

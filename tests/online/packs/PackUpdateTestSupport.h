@@ -1,7 +1,7 @@
 #pragma once
 
 #include "online/OnlineTestSupport.h"
-#include "online/PackUpdate.h"
+#include "online/packs/PackUpdate.h"
 
 /*  A pack "Demo" at two versions, installed at version 1 into a fixture's folders, with files of
     the student's beside it, and the steps a download thread takes for an update run.
