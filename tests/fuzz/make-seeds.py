@@ -185,6 +185,21 @@ def unicode_path_field(stored_name, true_name):
     return struct.pack("<HH", 0x7075, len(data)) + data
 
 
+def ms_dos_zip_bytes(names):
+    """A ZIP archive of entries made on MS-DOS without the UTF-8 flag, given as {placeholder: stored
+    name}, folders where the name ends in "/". Python flags names beyond ASCII, so each entry is
+    written under its ASCII placeholder of the same length, whose bytes are then patched, the longest
+    first (a folder's placeholder begins those of the names in it)."""
+    ms_dos = {"create_system": 0, "external_attr": 0x20}
+    archive = zip_bytes([(placeholder.decode(), b"" if placeholder.endswith(b"/") else b"x", zipfile.ZIP_STORED,
+                          dict(ms_dos, external_attr=0x10) if placeholder.endswith(b"/") else ms_dos)
+                         for placeholder in names])
+    for placeholder in sorted(names, key=len, reverse=True):
+        assert len(placeholder) == len(names[placeholder])
+        archive = archive.replace(placeholder, names[placeholder])
+    return archive
+
+
 def write_archive_seeds():
     """Archives of the item "Pack", the name the archive target installs."""
     folder = target_folder("ArchiveInstallFuzzer")
@@ -230,18 +245,19 @@ def write_archive_seeds():
     # Names made on MS-DOS without the UTF-8 flag whose UTF-8 holds only signs beyond the Latin
     # letters (an en dash, curly quotes, an emoji), and beside them a code page 850 name whose bytes
     # are UTF-8 too ("Íñigo" is D6 A4 ...); the bytes are patched in, as Python flags such names.
-    ms_dos = {"create_system": 0, "external_attr": 0x20}
-    unflagged = {b"Pack/Ritmo --- swing.txt": "Pack/Ritmo \u2013 swing.txt".encode("utf-8"),
-                 b"Pack/---Citas---/": "Pack/\u201cCitas\u201d/".encode("utf-8"),
-                 b"Pack/---- Piano.txt": "Pack/\U0001f3b9 Piano.txt".encode("utf-8"),
-                 b"Pack/--igo.txt": "Pack/\u00cd\u00f1igo.txt".encode("cp850")}
-    signs = zip_bytes([(placeholder.decode(), b"" if placeholder.endswith(b"/") else b"x", stored,
-                        dict(ms_dos, external_attr=0x10) if placeholder.endswith(b"/") else ms_dos)
-                       for placeholder in unflagged])
-    for placeholder, name in unflagged.items():
-        assert len(placeholder) == len(name)
-        signs = signs.replace(placeholder, name)
-    (folder / "ms-dos-utf8-signs.zip").write_bytes(signs)
+    (folder / "ms-dos-utf8-signs.zip").write_bytes(ms_dos_zip_bytes(
+        {b"Pack/Ritmo --- swing.txt": "Pack/Ritmo \u2013 swing.txt".encode("utf-8"),
+         b"Pack/---Citas---/": "Pack/\u201cCitas\u201d/".encode("utf-8"),
+         b"Pack/---- Piano.txt": "Pack/\U0001f3b9 Piano.txt".encode("utf-8"),
+         b"Pack/--igo.txt": "Pack/\u00cd\u00f1igo.txt".encode("cp850")}))
+    # Code page 850 names whose bytes are UTF-8 of a Cyrillic letter among Latin ones (the Faroese
+    # "ð" before "á" and "ø"), and UTF-8 names in Hebrew and Armenian whose bytes read as code page
+    # 850's accented capitals and small letters.
+    (folder / "ms-dos-faroese-hebrew-armenian.zip").write_bytes(ms_dos_zip_bytes(
+        {b"Pack/Ey--lv/": "Pack/Ey\u00f0\u00e1lv/".encode("cp850"),
+         b"Pack/Ey--lv/mi--ld.txt": "Pack/Ey\u00f0\u00e1lv/mi\u00f0\u00f8ld.txt".encode("cp850"),
+         b"Pack/--------.txt": "Pack/\u05d4\u05d5\u05d3\u05d5.txt".encode("utf-8"),
+         b"Pack/----.txt": "Pack/\u0585\u0580.txt".encode("utf-8")}))
     # Packs zipped by real archivers, each storing the Spanish names its own way: with and without
     # the UTF-8 flag, behind "./" or "/", decomposed, in Latin-1, in code page 437 or 850, in UTF-8
     # from MS-DOS hosts (also with only dashes, quotes and an emoji beyond ASCII, beside a code page

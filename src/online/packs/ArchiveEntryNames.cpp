@@ -1,6 +1,7 @@
 #include "online/packs/ArchiveEntryNames.h"
 
 #include <algorithm>
+#include <vector>
 #include <glib.h>
 #include <zlib.h>
 
@@ -131,14 +132,82 @@ bool isCodePage850Pair (char32_t codePoint)
     return g_unichar_isupper ((gunichar) first) && isAccentedLetter (first) && isAccentedLetter (second);
 }
 
-/** Whether a name whose bytes are UTF-8 was written in UTF-8: one of its characters beyond ASCII
-    is no pair of a real code page 850 name (a Latin letter, a combining mark, Greek, Cyrillic, IPA,
-    or any script, sign or emoji from U+0800 on). A name of another script holds such characters
-    beside the few that happen to make pairs, but for a rare short one (see ArchiveWriterHabits). */
+bool isLetterOf (char32_t character, GUnicodeScript script)
+{
+    return g_unichar_isalpha ((gunichar) character) && g_unichar_get_script ((gunichar) character) == script;
+}
+
+/** Whether the character is a Hebrew or an Armenian letter. Their two bytes can make code page 850
+    pairs too (Hebrew's first byte reads as "Î": "הודו" reads "ÎöÎòÎôÎò"), but real code page 850
+    names make their pairs after "Í" or "Ï", as "Íñ" (a Hebrew mark, no letter), never after "Î",
+    and no pair of theirs is an Armenian letter. */
+bool isHebrewOrArmenianLetter (char32_t character)
+{
+    return isLetterOf (character, G_UNICODE_SCRIPT_HEBREW) || isLetterOf (character, G_UNICODE_SCRIPT_ARMENIAN);
+}
+
+bool isLatinLetter (char32_t character)
+{
+    return isLetterOf (character, G_UNICODE_SCRIPT_LATIN);
+}
+
+bool isCyrillicOrGreekLetter (char32_t character)
+{
+    return isLetterOf (character, G_UNICODE_SCRIPT_CYRILLIC) || isLetterOf (character, G_UNICODE_SCRIPT_GREEK);
+}
+
+/** A character of a word: a letter, or a combining mark over one. */
+bool isWordCharacter (char32_t character)
+{
+    return g_unichar_isalpha ((gunichar) character) || g_unichar_ismark ((gunichar) character);
+}
+
+/** The text cut into its words (runs of letters and combining marks) and the characters between
+    them, each of those alone. */
+std::vector<std::u32string_view> wordsAndSigns (std::u32string_view text)
+{
+    std::vector<std::u32string_view> pieces;
+    for (size_t start = 0; start < text.size();)
+    {
+        auto end = start + 1;
+        if (isWordCharacter (text[start]))
+            while (end < text.size() && isWordCharacter (text[end]))
+                ++end;
+        pieces.push_back (text.substr (start, end - start));
+        start = end;
+    }
+    return pieces;
+}
+
+/** Whether a character of a name whose bytes are UTF-8 shows the name was written in UTF-8: one
+    beyond ASCII that is no pair of a real code page 850 name (a Latin letter, a combining mark,
+    Greek, Cyrillic, IPA, or any script, sign or emoji from U+0800 on), or a Hebrew or Armenian
+    letter. A Cyrillic or Greek letter in a word that holds Latin letters shows nothing: UTF-8 names
+    hardly ever mix the scripts so, while the Faroese and Icelandic "ð" and "Ð" before "á", "í",
+    "ó", "ú", "æ" or "ø" make such a letter ("miðøld" reads "miЛld"). */
+bool showsUtf8 (char32_t character, bool inWordWithLatinLetters)
+{
+    if (character < 0x80 || (inWordWithLatinLetters && isCyrillicOrGreekLetter (character)))
+        return false;
+    return isHebrewOrArmenianLetter (character) || ! isCodePage850Pair (character);
+}
+
+/** Whether one word of a name whose bytes are UTF-8, or one character between its words, shows the
+    name was written in UTF-8. */
+bool wordShowsUtf8 (std::u32string_view word)
+{
+    const auto withLatinLetters = std::any_of (word.begin(), word.end(), isLatinLetter);
+    return std::any_of (word.begin(), word.end(),
+                        [withLatinLetters] (char32_t character) { return showsUtf8 (character, withLatinLetters); });
+}
+
+/** Whether a name whose bytes are UTF-8 was written in UTF-8: one of its words shows it. A name of
+    another script holds such characters beside the few that happen to make pairs, but for a rare
+    short one (see ArchiveWriterHabits). */
 bool holdsCharacterOnlyUtf8Makes (const std::u32string& codePoints)
 {
-    return std::any_of (codePoints.begin(), codePoints.end(),
-                        [] (char32_t codePoint) { return codePoint >= 0x80 && ! isCodePage850Pair (codePoint); });
+    const auto pieces = wordsAndSigns (codePoints);
+    return std::any_of (pieces.begin(), pieces.end(), wordShowsUtf8);
 }
 
 /** Bytes of a single-byte code page as UTF-8. */

@@ -33,14 +33,19 @@
     IPA a box-drawing sign, "¤", "ð" or "Ð" first; every character from U+0800 on (Chinese,
     Japanese, Korean, Thai, Hindi, dashes, quotes, emoji) one of "Ó ß Ô Ò õ Õ µ þ Þ Ú Û Ù ý Ý ¯ ´",
     the soft hyphen, "±", "‗", "¾" or "¶" before two or three accented letters or signs. Real code
-    page 850 names whose bytes are UTF-8 too make only one kind of pair: an accented capital before
-    an accented letter ("Íñigo" is D6 A4 69 67 6F, and D6 A4 reads as U+05A4; "ÍÑIGO", "ÈÉ").
-    So a name whose bytes are UTF-8 of a character that is no such pair is UTF-8; any other is code
-    page 850, also where a tool added it to an archive of UTF-8 names. A name of another script
-    (Hebrew, Arabic) holds a few characters that happen to be such pairs beside others; the rare
-    short one made of such pairs alone (the Hebrew "אחד" reads "ÎÉÎùÎô") is misread, unless it is a
-    folder: a folder entry is read as the names under it are, as its writer may have flagged the
-    files and not the folder (Java's zip file system).
+    page 850 names whose bytes are UTF-8 too make two kinds of such pair. One is an accented capital
+    before an accented letter ("Íñigo" is D6 A4 69 67 6F, and D6 A4 reads as U+05A4, a Hebrew mark;
+    "ÍÑIGO", "ÈÉ"), never with "Î", the first byte of every Hebrew letter, and never an Armenian
+    letter. The other is the Faroese and Icelandic "ð" or "Ð" before one of their vowels, a Cyrillic
+    letter among Latin ones ("miðøld" is 6D 69 D0 9B 6C 64, and D0 9B reads as "Л"). So a name whose
+    bytes are UTF-8 is UTF-8 when one of its words (runs of letters) or a character between them
+    holds a character beyond ASCII that is no pair of the first kind and no Cyrillic or Greek letter
+    in a word with Latin letters, or holds a Hebrew or Armenian letter; any other name is code page
+    850, also where a tool added it to an archive of UTF-8 names. A name of another script (Arabic)
+    holds a few characters that happen to be such pairs beside others; the rare short one made of
+    such pairs alone (the Arabic "أ" reads "Ïú") is misread, unless it is a folder: a folder entry
+    is read as the names under it are, as its writer may have flagged the files and not the folder
+    (Java's zip file system).
 
     Other systems store the bytes their locale gives: UTF-8 today (Info-ZIP on Unix), or the Latin-1
     of an older Unix locale, read as Windows-1252, its superset. Archivers on MS-DOS and Windows may
@@ -94,8 +99,8 @@ private:
 
 /** The UTF-8 name an entry unpacks under, before it is judged: the Unicode Path field's name when it
     belongs to the stored bytes, else the stored bytes decoded (UTF-8 when flagged; without the flag
-    when made on Windows, UTF-8 when they are UTF-8 of a character that is no pair of a real code
-    page 850 name, or of a folder whose names are read as UTF-8, else code page 850; else UTF-8 when
+    when made on Windows, UTF-8 when their characters show it as told above, or of a folder whose
+    names are read as UTF-8, else code page 850; else UTF-8 when
     they are and Windows-1252 when not); without the "/"
     first when the writer put one before every name, with "\" read as "/" when made on Windows,
     composed (NFC), and, when no "/" was dropped, without a leading "./" (bsdtar given "." writes

@@ -44,9 +44,11 @@ std::vector<std::string> decodeArchive (const ArchiveNamesCase& archive)
 // Which code a writer that marks its names as made on MS-DOS stored a name in shows in the characters
 // its bytes make as UTF-8: every character beyond ASCII that real names hold (Latin letters,
 // combining marks, Greek, Cyrillic, IPA, every script, sign and emoji from U+0800 on) is UTF-8 that
-// no code page 850 name makes, each of them alone; code page 850's accented capitals before an
-// accented letter are UTF-8 only by chance, also beside UTF-8 names; a folder is read as the names
-// under it.
+// no code page 850 name makes, each of them alone, and so are Hebrew and Armenian letters whose bytes
+// read as code page 850's accented capitals and small letters; code page 850's accented capitals
+// before an accented letter are UTF-8 only by chance, also beside UTF-8 names, and so are the
+// Faroese "ð" and "Ð" before a vowel, which read as a Cyrillic letter among Latin ones; a folder is
+// read as the names under it.
 TEST (ArchiveEntryNames, AnMsDosNameIsUtf8WhenItHoldsACharacterNoCodePage850NameMakes)
 {
     const ArchiveNamesCase cases[] = {
@@ -74,9 +76,22 @@ TEST (ArchiveEntryNames, AnMsDosNameIsUtf8WhenItHoldsACharacterNoCodePage850Name
         { "a Mac's decomposed names", { "Cancio\xcc\x81n/An\xcc\x83o/a.txt", "Canci\xc3\xb3n/A\xc3\xb1o/b.txt" },
           { "Canci\xc3\xb3n/A\xc3\xb1o/a.txt", "Canci\xc3\xb3n/A\xc3\xb1o/b.txt" } },
         // Hebrew whose letters all make code page 850 pairs ("אחד" reads "ÎÉÎùÎô"), as a folder of
-        // names that hold other letters too.
+        // names that hold other letters too; its own letters show its code.
         { "a folder whose letters make pairs", { "Pack/\xd7\x90\xd7\x97\xd7\x93/", "Pack/\xd7\x90\xd7\x97\xd7\x93/\xd7\x9e\xd7\xa1\xd7\xa0\xd7\x9f.xml" },
           { "Pack/\xd7\x90\xd7\x97\xd7\x93/", "Pack/\xd7\x90\xd7\x97\xd7\x93/\xd7\x9e\xd7\xa1\xd7\xa0\xd7\x9f.xml" } },
+        // Arabic whose letter makes a code page 850 pair ("أ" reads "Ïú"), as a folder of names that
+        // hold other letters too.
+        { "a folder whose letter makes a pair", { "\xd8\xa3/", "\xd8\xa3/\xd8\xaf\xd8\xb1\xd8\xb3.txt" },
+          { "\xd8\xa3/", "\xd8\xa3/\xd8\xaf\xd8\xb1\xd8\xb3.txt" } },
+        // Hebrew and Armenian letters whose bytes all make code page 850 pairs: "הודו" reads
+        // "ÎöÎòÎôÎò", the Armenian "օր" "ÍàÍÇ".
+        { "Hebrew alone", { "\xd7\x94\xd7\x95\xd7\x93\xd7\x95.txt" }, { "\xd7\x94\xd7\x95\xd7\x93\xd7\x95.txt" } },
+        { "a Hebrew folder with a file", { "\xd7\x94\xd7\x95\xd7\x93\xd7\x95/", "\xd7\x94\xd7\x95\xd7\x93\xd7\x95/a.txt" },
+          { "\xd7\x94\xd7\x95\xd7\x93\xd7\x95/", "\xd7\x94\xd7\x95\xd7\x93\xd7\x95/a.txt" } },
+        { "Armenian alone", { "Pack/\xd6\x85\xd6\x80.txt" }, { "Pack/\xd6\x85\xd6\x80.txt" } },
+        // A Cyrillic word beside a Latin one that holds a Cyrillic letter: each word shows its code.
+        { "Russian beside a mixed word", { "\xd0\xa3\xd1\x80\xd0\xbe\xd0\xba mi\xd0\x9bld.txt" },
+          { "\xd0\xa3\xd1\x80\xd0\xbe\xd0\xba mi\xd0\x9bld.txt" } },
         // "Íñigo" in code page 850 is D6 A4, which reads as U+05A4; "ÍÑIGO" D6 A5, "ÈÉ" D4 90.
         { "a code page 850 capital before a small letter", { "Pack/\xd6\xa4igo.txt" },
           { "Pack/\xc3\x8d\xc3\xb1igo.txt" } },
@@ -84,6 +99,18 @@ TEST (ArchiveEntryNames, AnMsDosNameIsUtf8WhenItHoldsACharacterNoCodePage850Name
           { "Pack/Canci\xc3\xb3n.txt", "Pack/\xc3\x8d\xc3\xb1igo.txt", "Pack/\xf0\x9f\x8e\xb9.txt" } },
         { "code page 850 capitals beside UTF-8 names", { "Pack/\xd6\xa5IGO.txt", "Pack/\xd4\x90.txt", "\xce\x9c/\xe9\x9f\xb3.txt" },
           { "Pack/\xc3\x8d\xc3\x91IGO.txt", "Pack/\xc3\x88\xc3\x89.txt", "\xce\x9c/\xe9\x9f\xb3.txt" } },
+        // The Faroese "ð" and "Ð" before "á", "í", "ó", "ú", "æ" or "ø": "miðøld" is 6D 69 D0 9B 6C 64,
+        // and D0 9B reads as the Cyrillic "Л"; "Eyðálv" makes "Р", "MIÐØLD" "ѝ".
+        { "a Faroese word", { "Pack/mi\xd0\x9bld.txt" }, { "Pack/mi\xc3\xb0\xc3\xb8ld.txt" } },
+        { "a Faroese folder before a file in it", { "Ey\xd0\xa0lv/", "Ey\xd0\xa0lv/T\xa2nar.txt" },
+          { "Ey\xc3\xb0\xc3\xa1lv/", "Ey\xc3\xb0\xc3\xa1lv/T\xc3\xb3nar.txt" } },
+        { "a file in a Faroese folder before it", { "Ey\xd0\xa0lv/mi\xd0\x9bld.txt", "Ey\xd0\xa0lv/" },
+          { "Ey\xc3\xb0\xc3\xa1lv/mi\xc3\xb0\xc3\xb8ld.txt", "Ey\xc3\xb0\xc3\xa1lv/" } },
+        { "a Faroese capital", { "Pack/MI\xd1\x9dLD.TXT" }, { "Pack/MI\xc3\x90\xc3\x98LD.TXT" } },
+        { "a Faroese word beside UTF-8 names", { "Pack/Canci\xc3\xb3n.txt", "Pack/mi\xd0\x9bld.txt", "\xce\x9c/\xe9\x9f\xb3.txt" },
+          { "Pack/Canci\xc3\xb3n.txt", "Pack/mi\xc3\xb0\xc3\xb8ld.txt", "\xce\x9c/\xe9\x9f\xb3.txt" } },
+        // "Se¤Çia" is 53 65 CF 80 69 61, and CF 80 reads as the Greek "π".
+        { "a Greek letter among Latin ones", { "Pack/Se\xcf\x80ia.txt" }, { "Pack/Se\xc2\xa4\xc3\x87ia.txt" } },
         { "code page 850 that is no UTF-8", { "Pack/\xb5rea \xa2.txt" }, { "Pack/\xc3\x81rea \xc3\xb3.txt" } },
         { "Portuguese code page 850 beside UTF-8 names", { "Li\x87\xe4" "es/Informa\x87\xc6o.txt", "Pack/\xe9\x9f\xb3.txt" },
           { "Li\xc3\xa7\xc3\xb5" "es/Informa\xc3\xa7\xc3\xa3o.txt", "Pack/\xe9\x9f\xb3.txt" } },
