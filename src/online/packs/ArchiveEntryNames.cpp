@@ -182,12 +182,13 @@ std::vector<std::u32string_view> wordsAndSigns (std::u32string_view text)
 /** Whether a character of a name whose bytes are UTF-8 shows the name was written in UTF-8: one
     beyond ASCII that is no pair of a real code page 850 name (a Latin letter, a combining mark,
     Greek, Cyrillic, IPA, or any script, sign or emoji from U+0800 on), or a Hebrew or Armenian
-    letter. A Cyrillic or Greek letter in a word that holds Latin letters shows nothing: UTF-8 names
-    hardly ever mix the scripts so, while the Faroese and Icelandic "ð" and "Ð" before "á", "í",
-    "ó", "ú", "æ" or "ø" make such a letter ("miðøld" reads "miЛld"). */
-bool showsUtf8 (char32_t character, bool inWordWithLatinLetters)
+    letter. A Cyrillic or Greek letter inside a Latin word, with Latin letters before and after it,
+    shows nothing: UTF-8 names hardly ever mix the scripts so, while the Faroese and Icelandic "ð"
+    and "Ð" before "á", "í", "ó", "ú", "æ" or "ø" make such a letter ("miðøld" reads "miЛld"). One
+    that begins or ends the Latin part of a word ("Δt") still shows it. */
+bool showsUtf8 (char32_t character, bool insideLatinWord)
 {
-    if (character < 0x80 || (inWordWithLatinLetters && isCyrillicOrGreekLetter (character)))
+    if (character < 0x80 || (insideLatinWord && isCyrillicOrGreekLetter (character)))
         return false;
     return isHebrewOrArmenianLetter (character) || ! isCodePage850Pair (character);
 }
@@ -196,9 +197,19 @@ bool showsUtf8 (char32_t character, bool inWordWithLatinLetters)
     name was written in UTF-8. */
 bool wordShowsUtf8 (std::u32string_view word)
 {
-    const auto withLatinLetters = std::any_of (word.begin(), word.end(), isLatinLetter);
-    return std::any_of (word.begin(), word.end(),
-                        [withLatinLetters] (char32_t character) { return showsUtf8 (character, withLatinLetters); });
+    // Whether a Latin letter stands after each position, so each character is judged in one pass.
+    std::vector<bool> latinAfter (word.size() + 1, false);
+    for (auto i = word.size(); i-- > 0;)
+        latinAfter[i] = latinAfter[i + 1] || isLatinLetter (word[i]);
+
+    bool latinBefore = false;
+    for (size_t i = 0; i < word.size(); ++i)
+    {
+        if (showsUtf8 (word[i], latinBefore && latinAfter[i + 1]))
+            return true;
+        latinBefore = latinBefore || isLatinLetter (word[i]);
+    }
+    return false;
 }
 
 /** Whether a name whose bytes are UTF-8 was written in UTF-8: one of its words shows it. A name of

@@ -40,7 +40,7 @@
     letter among Latin ones ("miðøld" is 6D 69 D0 9B 6C 64, and D0 9B reads as "Л"). So a name whose
     bytes are UTF-8 is UTF-8 when one of its words (runs of letters) or a character between them
     holds a character beyond ASCII that is no pair of the first kind and no Cyrillic or Greek letter
-    in a word with Latin letters, or holds a Hebrew or Armenian letter; any other name is code page
+    inside a Latin word (Latin letters before and after it), or holds a Hebrew or Armenian letter; any other name is code page
     850, also where a tool added it to an archive of UTF-8 names. A name of another script (Arabic)
     holds a few characters that happen to be such pairs beside others; the rare short one made of
     such pairs alone (the Arabic "أ" reads "Ïú") is misread, unless it is a folder: a folder entry

@@ -111,6 +111,8 @@ TEST (ArchiveEntryNames, AnMsDosNameIsUtf8WhenItHoldsACharacterNoCodePage850Name
           { "Pack/Canci\xc3\xb3n.txt", "Pack/mi\xc3\xb0\xc3\xb8ld.txt", "\xce\x9c/\xe9\x9f\xb3.txt" } },
         // "Se¤Çia" is 53 65 CF 80 69 61, and CF 80 reads as the Greek "π".
         { "a Greek letter among Latin ones", { "Pack/Se\xcf\x80ia.txt" }, { "Pack/Se\xc2\xa4\xc3\x87ia.txt" } },
+        // Only a letter inside a Latin word is no sign: "Δt" begins with the Greek one.
+        { "a Greek letter before a Latin one", { "Pack/\xce\x94t.txt" }, { "Pack/\xce\x94t.txt" } },
         { "code page 850 that is no UTF-8", { "Pack/\xb5rea \xa2.txt" }, { "Pack/\xc3\x81rea \xc3\xb3.txt" } },
         { "Portuguese code page 850 beside UTF-8 names", { "Li\x87\xe4" "es/Informa\x87\xc6o.txt", "Pack/\xe9\x9f\xb3.txt" },
           { "Li\xc3\xa7\xc3\xb5" "es/Informa\xc3\xa7\xc3\xa3o.txt", "Pack/\xe9\x9f\xb3.txt" } },
