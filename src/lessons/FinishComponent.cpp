@@ -69,6 +69,8 @@ FinishComponent::~FinishComponent() = default;
 void FinishComponent::setStars (int starsToShow)
 {
     stars = starsToShow;
+    auto& profile = owner->getUserProfile();
+    lastLessonOfCourse = profile.isLastLessonOfSection (profile.getCurrentLesson());
     repaint();
 
     if (stars <= 0)
@@ -87,7 +89,7 @@ void FinishComponent::setStars (int starsToShow)
 
     MyImageButton::assignImages (nextLessonButton, nextImage, nextDownImage);
     nextLessonButton.setBounds (273, 273, 107, 71);
-    nextLessonButton.setVisible (true);
+    offerNextLesson();
     exitButton.setVisible (true);
     MyImageButton::assignImages (tryAgainButton, smallRepeatImage, smallRepeatDownImage);
     tryAgainButton.setBounds (115, 285, 85, 44);
@@ -96,7 +98,12 @@ void FinishComponent::setStars (int starsToShow)
                                     (juce::Component*) &twitterButton })
         share->setVisible (true);
     showResult();
-    owner->getUserProfile().setScore (stars);
+    profile.setScore (stars);
+}
+
+void FinishComponent::offerNextLesson()
+{
+    nextLessonButton.setVisible (! lastLessonOfCourse);
 }
 
 void FinishComponent::buttonClicked (juce::Button* button)

@@ -9,6 +9,9 @@ class ScreenHost;
 /*  The panel that covers a finished lesson: it dims the screen, shows the
     final score as 0 to 3 stars with a comment, and offers the next lesson, a
     repeat, the way home and, for a passed lesson, sharing of the score.
+    After the last lesson of the course the student is in (the pack's, as the
+    profile's next-lesson rule decides) there is no next lesson to offer, and
+    the comment says the course is at its end.
     A subclass decides whether the lesson passed and what the comment says
     (showResult), and how the lesson starts again (repeatLesson).
     Message thread only.
@@ -30,6 +33,7 @@ public:
 
     int getStars() const noexcept { return stars; }
     bool hasPassed() const noexcept { return passed; }
+    bool isLastLessonOfCourse() const noexcept { return lastLessonOfCourse; }
 
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics& g) override;
@@ -40,6 +44,9 @@ protected:
     virtual void showResult() {}
     /** Hides the panel and starts the lesson again; `passed` is already cleared. */
     virtual void repeatLesson() {}
+
+    /** Shows the next-lesson button, unless the lesson is the last of the course. */
+    void offerNextLesson();
 
     ScreenHost* owner;
     MyImageButton nextLessonButton { "nextLessonButton" };
@@ -53,6 +60,8 @@ protected:
 
     bool passed = false;
     int stars = 0;
+    /** Whether the finished lesson is the last of the course; decided by setStars before showResult. */
+    bool lastLessonOfCourse = false;
 
 private:
     void shareScore (const juce::String& site);

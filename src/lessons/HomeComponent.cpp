@@ -1,6 +1,7 @@
 #include "lessons/HomeComponent.h"
 
 #include "gui/ShellImages.h"
+#include "gui/TranslatedSentence.h"
 #include "lessons/ScreenLabel.h"
 #include "media/ScreenHost.h"
 #include "users/UserProfile.h"
@@ -35,22 +36,27 @@ HomeComponent::HomeComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
     lessonsComLabel.setText (TRANS ("LESSONS COMPLETED").toUpperCase(), juce::dontSendNotification);
     addAndMakeVisible (lessonsComLabel);
 
+    // At the end of the course there is no lesson to offer: the screen says the course is done.
+    auto& profile = owner->getUserProfile();
+    lessonOffered = ! profile.isCourseFinished();
+
     styleLabel (nextLessonLabel, "nextLessonLabel", 12.0f, kTitleColour);
-    nextLessonLabel.setText (TRANS ("NEXT LESSON:"), juce::dontSendNotification);
+    nextLessonLabel.setText (lessonOffered ? TRANS ("NEXT LESSON:") : TRANS ("COURSE FINISHED"),
+                             juce::dontSendNotification);
     addAndMakeVisible (nextLessonLabel);
 
     styleLabel (lessonNameLabel, "lessonNameLabel", 15.7f, kLessonNameColour);
-    if (gCurrentSectionElement != nullptr && gCurrentSectionElement->getStringAttribute ("finished") == "true")
-    {
-        lessonNameLabel.setText (TRANS ("Congrats! You've finished. Now go forth and program..."),
-                                 juce::dontSendNotification);
-        lessonOffered = false;
-    }
-    else
-    {
-        lessonNameLabel.setText (owner->getUserProfile().getCurrentLesson(), juce::dontSendNotification);
-    }
+    lessonNameLabel.setText (lessonOffered ? profile.getCurrentLesson()
+                                           : TRANS ("Congrats! You've finished. Now go forth and program..."),
+                             juce::dontSendNotification);
     addAndMakeVisible (lessonNameLabel);
+
+    if (lessonOffered)
+        owner->setGuideText (TRANS ("Click the \"Start Lesson\" button to begin."));
+    else
+        owner->setGuideText (
+            translateWithName ("You have finished every lesson of <pack>. Any of them can be played again.", "pack",
+                               profile.getCurrentLessonPack()));
 
     styleLabel (lessonCountLabel, "lessonCountLabel", 15.7f, kCountColour);
     addAndMakeVisible (lessonCountLabel);

@@ -7,7 +7,9 @@ class ScreenHost;
 
 /*  The home screen: how far the user has come in the current lesson pack (a
     progress bar with "passed/total") and the next lesson with its start
-    button. It reads the user document only when built and painted; it is
+    button, or, once every lesson of the pack's course is finished, that the
+    course is finished (no start button). It sets the header's guide line to
+    match. It reads the user document only when built and painted; it is
     ready at once. Message thread only.
 */
 class HomeComponent : public Module,

@@ -15,8 +15,16 @@ void LessonFinishComponent::showResult()
     {
         passed = true;
         owner->getUserProfile().markLessonFinished();
-        nextLessonButton.setVisible (true);
-        commentLabel.setText (TRANS ("CONGRATS! YOU CAN NOW MOVE ON TO THE NEXT LESSON!"), juce::dontSendNotification);
+        offerNextLesson();
+        commentLabel.setText (lastLessonOfCourse ? TRANS ("CONGRATS! YOU HAVE REACHED THE END OF THE COURSE!")
+                                                 : TRANS ("CONGRATS! YOU CAN NOW MOVE ON TO THE NEXT LESSON!"),
+                              juce::dontSendNotification);
+    }
+    else if (lastLessonOfCourse)
+    {
+        commentLabel.setText (
+            TRANS ("SORRY. YOU NEED TO AVERAGE AT LEAST 1 STAR TO PASS THE LAST LESSON OF THE COURSE. \nTRY AGAIN."),
+            juce::dontSendNotification);
     }
     else
     {

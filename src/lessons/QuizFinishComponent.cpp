@@ -20,11 +20,21 @@ void QuizFinishComponent::showResult()
 {
     passed = true;
     owner->getUserProfile().markLessonFinished();
-    nextLessonButton.setVisible (true);
+    offerNextLesson();
 
     if (stars > 0)
     {
-        commentLabel.setText (TRANS ("GREAT JOB! GO ON TO THE NEXT LESSON!"), juce::dontSendNotification);
+        commentLabel.setText (lastLessonOfCourse ? TRANS ("GREAT JOB! YOU HAVE REACHED THE END OF THE COURSE!")
+                                                 : TRANS ("GREAT JOB! GO ON TO THE NEXT LESSON!"),
+                              juce::dontSendNotification);
+        return;
+    }
+
+    if (lastLessonOfCourse)
+    {
+        commentLabel.setText (TRANS ("YOU HAVE REACHED THE END OF THE COURSE, \nBUT YOU SHOULD TRY TO SCORE AT LEAST "
+                                     "ONE STAR."),
+                              juce::dontSendNotification);
         return;
     }
 
@@ -33,7 +43,7 @@ void QuizFinishComponent::showResult()
                           juce::dontSendNotification);
     MyImageButton::assignImages (nextLessonButton, zeroStarNextImage, zeroStarNextDownImage);
     nextLessonButton.setBoundsToImage (101, 285);
-    nextLessonButton.setVisible (true);
+    offerNextLesson();
 }
 
 void QuizFinishComponent::repeatLesson()

@@ -143,10 +143,13 @@ void StandaloneComponent::loadPreset()
         handler->browseAndLoadPreset();
 }
 
-bool StandaloneComponent::loadChosenPreset (const juce::File& presetFile)
+bool StandaloneComponent::loadChosenPreset (const juce::File& presetFile, Refusal refusal)
 {
     auto* handler = host->getPresetHandler();
-    return handler != nullptr && handler->loadPresetFile (presetFile);
+    if (handler == nullptr)
+        return false;
+
+    return refusal == Refusal::told ? handler->loadPresetFile (presetFile) : handler->tryLoadPresetFile (presetFile);
 }
 
 void StandaloneComponent::refuseMidiFile (const juce::String& title, const juce::String& message)

@@ -30,7 +30,7 @@ public:
     void focusKeyboard() override;
     void audioDeviceChanged() override;
     void loadPreset() override;
-    bool loadChosenPreset (const juce::File& presetFile) override;
+    bool loadChosenPreset (const juce::File& presetFile, Refusal refusal) override;
 
     void loadStartPreset();
 

@@ -37,8 +37,8 @@ TaskComponent::TaskComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
     addChildComponent (nextLessonButton);
 
     // The button's own face names it; a caption beside it would only repeat it.
-    if (! user.isLastLessonOfSection (user.getCurrentLesson()))
-        nextLessonButton.setVisible (true);
+    lastLessonOfCourse = user.isLastLessonOfSection (user.getCurrentLesson());
+    nextLessonButton.setVisible (! lastLessonOfCourse);
 
     videoPath = owner->getDemonstrationVideo().getFullPathName();
     hasDemo = videoPath.isNotEmpty() && juce::File (videoPath).existsAsFile();
@@ -84,6 +84,10 @@ void TaskComponent::start()
     player->setVisible (true);
     player->addPlayShortcut();
     player->loadVideoIfExists (videoPath, true);
+
+    // The task is finished as it shows; after the course's last there is nothing to go on to.
+    if (lastLessonOfCourse)
+        owner->setGuideText (TRANS ("You have reached the end of the course."));
 }
 
 void TaskComponent::setVisible (bool shouldBeVisible)

@@ -8,9 +8,10 @@ class ScreenHost;
 
 /*  The screen of a task lesson: the lesson's demonstration video, which starts
     by itself, with the lesson's name, a close button and, unless the lesson is
-    the last of its section, a "Next Lesson" button. A task has no score: the
-    shell marks it finished once the screen is ready. The screen waits about
-    1.4 seconds (24 polls) before it shows. Message thread only.
+    the last of the course (of its pack), a "Next Lesson" button; the last one
+    says in the header's guide line that the course is at its end. A task has
+    no score: the shell marks it finished once the screen is ready. The screen
+    waits about 1.4 seconds (24 polls) before it shows. Message thread only.
 */
 class TaskComponent : public Module,
                       public juce::Button::Listener
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<DemonstrationPlayer> player;
     juce::Label lessonLabel { "lessonLabel" };
     MyImageButton xButton { "xButton" }, nextLessonButton { "nextLessonButton" };
+    bool lastLessonOfCourse = false;
     bool hasDemo = true;
     bool started = false;
     int pollCount = 0;

@@ -206,8 +206,8 @@ void TopComponent::launchModule (int kind, bool allowHelpVideo)
         setGuideText ({});
         if (kind == ScreenKind::home)
         {
+            // The home screen sets its own guide: it knows whether any lesson is left to offer.
             setStatusText (TRANS ("Hey ") + userProfile->username, juce::dontSendNotification, false);
-            setGuideText (TRANS ("Click the \"Start Lesson\" button to begin."));
             userProfile->goToFirstUnfinishedLesson();
             userProfile->updateLessonsPassed();
         }

@@ -1,9 +1,10 @@
 #include "synthpanel/PresetBox.h"
 
 #include "controls/ControlImages.h"
+#include "controls/MyAlertWindow.h"
+#include "gui/TranslatedSentence.h"
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetHandler.h"
-#include "synthpanel/PresetLoader.h"
 
 namespace
 {
@@ -145,12 +146,18 @@ juce::String PresetBox::findPresetPath (const juce::String& name) const
     return {};
 }
 
-bool PresetBox::choosePreset (const PresetEntry& entry)
+bool PresetBox::choosePreset (const PresetEntry& entry, PresetLoader::Refusal refusal)
 {
     // A refused file leaves the box naming the preset that is still on the panel.
     if (auto* loader = findParentComponentOfClass<PresetLoader>())
-        if (! loader->loadChosenPreset (juce::File (entry.path)))
+    {
+        if (! loader->loadChosenPreset (juce::File (entry.path), refusal))
+        {
+            if (refusal == PresetLoader::Refusal::told)
+                refusedFilesTold.addIfNotAlreadyThere (entry.path);
             return false;
+        }
+    }
 
     currentPresetPath = entry.path;
     currentPresetName = entry.name;
@@ -168,41 +175,103 @@ void PresetBox::getPreviousPresetPath (juce::String& path, juce::String& name)
     stepPreset (-1, path, name);
 }
 
-void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
+int PresetBox::indexOfPath (const juce::String& path) const
+{
+    for (int i = 0; i < presetList.size(); ++i)
+        if (presetList.getReference (i).path == path)
+            return i;
+
+    return -1;
+}
+
+int PresetBox::findStepStart (int step) const
 {
     const int count = presetList.size();
-    PresetEntry result;
 
+    if (count == 0)
+        return -1;
+
+    if (currentPresetPath.isEmpty())
+        return step > 0 ? 0 : count - 1;
+
+    if (const int index = indexOfPath (currentPresetPath); index >= 0)
+        return (index + step + count) % count;
+
+    // Without the default preset there is no file to step to either.
+    const auto defaultPath = findPresetPath (kDefaultPresetName);
+    return defaultPath.isNotEmpty() ? indexOfPath (defaultPath) : -1;
+}
+
+void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
+{
     path = {};
     name = {};
 
+    const int start = findStepStart (step);
+
     // Nothing to step to: the current preset and its name stay as they are.
-    if (count == 0)
+    if (start < 0)
         return;
 
-    if (currentPresetPath.isEmpty())
+    // A file that is not a preset (notes, a preset of another program) is passed over, so the
+    // presets beyond it stay in reach; once round the list, the current preset is the last tried.
+    const int count = presetList.size();
+    juce::StringArray refusedPaths;
+
+    for (int tried = 0; tried < count; ++tried)
     {
-        result = presetList[step > 0 ? 0 : count - 1];
+        const auto entry = presetList[((start + tried * step) % count + count) % count];
+
+        if (choosePreset (entry, PresetLoader::Refusal::leftToChooser))
+        {
+            path = entry.path;
+            name = entry.name;
+            break;
+        }
+
+        refusedPaths.add (entry.path);
+    }
+
+    tellOfRefusedFiles (refusedPaths, path.isNotEmpty());
+}
+
+void PresetBox::tellOfRefusedFiles (const juce::StringArray& refusedPaths, bool stepped)
+{
+    juce::String title, message;
+
+    if (! stepped)
+    {
+        title = TRANS ("No preset to step to");
+        message = TRANS ("None of the files in the preset folders is a Vornix preset, so the sound stays as it was.");
     }
     else
     {
-        int index = -1;
-        for (int i = 0; i < count; ++i)
-            if (presetList.getReference (i).path == currentPresetPath)
-                index = i;
+        juce::StringArray names;
+        for (const auto& refused : refusedPaths)
+            if (! refusedFilesTold.contains (refused))
+                names.add (juce::File (refused).getFileName());
 
-        if (index >= 0)
-            result = presetList[(index + step + count) % count];
+        if (names.isEmpty())
+            return;
+
+        if (names.size() == 1)
+        {
+            title = translateWithName ("<file> is not a Vornix preset", "file", names[0]);
+            message = TRANS ("The arrows passed over it.");
+        }
         else
-            result = { kDefaultPresetName, findPresetPath (kDefaultPresetName) };
+        {
+            title = TRANS ("Some files are not Vornix presets");
+            message = translateWithName ("The arrows passed over <files>.", "files", names.joinIntoString (", "));
+        }
     }
 
-    // Without the default preset there is no file to step to either.
-    if (result.path.isNotEmpty() && choosePreset (result))
-    {
-        path = result.path;
-        name = result.name;
-    }
+    for (const auto& refused : refusedPaths)
+        refusedFilesTold.addIfNotAlreadyThere (refused);
+
+    // Last: the alert runs a modal loop, and nothing of the box is touched after it.
+    bool answer = false;
+    MyAlertWindow alert (false, title, "close", message, &answer, "stay");
 }
 
 void PresetBox::setLabelText (const juce::String& text)
@@ -275,7 +344,7 @@ void PresetBox::handleMenuChoice (int itemId)
     if (itemId < 1 || itemId > presetList.size())
         return;
 
-    choosePreset (presetList[itemId - 1]);
+    choosePreset (presetList[itemId - 1], PresetLoader::Refusal::told);
 }
 
 void PresetBox::showPopup()

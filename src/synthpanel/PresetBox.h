@@ -3,6 +3,7 @@
 #include "controls/CustomBox.h"
 #include "controls/CustomBoxLabel.h"
 #include "controls/MyComboBox.h"
+#include "synthpanel/PresetLoader.h"
 
 #include <memory>
 
@@ -12,7 +13,9 @@
     absent here) and the user's preset folder under Documents ("local"). Every
     file is an item, every subfolder a submenu. A choice shows the preset's
     name once the screen's preset handler has loaded it; previous and next
-    step through the same list with wrap-around. Message thread only.
+    step through the same list with wrap-around, passing over files that do
+    not load (at most once round the list) and telling of each such file
+    once while the box lives. Message thread only.
 */
 class PresetBox : public MyComboBox,
                   public CustomBox
@@ -42,8 +45,10 @@ public:
     ~PresetBox() override;
 
     juce::String findPresetPath (const juce::String& name) const;
-    /** Steps to the neighbouring preset and loads it: once it has loaded, the box names it and
-        `path` and `name` are its own; a refused one leaves the box as it was and both empty. */
+    /** Steps to the neighbouring preset and loads it, passing over files the screen refuses on to
+        the next one that loads: once one has loaded, the box names it and `path` and `name` are its
+        own. One alert names the refused files passed over that it has not told of before; when
+        none loads, the box stays as it was, both are empty, and one alert says so. */
     void getNextPresetPath (juce::String& path, juce::String& name);
     void getPreviousPresetPath (juce::String& path, juce::String& name);
     void refreshPresetList();
@@ -79,17 +84,25 @@ private:
     bool addFolderSubmenus (juce::XmlElement* node, juce::PopupMenu& menu);
     /** Loads the preset through the enclosing screen, then makes it current and names it;
         answers false, the box unchanged, when the screen refused it. */
-    bool choosePreset (const PresetEntry& entry);
+    bool choosePreset (const PresetEntry& entry, PresetLoader::Refusal refusal);
 
-    /** Moves `step` (1 or -1) through the list with wrap-around: from no preset to the first or last,
-        from one that is not in the list to the default preset. */
+    /** Moves `step` (1 or -1) through the list with wrap-around to the next preset that loads. */
     void stepPreset (int step, juce::String& path, juce::String& name);
+    /** Where a step starts: from no preset the first or last entry, from a listed one its
+        neighbour, from one the list does not hold the default preset; -1 when there is none. */
+    int findStepStart (int step) const;
+    int indexOfPath (const juce::String& path) const;
+    /** One alert for a step: the refused files it passed over (those not told of before), or that
+        no file loaded (`stepped` false). */
+    void tellOfRefusedFiles (const juce::StringArray& refusedPaths, bool stepped);
 
     juce::File globalFolder, localFolder;
     std::unique_ptr<juce::XmlElement> hierarchy;
     juce::Array<PresetEntry> presetList;
     int itemCounter = 0;
     juce::String currentPresetPath, currentPresetName;
+    /** The refused files the student has been told of, by path: a step passes over them quietly. */
+    juce::StringArray refusedFilesTold;
     std::unique_ptr<CustomBoxLabel> presetLabel;
     juce::Image arrowImage;
 

@@ -109,9 +109,14 @@ void PresetHandler::loadTargetPreset (const juce::String& path)
         showAlert (false, getInvalidFileTitle(), "close", getNotAPresetMessage(), "stay");
 }
 
+bool PresetHandler::tryLoadPresetFile (const juce::File& file)
+{
+    return loadInto (file, false, false);
+}
+
 bool PresetHandler::loadPresetFile (const juce::File& file)
 {
-    if (loadInto (file, false, false))
+    if (tryLoadPresetFile (file))
         return true;
 
     showAlert (false, getInvalidFileTitle(), "close", TRANS ("The file you chose to open is not a Vornix preset"), "stay");

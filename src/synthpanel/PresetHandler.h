@@ -27,6 +27,9 @@ public:
     void loadPresetFromPath (const juce::String& path);
     void loadTargetPreset (const juce::String& path);
     bool loadPresetFile (const juce::File& file);
+    /** loadPresetFile without its alert: false, with panel and engine unchanged, for a file that
+        is not a preset, for callers that tell the user themselves. */
+    bool tryLoadPresetFile (const juce::File& file);
 
     void browseForPreset();
     /** Asks for a preset and loads it: the file once loaded, empty when cancelled or refused. */

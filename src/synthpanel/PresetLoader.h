@@ -10,9 +10,17 @@
 class PresetLoader
 {
 public:
+    /** Who tells the student of a file that is not a preset: the loader, or the chooser, which
+        passes over such files when it steps and tells of them once. */
+    enum class Refusal
+    {
+        told,
+        leftToChooser
+    };
+
     virtual ~PresetLoader() = default;
 
-    /** Loads the preset into the screen's synthesizer and answers whether it did (the screen
-        reports a bad file; the synthesizer then keeps its preset). */
-    virtual bool loadChosenPreset (const juce::File& presetFile) = 0;
+    /** Loads the preset into the screen's synthesizer and answers whether it did; a refused file
+        leaves the synthesizer with its preset. */
+    virtual bool loadChosenPreset (const juce::File& presetFile, Refusal refusal) = 0;
 };

@@ -313,41 +313,50 @@ void UserProfile::setCurrentLevelAndLesson (const juce::String& levelName, const
     findCurrentLevelAndLesson();
 }
 
+UserProfile::LessonPlace UserProfile::findFirstUnfinishedLesson() const
+{
+    if (props == nullptr || gCurrentSectionElement == nullptr)
+        return {};
+
+    const auto pack = getStoredPackName();
+    auto dropped = findDroppedLessons();
+
+    for (auto* level : getLevels (*gCurrentSectionElement))
+        for (auto* lesson : getLessons (*level))
+            if (lesson->getStringAttribute ("finished") == "false" && isCourseLesson (*lesson, pack, dropped))
+                return { level, lesson };
+
+    return {};
+}
+
+bool UserProfile::isCourseFinished() const
+{
+    return props != nullptr && gCurrentSectionElement != nullptr && findFirstUnfinishedLesson().lesson == nullptr;
+}
+
 void UserProfile::goToFirstUnfinishedLesson()
 {
     if (props == nullptr || gCurrentSectionElement == nullptr)
         return;
 
-    const auto pack = getStoredPackName();
-    auto dropped = findDroppedLessons();
-    juce::XmlElement* lastLevel = nullptr;
-    juce::XmlElement* lastLesson = nullptr;
+    auto place = findFirstUnfinishedLesson();
+    const bool courseFinished = place.lesson == nullptr;
 
-    for (auto* level : getLevels (*gCurrentSectionElement))
+    // With nothing left to finish, the student stays at the section's very last lesson.
+    if (courseFinished)
+        for (auto* level : getLevels (*gCurrentSectionElement))
+            if (auto* last = getLessons (*level).getLast())
+                place = { level, last };
+
+    if (place.lesson != nullptr)
     {
-        for (auto* lesson : getLessons (*level))
-        {
-            lastLevel = level;
-            lastLesson = lesson;
-
-            if (lesson->getStringAttribute ("finished") == "false" && isCourseLesson (*lesson, pack, dropped))
-            {
-                props->setAttribute ("currentLevel", level->getStringAttribute ("name"));
-                props->setAttribute ("currentLesson", lesson->getStringAttribute ("name"));
-                save();
-                findCurrentLevelAndLesson();
-                return;
-            }
-        }
+        props->setAttribute ("currentLevel", place.level->getStringAttribute ("name"));
+        props->setAttribute ("currentLesson", place.lesson->getStringAttribute ("name"));
     }
 
-    if (lastLesson != nullptr)
-    {
-        props->setAttribute ("currentLevel", lastLevel->getStringAttribute ("name"));
-        props->setAttribute ("currentLesson", lastLesson->getStringAttribute ("name"));
-    }
+    if (courseFinished)
+        gCurrentSectionElement->setAttribute ("finished", "true");
 
-    gCurrentSectionElement->setAttribute ("finished", "true");
     save();
     findCurrentLevelAndLesson();
 }

@@ -106,6 +106,11 @@ public:
     void findCurrentLevelAndLesson();
     void setCurrentLevelAndLesson (const juce::String& levelName, const juce::String& lessonName);
     void goToFirstUnfinishedLesson();
+
+    /** Whether the course of the current pack holds no lesson left to finish, so there is none
+        to offer: goToFirstUnfinishedLesson finds none. The section's "finished" cannot tell, for
+        the packs that share a section share it, and a pack merged in later adds lessons to it. */
+    bool isCourseFinished() const;
     juce::XmlElement* findNextLesson() const;
     void advanceToNextLesson();
 
@@ -199,6 +204,16 @@ private:
     juce::String getStoredPackName() const;
     juce::XmlElement* findLoadedPackEntry (const juce::String& packName) const;
     static const char* boolText (bool value);
+
+    struct LessonPlace
+    {
+        juce::XmlElement* level = nullptr;
+        juce::XmlElement* lesson = nullptr;
+    };
+
+    /** The first lesson of the current pack's course whose "finished" is "false" (an absent flag
+        does not count), in outline order; an empty place when none is left. */
+    LessonPlace findFirstUnfinishedLesson() const;
 
     /** Read afresh for each walk over the outline: a pack may have been updated since the last. */
     DroppedLessons findDroppedLessons() const;

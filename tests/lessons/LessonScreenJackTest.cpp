@@ -237,12 +237,14 @@ TEST_F (LessonScreenJack, TaskScreenPlaysItsDemonstrationAndMovesOn)
     EXPECT_TRUE (player->getSurface().getMediaPath().endsWith ("Demo.mp4"));
     EXPECT_EQ (shell.readLessonFromDisk (LessonPackFixture::task)->getStringAttribute ("finished"), "true");
     EXPECT_TRUE (task->findButton ("nextLessonButton")->isVisible());
+    EXPECT_EQ (shell.top().getGuideText(), "");
     EXPECT_TRUE (saveScreenshot (shell.top(), "task").existsAsFile());
 
     shell.click (task->findButton ("nextLessonButton"));
     EXPECT_EQ (shell.user().getCurrentLesson(), LessonPackFixture::lastTask);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().isScreenShown() && shell.task() != nullptr && shell.task()->isVisible(); }, 10000));
     EXPECT_FALSE (shell.task()->findButton ("nextLessonButton")->isVisible()) << "the last lesson of its section";
+    EXPECT_EQ (shell.top().getGuideText(), "You have reached the end of the course.");
 
     alerts().clear();
     shell.click (shell.task()->findButton ("xButton"));

@@ -241,7 +241,7 @@ std::unique_ptr<juce::XmlElement> LessonShell::readLessonFromDisk (const juce::S
     return nullptr;
 }
 
-bool LessonShell::playToTheEnd (bool right)
+bool LessonScreenDriver::playToTheEnd (bool right)
 {
     for (int step = 0; step < 40 && ! lesson()->isFinished(); ++step)
     {
@@ -253,20 +253,20 @@ bool LessonShell::playToTheEnd (bool right)
     return lesson()->isFinished();
 }
 
-void LessonShell::click (juce::Button* button)
+void LessonScreenDriver::click (juce::Button* button)
 {
     ASSERT_NE (button, nullptr);
     button->triggerClick();
     pumpMessagesFor (20);
 }
 
-bool LessonShell::showChallengeView()
+bool LessonScreenDriver::showChallengeView()
 {
     click (lesson()->findButton ("chalButton"));
     return pumpMessagesUntil ([this] { return challenge().isShowing(); });
 }
 
-bool LessonShell::clickNextAndWait (int timeoutMs)
+bool LessonScreenDriver::clickNextAndWait (int timeoutMs)
 {
     auto& c = challenge();
     const int modeBefore = c.getNextMode();
@@ -281,26 +281,26 @@ bool LessonShell::clickNextAndWait (int timeoutMs)
         timeoutMs);
 }
 
-void LessonShell::answerWithHiddenPatch()
+void LessonScreenDriver::answerWithHiddenPatch()
 {
     click (challenge().findButton ("myPatchButton"));
     pumpMessagesUntil ([this] { return ! challenge().isSwitchPending(); });
     challenge().getSynthHost().getPresetHandler()->loadPresetFromPath (challenge().getCurrentPatchFile());
 }
 
-void LessonShell::answerWithResetPatch()
+void LessonScreenDriver::answerWithResetPatch()
 {
     click (challenge().findButton ("myPatchButton"));
     pumpMessagesUntil ([this] { return ! challenge().isSwitchPending(); });
 }
 
-int LessonShell::submitAnswer (bool right)
+int LessonScreenDriver::submitAnswer (bool right)
 {
     right ? answerWithHiddenPatch() : answerWithResetPatch();
     EXPECT_TRUE (clickNextAndWait());
     EXPECT_EQ (challenge().getNextMode(), ChallengeComponent::nextOrFinishMode);
-    EXPECT_TRUE (top().areStarsShown());
-    return top().getStarCount();
+    EXPECT_TRUE (top.areStarsShown());
+    return top.getStarCount();
 }
 
 LessonsShell::LessonsShell()
@@ -317,10 +317,17 @@ LessonsShell::~LessonsShell()
     gAudioResourcesPath = gResourcesPath + "Audio" + juce::File::getSeparatorString();
 }
 
-bool LessonsShell::start (const juce::String& userFixture, const juce::String& outputName)
+bool LessonsShell::start (const juce::String& userFixture, const juce::String& outputName,
+                          const std::function<void (juce::XmlElement&)>& editUser)
 {
     userFile = shell.home.getFolder().getChildFile ("Ada.syn");
     getFixturesFolder().getChildFile ("lessons").getChildFile (userFixture).copyFileTo (userFile);
+    if (editUser)
+    {
+        auto xml = juce::parseXML (userFile);
+        editUser (*xml);
+        xml->writeTo (userFile);
+    }
     shell.writeSettings (userFile, true, outputName);
     shell.start();
 

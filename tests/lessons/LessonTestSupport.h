@@ -53,6 +53,35 @@ private:
     juce::File levelFolder, demonstrationFolder;
 };
 
+/** Plays the lesson screen the shell shows as a student does: its keys clicked, patches answered
+    right (the hidden patch's own file) or wrong (the reset patch left on the panel). */
+class LessonScreenDriver
+{
+public:
+    explicit LessonScreenDriver (TopComponent& shellTop) : top (shellTop) {}
+
+    LessonComponent* lesson() { return dynamic_cast<LessonComponent*> (top.getCurrentModule()); }
+    ChallengeComponent& challenge() { return lesson()->getChallenge(); }
+
+    /** Answers every remaining patch (right or wrong) until the finish panel shows. */
+    bool playToTheEnd (bool right);
+    /** Clicks a button the way a user's click ends (the listeners run at once). */
+    static void click (juce::Button* button);
+    /** Shows the challenge view and waits until it is shown. */
+    bool showChallengeView();
+    /** Clicks next and waits until the step it started has finished (input accepted again). */
+    bool clickNextAndWait (int timeoutMs = 10000);
+    /** Puts the hidden patch's own file on the panel as the user's patch (a perfect answer). */
+    void answerWithHiddenPatch();
+    /** Leaves the user's patch at the reset patch (a wrong answer). */
+    void answerWithResetPatch();
+    /** Answers the patch in hand (right or with the reset) and submits it; returns the stars the header shows. */
+    int submitAnswer (bool right);
+
+private:
+    TopComponent& top;
+};
+
 /** A shell on the JACK server with the fixture pack and its user, ready to launch lessons. */
 class LessonShell
 {
@@ -76,22 +105,15 @@ public:
     /** The current lesson's element as the user file on disk holds it now. */
     std::unique_ptr<juce::XmlElement> readLessonFromDisk (const juce::String& lessonName);
 
-    /** Answers every remaining patch (right or wrong) until the finish panel shows. */
-    bool playToTheEnd (bool right);
-
-    /** Clicks a button the way a user's click ends (the listeners run at once). */
-    static void click (juce::Button* button);
-
-    /** Shows the challenge view and waits until it is shown. */
-    bool showChallengeView();
-    /** Clicks next and waits until the step it started has finished (input accepted again). */
-    bool clickNextAndWait (int timeoutMs = 10000);
-    /** Puts the hidden patch's own file on the panel as the user's patch (a perfect answer). */
-    void answerWithHiddenPatch();
-    /** Leaves the user's patch at the reset patch (a wrong answer). */
-    void answerWithResetPatch();
-    /** Answers the patch in hand (right or with the reset) and submits it; returns the stars the header shows. */
-    int submitAnswer (bool right);
+    /** The lesson screen's driver (LessonScreenDriver). */
+    LessonScreenDriver screen() { return LessonScreenDriver (top()); }
+    bool playToTheEnd (bool right) { return screen().playToTheEnd (right); }
+    static void click (juce::Button* button) { LessonScreenDriver::click (button); }
+    bool showChallengeView() { return screen().showChallengeView(); }
+    bool clickNextAndWait (int timeoutMs = 10000) { return screen().clickNextAndWait (timeoutMs); }
+    void answerWithHiddenPatch() { screen().answerWithHiddenPatch(); }
+    void answerWithResetPatch() { screen().answerWithResetPatch(); }
+    int submitAnswer (bool right) { return screen().submitAnswer (right); }
 
     ShellFixture shell;
     LessonPackFixture pack;
@@ -110,8 +132,10 @@ public:
     LessonsShell();
     ~LessonsShell();
 
-    /** Copies tests/fixtures/lessons/<userFixture> into the home, starts the shell and waits for home. */
-    bool start (const juce::String& userFixture = "sidebar-user.syn", const juce::String& outputName = {});
+    /** Copies tests/fixtures/lessons/<userFixture> into the home (changed by `editUser` when given),
+        starts the shell and waits for home. */
+    bool start (const juce::String& userFixture = "sidebar-user.syn", const juce::String& outputName = {},
+                const std::function<void (juce::XmlElement&)>& editUser = {});
 
     TopComponent& top() { return shell.top(); }
     SidebarComponent& sidebar() { return *shell.top().getSidebar(); }

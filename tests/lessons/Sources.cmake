@@ -8,6 +8,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LessonTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChallengeProgressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CourseContentTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CourseEndJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CourseQuizRealInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CourseLessonsJackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FavoriteTest.cpp

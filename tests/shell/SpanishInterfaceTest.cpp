@@ -758,6 +758,64 @@ TEST (SpanishInterfaceOnJack, AFinishedQuizSaysSoInSpanish)
     EXPECT_EQ (shell.shell.script->alertTitles.joinIntoString ("|"), "No hay ningún servicio para compartir");
 }
 
+// A newcomer who passes the course's last lesson in Spanish, as the Spanish-speaking student did: its
+// finish panel says in Spanish that the course is at its end and shows no next-lesson key, and the home
+// screen after it says the course is finished, with no start key and a Spanish guide line that names
+// the pack instead of the start key's; every text fits.
+TEST (SpanishInterfaceOnJack, TheCourseEndSaysSoInSpanish)
+{
+    ScopedSpanish spanish;
+    LessonShell shell;
+    const auto everyLessonPassedButTheLast = [] (juce::XmlElement& props) {
+        addBrimvaleLevels (props);
+        for (auto* level : props.getChildByName ("master")->getChildByName ("section")->getChildIterator())
+            for (auto* lesson : level->getChildIterator())
+            {
+                const bool last = lesson->getStringAttribute ("name") == "Final Challenge";
+                lesson->setAttribute ("finished", last ? "false" : "true");
+            }
+    };
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches, everyLessonPassedButTheLast));
+    auto& top = shell.top();
+    const auto child = [] (juce::Component* parent, const juce::String& name) -> juce::Component* {
+        for (auto* component : parent != nullptr ? parent->getChildren() : juce::Array<juce::Component*>())
+            if (component->getName() == name)
+                return component;
+        return nullptr;
+    };
+    const auto text = [&child] (juce::Component* parent, const juce::String& name) {
+        auto* label = dynamic_cast<juce::Label*> (child (parent, name));
+        return label != nullptr ? label->getText() : juce::String ("<none>");
+    };
+
+    EXPECT_EQ (text (top.getCurrentModule(), "lessonNameLabel"), "Final Challenge");
+    shell.click (dynamic_cast<juce::Button*> (child (top.getCurrentModule(), "startLessonButton")));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.lesson() != nullptr && top.isScreenShown(); }, 20000));
+    ASSERT_TRUE (shell.showChallengeView());
+    ASSERT_TRUE (shell.playToTheEnd (true));
+
+    auto* panel = shell.lesson()->getFinishPanel();
+    EXPECT_EQ (text (panel, "commentLabel"),
+               juce::String::fromUTF8 ("¡ENHORABUENA! ¡HAS LLEGADO AL FINAL DEL CURSO!"));
+    EXPECT_FALSE (child (panel, "nextLessonButton")->isVisible());
+    expectLabelsFit (*panel, "finish panel at the course's end");
+    pumpMessagesFor (100);
+    saveScreenshot (top, "es_course_end_finish_panel");
+
+    shell.click (dynamic_cast<juce::Button*> (child (panel, "exitButton")));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getModuleKind() == 1; }));
+    ASSERT_TRUE (shell.shell.waitForHome());
+    auto* home = top.getCurrentModule();
+    EXPECT_EQ (text (home, "nextLessonLabel"), "CURSO TERMINADO");
+    EXPECT_EQ (text (home, "lessonNameLabel"), TRANS ("Congrats! You've finished. Now go forth and program..."));
+    EXPECT_FALSE (child (home, "startLessonButton")->isVisible());
+    EXPECT_EQ (top.getGuideText(),
+               "Has terminado todas las lecciones de Brimvale. Puedes repetir cualquiera de ellas.");
+    expectLabelsFit (top, "home at the course's end");
+    pumpMessagesFor (100);
+    saveScreenshot (top, "es_course_end_home");
+}
+
 // The course's Quiz 1 in Spanish: every question and its answers read as the pack wrote them, in
 // English, though the interface's catalogue translates some of the same words ("Square" is the
 // pulse-width knob's "Cuadrada").

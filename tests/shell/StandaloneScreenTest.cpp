@@ -789,8 +789,8 @@ void chooseInPresetMenu (PresetBox& box, const juce::String& itemName, ModalDriv
 } // namespace
 
 // The preset box's menu and its arrows name a preset only once it has loaded: a file in the
-// preset folder that is not a preset is refused, and the box goes on naming the preset on the
-// panel, from which the next step starts.
+// preset folder that is not a preset is refused from the menu, and the box goes on naming the
+// preset on the panel; the arrows pass over it (without a word once the menu has told of it).
 TEST (StandaloneScreenOnJack, MenuAndArrowsNameAPresetInTheBoxOnlyOnceItHasLoaded)
 {
     if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
@@ -840,9 +840,9 @@ TEST (StandaloneScreenOnJack, MenuAndArrowsNameAPresetInTheBoxOnlyOnceItHasLoade
     const Case cases[] = {
         { Action::menu, "Broken", false, PresetBox::kDefaultPresetName },
         { Action::menu, "Alto", true, "Alto" },
-        { Action::down, {}, false, "Alto" },
+        { Action::down, {}, true, "Cello" },
+        { Action::up, {}, true, "Alto" },
         { Action::menu, "Cello", true, "Cello" },
-        { Action::up, {}, false, "Cello" },
         { Action::menu, "Alto", true, "Alto" },
         { Action::up, {}, true, beforeAlto.name },
         { Action::down, {}, true, "Alto" },
@@ -869,6 +869,102 @@ TEST (StandaloneScreenOnJack, MenuAndArrowsNameAPresetInTheBoxOnlyOnceItHasLoade
 
         expectNamedOnlyOnceLoaded (driver, box, panel, before, pathBefore,
                                    c.loads ? list[indexOf (c.namedAfter)].path : juce::String(), c.namedAfter);
+    }
+    shell.window.reset();
+}
+
+// The arrows over a preset folder that holds a file that is not a preset between two presets: a
+// press steps over the file to the next preset, which is then heard and on the panel and the only
+// one the box names; one alert names the file, the first time only. Back and forth, the arrows
+// pass it without a word.
+TEST (StandaloneScreenOnJack, TheArrowsStepOverAFileThatIsNotAPresetAndTellOfItOnce)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    ShellFixture shell;
+    JackRecorder recorder (4 * 48000);
+    ASSERT_TRUE (recorder.isReady());
+
+    const juce::File presets (PresetHandler::getCompanionPresetFolder());
+    ASSERT_TRUE (presets.createDirectory());
+    const auto& volume = kParameterRanges[(size_t) SynthParameter::mainVol];
+    const auto quietVolume = volume.minimum + 0.05f * (volume.maximum - volume.minimum);
+    writePreset (presets.getChildFile ("Loud.syn"), volume.maximum);
+    ASSERT_TRUE (presets.getChildFile ("Notes.syn").replaceWithText ("shopping list"));
+    writePreset (presets.getChildFile ("Quiet.syn"), quietVolume);
+
+    auto* screen = openStandaloneScreen (shell, recorder);
+    ASSERT_NE (screen, nullptr);
+    auto& box = screen->getPresetBox();
+    auto& panel = *screen->getSynthHost().getSynthComponent();
+    auto& keyboard = screen->getSynthHost().getKeyboardState();
+    auto* upButton = screen->findButton ("upButton");
+    auto* downButton = screen->findButton ("downButton");
+    ASSERT_TRUE (upButton != nullptr && downButton != nullptr);
+
+    const auto& list = box.getPresetList();
+    int loud = -1;
+    for (int i = 0; i < list.size(); ++i)
+        if (list.getReference (i).name == "Loud")
+            loud = i;
+    ASSERT_GE (loud, 0);
+    ASSERT_EQ (list[loud + 1].name, "Notes");
+    ASSERT_EQ (list[loud + 2].name, "Quiet");
+
+    const auto heard = [&] {
+        pumpMessagesFor (100);
+        keyboard.noteOn (1, 57, 1.0f);
+        const double rms = recordRms (recorder, 0.6);
+        keyboard.noteOff (1, 57, 0.0f);
+        pumpMessagesFor (800);
+        return rms;
+    };
+
+    box.handleMenuChoice (loud + 1);
+    ASSERT_EQ (box.getLabelText(), "Loud");
+    const double loudLevel = heard();
+    ASSERT_GT (loudLevel, 0.01);
+
+    struct Press
+    {
+        juce::Button* button;
+        const char* named;
+        juce::StringArray alerts;
+    };
+    const Press presses[] = {
+        { downButton, "Quiet", { "Notes.syn is not a Vornix preset" } },
+        { upButton, "Loud", {} },
+        { downButton, "Quiet", {} },
+    };
+
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE (juce::String (press.button == upButton ? "up to " : "down to ") + press.named);
+        ModalDriver driver;
+        press.button->triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] {
+            return box.getLabelText() == press.named && juce::Component::getCurrentlyModalComponent() == nullptr
+                && driver.alertTitles.size() == press.alerts.size();
+        }, 15000)) << "named \"" << box.getLabelText() << "\", alerts: " << driver.alertTitles.joinIntoString (" | ");
+        pumpMessagesFor (100);
+
+        const bool quiet = juce::String (press.named) == "Quiet";
+        EXPECT_EQ (driver.alertTitles, press.alerts);
+        EXPECT_EQ (box.getCurrentPresetName(), press.named);
+        EXPECT_EQ (box.getCurrentPresetPath(),
+                   presets.getChildFile (juce::String (press.named) + ".syn").getFullPathName());
+        EXPECT_NEAR (panel.findSliderForParameter ((int) SynthParameter::mainVol)->getValue(),
+                     quiet ? quietVolume : volume.maximum, 1.0e-4) << "the named preset is on the panel";
+        const double level = heard();
+        if (quiet)
+        {
+            EXPECT_LT (level, loudLevel * 0.5) << "the quiet preset is heard";
+        }
+        else
+        {
+            EXPECT_NEAR (level, loudLevel, loudLevel * 0.2) << "the loud preset is heard";
+        }
     }
     shell.window.reset();
 }

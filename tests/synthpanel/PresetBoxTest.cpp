@@ -1,4 +1,6 @@
+#include "shell/ModalDriver.h"
 #include "synthpanel/PresetBox.h"
+#include "synthpanel/PresetFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +197,113 @@ TEST_F (PresetBoxTest, NoPresetsGiveAnEmptyMenuAndEmptySteps)
         EXPECT_TRUE (name.isEmpty());
         EXPECT_EQ (box->getLabelText(), "My Patch");
         EXPECT_EQ (box->getCurrentPresetPath(), "/somewhere/My Patch.syn");
+    }
+}
+namespace
+{
+/** A screen around the box that, as the synthesizer's screen does, loads only what reads as a preset;
+    it keeps the names of the files it was given, in order. */
+class PresetReadingScreen : public juce::Component,
+                            public PresetLoader
+{
+public:
+    bool loadChosenPreset (const juce::File& presetFile, Refusal) override
+    {
+        tried.add (presetFile.getFileNameWithoutExtension());
+        return PresetFile::read (presetFile) != nullptr;
+    }
+
+    juce::StringArray tried;
+};
+} // namespace
+
+// Stepping passes over the files that do not load, once round the list at most: the box names only
+// what loaded, and one alert names the files passed over that the student has not been told of; a
+// step where nothing loads leaves the box as it was and says so, once for the step.
+TEST_F (PresetBoxTest, StepsPassOverFilesThatDoNotLoadAndTellOfThemOnce)
+{
+    const auto write = [this] (const juce::String& name, bool preset) {
+        ASSERT_TRUE (local.getChildFile (name).replaceWithText (preset ? "<Vornix/>" : "shopping list"));
+    };
+    write ("A.syn", true);
+    write ("B.syn", false);
+    write ("C.txt", false);
+    write ("D.syn", true);
+    global.deleteRecursively();
+    auto box = makeBox();
+    PresetReadingScreen screen;
+    screen.addAndMakeVisible (*box);
+    ASSERT_EQ (names (*box), juce::StringArray ({ "A", "B", "C", "D" }));
+
+    struct Step
+    {
+        int step;
+        const char* named;          // what the box names after it, and answers
+        const char* tried;          // the files the screen was given, in order
+        juce::StringArray alerts;   // title | message
+    };
+    const Step steps[] = {
+        { 1, "A", "A", {} },
+        { 1, "D", "B C D", { "Some files are not Vornix presets | The arrows passed over B.syn, C.txt." } },
+        { 1, "A", "A", {} },
+        { -1, "D", "D", {} },
+        { -1, "A", "C B A", {} },
+        { -1, "D", "D", {} },
+    };
+
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (juce::String (s.step > 0 ? "next to " : "previous to ") + s.named);
+        screen.tried.clear();
+        ModalDriver driver;
+        juce::String path, name;
+        if (s.step > 0)
+            box->getNextPresetPath (path, name);
+        else
+            box->getPreviousPresetPath (path, name);
+
+        juce::StringArray alerts;
+        for (int i = 0; i < driver.alertTitles.size(); ++i)
+            alerts.add (driver.alertTitles[i] + " | " + driver.alertMessages[i]);
+        EXPECT_EQ (alerts, s.alerts);
+        EXPECT_EQ (screen.tried.joinIntoString (" "), s.tried);
+        EXPECT_EQ (name, s.named);
+        EXPECT_EQ (box->getLabelText(), s.named);
+        EXPECT_EQ (path, local.getChildFile (juce::String (s.named) + ".syn").getFullPathName());
+    }
+
+    // One refused file alone is named in the title; round the list, the preset the box names is the
+    // last one tried.
+    write ("A.syn", false);
+    {
+        screen.tried.clear();
+        ModalDriver driver;
+        juce::String path, name;
+        box->getNextPresetPath (path, name);
+        EXPECT_EQ (driver.alertTitles, juce::StringArray ({ "A.syn is not a Vornix preset" }));
+        EXPECT_EQ (driver.alertMessages, juce::StringArray ({ "The arrows passed over it." }));
+        EXPECT_EQ (screen.tried.joinIntoString (" "), "A B C D");
+        EXPECT_EQ (name, "D");
+    }
+
+    // Nothing loads: the box keeps its preset, and each step says so once.
+    write ("D.syn", false);
+    for (int step : { 1, -1 })
+    {
+        SCOPED_TRACE (step);
+        screen.tried.clear();
+        ModalDriver driver;
+        juce::String path, name;
+        if (step > 0)
+            box->getNextPresetPath (path, name);
+        else
+            box->getPreviousPresetPath (path, name);
+
+        EXPECT_EQ (screen.tried.size(), 4) << "once round the list";
+        EXPECT_EQ (driver.alertTitles, juce::StringArray ({ "No preset to step to" }));
+        EXPECT_TRUE (path.isEmpty() && name.isEmpty());
+        EXPECT_EQ (box->getLabelText(), "D");
+        EXPECT_EQ (box->getCurrentPresetPath(), local.getChildFile ("D.syn").getFullPathName());
     }
 }
 } // namespace

@@ -185,6 +185,54 @@ TEST_F (LessonProgressTest, FirstUnfinishedLessonSkipsLessonsWithoutTheFlag)
     EXPECT_EQ (gCurrentSectionElement->getStringAttribute ("finished"), "true");
 }
 
+// The course is the current pack's: it is finished once the pack holds no lesson left to finish, as
+// the walk to the first unfinished lesson finds. The section's own "finished" says nothing of it (the
+// packs that share the section share it), nor does a lesson of another pack, one an update of its
+// pack dropped, or one without the flag.
+TEST_F (LessonProgressTest, TheCourseIsFinishedOnceItsPackHoldsNoLessonLeftToFinish)
+{
+    struct Case
+    {
+        const char* pack;
+        const char* unfinished;  // the one lesson left with "finished"="false"
+        bool packXDropsB;
+        bool courseFinished;
+    };
+    const Case cases[] = {
+        { "Brimvale", "", false, true },
+        { "Brimvale", "E", false, false },
+        { "Brimvale", "B", false, true },   // B is X's alone
+        { "X", "B", false, false },
+        { "X", "B", true, true },           // X's update dropped B
+        { "X", "A", true, false },
+    };
+
+    const auto xMaster = writeFile ("X/Master.xml", "<master name=\"X\" trueLessonPack=\"Brimvale\"><level id=\"100\">"
+                                                    "<lesson name=\"Another\" id=\"150\"/></level></master>");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.pack) + ", unfinished \"" + c.unfinished + "\""
+                      + (c.packXDropsB ? ", B dropped" : ""));
+        profile->setLessonPackMasterFiles ([&c, xMaster] (const juce::String& pack) {
+            return c.packXDropsB && pack == "X" ? xMaster : juce::File();
+        });
+        profile->getProps()->setAttribute ("currentSection", c.pack);
+
+        for (auto* name : { "A", "B", "C", "D", "E" })
+            lessonNamed (*profile, name)->setAttribute ("finished",
+                                                        juce::String (name) == c.unfinished ? "false" : "true");
+        lessonNamed (*profile, "C")->removeAttribute ("finished");
+        gCurrentSectionElement->setAttribute ("finished", c.courseFinished ? "false" : "true");
+
+        EXPECT_EQ (profile->isCourseFinished(), c.courseFinished);
+
+        goTo ("1. One", "A");
+        profile->goToFirstUnfinishedLesson();
+        EXPECT_EQ (currentLessonName(), c.courseFinished ? "E" : c.unfinished) << "the lesson the home screen offers";
+    }
+}
+
 TEST_F (LessonProgressTest, TheProgressSlotHoldsOneRecord)
 {
     goTo ("1. One", "C");
