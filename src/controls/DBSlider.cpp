@@ -1,5 +1,7 @@
 #include "DBSlider.h"
 
+#include "gui/TranslatedSentence.h"
+
 DBSlider::DBSlider (const juce::String& name, const std::vector<float>& stepValues)
     : FixedSlider (name, stepValues)
 {
@@ -9,5 +11,5 @@ DBSlider::~DBSlider() = default;
 
 juce::String DBSlider::getTextFromValue (double value)
 {
-    return juce::String (value, 2) + " dB";
+    return translateWithName ("<level> dB", "level", juce::String (value, 2));
 }

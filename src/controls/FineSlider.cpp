@@ -1,5 +1,7 @@
 #include "FineSlider.h"
 
+#include "gui/TranslatedSentence.h"
+
 FineSlider::FineSlider (const juce::String& name, const std::vector<float>& stepValues)
     : FixedSlider (name, stepValues)
 {
@@ -9,5 +11,5 @@ FineSlider::~FineSlider() = default;
 
 juce::String FineSlider::getTextFromValue (double value)
 {
-    return formatGeneral (value) + " Cents";
+    return translateWithName ("<cents> Cents", "cents", formatGeneral (value));
 }

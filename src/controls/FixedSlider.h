@@ -6,7 +6,8 @@
 /*  A knob or fader with an ascending list of step values ("notches"): while
     notches are on, dragging lands only on steps and MIDI controller values are
     mapped onto them; with notches off it moves freely. A right click opens the
-    MIDI-learn menu. Subclasses only format the value text of the bubble.
+    MIDI-learn menu. Subclasses only format the value text of the bubble,
+    in the interface's language.
 */
 class FixedSlider : public MySlider
 {

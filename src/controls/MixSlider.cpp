@@ -1,5 +1,7 @@
 #include "MixSlider.h"
 
+#include "gui/TranslatedSentence.h"
+
 MixSlider::MixSlider (const juce::String& name, const std::vector<float>& stepValues)
     : FixedSlider (name, stepValues)
 {
@@ -9,5 +11,6 @@ MixSlider::~MixSlider() = default;
 
 juce::String MixSlider::getTextFromValue (double value)
 {
-    return "Dry " + formatGeneral (100.0 - value * 100.0) + "%" + " - " + "Wet " + formatGeneral (value * 100.0) + "%";
+    return translateWithNames ("Dry <dry>% - Wet <wet>%", { { "dry", formatGeneral (100.0 - value * 100.0) },
+                                                           { "wet", formatGeneral (value * 100.0) } });
 }

@@ -1,5 +1,7 @@
 #include "OscMixSlider.h"
 
+#include "gui/TranslatedSentence.h"
+
 OscMixSlider::OscMixSlider (const juce::String& name, const std::vector<float>& stepValues)
     : FixedSlider (name, stepValues)
 {
@@ -9,5 +11,6 @@ OscMixSlider::~OscMixSlider() = default;
 
 juce::String OscMixSlider::getTextFromValue (double value)
 {
-    return "Osc 1 " + formatGeneral (100.0 - value * 100.0) + "%" + " - " + "Osc 2 " + formatGeneral (value * 100.0) + "%";
+    return translateWithNames ("Osc 1 <osc1>% - Osc 2 <osc2>%", { { "osc1", formatGeneral (100.0 - value * 100.0) },
+                                                                 { "osc2", formatGeneral (value * 100.0) } });
 }

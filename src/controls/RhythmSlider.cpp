@@ -11,7 +11,8 @@ juce::String RhythmSlider::getTextFromValue (double value)
 {
     switch ((int) value)
     {
-        case 0: return "1 Bar";
+        case 0: return TRANS ("1 Bar");
+        // The note lengths read the same in every language.
         case 1: return "1/2";
         case 2: return "1/4";
         case 3: return "1/8";

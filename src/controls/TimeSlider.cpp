@@ -1,5 +1,7 @@
 #include "TimeSlider.h"
 
+#include "gui/TranslatedSentence.h"
+
 TimeSlider::TimeSlider (const juce::String& name, const std::vector<float>& stepValues)
     : FixedSlider (name, stepValues)
 {
@@ -9,5 +11,5 @@ TimeSlider::~TimeSlider() = default;
 
 juce::String TimeSlider::getTextFromValue (double value)
 {
-    return juce::String ((int) value) + " ms";
+    return translateWithName ("<time> ms", "time", juce::String ((int) value));
 }

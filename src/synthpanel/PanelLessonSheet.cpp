@@ -10,7 +10,9 @@
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
 #include "controls/SynthLookAndFeel.h"
+#include "synthpanel/SynthPanelLayout.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace
@@ -25,6 +27,19 @@ constexpr int kFixedByLesson = 2;
 int attributeInt (const juce::XmlElement* element, const juce::String& name)
 {
     return element != nullptr ? element->getStringAttribute (name).getIntValue() : kLeftOutOfLesson;
+}
+
+/** A section's title shows when the sheet names it, and over any control of its section that
+    the lesson shows (fixed ones too): the section tells apart controls of one caption, such as
+    the MIX knobs of the delay and of the reverb, as it does on the full panel. */
+bool isSectionInLesson (const juce::XmlElement* features, const juce::String& titleName)
+{
+    if (attributeInt (features, titleName) != kLeftOutOfLesson)
+        return true;
+
+    const auto& members = SynthPanelLayout::getSectionControls (titleName);
+    return std::any_of (members.begin(), members.end(), [features] (int index)
+                        { return attributeInt (features, kParameterIds[(size_t) index]) != kLeftOutOfLesson; });
 }
 
 /** Locks or frees a control the lesson left free, with its caption; a control outside the
@@ -95,7 +110,7 @@ void PanelLessonSheet::buildComboBoxOptions (const juce::XmlElement* features, i
             attack->removeStepsNear (2.0f);
 
     for (auto* title : controls.getSectionTitles())
-        title->setVisible (attributeInt (features, title->getName()) != kLeftOutOfLesson);
+        title->setVisible (isSectionInLesson (features, title->getName()));
 
     for (auto* box : controls.getComboBoxes())
         applyFeature (*box);

@@ -15,8 +15,9 @@ class PanelLessonSheet
 public:
     PanelLessonSheet (juce::Component& panel, SynthPanelControls& controls, SynthPanelImages& images);
 
-    /** Shows the controls the sheet names, rebuilds the menus to the items it offers and
-        fills `gradeFlags` with each parameter's sheet entry; controls it leaves out are hidden. */
+    /** Shows the controls the sheet names under the titles of their sections, rebuilds the menus
+        to the items it offers and fills `gradeFlags` with each parameter's sheet entry; controls
+        it leaves out are hidden, and so are the titles of sections it leaves out whole. */
     void buildComboBoxOptions (const juce::XmlElement* features, int* gradeFlags);
     /** Greys out and locks the controls the sheet marks as shown but fixed. */
     void applyLessonFeatureLocks (const juce::XmlElement* features);

@@ -190,6 +190,43 @@ const std::vector<SynthPanelLayout::Label>& SynthPanelLayout::getFreeLabels()
     return labels;
 }
 
+const std::vector<int>& SynthPanelLayout::getSectionControls (const juce::String& titleName)
+{
+    struct Section
+    {
+        const char* title;
+        std::vector<int> controls;
+    };
+
+    // By where each control stands, inside which frame of the background: the key follows the
+    // filter it scales, the glide knob stands with the voice modes.
+    static const std::vector<Section> sections {
+        { "osc1Label", { P::osc1On, P::osc1Wave, P::osc1Fine, P::osc1PW } },
+        { "osc2Label", { P::osc2On, P::osc2Wave, P::osc2Semi, P::osc2Fine, P::osc2PW } },
+        { "subLabel", { P::subWave } },
+        { "filterLabel", { P::filterType, P::key, P::cutoff, P::res, P::fEnvAmt,
+                           P::aFilEnv, P::dFilEnv, P::sFilEnv, P::rFilEnv } },
+        { "aEnvLabel", { P::aAmpEnv, P::dAmpEnv, P::sAmpEnv, P::rAmpEnv } },
+        { "mEnvLabel", { P::aModEnv, P::dModEnv, P::mEnvAmt, P::mEnvDest } },
+        { "lfoLabel", { P::lfoMono, P::lfoPoly, P::lfoTrig, P::lfoSync, P::lfoWave, P::lfoAmt, P::lfoRate, P::lfoDest } },
+        { "voicesLabel", { P::mono, P::legato, P::poly, P::voiceCount, P::porta } },
+        { "perfLabel", { P::mwDest, P::mwAmt, P::velDest, P::velAmt, P::pbRange } },
+        { "distLabel", { P::distAmt } },
+        { "unisonLabel", { P::unisonOn, P::unisonVoice, P::unisonDetune, P::unisonSpread } },
+        { "chorusLabel", { P::chorusRate, P::chorusMix } },
+        { "phaserLabel", { P::phaserFeed, P::phaserMix } },
+        { "delayLabel", { P::delayTime, P::delayFeed, P::delaySpread, P::delayMix } },
+        { "reverbLabel", { P::reverbSize, P::reverbMix } },
+    };
+    static const std::vector<int> none;
+
+    for (const auto& section : sections)
+        if (titleName == section.title)
+            return section.controls;
+
+    return none;
+}
+
 const juce::StringArray& SynthPanelLayout::getCreationOrder()
 {
     static const auto order = juce::StringArray::fromTokens (

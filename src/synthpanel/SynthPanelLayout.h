@@ -67,6 +67,11 @@ struct SynthPanelLayout
     static const std::vector<Label>& getFreeLabels();
     static constexpr int sectionTitleCount = 15;
 
+    /** The controls a section title heads: those that stand in its framed section of the panel.
+        Empty for a name that is no section title. The oscillators' mixer column and the main
+        volume have no title, so no title heads them. */
+    static const std::vector<int>& getSectionControls (const juce::String& titleName);
+
     /** The panel's children (label names and parameter ids) in the order they are created. */
     static const juce::StringArray& getCreationOrder();
 

@@ -29,3 +29,37 @@ TEST (TranslatedSentence, TheNameIsShownEvenWhereTheTranslationLostItsMark)
     for (const auto& c : cases)
         EXPECT_EQ (juce::String (c.shown), translateWithName (c.sentence, c.placeholder, c.name)) << c.sentence;
 }
+
+// A sentence with several marks gets each name where its translation puts the mark, in whatever
+// order the translation needs; a name is put in as it stands, even one that reads like a mark.
+TEST (TranslatedSentence, SeveralNamesGoWhereTheTranslationPutsTheirMarks)
+{
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (juce::String::fromUTF8 (
+        "language: Test\n"
+        "\"Dry <dry>% - Wet <wet>%\" = \"Seco <dry>% - Húmedo <wet>%\"\n"
+        "\"<semitones> (<octaves> Oct & 5th)\" = \"<octaves> oct. y 5.ª (<semitones>)\"\n"
+        "\"<a> and <b>\" = \"<b> y <a>\"\n"
+        "\"<from> to <to>\" = \"de <from> a <destino>\"\n"),
+        false));
+    const juce::ScopeGuard noTable { [] { juce::LocalisedStrings::setCurrentMappings (nullptr); } };
+
+    struct Case
+    {
+        const char* sentence;
+        std::pair<const char*, const char*> first, second;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "Dry <dry>% - Wet <wet>%", { "dry", "70" }, { "wet", "30" }, "Seco 70% - Húmedo 30%" },
+        { "<semitones> (<octaves> Oct & 5th)", { "semitones", "19" }, { "octaves", "1" }, "1 oct. y 5.ª (19)" },
+        { "<a> and <b>", { "a", "<b>" }, { "b", "Bea" }, "Bea y <b>" },
+        { "<from> to <to>", { "from", "Lead" }, { "to", "Pad" }, "Lead to Pad" },
+        { "Osc 1 <osc1>% - Osc 2 <osc2>%", { "osc1", "50" }, { "osc2", "50" }, "Osc 1 50% - Osc 2 50%" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (juce::String::fromUTF8 (c.shown),
+                   translateWithNames (juce::String::fromUTF8 (c.sentence),
+                                       { { c.first.first, juce::String::fromUTF8 (c.first.second) },
+                                         { c.second.first, juce::String::fromUTF8 (c.second.second) } }))
+            << c.sentence;
+}

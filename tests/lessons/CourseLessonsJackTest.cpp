@@ -1,6 +1,8 @@
 #include "gui/ScreenKind.h"
 #include "lessons/ChallengeScoring.h"
 #include "lessons/LessonTestSupport.h"
+#include "synthpanel/SynthComponent.h"
+#include "synthpanel/SynthPanelLayout.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -84,5 +86,45 @@ TEST_F (CourseLessonsJack, TasksOpenFromTheirDemonstrations)
     auto saved = shell.readLessonFromDisk ("On Your Own 2");
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getStringAttribute ("finished"), "true");
+    EXPECT_TRUE (shell.shell.script->alertTitles.isEmpty()) << shell.shell.script->alertTitles.joinIntoString ("|");
+}
+
+// Every challenge of the course shows its controls under the titles of their sections, as the
+// full panel does, so that two knobs of one caption read apart: the delay's MIX and the reverb's.
+TEST_F (CourseLessonsJack, EveryChallengeShowsItsControlsUnderTheTitlesOfTheirSections)
+{
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches, addBrimvaleLevels));
+
+    struct Case
+    {
+        const char* lesson;
+        const char* titles;
+        const char* screenshot;
+    };
+    const Case cases[] = {
+        { "Meet the Oscillator", "OSC 1", "course_sheet_meet_the_oscillator" },
+        { "Waveforms by Ear", "OSC 1", "course_sheet_waveforms_by_ear" },
+        { "Cutoff and Resonance", "OSC 1|FILTER", "course_sheet_cutoff_and_resonance" },
+        { "The Filter Envelope", "OSC 1|FILTER", "course_sheet_the_filter_envelope" },
+        { "The LFO", "OSC 1|FILTER|LFO", "course_sheet_the_lfo" },
+        { "Delay and Reverb", "OSC 1|FILTER|DELAY|REVERB", "course_sheet_delay_and_reverb" },
+        { "Final Challenge", "OSC 1|FILTER|AMP ENVELOPE|REVERB", "course_sheet_final_challenge" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.lesson);
+        ASSERT_TRUE (shell.launch (c.lesson));
+        ASSERT_TRUE (shell.showChallengeView());
+        auto* panel = challenge().getSynthHost().getSynthComponent();
+        ASSERT_NE (panel, nullptr);
+
+        juce::StringArray titles;
+        for (int i = 0; i < SynthPanelLayout::sectionTitleCount; ++i)
+            if (auto* title = panel->findLabel (SynthPanelLayout::getFreeLabels()[(size_t) i].name); title->isShowing())
+                titles.add (title->getText());
+        EXPECT_EQ (titles.joinIntoString ("|"), c.titles);
+        EXPECT_TRUE (saveScreenshot (shell.top(), c.screenshot).existsAsFile());
+    }
     EXPECT_TRUE (shell.shell.script->alertTitles.isEmpty()) << shell.shell.script->alertTitles.joinIntoString ("|");
 }

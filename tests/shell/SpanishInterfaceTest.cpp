@@ -19,7 +19,9 @@
 #include "support/DisplayCapture.h"
 #include "support/JackRecorder.h"
 #include "support/WordedPictures.h"
+#include "synthpanel/PanelTestSupport.h"
 #include "synthpanel/PresetBox.h"
+#include "synthpanel/SynthPanelLayout.h"
 #include "users/RecordingProblemReportHost.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ juce::StringArray findTranslatedLiterals()
 {
     static const std::regex calls[] = {
         std::regex (R"re((?:\bTRANS|\btranslate|\bbarWord)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"),
-        std::regex (R"re(\btranslateWithName\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+),)re"),
+        std::regex (R"re(\btranslateWithNames?\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+),)re"),
         std::regex (R"re(\.(?:title|message)\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re"),
         std::regex (R"re(\b(?:reportProblem|confirmLeaveModule|showErrorAndGoHome)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re"),
         std::regex (R"re(\bleaveScreenWithError\s*\([^;"]*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"),
@@ -103,7 +105,7 @@ std::string readExpression (const std::string& code, size_t start, const char* e
     what remains still joins a literal with letters. */
 bool joinsUntranslatedWords (std::string expression)
 {
-    static const std::regex translatedCall (R"re((?:\bTRANS|\btranslate(?:WithName)?|\.replace)\s*\()re");
+    static const std::regex translatedCall (R"re((?:\bTRANS|\btranslate(?:WithNames?)?|\.replace)\s*\()re");
     for (std::smatch call; std::regex_search (expression, call, translatedCall);)
     {
         const auto open = (size_t) (call.position (0) + call.length (0));
@@ -706,6 +708,115 @@ TEST (SpanishInterfaceOnJack, ThePresetMenuChoosersPulseWidthAndLeavingSpeakSpan
     shell.window->closeButtonPressed();
     EXPECT_EQ (shell.script->alertMessages.joinIntoString ("|"), "Perderás los ajustes que no hayas guardado");
     shell.window.reset();
+}
+
+// Every kind of knob shows its value bubble in the interface's language: its words and its unit
+// go through the translation whole, with the value in its place; a bare number stays as it is.
+TEST (SpanishInterface, EveryKindOfKnobShowsItsBubbleInTheInterfacesLanguage)
+{
+    ControlTestSupport::ScopedSynthLookAndFeel look;
+    RecordingSynthOwner owner;
+    InMemoryMidiMap midiMap;
+    ControlTestSupport::TestWindow window (SynthPanelLayout::panelWidth, SynthPanelLayout::panelHeight);
+    SynthComponent panel (&owner, &midiMap);
+    window.addAndMakeVisible (panel);
+
+    using P = SynthParameter;
+    struct Case
+    {
+        int knob;
+        double value;
+        const char *english, *spanish;
+    };
+    const Case cases[] = {
+        { P::delayMix, 0.3, "Dry 70% - Wet 30%", "Seco 70% - Húmedo 30%" },
+        { P::reverbMix, 1.0, "Dry 0% - Wet 100%", "Seco 0% - Húmedo 100%" },
+        { P::oscMix, 0.3, "Osc 1 70% - Osc 2 30%", "Osc 1 70% - Osc 2 30%" },
+        { P::osc2Semi, 7.0, "7 (5th)", "7 (5.ª)" },
+        { P::osc2Semi, 12.0, "12 (1 Oct)", "12 (1 oct.)" },
+        { P::osc2Semi, 31.0, "31 (2 Oct & 5th)", "31 (2 oct. y 5.ª)" },
+        { P::osc2Semi, 5.0, "5", "5" },
+        { P::osc1Fine, 9.0, "9 Cents", "9 cents" },
+        { P::aAmpEnv, 150.0, "150 ms", "150 ms" },
+        { P::porta, 70.0, "70 ms", "70 ms" },
+        { P::mainVol, -6.0, "-6.00 dB", "-6.00 dB" },
+        { P::lfoRate, 0.0, "1 Bar", "1 compás" },
+        { P::delayTime, 3.0, "1/8", "1/8" },
+        { P::osc1PW, 0.25, "Medium", "Media" },
+        { P::cutoff, 0.96, "1.00", "1.00" },
+        { P::fEnvAmt, 0.74, "0.74", "0.74" },
+    };
+
+    for (const auto* locale : { "es_ES.UTF-8", "C" })
+    {
+        installInterfaceLanguage (locale);
+        for (const auto& c : cases)
+        {
+            auto* knob = panel.findSliderForParameter (c.knob);
+            ASSERT_NE (knob, nullptr);
+            knob->setValue (c.value, juce::dontSendNotification);
+            const auto centre = knob->getLocalBounds().getCentre().toFloat();
+            ControlTestSupport::pressWithMouse (*knob, centre);
+            const auto shown = knob->isPopupShowing() ? knob->popup->text : juce::String ("(no bubble)");
+            ControlTestSupport::releaseMouse (*knob, centre);
+            const auto expected = juce::String::fromUTF8 (juce::String (locale) == "C" ? c.english : c.spanish);
+            EXPECT_EQ (shown, expected) << locale << ": " << kParameterIds[(size_t) c.knob] << " at " << c.value;
+        }
+    }
+    installInterfaceLanguage ("C");
+}
+
+// The course's challenges in Spanish: each knob stands under the title of its section, and the
+// MIX knobs of the delay and of the reverb say in Spanish how much of the sound is dry and wet.
+TEST (SpanishInterfaceOnJack, TheChallengesTitleTheirKnobsSectionsAndTheMixesBubbleInSpanish)
+{
+    ScopedSpanish spanish;
+    LessonShell shell;
+    ASSERT_TRUE (shell.start (LessonPackFixture::threePatches, addBrimvaleLevels));
+
+    using P = SynthParameter;
+    struct Case
+    {
+        const char* lesson;
+        int knob;
+        double value;
+        const char *title, *titleText, *bubble, *screenshot;
+    };
+    const Case cases[] = {
+        { "Delay and Reverb", P::delayMix, 0.3, "delayLabel", "DELAY", "Seco 70% - Húmedo 30%", "es_course_sheet_delay_and_reverb" },
+        { "Delay and Reverb", P::reverbMix, 0.2, "reverbLabel", "REVERB", "Seco 80% - Húmedo 20%", nullptr },
+        { "Final Challenge", P::reverbMix, 0.35, "reverbLabel", "REVERB", "Seco 65% - Húmedo 35%", "es_course_sheet_final_challenge" },
+    };
+
+    juce::String launched;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.lesson);
+        if (launched != c.lesson)
+        {
+            ASSERT_TRUE (shell.launch (c.lesson));
+            ASSERT_TRUE (shell.showChallengeView());
+            launched = c.lesson;
+        }
+        auto* panel = shell.challenge().getSynthHost().getSynthComponent();
+        ASSERT_NE (panel, nullptr);
+        auto* title = panel->findLabel (c.title);
+        EXPECT_TRUE (title->isShowing());
+        EXPECT_EQ (title->getText(), c.titleText);
+
+        auto* knob = panel->findSliderForParameter (c.knob);
+        ASSERT_TRUE (knob->isShowing());
+        knob->setValue (c.value, juce::sendNotificationSync);
+        const auto centre = knob->getLocalBounds().getCentre().toFloat();
+        ControlTestSupport::pressWithMouse (*knob, centre);
+        EXPECT_EQ (knob->isPopupShowing() ? knob->popup->text : juce::String ("(no bubble)"), juce::String::fromUTF8 (c.bubble));
+        if (c.screenshot != nullptr)
+        {
+            EXPECT_TRUE (saveScreenshot (shell.top(), c.screenshot).existsAsFile());
+        }
+        ControlTestSupport::releaseMouse (*knob, centre);
+    }
+    EXPECT_TRUE (shell.shell.script->alertTitles.isEmpty()) << shell.shell.script->alertTitles.joinIntoString ("|");
 }
 
 // A returning user whose file has gone is named in a Spanish sentence.

@@ -133,7 +133,7 @@ TEST_F (SynthComponentTest, LessonFeaturesShowHideLockAndRebuildMenus)
     EXPECT_FLOAT_EQ (res->getAlpha(), 0.2f);
     EXPECT_EQ (res->lockState, L::outsideLesson);
     EXPECT_TRUE (panel.findLabel ("filterLabel")->isVisible());
-    EXPECT_FALSE (panel.findLabel ("osc1Label")->isVisible());
+    EXPECT_FALSE (panel.findLabel ("lfoLabel")->isVisible()) << "a section the sheet leaves out whole";
 
     auto* osc1Wave = panel.findComboBoxForParameter (P::osc1Wave);
     EXPECT_EQ (osc1Wave->getNumItems(), 3) << "saw, pulse and sine";
@@ -160,6 +160,43 @@ TEST_F (SynthComponentTest, LessonFeaturesShowHideLockAndRebuildMenus)
     PresetValues values {};
     panel.getCurrentValues (values.data());
     EXPECT_EQ (values[P::noise], -11.0f);
+}
+
+// A section's title shows over the controls of its section that the sheet shows, fixed ones too,
+// and wherever the sheet names it; the titles of the sections it leaves out whole stay hidden.
+TEST_F (SynthComponentTest, SectionTitlesShowOverTheControlsTheSheetShows)
+{
+    struct Case
+    {
+        std::vector<std::pair<const char*, int>> sheet;
+        const char* titles;
+    };
+    const Case cases[] = {
+        { { { "delayMix", 1 }, { "reverbMix", 1 } }, "DELAY|REVERB" },
+        { { { "osc1Wave", 2 }, { "cutoff", 2 }, { "reverbMix", 1 }, { "rAmpEnv", 1 }, { "dFilEnv", 1 } },
+          "OSC 1|FILTER|AMP ENVELOPE|REVERB" },
+        { { { "key", 1 }, { "porta", 1 }, { "mwAmt", 1 } }, "FILTER|VOICES|PERFORMANCE" },
+        { { { "subWave", 1 }, { "lfoTrig", 1 }, { "unisonOn", 1 }, { "mEnvDest", 1 } }, "SUB|MOD ENVELOPE|LFO|UNISON" },
+        { { { "oscMix", 1 }, { "noise", 1 }, { "sync", 1 }, { "mainVol", 1 } }, "" },
+        { { { "chorusLabel", 1 } }, "CHORUS" },
+        { { { "delayMix", 0 }, { "distLabel", 0 } }, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::XmlElement sheet ("controls");
+        for (const auto& [name, value] : c.sheet)
+            sheet.setAttribute (name, value);
+        std::array<int, kParameterCount> flags {};
+        panel.buildComboBoxOptions (&sheet, flags.data());
+        panel.applyLessonFeatureLocks (&sheet);
+
+        juce::StringArray shown;
+        for (int i = 0; i < SynthPanelLayout::sectionTitleCount; ++i)
+            if (auto* title = panel.findLabel (SynthPanelLayout::getFreeLabels()[(size_t) i].name); title->isVisible())
+                shown.add (title->getText());
+        EXPECT_EQ (shown.joinIntoString ("|"), c.titles) << sheet.toString (juce::XmlElement::TextFormat().singleLine());
+    }
 }
 
 TEST_F (SynthComponentTest, HiddenPatchViewFreezesTheFreeKnobs)
