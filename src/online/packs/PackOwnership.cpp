@@ -1,0 +1,31 @@
+#include "online/packs/PackOwnership.h"
+
+#include "online/packs/InstalledItemPlace.h"
+
+ItemContents sortByOwner (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
+                          const InstallFolders& folders)
+{
+    if (list.has_value())
+        return sortItemContents (place, *list);
+
+    ItemContents contents;
+    if (standsThere (place))
+        (folders.holdsStudentsFiles (place) ? contents.studentsEntries : contents.packsFiles).add (place);
+    return contents;
+}
+
+KeepingBeside planKeepingBeside (const juce::File& place, const ItemContents& contents, juce::StringArray& taken)
+{
+    KeepingBeside keeping;
+    if (contents.isAllThePacks())
+        return keeping;
+
+    keeping.keptAs = makeKeptFileName (place, taken);
+    taken.add (keeping.keptAs.getFullPathName());
+    if (contents.studentsEntries.contains (place))
+        keeping.moves.add ({ place, keeping.keptAs });
+    else
+        for (const auto& entry : contents.studentsEntries)
+            keeping.moves.add ({ entry, keeping.keptAs.getChildFile (entry.getRelativePathFrom (place)) });
+    return keeping;
+}
