@@ -40,9 +40,17 @@
 /** Whose is what stands at `place`, the place of an item or of its copy, judged by `list` (the
     record's list of the item, or what this run installs there). Without a list (an item recorded
     before lists were kept) all of it is the pack's in the program's own folder and the student's
-    in theirs (InstallFolders::holdsStudentsFiles). No link is followed. */
+    in theirs (InstallFolders::holdsStudentsFiles). In the area of the update under way, whose
+    `folders` are its own (InstallFolders::forUpdate), all of it is the pack's: only the program
+    writes there. No link is followed, and no folder of the student's is looked into. */
 ItemContents sortByOwner (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
                           const InstallFolders& folders);
+
+/** Whether anything at `place` is the pack's by sortByOwner, found cheaply: a listed file as
+    written (the first found ends the search), or, for a list that names no file, the place itself.
+    Answers whether a recorded item is still there to be used. */
+bool holdsAnythingOfThePacks (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
+                              const InstallFolders& folders);
 
 /** One rename that keeps something of the student's beside a pack's item. */
 struct KeepingMove
