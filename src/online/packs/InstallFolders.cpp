@@ -9,6 +9,7 @@
 #include <vector>
 #include <climits>
 #include <cstdlib>
+#include <unistd.h>
 
 InstallFolders InstallFolders::forProgram()
 {
@@ -215,7 +216,8 @@ StagingSweep removeAbandonedStaging (const juce::File& base, juce::Time now)
 void removeEmptyFolders (juce::Array<juce::File> candidates)
 {
     // An inner folder goes before the one that holds it, which may then be empty too. Removing a
-    // folder (rmdir) succeeds only when it is empty, so nothing is counted first.
+    // folder (rmdir) succeeds only when it is empty, and never removes a link, so nothing is
+    // counted or looked at first.
     std::vector<std::pair<int, juce::File>> byDepth;
     byDepth.reserve ((size_t) candidates.size());
     for (const auto& folder : candidates)
@@ -223,6 +225,5 @@ void removeEmptyFolders (juce::Array<juce::File> candidates)
             byDepth.emplace_back (folder.getFullPathName().getNumBytesAsUTF8(), folder);
     std::sort (byDepth.begin(), byDepth.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [length, folder] : byDepth)
-        if (! folder.isSymbolicLink() && folder.isDirectory())
-            folder.deleteFile();
+        ::rmdir (folder.getFullPathName().toRawUTF8());
 }

@@ -2,8 +2,13 @@
 
 #include "online/packs/InstallFolders.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 #include <zlib.h>
 
 namespace
@@ -62,6 +67,64 @@ struct ListIndex
     }
 };
 
+constexpr size_t kCrcBufferBytes = 64 * 1024;
+
+/** Whether the plain file at `path` (never a link) holds `written.size` bytes whose CRC-32 is
+    `written.crc`: one open, one status and the reads, as this runs for every file of an item. A
+    pipe or device is opened without waiting and refused by its status. */
+bool holdsAsWritten (const char* path, const WrittenFile& written, std::vector<char>& buffer)
+{
+    const int fd = ::open (path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    bool matches = ::fstat (fd, &status) == 0 && S_ISREG (status.st_mode) && status.st_size == written.size;
+    auto crc = crc32 (0, Z_NULL, 0);
+    while (matches)
+    {
+        const auto got = ::read (fd, buffer.data(), buffer.size());
+        if (got < 0)
+            matches = false;
+        if (got <= 0)
+            break;
+        crc = crc32 (crc, reinterpret_cast<const Bytef*> (buffer.data()), (uInt) got);
+    }
+    ::close (fd);
+    return matches && (juce::uint32) crc == written.crc;
+}
+
+/** What kind of entry a folder listing names, from the listing itself where it says. */
+enum class EntryKind
+{
+    folder,
+    other
+};
+
+/** The entries of `folder` (not "." or ".."), with whether each is a folder (a link never is). */
+std::vector<std::pair<juce::String, EntryKind>> listFolder (const juce::File& folder)
+{
+    std::vector<std::pair<juce::String, EntryKind>> entries;
+    const auto folderPath = folder.getFullPathName();
+    DIR* listing = ::opendir (folderPath.toRawUTF8());
+    if (listing == nullptr)
+        return entries;
+    while (const auto* entry = ::readdir (listing))
+    {
+        const juce::String name (juce::CharPointer_UTF8 (entry->d_name));
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN)
+        {
+            struct stat status;
+            isFolder = ::lstat ((folderPath + "/" + name).toRawUTF8(), &status) == 0 && S_ISDIR (status.st_mode);
+        }
+        entries.emplace_back (name, isFolder ? EntryKind::folder : EntryKind::other);
+    }
+    ::closedir (listing);
+    return entries;
+}
+
 /** Walks what stands at an item, folder by folder, judging each entry by the list once: a listed
     folder is entered, any other folder is the student's whole and is not entered. */
 class ItemSorter
@@ -87,13 +150,11 @@ public:
         return std::move (contents);
     }
 
-    bool hasFoundAPacksFile() const { return ! contents.packsFiles.isEmpty(); }
-
 private:
     void judgeFile (const juce::File& file, const juce::String& path)
     {
         const auto found = index.files.find (path);
-        if (found != index.files.end() && isAsWritten (file, *found->second))
+        if (found != index.files.end() && holdsAsWritten (file.getFullPathName().toRawUTF8(), *found->second, buffer))
             contents.packsFiles.add (file);
         else
             contents.studentsEntries.add (file);
@@ -102,14 +163,15 @@ private:
     void enterFolder (const juce::File& folder, const juce::String& path)
     {
         contents.packsFolders.add (folder);
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories,
-                                                                juce::File::FollowSymlinks::no))
+        const auto folderPath = folder.getFullPathName() + "/";
+        for (const auto& [name, kind] : listFolder (folder))
         {
-            if (stopsAtFirstPacksFile && hasFoundAPacksFile())
+            if (stopsAtFirstPacksFile && ! contents.packsFiles.isEmpty())
                 return;
-            const auto file = entry.getFile();
-            const auto entryPath = path + "/" + file.getFileName();
-            if (! entry.isDirectory() || file.isSymbolicLink())
+            // Made without the framework's reading of the name, which takes a leading "~" for home.
+            const auto file = juce::File::createFileWithoutCheckingPath (folderPath + name);
+            const auto entryPath = path + "/" + name;
+            if (kind != EntryKind::folder)
                 judgeFile (file, entryPath);
             else if (index.folders.count (entryPath) > 0)
                 enterFolder (file, entryPath);
@@ -120,6 +182,7 @@ private:
 
     const ListIndex index;
     const bool stopsAtFirstPacksFile;
+    std::vector<char> buffer = std::vector<char> (kCrcBufferBytes);
     ItemContents contents;
 };
 } // namespace
@@ -190,10 +253,8 @@ std::optional<juce::uint32> readCrc32 (const juce::File& file)
 
 bool isAsWritten (const juce::File& file, const WrittenFile& written)
 {
-    if (file.isSymbolicLink() || ! file.existsAsFile() || file.getSize() != written.size)
-        return false;
-    const auto crc = readCrc32 (file);
-    return crc.has_value() && *crc == written.crc;
+    std::vector<char> buffer (kCrcBufferBytes);
+    return holdsAsWritten (file.getFullPathName().toRawUTF8(), written, buffer);
 }
 
 ItemContents sortItemContents (const juce::File& item, const juce::Array<WrittenFile>& files)
@@ -208,8 +269,9 @@ bool holdsAPacksFile (const juce::File& item, const juce::Array<WrittenFile>& fi
 
 void deletePacksFiles (const juce::File& item, const ItemContents& contents)
 {
+    // Each was found a plain file as the pack wrote it; one that became a folder since stays.
     for (const auto& file : contents.packsFiles)
-        file.deleteFile();
+        ::unlink (file.getFullPathName().toRawUTF8());
     auto folders = contents.packsFolders;
     folders.add (item);
     removeEmptyFolders (std::move (folders));
