@@ -1,3 +1,4 @@
+#include "online/packs/DownloadRecord.h"
 #include "online/packs/WrittenFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -5,7 +6,7 @@
 /*  Whose the files at an installed item's place are, and the deletion of the pack's, as a REMOVE or
     an update runs them on the message thread: an item of N of the pack's files, each in a folder of
     its own, beside N files of the student's, judged by a list of N rows. Both must grow linearly
-    with N.
+    with N. And the window's check, as it opens, that the recorded item is still there.
 */
 namespace
 {
@@ -79,3 +80,27 @@ static void BM_DeletePacksFiles (benchmark::State& state)
     setPerEntryCounter (state);
 }
 BENCHMARK (BM_DeletePacksFiles)->Arg (1000)->Arg (8000)->Arg (40000)->Iterations (3)->Unit (benchmark::kMillisecond);
+
+static void BM_WindowChecksAnInstalledItem (benchmark::State& state)
+{
+    PackItemOnDisk onDisk ((int) state.range (0));
+    InstallFolders folders;
+    folders.library = onDisk.root;
+    const auto pack = juce::parseXML ("<item name=\"Demo\" version=\"1\"><installGroup dir=\"library\" path=\"\">"
+                                      "<installItem name=\"Bass Waves\" url=\"https://x/b.zip\" size=\"1\"/>"
+                                      "</installGroup></item>");
+    DownloadRecord record (onDisk.root.getChildFile (DownloadRecord::kFileName));
+    record.copyPackToRecord (*pack);
+    auto item = makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; })[0];
+    item.writtenFiles = onDisk.list;
+    record.recordInstalledItem ("Demo", item);
+
+    for (auto _ : state)
+    {
+        record.checkInstalledState (*pack, folders);
+        if (record.getRowState (*pack) != 2)
+            state.SkipWithError ("the installed item was forgotten");
+    }
+    state.counters["rows"] = (double) state.range (0);
+}
+BENCHMARK (BM_WindowChecksAnInstalledItem)->Arg (1000)->Arg (8000)->Arg (40000)->Iterations (3)->Unit (benchmark::kMillisecond);

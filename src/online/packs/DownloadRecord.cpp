@@ -301,6 +301,7 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
         if (! holdsAnythingOfThePacks (place.locate (folders), place.writtenFiles, folders))
             gone.add (keyOf (place));
 
+    bool changed = false;
     {
         const std::lock_guard<std::mutex> lock (treeLock);
         if (auto* item = findItem (packName); item != nullptr && ! gone.isEmpty())
@@ -314,15 +315,21 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
                             forgotten.add (entry);
                 for (auto* entry : forgotten)
                     group->removeChildElement (entry, true);
+                changed = changed || ! forgotten.isEmpty();
             }
 
         auto* tracker = root->getChildByName (kTrackerTag);
         if (tracker == nullptr)
             tracker = root->createNewChildElement (kTrackerTag);
         if (tracker->getChildByAttribute ("name", packName) == nullptr)
+        {
             tracker->createNewChildElement ("pack")->setAttribute ("name", packName);
+            changed = true;
+        }
     }
-    save();
+    // copyPackToRecord saved the rest; a record of a large pack takes a while to write.
+    if (changed)
+        save();
 }
 
 void DownloadRecord::noteKeptFile (const juce::String& packName, const KeptFile& kept)

@@ -5,9 +5,11 @@
 #include <juce_core/juce_core.h>
 
 /*  What the program kept of the student's beside a pack's items, as the download record notes it:
-    one <keptFile pack="..." key="..." path="..." for="..."/> child of the record's root per thing
-    the program renamed or moved out of the pack's way, "path" where it now is and "for" where it
-    stood, both below the folder of the install key. Only what the program itself moved is noted.
+    one <keptFile pack="..." key="..." path="..." for="..."/> child of the record's root per keep
+    (planKeepingBeside), both paths below the folder of the install key: "path" is the
+    "<name> (your own)" the keep made, which holds what was the student's (the place itself, or
+    their entries at their paths inside it), and "for" the place it was made beside. Noted before
+    the first rename of the keep; only what the program itself moved is noted.
     A removal gives each its name back once that is free again; whatever tells the student where
     their files are reads the same places.
 */
