@@ -739,9 +739,15 @@ bool Downloader::keepStudentsEntriesBeside (const juce::String& key, const juce:
         }
 
         // Put back as it stood: the item is not installed, and nothing of the student's has moved.
+        juce::Array<juce::File> madeFolders { keeping.keptAs };
         for (int i = made.size(); --i >= 0;)
+        {
             renameWithoutReplacing (made[i].to, made[i].from);
-        removeEmptyFolders ({ keeping.keptAs });
+            for (auto folder = made[i].to.getParentDirectory(); folder.isAChildOf (keeping.keptAs);
+                 folder = folder.getParentDirectory())
+                madeFolders.add (folder);
+        }
+        removeEmptyFolders (madeFolders);
         if (kept.has_value())
             owner.forgetKeptFile (*kept);
         return false;
