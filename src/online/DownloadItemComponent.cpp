@@ -104,6 +104,16 @@ void DownloadItemComponent::recordInstalledItem (const InstallItem& item, const 
         record.recordInstalledItem (getPackName(), item, copy);
 }
 
+void DownloadItemComponent::noteKeptFile (const KeptFile& kept)
+{
+    record.noteKeptFile (getPackName(), kept);
+}
+
+void DownloadItemComponent::forgetKeptFile (const KeptFile& kept)
+{
+    record.forgetKeptFile (getPackName(), kept);
+}
+
 void DownloadItemComponent::buildItemList()
 {
     if (runIsUpdate)
@@ -376,7 +386,9 @@ void DownloadItemComponent::finishRun (bool paused)
 {
     // The archive in hand when a pause came may have been refused already.
     status = paused ? "finished" : Downloader::getStatusText (downloader->getStatus());
-    auto keptUserFiles = downloader->getKeptUserFiles();
+    juce::StringArray keptUserFiles;
+    for (const auto& kept : downloader->getKeptUserFiles())
+        keptUserFiles.add (kept.getFileName());
     auto told = takeBackRefusedDownload();
     if (! told.has_value())
     {

@@ -94,6 +94,8 @@ public:
 
     /** Records an item the thread installed; called on the download thread. */
     void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override;
+    void noteKeptFile (const KeptFile& kept) override;
+    void forgetKeptFile (const KeptFile& kept) override;
 
 private:
     void setButtonKind (MyImageButton& button, const juce::String& kind);

@@ -98,6 +98,9 @@ public:
         record.recordInstalledItem (packName, item, copy);
     }
 
+    void noteKeptFile (const KeptFile& kept) override { record.noteKeptFile (packName, kept); }
+    void forgetKeptFile (const KeptFile& kept) override { record.forgetKeptFile (packName, kept); }
+
     DownloadRecord& record;
     juce::String packName;
 };

@@ -1,6 +1,7 @@
 #include "online/packs/DownloadRecord.h"
 
 #include "online/packs/InstalledItemPlace.h"
+#include "online/packs/PackOwnership.h"
 #include "online/packs/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
@@ -286,53 +287,65 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
     const auto packName = pack.getStringAttribute ("name");
     copyPackToRecord (pack);
 
-    // The disk is examined without the lock; the row's thread is not running now.
-    struct Found
-    {
-        InstallItem item;
-        bool exists;
-        /** In the student's folders what the record does not name is theirs, and stays so. */
-        bool adoptable;
-    };
-    juce::Array<Found> found;
-    for (const auto& item : makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; }))
-    {
-        const auto location = folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
-        found.add ({ item, location != juce::File() && location.exists(), ! folders.holdsStudentsFiles (location) });
-    }
-
-    juce::Array<InstallItem> toRecord;
+    juce::Array<InstalledItemPlace> recorded;
     {
         const std::lock_guard<std::mutex> lock (treeLock);
-        auto* recordItem = findItem (packName);
-        // Items of a version the record does not hold yet come with its update, never from the disk.
-        const bool behind = recordItem != nullptr
-                            && recordItem->getIntAttribute ("version") < pack.getIntAttribute ("version");
+        if (const auto* item = findItem (packName))
+            recorded = readInstalledPlaces (*item);
+    }
 
-        for (const auto& entry : found)
-        {
-            auto* group = recordItem != nullptr ? findRecordGroup (*recordItem, entry.item.dir, entry.item.path) : nullptr;
-            auto* recorded = group != nullptr ? group->getChildByAttribute ("name", entry.item.name) : nullptr;
+    // The disk is examined without the lock; the row's thread is not running now.
+    auto keyOf = [] (const InstalledItemPlace& place) { return place.dir + "\n" + place.getRelativePath(); };
+    juce::StringArray gone;
+    for (const auto& place : recorded)
+        if (! holdsAnythingOfThePacks (place.locate (folders), place.writtenFiles, folders))
+            gone.add (keyOf (place));
 
-            if (entry.exists && recorded == nullptr)
+    bool changed = false;
+    {
+        const std::lock_guard<std::mutex> lock (treeLock);
+        if (auto* item = findItem (packName); item != nullptr && ! gone.isEmpty())
+            for (auto* group : item->getChildIterator())
             {
-                if (entry.adoptable && ! behind)
-                    toRecord.add (entry.item);
+                juce::Array<juce::XmlElement*> forgotten;
+                for (auto* entry : group->getChildIterator())
+                    if (const auto place = InstalledItemPlace::read (*entry, group->getStringAttribute ("dir"),
+                                                                     group->getStringAttribute ("path")))
+                        if (gone.contains (keyOf (*place)))
+                            forgotten.add (entry);
+                for (auto* entry : forgotten)
+                    group->removeChildElement (entry, true);
+                changed = changed || ! forgotten.isEmpty();
             }
-            else if (! entry.exists && recorded != nullptr)
-                group->removeChildElement (recorded, true);
-        }
 
         auto* tracker = root->getChildByName (kTrackerTag);
         if (tracker == nullptr)
             tracker = root->createNewChildElement (kTrackerTag);
         if (tracker->getChildByAttribute ("name", packName) == nullptr)
+        {
             tracker->createNewChildElement ("pack")->setAttribute ("name", packName);
+            changed = true;
+        }
     }
+    // copyPackToRecord saved the rest; a record of a large pack takes a while to write.
+    if (changed)
+        save();
+}
 
-    for (const auto& item : toRecord)
-        recordInstalledItem (packName, item);
-    save();
+void DownloadRecord::noteKeptFile (const juce::String& packName, const KeptFile& kept)
+{
+    update ([&] (juce::XmlElement& tree) {
+        noteKeptFiles (tree, packName, { kept });
+        return true;
+    });
+}
+
+void DownloadRecord::forgetKeptFile (const juce::String& packName, const KeptFile& kept)
+{
+    update ([&] (juce::XmlElement& tree) {
+        forgetKeptFiles (tree, packName, { kept });
+        return true;
+    });
 }
 
 juce::Array<juce::File> DownloadRecord::removePack (const juce::String& packName, const InstallFolders& folders,

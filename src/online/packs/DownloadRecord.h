@@ -2,6 +2,7 @@
 
 #include "online/packs/InstallFolders.h"
 #include "online/packs/InstalledItemPlace.h"
+#include "online/packs/KeptFiles.h"
 #include "online/packs/PackList.h"
 
 #include <juce_core/juce_core.h>
@@ -71,10 +72,19 @@ public:
     /** The row state of `pack` against this record (see decideRowState). */
     int getRowState (const juce::XmlElement& pack) const;
 
-    /** Finds or creates the pack's item, records items found on disk but not recorded in the
-        program's own folder (of the version the record holds), forgets recorded items that have
-        gone, and enters the pack in the tracker; saves. */
+    /** Finds or creates the pack's item, forgets each recorded item whose place is gone or holds
+        nothing of the pack's by the one rule (holdsAnythingOfThePacks), so that its download
+        fetches it again, and enters the pack in the tracker; saves. Records nothing: what stands
+        where an unrecorded item goes is judged by that item's download. Message thread, as the
+        window opens: stops at the first file of an item found as the pack wrote it. */
     void checkInstalledState (const juce::XmlElement& pack, const InstallFolders& folders);
+
+    /** Notes that something of the student's was kept beside an item of `packName` (KeptFiles);
+        saves. Safe from the download thread. */
+    void noteKeptFile (const juce::String& packName, const KeptFile& kept);
+
+    /** Forgets a keep noted by noteKeptFile; saves. Safe from the download thread. */
+    void forgetKeptFile (const juce::String& packName, const KeptFile& kept);
 
     /** Deletes what the pack wrote of every recorded item and its copy (see deleteInstalledItems),
         then the folders of its items and groups left empty, and then the pack's item; saves.

@@ -2,6 +2,7 @@
 
 #include "online/packs/ArchiveDirectory.h"
 #include "online/packs/InstalledItemPlace.h"
+#include "online/packs/PackOwnership.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/PlatformFolders.h"
 #include "shared/ServiceAddresses.h"
@@ -335,11 +336,6 @@ void Downloader::run()
     bool refused = false;
     refusal = {};
     keptUserFiles.clear();
-    packPlaces.clear();
-    for (const auto& item : workList)
-        if (item.alreadyInstalled)
-            packPlaces.add (settings.folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName())
-                                .getFullPathName());
 
     // A run killed during a download leaves its item's staging folder behind; one whose item
     // the list no longer names would never be fetched, and so cleared, again.
@@ -482,11 +478,11 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
     if (outcome == Outcome::installed)
     {
         // Unpacked under the composed form of its name, installed under the name the list gives.
-        if (moveIntoPlace (unpacked.getChildFile (toComposedForm (item.getInstalledName())), destination, staging))
+        if (moveIntoPlace (item.dir, unpacked.getChildFile (toComposedForm (item.getInstalledName())), destination,
+                           staging, *installed.writtenFiles))
         {
             writeLog (log, "uncompressed");
-            packPlaces.add (destination.getFullPathName());
-            const auto copy = copyToSecondFolder (item, destination, log);
+            const auto copy = copyToSecondFolder (item, destination, *installed.writtenFiles, log);
             writeLog (log, "recordDownload");
             owner.recordInstalledItem (installed, copy);
             if (item.name == "Launch")
@@ -661,10 +657,14 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         if (! target.isAChildOf (unpacked))
             return refuse (RefusalKind::unsafeName, own.name.quoted() + " lies outside its folder");
 
+        // Listed under the name the item is installed under, as its place will hold it.
+        const auto listedPath = item.getInstalledName()
+                                + own.name.trimCharactersAtEnd ("/").fromFirstOccurrenceOf ("/", true, false);
         if (own.isFolder())
         {
             if (! target.createDirectory())
                 return failToWrite ("the folder " + own.name.quoted() + " cannot be made");
+            written.add ({ listedPath, 0, 0, true });
             continue;
         }
 
@@ -708,40 +708,62 @@ Downloader::Outcome Downloader::unpackOwnEntry (const InstallItem& item, const j
         if (crc != directory.entries[(size_t) own.index].crc)
             return refuse (RefusalKind::damaged, own.name.quoted() + " does not match its CRC");
 
-        // Listed under the name the item is installed under, as its place will hold it.
-        written.add ({ item.getInstalledName() + own.name.fromFirstOccurrenceOf ("/", true, false), entryBytes,
-                       (juce::uint32) crc });
+        written.add ({ listedPath, entryBytes, (juce::uint32) crc });
     }
     return Outcome::installed;
 }
 
-bool Downloader::putInPlaceKeepingUsersFile (const juce::File& staged, const juce::File& place)
+bool Downloader::keepStudentsEntriesBeside (const juce::String& key, const juce::File& place,
+                                            const juce::Array<WrittenFile>& list)
 {
-    if (! standsThere (place))
-        return renameWithoutReplacing (staged, place);
+    // Judged by what this very run installs there: what a killed run of the pack's own left is
+    // byte for byte the same, and is replaced with the rest; anything else is the student's.
+    const auto contents = sortByOwner (place, list, settings.folders);
+    if (contents.isAllThePacks())
+        return true;
 
-    const auto keptAs = makeKeptFileName (place);
-    if (! renameWithoutReplacing (place, keptAs))
-        return false;
-    if (! renameWithoutReplacing (staged, place))
+    juce::StringArray taken;
+    const auto keeping = planKeepingBeside (place, contents, taken);
+    const auto kept = makeKeptFile (settings.folders, key, place, keeping.keptAs);
+    // Noted before anything moves, so whatever a kill leaves, the record names the kept place.
+    if (kept.has_value())
+        owner.noteKeptFile (*kept);
+
+    juce::Array<KeepingMove> made;
+    for (const auto& move : keeping.moves)
     {
-        renameWithoutReplacing (keptAs, place);
+        if (move.to.getParentDirectory().createDirectory().wasOk() && renameWithoutReplacing (move.from, move.to))
+        {
+            made.add (move);
+            continue;
+        }
+
+        // Put back as it stood: the item is not installed, and nothing of the student's has moved.
+        juce::Array<juce::File> madeFolders { keeping.keptAs };
+        for (int i = made.size(); --i >= 0;)
+        {
+            renameWithoutReplacing (made[i].to, made[i].from);
+            for (auto folder = made[i].to.getParentDirectory(); folder.isAChildOf (keeping.keptAs);
+                 folder = folder.getParentDirectory())
+                madeFolders.add (folder);
+        }
+        removeEmptyFolders (madeFolders);
+        if (kept.has_value())
+            owner.forgetKeptFile (*kept);
         return false;
     }
-    keptUserFiles.add (keptAs.getFileName());
+    keptUserFiles.add (keeping.keptAs);
     return true;
 }
 
-bool Downloader::moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging)
+bool Downloader::moveIntoPlace (const juce::String& key, const juce::File& staged, const juce::File& destination,
+                                const juce::File& staging, const juce::Array<WrittenFile>& list)
 {
-    if (! staged.exists() || ! destination.getParentDirectory().createDirectory())
+    if (! staged.exists() || ! destination.getParentDirectory().createDirectory()
+        || ! keepStudentsEntriesBeside (key, destination, list))
         return false;
 
-    // Whose is what stands there is decided by where it lies, whichever key named it: what this
-    // pack put there (an item listed under two keys that name one folder) is the pack's.
-    if (settings.folders.holdsStudentsFiles (destination) && ! packPlaces.contains (destination.getFullPathName()))
-        return putInPlaceKeepingUsersFile (staged, destination);
-
+    // What still stands there is all the pack's: it goes with the staging folder.
     const auto older = staging.getChildFile ("replaced");
     const bool hadOlder = standsThere (destination);
     if (hadOlder && ! renameWithoutReplacing (destination, older))
@@ -755,7 +777,8 @@ bool Downloader::moveIntoPlace (const juce::File& staged, const juce::File& dest
     return false;
 }
 
-SecondCopy Downloader::copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log)
+SecondCopy Downloader::copyToSecondFolder (const InstallItem& item, const juce::File& installed,
+                                           const juce::Array<WrittenFile>& list, juce::FileLogger* log)
 {
     if (item.copyTo.isEmpty())
         return {};
@@ -767,19 +790,20 @@ SecondCopy Downloader::copyToSecondFolder (const InstallItem& item, const juce::
         || findStagingFolderFault (stagingRoot).isNotEmpty())
         return {};
 
-    // The copy is made beside its place and renamed into it whole. The preset folder is
+    // The copy is made beside its place and renamed into it whole, as the item is; its place is
+    // judged by the item's list, which names the copy's entries alike. The preset folder is
     // normally read-only for users: a failed copy is not an error.
     writeLog (log, "copy");
     const auto staging = stagingRoot.getChildFile (makeStagingName (item) + "-copy");
     staging.deleteRecursively (false);
-    const auto staged = staging.getChildFile (item.getInstalledName());
+    const auto staged = staging.getChildFile ("copy").getChildFile (item.getInstalledName());
     SecondCopy copy;
-    if (createStagingFolder (staging)
+    if (createStagingFolder (staging) && staged.getParentDirectory().createDirectory()
         && (installed.isDirectory() ? installed.copyDirectoryTo (staged) : installed.copyFileTo (staged))
-        && putInPlaceKeepingUsersFile (staged, target))
+        && moveIntoPlace (item.copyTo, staged, target, staging, list))
     {
         copy.made = true;
-        copy.whereNothingStood = true; // whatever stood there is the student's, kept beside
+        copy.whereNothingStood = true; // whatever of the student's stood there is kept beside
         copy.fingerprint = CopyFingerprint::of (target);
     }
     else

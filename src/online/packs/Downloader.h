@@ -2,6 +2,7 @@
 
 #include "online/packs/ArchiveRefusal.h"
 #include "online/packs/InstallFolders.h"
+#include "online/packs/KeptFiles.h"
 #include "online/packs/PackList.h"
 
 #include <atomic>
@@ -17,6 +18,15 @@ public:
     /** An item is in place, with the copy it made in its second folder; record both. Called on
         the download thread. */
     virtual void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) = 0;
+
+    /** The run is about to keep something of the student's beside an item or its copy; note it in
+        the record before anything moves. Called on the download thread. A run into an update's
+        area never keeps anything (nothing there is the student's), so its owner need not. */
+    virtual void noteKeptFile (const KeptFile& kept) { juce::ignoreUnused (kept); }
+
+    /** The renames of a keep noted by noteKeptFile could not all be made and were undone: forget
+        it. Called on the download thread. */
+    virtual void forgetKeptFile (const KeptFile& kept) { juce::ignoreUnused (kept); }
 };
 
 /*  The "Download Thread" of one pack row: probes the web site, then fetches
@@ -38,13 +48,15 @@ public:
     composed Unicode form) is unpacked, no two of its entries may land on one
     another, each file must match its CRC-32, and it is renamed into place once
     complete, and recorded with the list of the files it wrote (name, size and
-    CRC-32). An older one in its place is replaced where the program's own
-    folder holds it, or an update's staging area; in the student's folders
-    (whatever lies, by where it resolves, in the documents or presets folder)
-    what stands there, which neither the record nor this run put there, is the
-    student's and is kept beside under a name that says so (getKeptUserFiles). A copy into a second folder
-    is made in a staging folder there and renamed into place the same way, so a
-    kill never leaves half a copy where the student looks.
+    CRC-32, and each folder its archive made). What stands in its place, in
+    any folder, is judged by that list (sortByOwner): what is as this run
+    installs it (what a killed run of the pack's own left) is replaced, and
+    what is the student's is kept beside under a name that says so
+    (planKeepingBeside), noted in the record through the owner before it
+    moves (getKeptUserFiles). In an update's area nothing is the student's. A
+    copy into a second folder is made in a staging folder there, its place
+    judged by the same list, and renamed into place the same way, so a kill
+    never leaves half a copy where the student looks.
     Every refusal is written to the log with its reason. A failed item gets one
     retry per downloader; a second failure ends the run "finishedWithMissing".
     An archive refused for what it holds, rather than for how it arrived, is
@@ -126,9 +138,9 @@ public:
     /** Why the run ended "finishedRefused"; read only once the thread has ended. */
     const Refusal& getRefusal() const { return refusal; }
 
-    /** The student's files that stood where the last run installed, by the names they are kept
-        under; read only once the thread has ended. */
-    const juce::StringArray& getKeptUserFiles() const { return keptUserFiles; }
+    /** Where the student's files that stood where the last run installed now are: each
+        "<name> (your own)" beside an item or a copy; read only once the thread has ended. */
+    const juce::Array<juce::File>& getKeptUserFiles() const { return keptUserFiles; }
 
     static juce::String getStatusText (Status status);
 
@@ -150,11 +162,18 @@ private:
     /** Unpacks the item's own entries into `unpacked`, listing in `written` each file it wrote. */
     Outcome unpackOwnEntry (const InstallItem& item, const juce::File& archive, const juce::File& unpacked,
                             juce::Array<WrittenFile>& written, juce::FileLogger* log);
-    bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
-    /** Renames `staged` into `place`, in a folder of the student's; what stands there is theirs and
-        is kept beside under a name that says so. False, with nothing moved, when it could not be. */
-    bool putInPlaceKeepingUsersFile (const juce::File& staged, const juce::File& place);
-    SecondCopy copyToSecondFolder (const InstallItem& item, const juce::File& installed, juce::FileLogger* log);
+    /** Renames `staged` into `destination` (below the folder of `key`), keeping beside first what
+        of the student's stands there by `list`, what this run installs; what stands there of the
+        pack's goes into `staging`. False, with nothing moved, when it could not be. */
+    bool moveIntoPlace (const juce::String& key, const juce::File& staged, const juce::File& destination,
+                        const juce::File& staging, const juce::Array<WrittenFile>& list);
+    /** Leaves `place` holding only what is the pack's by `list`: the student's entries go beside it
+        under a name that says so, noted first. False, with everything put back, when a rename
+        could not be made. */
+    bool keepStudentsEntriesBeside (const juce::String& key, const juce::File& place,
+                                    const juce::Array<WrittenFile>& list);
+    SecondCopy copyToSecondFolder (const InstallItem& item, const juce::File& installed,
+                                   const juce::Array<WrittenFile>& list, juce::FileLogger* log);
     /** Notes why `item`'s archive can never be installed; answers Outcome::refused. */
     Outcome refuseArchive (const InstallItem& item, RefusalKind kind, const juce::String& reason,
                            juce::FileLogger* log);
@@ -168,9 +187,7 @@ private:
     juce::Array<InstallItem> workList;
     juce::StringArray failedKeys;
     Refusal refusal;                // written by the run before it publishes its status
-    juce::StringArray keptUserFiles; // likewise
-    /** Full paths of the places the pack's record or this run put items in: never the student's. */
-    juce::StringArray packPlaces;
+    juce::Array<juce::File> keptUserFiles; // likewise
 
     std::atomic<Status> status { Status::finished };
     std::atomic<int> currentIndex { -1 };

@@ -6,8 +6,10 @@
 #include "synthpanel/PresetBox.h"
 
 #include <algorithm>
+#include <vector>
 #include <climits>
 #include <cstdlib>
+#include <unistd.h>
 
 InstallFolders InstallFolders::forProgram()
 {
@@ -112,17 +114,29 @@ bool InstallFolders::holdsStudentsFiles (const juce::File& place) const
         return false;
 
     // What stands at the place itself (a link too) is judged where it stands, not where it leads.
+    // The bases may lie inside one another (the presets folder inside the program's, the
+    // program's inside the documents folder, the documents folder the home folder): the deepest
+    // that holds the place says whose it is.
     const auto resolved = resolveOnDisk (place.getParentDirectory()).getChildFile (place.getFileName());
-    for (const auto& studentsFolder : { documents, presets })
+    juce::File deepest;
+    bool deepestIsStudents = false;
+    for (const auto& [folder, isStudents] : { std::pair { library, false }, std::pair { documents, true },
+                                              std::pair { presets, true } })
     {
-        if (studentsFolder == juce::File())
+        if (folder == juce::File())
             continue;
-        const auto base = resolveOnDisk (studentsFolder);
-        if (liesWithin (resolved, base) && ! liesWithin (resolved, getStagingFolder (base))
-            && ! liesWithin (resolved, getUpdateFolder (base)))
-            return true;
+        const auto base = resolveOnDisk (folder);
+        if (! liesWithin (resolved, base))
+            continue;
+        // Of two bases that are one folder, the student's says.
+        if (deepest == juce::File() || base.isAChildOf (deepest) || (base == deepest && isStudents))
+        {
+            deepest = base;
+            deepestIsStudents = isStudents;
+        }
     }
-    return false;
+    return deepestIsStudents && ! liesWithin (resolved, getStagingFolder (deepest))
+           && ! liesWithin (resolved, getUpdateFolder (deepest));
 }
 
 juce::Array<juce::File> InstallFolders::getBases() const
@@ -201,12 +215,15 @@ StagingSweep removeAbandonedStaging (const juce::File& base, juce::Time now)
 
 void removeEmptyFolders (juce::Array<juce::File> candidates)
 {
-    // An inner folder goes before the one that holds it, which may then be empty too.
-    std::sort (candidates.begin(), candidates.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().length() > b.getFullPathName().length();
-    });
+    // An inner folder goes before the one that holds it, which may then be empty too. Removing a
+    // folder (rmdir) succeeds only when it is empty, and never removes a link, so nothing is
+    // counted or looked at first.
+    std::vector<std::pair<int, juce::File>> byDepth;
+    byDepth.reserve ((size_t) candidates.size());
     for (const auto& folder : candidates)
-        if (folder != juce::File() && folder.isDirectory() && ! folder.isSymbolicLink()
-            && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
-            folder.deleteFile();
+        if (folder != juce::File())
+            byDepth.emplace_back (folder.getFullPathName().getNumBytesAsUTF8(), folder);
+    std::sort (byDepth.begin(), byDepth.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [length, folder] : byDepth)
+        ::rmdir (folder.getFullPathName().toRawUTF8());
 }

@@ -38,9 +38,11 @@ struct InstallFolders
         folders may not be used (see findUpdateFolderFault) is null. */
     InstallFolders forUpdate (const juce::String& packName, const juce::String& area) const;
 
-    /** Whether what stands at `place` is the student's unless the pack wrote it: it resolves, links
-        and all, into the presets or the documents folder, whichever key named it, and not into a
-        folder of the program's own there (staging, updates). Never inside an update's area. */
+    /** Whose is what stands at `place` when no list tells (an item recorded before lists were
+        kept): the deepest base that holds it, links and all resolved, whichever key named it,
+        decides. The presets and documents folders are the student's; the program's own folder is
+        the program's wherever it lies (inside the documents folder too), and so are the staging
+        and update folders of any base. Never the student's inside an update's area. */
     bool holdsStudentsFiles (const juce::File& place) const;
 
     /** Every distinct base folder of the table. */

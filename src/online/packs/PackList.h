@@ -25,12 +25,14 @@ constexpr float kSizeAllowance = 1.04f;
 constexpr double kBytesPerMegabyte = 1000000.0;
 
 /** A file a pack wrote as its archive gave it: its path below the folder that holds the item
-    (starting with the item's installed name, parts joined by "/"), its size and its CRC-32. */
+    (starting with the item's installed name, parts joined by "/"), its size and its CRC-32; or a
+    folder its archive made (`isFolder`, empty or not), which has no size or CRC-32. */
 struct WrittenFile
 {
     juce::String path;
     juce::int64 size = 0;
     juce::uint32 crc = 0;
+    bool isFolder = false;
 };
 
 /** One install item as the download thread works on it. */

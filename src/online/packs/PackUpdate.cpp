@@ -2,6 +2,7 @@
 
 #include "gui/TranslatedSentence.h"
 #include "online/packs/InstalledItemPlace.h"
+#include "online/packs/PackOwnership.h"
 #include "online/packs/PackUpdateRecord.h"
 #include "online/packs/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
@@ -363,42 +364,24 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
     auto relativeTo = [this] (const juce::String& key, const juce::File& file) {
         return file.getRelativePathFrom (folders.resolve (key)).replaceCharacter ('\\', '/');
     };
-    auto keepBeside = [&] (const juce::String& key, const juce::File& file) {
-        const auto keptAs = makeKeptFileName (file, takenNames);
-        takenNames.add (keptAs.getFullPathName());
-        plan.moves.add ({ key, kInstalledArea, relativeTo (key, file), kInstalledArea, relativeTo (key, keptAs) });
-        plan.keptUserFiles.add (keptAs.getFileName());
-        vacated.add (file.getFullPathName());
+    auto keepBeside = [&] (const juce::String& key, const juce::File& place, const ItemContents& contents) {
+        const auto keeping = planKeepingBeside (place, contents, takenNames);
+        for (const auto& move : keeping.moves)
+            plan.moves.add ({ key, kInstalledArea, relativeTo (key, move.from), kInstalledArea, relativeTo (key, move.to) });
+        if (keeping.keptAs != juce::File())
+            plan.keptUserFiles.add (keeping.keptAs.getFileName());
+        if (contents.studentsEntries.contains (place))
+            vacated.add (place.getFullPathName());
     };
 
-    // Of an outgoing item, the files the pack wrote and left as it wrote them are the pack's; the
-    // rest is taken out into a folder beside it that says it is the student's. An item without a
-    // list is the pack's in the program's own folder and the student's elsewhere. Answers whether
-    // the item, all the pack's now, may go.
+    // Of an outgoing item, what the pack wrote and left as it wrote it is the pack's; the rest is
+    // taken out into a folder beside it that says it is the student's. Answers whether the item,
+    // all the pack's now, may go.
     auto takeOutStudentsFiles = [&] (const juce::String& key, const juce::File& item,
                                      const std::optional<juce::Array<WrittenFile>>& written) {
-        if (! written.has_value())
-        {
-            if (! folders.holdsStudentsFiles (item))
-                return true;
-            keepBeside (key, item);
-            return false;
-        }
-        const auto contents = sortItemContents (item, *written);
-        if (contents.isAllThePacks())
-            return true;
-        if (contents.studentsEntries.contains (item))
-        {
-            keepBeside (key, item);
-            return false;
-        }
-        const auto keptFolder = makeKeptFileName (item, takenNames);
-        takenNames.add (keptFolder.getFullPathName());
-        for (const auto& entry : contents.studentsEntries)
-            plan.moves.add ({ key, kInstalledArea, relativeTo (key, entry), kInstalledArea,
-                              relativeTo (key, keptFolder.getChildFile (entry.getRelativePathFrom (item))) });
-        plan.keptUserFiles.add (keptFolder.getFileName());
-        return true;
+        const auto contents = sortByOwner (item, written, folders);
+        keepBeside (key, item, contents);
+        return ! contents.studentsEntries.contains (item);
     };
 
     // The installed version's outgoing items, and their copies while still the pack's, wait in
@@ -437,7 +420,11 @@ PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
     auto clearPlace = [&] (const juce::String& key, const juce::String& relativePath) {
         const auto place = folders.resolveInside (key, relativePath);
         if (standsThere (place) && ! vacated.contains (place.getFullPathName()))
-            keepBeside (key, place);
+        {
+            ItemContents whole;
+            whole.studentsEntries.add (place);
+            keepBeside (key, place, whole);
+        }
     };
 
     for (auto* serverGroup : pack.getChildIterator())

@@ -2,13 +2,19 @@
 
 #include "online/packs/InstallFolders.h"
 
-#include <algorithm>
-#include <map>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 #include <zlib.h>
 
 namespace
 {
 constexpr const char* kFileTag = "file";
+constexpr const char* kFolderTag = "folder";
 constexpr const char* kListedAttribute = "filesListed";
 
 /** A path of parts joined by "/", none of them empty, "." or "..", and no backslash. */
@@ -22,31 +28,178 @@ bool isPathWithinItem (const juce::String& path)
     return true;
 }
 
-juce::String relativePathOf (const juce::File& entry, const juce::File& item)
+/** The name the item stands under in its place, which every row of its list starts with. */
+juce::String getInstalledNameOf (const juce::XmlElement& entry)
 {
-    if (entry == item)
-        return item.getFileName();
-    return item.getFileName() + "/" + entry.getRelativePathFrom (item).replaceCharacter ('\\', '/');
+    const auto extension = entry.getStringAttribute ("fileExtension");
+    const auto name = entry.getStringAttribute ("name");
+    return extension.isEmpty() ? name : name + "." + extension;
 }
 
-/** Every folder `path` lies in, below and including its first part. */
-void addFoldersOf (const juce::String& path, juce::StringArray& folders)
+bool isRowOfItem (const juce::String& path, const juce::String& installedName)
 {
-    for (auto slash = path.lastIndexOfChar ('/'); slash > 0; slash = path.substring (0, slash).lastIndexOfChar ('/'))
-        folders.addIfNotAlreadyThere (path.substring (0, slash));
+    return isPathWithinItem (path) && installedName.isNotEmpty()
+           && (path == installedName || path.startsWith (installedName + "/"));
 }
+
+/** A list as the sorting looks things up in it: each listed file by its path, and each folder
+    that is the pack's (listed, or holding a listed row). */
+struct ListIndex
+{
+    std::unordered_map<juce::String, const WrittenFile*> files;
+    std::unordered_set<juce::String> folders;
+
+    explicit ListIndex (const juce::Array<WrittenFile>& list)
+    {
+        files.reserve ((size_t) list.size());
+        for (const auto& written : list)
+        {
+            if (written.isFolder)
+                folders.insert (written.path);
+            else
+                files.emplace (written.path, &written);
+            // Every folder on the way is the pack's; once one is known, so are those above it.
+            for (auto slash = written.path.lastIndexOfChar ('/'); slash > 0;
+                 slash = written.path.substring (0, slash).lastIndexOfChar ('/'))
+                if (! folders.insert (written.path.substring (0, slash)).second)
+                    break;
+        }
+    }
+};
+
+constexpr size_t kCrcBufferBytes = 64 * 1024;
+
+/** Whether the plain file at `path` (never a link) holds `written.size` bytes whose CRC-32 is
+    `written.crc`: one open, one status and the reads, as this runs for every file of an item. A
+    pipe or device is opened without waiting and refused by its status. */
+bool holdsAsWritten (const char* path, const WrittenFile& written, std::vector<char>& buffer)
+{
+    const int fd = ::open (path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    bool matches = ::fstat (fd, &status) == 0 && S_ISREG (status.st_mode) && status.st_size == written.size;
+    auto crc = crc32 (0, Z_NULL, 0);
+    while (matches)
+    {
+        const auto got = ::read (fd, buffer.data(), buffer.size());
+        if (got < 0)
+            matches = false;
+        if (got <= 0)
+            break;
+        crc = crc32 (crc, reinterpret_cast<const Bytef*> (buffer.data()), (uInt) got);
+    }
+    ::close (fd);
+    return matches && (juce::uint32) crc == written.crc;
+}
+
+/** What kind of entry a folder listing names, from the listing itself where it says. */
+enum class EntryKind
+{
+    folder,
+    other
+};
+
+/** The entries of `folder` (not "." or ".."), with whether each is a folder (a link never is). */
+std::vector<std::pair<juce::String, EntryKind>> listFolder (const juce::File& folder)
+{
+    std::vector<std::pair<juce::String, EntryKind>> entries;
+    const auto folderPath = folder.getFullPathName();
+    DIR* listing = ::opendir (folderPath.toRawUTF8());
+    if (listing == nullptr)
+        return entries;
+    while (const auto* entry = ::readdir (listing))
+    {
+        const juce::String name (juce::CharPointer_UTF8 (entry->d_name));
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN)
+        {
+            struct stat status;
+            isFolder = ::lstat ((folderPath + "/" + name).toRawUTF8(), &status) == 0 && S_ISDIR (status.st_mode);
+        }
+        entries.emplace_back (name, isFolder ? EntryKind::folder : EntryKind::other);
+    }
+    ::closedir (listing);
+    return entries;
+}
+
+/** Walks what stands at an item, folder by folder, judging each entry by the list once: a listed
+    folder is entered, any other folder is the student's whole and is not entered. */
+class ItemSorter
+{
+public:
+    ItemSorter (const juce::Array<WrittenFile>& list, bool stopAtFirstPacksFile)
+        : index (list), stopsAtFirstPacksFile (stopAtFirstPacksFile)
+    {
+    }
+
+    ItemContents sort (const juce::File& item)
+    {
+        if (item.isSymbolicLink() || ! item.isDirectory())
+        {
+            if (item.exists() || item.isSymbolicLink())
+                judgeFile (item, item.getFileName());
+        }
+        else
+        {
+            // The item's own folder is the pack's, even when the archive gave it no file.
+            enterFolder (item, item.getFileName());
+        }
+        return std::move (contents);
+    }
+
+private:
+    void judgeFile (const juce::File& file, const juce::String& path)
+    {
+        const auto found = index.files.find (path);
+        if (found != index.files.end() && holdsAsWritten (file.getFullPathName().toRawUTF8(), *found->second, buffer))
+            contents.packsFiles.add (file);
+        else
+            contents.studentsEntries.add (file);
+    }
+
+    void enterFolder (const juce::File& folder, const juce::String& path)
+    {
+        contents.packsFolders.add (folder);
+        const auto folderPath = folder.getFullPathName() + "/";
+        for (const auto& [name, kind] : listFolder (folder))
+        {
+            if (stopsAtFirstPacksFile && ! contents.packsFiles.isEmpty())
+                return;
+            // Made without the framework's reading of the name, which takes a leading "~" for home.
+            const auto file = juce::File::createFileWithoutCheckingPath (folderPath + name);
+            const auto entryPath = path + "/" + name;
+            if (kind != EntryKind::folder)
+                judgeFile (file, entryPath);
+            else if (index.folders.count (entryPath) > 0)
+                enterFolder (file, entryPath);
+            else
+                contents.studentsEntries.add (file);
+        }
+    }
+
+    const ListIndex index;
+    const bool stopsAtFirstPacksFile;
+    std::vector<char> buffer = std::vector<char> (kCrcBufferBytes);
+    ItemContents contents;
+};
 } // namespace
 
 void writeFileList (juce::XmlElement& entry, const juce::Array<WrittenFile>& files)
 {
     entry.deleteAllChildElementsWithTagName (kFileTag);
+    entry.deleteAllChildElementsWithTagName (kFolderTag);
     entry.setAttribute (kListedAttribute, "true");
     for (const auto& written : files)
     {
-        auto* file = entry.createNewChildElement (kFileTag);
-        file->setAttribute ("path", written.path);
-        file->setAttribute ("size", juce::String (written.size));
-        file->setAttribute ("crc", juce::String::toHexString ((juce::int64) written.crc));
+        auto* row = entry.createNewChildElement (written.isFolder ? kFolderTag : kFileTag);
+        row->setAttribute ("path", written.path);
+        if (written.isFolder)
+            continue;
+        row->setAttribute ("size", juce::String (written.size));
+        row->setAttribute ("crc", juce::String::toHexString ((juce::int64) written.crc));
     }
 }
 
@@ -55,16 +208,25 @@ std::optional<juce::Array<WrittenFile>> readFileList (const juce::XmlElement& en
     if (! entry.getBoolAttribute (kListedAttribute))
         return std::nullopt;
 
+    // A row that could lead out of the item is ignored alone: the rest of the list still tells
+    // what the pack wrote, and an item without a list would be judged by where it lies.
+    const auto installedName = getInstalledNameOf (entry);
     juce::Array<WrittenFile> files;
-    for (auto* file : entry.getChildWithTagNameIterator (kFileTag))
+    for (auto* row : entry.getChildIterator())
     {
+        const bool isFolder = row->hasTagName (kFolderTag);
+        if (! isFolder && ! row->hasTagName (kFileTag))
+            continue;
         WrittenFile written;
-        written.path = file->getStringAttribute ("path");
-        written.size = file->getStringAttribute ("size").getLargeIntValue();
-        written.crc = (juce::uint32) file->getStringAttribute ("crc").getHexValue64();
-        if (! isPathWithinItem (written.path))
-            return std::nullopt;
-        files.add (written);
+        written.path = row->getStringAttribute ("path");
+        written.isFolder = isFolder;
+        if (! isFolder)
+        {
+            written.size = row->getStringAttribute ("size").getLargeIntValue();
+            written.crc = (juce::uint32) row->getStringAttribute ("crc").getHexValue64();
+        }
+        if (isRowOfItem (written.path, installedName))
+            files.add (written);
     }
     return files;
 }
@@ -91,71 +253,26 @@ std::optional<juce::uint32> readCrc32 (const juce::File& file)
 
 bool isAsWritten (const juce::File& file, const WrittenFile& written)
 {
-    if (file.isSymbolicLink() || ! file.existsAsFile() || file.getSize() != written.size)
-        return false;
-    const auto crc = readCrc32 (file);
-    return crc.has_value() && *crc == written.crc;
+    std::vector<char> buffer (kCrcBufferBytes);
+    return holdsAsWritten (file.getFullPathName().toRawUTF8(), written, buffer);
 }
 
 ItemContents sortItemContents (const juce::File& item, const juce::Array<WrittenFile>& files)
 {
-    std::map<juce::String, const WrittenFile*> listed;
-    juce::StringArray packsFolders;
-    for (const auto& written : files)
-    {
-        listed[written.path] = &written;
-        addFoldersOf (written.path, packsFolders);
-    }
+    return ItemSorter (files, false).sort (item);
+}
 
-    ItemContents contents;
-    auto judge = [&] (const juce::File& entry, bool isFolder) {
-        const auto path = relativePathOf (entry, item);
-        if (isFolder)
-        {
-            if (! packsFolders.contains (path))
-                contents.studentsEntries.add (entry);
-            return;
-        }
-        const auto found = listed.find (path);
-        if (found != listed.end() && isAsWritten (entry, *found->second))
-            contents.packsFiles.add (entry);
-        else
-            contents.studentsEntries.add (entry);
-    };
-
-    if (item.isSymbolicLink() || ! item.isDirectory())
-    {
-        if (item.isSymbolicLink() || item.exists())
-            judge (item, false);
-        return contents;
-    }
-
-    // The item's own folder is the pack's, even when the archive gave it no file.
-    packsFolders.addIfNotAlreadyThere (item.getFileName());
-    judge (item, true);
-    for (const auto& entry : juce::RangedDirectoryIterator (item, true, "*", juce::File::findFilesAndDirectories,
-                                                            juce::File::FollowSymlinks::no))
-    {
-        const auto file = entry.getFile();
-        // A folder the student made is named once, with what it holds.
-        const bool insideStudentsFolder = std::any_of (contents.studentsEntries.begin(), contents.studentsEntries.end(),
-                                                       [&file] (const juce::File& named) { return file.isAChildOf (named); });
-        if (! insideStudentsFolder)
-            judge (file, entry.isDirectory() && ! file.isSymbolicLink());
-    }
-    return contents;
+bool holdsAPacksFile (const juce::File& item, const juce::Array<WrittenFile>& files)
+{
+    return ! ItemSorter (files, true).sort (item).packsFiles.isEmpty();
 }
 
 void deletePacksFiles (const juce::File& item, const ItemContents& contents)
 {
-    juce::Array<juce::File> folders;
+    // Each was found a plain file as the pack wrote it; one that became a folder since stays.
     for (const auto& file : contents.packsFiles)
-    {
-        file.deleteFile();
-        for (auto folder = file.getParentDirectory(); folder == item || folder.isAChildOf (item);
-             folder = folder.getParentDirectory())
-            folders.addIfNotAlreadyThere (folder);
-    }
-    folders.addIfNotAlreadyThere (item);
-    removeEmptyFolders (folders);
+        ::unlink (file.getFullPathName().toRawUTF8());
+    auto folders = contents.packsFolders;
+    folders.add (item);
+    removeEmptyFolders (std::move (folders));
 }

@@ -5,19 +5,22 @@
 #include <juce_core/juce_core.h>
 #include <optional>
 
-/*  The files a pack wrote into an installed item, and alike into the item's
-    copy, as the download record keeps them: one "file" child ("path", "size",
-    "crc") of the item's "installItem" per file, and "filesListed" on the
-    entry. Of an item, the pack owns exactly those listed files that are still
-    as it wrote them; every other file, folder or link at or inside it is the
-    student's.
+/*  What a pack wrote into an installed item, and alike into the item's copy,
+    as the download record keeps it: one "file" child ("path", "size", "crc")
+    of the item's "installItem" per file, one "folder" child ("path") per
+    folder its archive made, empty or not, and "filesListed" on the entry. A
+    folder that holds a listed file or folder is listed too, so lists written
+    before folders were are read right. Of an item, the pack owns exactly the
+    listed files still as it wrote them and the listed folders; every other
+    file, folder or link at or inside it is the student's.
 */
 
 /** Writes `files` into a record entry as its list, replacing any list it had. */
 void writeFileList (juce::XmlElement& entry, const juce::Array<WrittenFile>& files);
 
-/** The list of a record entry; none for an entry recorded before lists were kept, or whose list
-    names a path that could lead out of the item. */
+/** The list of a record entry; none for an entry recorded before lists were kept. A row whose
+    path could lead out of the item (absolute, "." or "..", a backslash) or does not start with the
+    item's installed name is ignored; the other rows stand. */
 std::optional<juce::Array<WrittenFile>> readFileList (const juce::XmlElement& entry);
 
 /** Whether `file` is a plain file (not a link) with the size and CRC-32 the pack wrote. */
@@ -31,17 +34,24 @@ struct ItemContents
 {
     /** The listed files that are as the pack wrote them. */
     juce::Array<juce::File> packsFiles;
-    /** Everything else at or inside the item: files not listed or changed, links, and folders in
-        which no listed file lies. A folder holding these is not named itself. */
+    /** The folders at or inside the item that are the pack's: the item's own, and each listed one. */
+    juce::Array<juce::File> packsFolders;
+    /** Everything else at or inside the item: files not listed or changed, links, and folders the
+        list does not name. Of a folder named here nothing inside it is named again. */
     juce::Array<juce::File> studentsEntries;
 
     bool isAllThePacks() const { return studentsEntries.isEmpty(); }
 };
 
 /** Sorts what stands at `item` (whose name is the first part of every listed path) by `files`.
-    No link is followed. */
+    No link is followed, and no folder of the student's is looked into. Linear in the entries
+    found and the rows listed. */
 ItemContents sortItemContents (const juce::File& item, const juce::Array<WrittenFile>& files);
 
-/** Deletes the pack's files of `contents`, then the folders of `item` (the item too) that only they
-    filled, deepest first. What is the student's stays, with the folders that hold it. */
+/** Whether at least one listed file stands at or inside `item` as the pack wrote it; stops at the
+    first found. */
+bool holdsAPacksFile (const juce::File& item, const juce::Array<WrittenFile>& files);
+
+/** Deletes the pack's files of `contents`, then its folders (the item's too) once empty, deepest
+    first. What is the student's stays, with the folders that hold it. */
 void deletePacksFiles (const juce::File& item, const ItemContents& contents);

@@ -88,7 +88,7 @@ TEST (DownloadRecordTest, UnsafeServerNamesMakeThePackUnusable)
     EXPECT_EQ (juce::String ("Demo"), packs[0]->getStringAttribute ("name"));
 }
 
-TEST (DownloadRecordTest, ReconciliationCopiesThePackRecordsWhatIsOnDiskAndForgetsWhatIsGone)
+TEST (DownloadRecordTest, ReconciliationCopiesThePackRecordsNothingFromTheDiskAndForgetsWhatIsGone)
 {
     PackFixture fixture;
     const auto pack = juce::parseXML (kPackText);
@@ -106,12 +106,14 @@ TEST (DownloadRecordTest, ReconciliationCopiesThePackRecordsWhatIsOnDiskAndForge
     ASSERT_NE (nullptr, item);
     EXPECT_EQ (juce::String ("spanish"), item->getStringAttribute ("language"));
     EXPECT_EQ (2, item->getNumChildElements());
-    EXPECT_TRUE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
-    EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2"));
-    EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "documents", "", "Intro")) << "the student's, in Documents";
-    EXPECT_FLOAT_EQ (10.4f, reloaded.getInstalledSizeMB (*pack));
+    EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1")) << "not written by the program";
+    EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson2")) << "gone";
+    EXPECT_FALSE (reloaded.isItemRecorded ("Demo", "documents", "", "Intro")) << "not written by the program";
+    EXPECT_FLOAT_EQ (0.0f, reloaded.getInstalledSizeMB (*pack));
     EXPECT_NE (nullptr, tree->getChildByName ("NewPackTracker")->getChildByAttribute ("name", "Demo"));
-    EXPECT_EQ (1, reloaded.getRowState (*pack));
+    EXPECT_EQ (0, reloaded.getRowState (*pack));
+    EXPECT_TRUE (fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1").isDirectory());
+    EXPECT_TRUE (fixture.folders.documents.getChildFile ("Videos/Intro.mp4").existsAsFile());
 }
 
 TEST (DownloadRecordTest, RowStatesFollowTheRecordAndAnItemWithoutInstalledItemsIsNotInstalled)
@@ -402,10 +404,9 @@ TEST (DownloadRecordTest, RemovalTakesOnlyTheFilesThePackWroteAsItWroteThem)
     }
 }
 
-// An item found on disk but not recorded is taken for the pack's only in the program's own
-// folder, and only of the version the record holds: what stands in the presets or documents
-// folder, by whatever key, is the student's and stays unrecorded.
-TEST (DownloadRecordTest, ReconciliationAdoptsUnrecordedItemsOnlyInTheProgramsOwnFolder)
+// An item found on disk but not recorded is never taken for the pack's, in whatever folder and of
+// whatever version: the record holds only what the program wrote.
+TEST (DownloadRecordTest, ReconciliationAdoptsNoUnrecordedItem)
 {
     struct Place
     {
@@ -413,7 +414,7 @@ TEST (DownloadRecordTest, ReconciliationAdoptsUnrecordedItemsOnlyInTheProgramsOw
         const char* path;
         bool adopted;
     };
-    const Place places[] = { { "library", "Challenges/Low End", true }, { "globalPresets", "", false },
+    const Place places[] = { { "library", "Challenges/Low End", false }, { "globalPresets", "", false },
                              { "globalPresetsPC64", "Low End", false }, { "documents", "Vornix", false },
                              { "library", "Presets", false }, { "library", "Presets/Low End", false } };
 

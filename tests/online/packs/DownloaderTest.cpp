@@ -134,8 +134,8 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
     fixture.service.replyZip ("Launch.zip", { textEntry ("Launch/Index.xml") }, twoRedirects);
     fixture.service.replyZip ("Intro.zip", { textEntry ("Intro.mp4", "video") });
 
-    // An older copy of an item is replaced as a whole in the program's folder; in the student's
-    // Documents what stands where an item goes is theirs, and is kept beside.
+    // What stands where an item goes and is not what this run installs there is the student's in
+    // any folder, the program's too, and is kept beside.
     fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1/Old.txt").create();
     const auto theirs = fixture.folders.documents.getChildFile ("Vornix Videos/Intro.mp4");
     ASSERT_TRUE (theirs.create().wasOk() && theirs.replaceWithText ("my own video"));
@@ -154,12 +154,16 @@ TEST_F (DownloaderTest, InstallsOnlyEachItemsOwnEntryAndRecordsIt)
                                     "Documents/Vornix Videos/Intro.mp4", "Outside", "Presets", "Resources", "Resources/Challenges",
                                     "Resources/Challenges/Demo", "Resources/Challenges/Demo/Launch",
                                     "Resources/Challenges/Demo/Launch/Index.xml", "Resources/Challenges/Demo/Lesson1",
+                                    "Resources/Challenges/Demo/Lesson1 (your own)",
+                                    "Resources/Challenges/Demo/Lesson1 (your own)/Old.txt",
                                     "Resources/Challenges/Demo/Lesson1/Index.xml",
                                     "Resources/Challenges/Demo/Lesson1/Presets",
                                     "Resources/Challenges/Demo/Lesson1/Presets/One.vxp" }),
                listInstalled()) << listInstalled().joinIntoString (", ");
     EXPECT_EQ (juce::String ("my own video"), theirs.getSiblingFile ("Intro (your own).mp4").loadFileAsString());
-    EXPECT_EQ (juce::StringArray ({ "Intro (your own).mp4" }), downloader.getKeptUserFiles());
+    EXPECT_EQ (juce::Array<juce::File> ({ fixture.folders.library.getChildFile ("Challenges/Demo/Lesson1 (your own)"),
+                                          theirs.getSiblingFile ("Intro (your own).mp4") }),
+               downloader.getKeptUserFiles());
 
     EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
     EXPECT_TRUE (record.isItemRecorded ("Demo", "documents", "", "Intro"));
@@ -331,7 +335,7 @@ TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
 
     // What the run installed stays recorded with its copies, so that taking the pack away takes
     // back the copies, and leaves the student's folder that stood where one went.
-    EXPECT_EQ (juce::StringArray ({ "Lesson0 (your own)" }), downloader.getKeptUserFiles());
+    EXPECT_EQ (juce::Array<juce::File> ({ standingCopy.getSiblingFile ("Lesson0 (your own)") }), downloader.getKeptUserFiles());
     EXPECT_TRUE (record.removePack ("Demo", fixture.folders).isEmpty());
     EXPECT_FALSE (newCopy.exists());
     EXPECT_FALSE (standingCopy.exists());
@@ -887,7 +891,9 @@ TEST_F (DownloaderTest, WhatStandsInTheStudentsFoldersIsKeptBesideLinksAndLongNa
     EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
 
     const auto shortened = juce::String::repeatedString ("Long", 60) + " (your own).syn";
-    EXPECT_EQ (juce::StringArray ("Bass (your own)", shortened), downloader.getKeptUserFiles());
+    EXPECT_EQ (juce::Array<juce::File> ({ fixture.folders.documents.getChildFile ("Bass (your own)"),
+                                         fixture.folders.presets.getChildFile (shortened) }),
+               downloader.getKeptUserFiles());
     EXPECT_TRUE (fixture.folders.documents.getChildFile ("Bass (your own)").isSymbolicLink());
     EXPECT_EQ (juce::String ("sub"), fixture.folders.documents.getChildFile ("Bass/Sub.syn").loadFileAsString());
     EXPECT_EQ (thesisBefore, describeTree (thesis));

@@ -1,0 +1,83 @@
+#include "online/packs/KeptFiles.h"
+
+#include "online/packs/PackList.h"
+
+namespace
+{
+constexpr const char* kKeptFileTag = "keptFile";
+
+juce::String relativePathIn (const InstallFolders& folders, const juce::String& key, const juce::File& file)
+{
+    const auto base = folders.resolve (key);
+    if (base == juce::File() || ! file.isAChildOf (base))
+        return {};
+    return file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
+}
+
+bool isSafeRow (const KeptFile& kept)
+{
+    return isKnownInstallKey (kept.key) && kept.path.isNotEmpty() && kept.originalPath.isNotEmpty()
+           && isSafeRelativePath (kept.path) && isSafeRelativePath (kept.originalPath);
+}
+} // namespace
+
+juce::File KeptFile::locate (const InstallFolders& folders) const
+{
+    return folders.resolveInside (key, path);
+}
+
+juce::File KeptFile::locateOriginal (const InstallFolders& folders) const
+{
+    return folders.resolveInside (key, originalPath);
+}
+
+std::optional<KeptFile> makeKeptFile (const InstallFolders& folders, const juce::String& key, const juce::File& file,
+                                      const juce::File& keptAs)
+{
+    KeptFile kept { key, relativePathIn (folders, key, keptAs), relativePathIn (folders, key, file) };
+    if (! isSafeRow (kept))
+        return std::nullopt;
+    return kept;
+}
+
+void noteKeptFiles (juce::XmlElement& root, const juce::String& packName, const juce::Array<KeptFile>& kept)
+{
+    const auto noted = readKeptFiles (root, packName);
+    for (const auto& file : kept)
+    {
+        if (noted.contains (file))
+            continue;
+        auto* element = root.createNewChildElement (kKeptFileTag);
+        element->setAttribute ("pack", packName);
+        element->setAttribute ("key", file.key);
+        element->setAttribute ("path", file.path);
+        element->setAttribute ("for", file.originalPath);
+    }
+}
+
+juce::Array<KeptFile> readKeptFiles (const juce::XmlElement& root, const juce::String& packName)
+{
+    juce::Array<KeptFile> kept;
+    for (auto* element : root.getChildWithTagNameIterator (kKeptFileTag))
+    {
+        if (element->getStringAttribute ("pack") != packName)
+            continue;
+        KeptFile file { element->getStringAttribute ("key"), element->getStringAttribute ("path"),
+                        element->getStringAttribute ("for") };
+        if (isSafeRow (file))
+            kept.add (file);
+    }
+    return kept;
+}
+
+void forgetKeptFiles (juce::XmlElement& root, const juce::String& packName, const juce::Array<KeptFile>& kept)
+{
+    juce::Array<juce::XmlElement*> forgotten;
+    for (auto* element : root.getChildWithTagNameIterator (kKeptFileTag))
+        if (element->getStringAttribute ("pack") == packName
+            && kept.contains ({ element->getStringAttribute ("key"), element->getStringAttribute ("path"),
+                                element->getStringAttribute ("for") }))
+            forgotten.add (element);
+    for (auto* element : forgotten)
+        root.removeChildElement (element, true);
+}

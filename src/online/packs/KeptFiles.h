@@ -1,0 +1,43 @@
+#pragma once
+
+#include "online/packs/InstallFolders.h"
+
+#include <juce_core/juce_core.h>
+
+/*  What the program kept of the student's beside a pack's items, as the download record notes it:
+    one <keptFile pack="..." key="..." path="..." for="..."/> child of the record's root per keep
+    (planKeepingBeside), both paths below the folder of the install key: "path" is the
+    "<name> (your own)" the keep made, which holds what was the student's (the place itself, or
+    their entries at their paths inside it), and "for" the place it was made beside. Noted before
+    the first rename of the keep; only what the program itself moved is noted.
+    A removal gives each its name back once that is free again; whatever tells the student where
+    their files are reads the same places.
+*/
+struct KeptFile
+{
+    juce::String key, path, originalPath;
+
+    /** Where it now is in `folders`; a null File when it cannot lie inside them. */
+    juce::File locate (const InstallFolders& folders) const;
+    /** Where it stood in `folders`; a null File when that cannot lie inside them. */
+    juce::File locateOriginal (const InstallFolders& folders) const;
+
+    bool operator== (const KeptFile& other) const
+    {
+        return key == other.key && path == other.path && originalPath == other.originalPath;
+    }
+};
+
+/** `file` kept as `keptAs`, both in `folders` below the folder of `key`; none when either does not
+    lie there. */
+std::optional<KeptFile> makeKeptFile (const InstallFolders& folders, const juce::String& key, const juce::File& file,
+                                      const juce::File& keptAs);
+
+/** Notes `kept` for `packName` in the record's root (each once). */
+void noteKeptFiles (juce::XmlElement& root, const juce::String& packName, const juce::Array<KeptFile>& kept);
+
+/** What the record notes as kept for `packName`; rows whose key or paths are not safe are left out. */
+juce::Array<KeptFile> readKeptFiles (const juce::XmlElement& root, const juce::String& packName);
+
+/** Forgets `kept` of `packName` in the record's root. */
+void forgetKeptFiles (juce::XmlElement& root, const juce::String& packName, const juce::Array<KeptFile>& kept);

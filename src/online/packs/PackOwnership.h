@@ -1,0 +1,73 @@
+#pragma once
+
+#include "online/packs/InstallFolders.h"
+#include "online/packs/WrittenFiles.h"
+
+#include <juce_core/juce_core.h>
+#include <optional>
+
+/*  Lesson packs on disk: the model that every step of a download, an update and a removal
+    works by.
+
+    The record. The download record ("localDownloadRecord.xml", DownloadRecord) is the one truth
+    of what is a pack's. Per pack it holds the server's pack element, its install groups and one
+    "installItem" per installed item, and each item lists what the pack wrote there (WrittenFiles):
+    every file with its size and CRC-32, and every folder its archive made. One list serves the
+    item and the copy it made in a second folder ("copyTo").
+
+    The areas. A download unpacks each item in the staging folder of its base
+    (`.vornix-download-staging`) and renames it into place whole. An update fetches its new
+    version into an area of its own (`.vornix-update/<pack>/<update>/new`), named in the record,
+    while the installed version stays whole and usable. The program never writes into an area
+    that the record does not name, and never lists one to the student.
+
+    The journal. An update's swap and a removal are journals: every rename is written to the
+    record, and the write checked, before the first is made; each rename stays within one install
+    base; a start of the program finishes what a kill cut short from the record alone
+    (PackUpdateJournal).
+
+    The one rule (sortByOwner). What stands at or inside an item's place is the pack's only when
+    the list it is judged by names it as it stands: a file with the listed size and CRC-32, a
+    listed folder or one that holds a listed file. That list is the record's for an installed
+    item, or what this very run installs there, so what a killed run of the pack's own left is
+    replaced, never named. Everything else is the student's: whatever step finds it keeps it
+    beside as "<name> (your own)" (a removal gives the name back once the pack's is gone), the
+    record notes where (KeptFiles), and the student is told the place. Nothing unrecorded is ever
+    adopted. An item recorded before lists were kept goes by where it lies: all the pack's in the
+    program's own folder, all the student's in the documents or presets folder.
+*/
+
+/** Whose is what stands at `place`, the place of an item or of its copy, judged by `list` (the
+    record's list of the item, or what this run installs there). Without a list (an item recorded
+    before lists were kept) all of it is the pack's in the program's own folder and the student's
+    in theirs (InstallFolders::holdsStudentsFiles). In the area of the update under way, whose
+    `folders` are its own (InstallFolders::forUpdate), all of it is the pack's: only the program
+    writes there. No link is followed, and no folder of the student's is looked into. */
+ItemContents sortByOwner (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
+                          const InstallFolders& folders);
+
+/** Whether anything at `place` is the pack's by sortByOwner, found cheaply: a listed file as
+    written (the first found ends the search), or, for a list that names no file, the place itself.
+    Answers whether a recorded item is still there to be used. */
+bool holdsAnythingOfThePacks (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
+                              const InstallFolders& folders);
+
+/** One rename that keeps something of the student's beside a pack's item. */
+struct KeepingMove
+{
+    juce::File from, to;
+};
+
+/** What is kept of the student's beside a place: under which name, by which renames. */
+struct KeepingBeside
+{
+    /** "<name> (your own)" beside the place; a null File when nothing is kept. */
+    juce::File keptAs;
+    juce::Array<KeepingMove> moves;
+};
+
+/** The renames that leave `place` holding only the pack's, by `contents` (as sortByOwner sorted it):
+    the place itself to "<name> (your own)" beside it when it is the student's whole, else each of
+    the student's entries into the "<name> (your own)" folder beside it, at its path inside the
+    place. Names among `taken` (full paths) are not given again; `taken` gains the one given. */
+KeepingBeside planKeepingBeside (const juce::File& place, const ItemContents& contents, juce::StringArray& taken);

@@ -1,0 +1,56 @@
+#include "online/packs/StartNotices.h"
+
+#include "online/packs/PackList.h"
+
+namespace
+{
+constexpr const char* kStartNoticeTag = "startNotice";
+constexpr const char* kPlaceTag = "place";
+} // namespace
+
+void addStartNotice (juce::XmlElement& root, const StartNotice& notice)
+{
+    auto* element = root.createNewChildElement (kStartNoticeTag);
+    element->setAttribute ("pack", notice.packName);
+    element->setAttribute ("kind", notice.kind == StartNotice::Kind::removed ? "removed" : "updated");
+    for (const auto& place : notice.studentsPlaces)
+    {
+        auto* row = element->createNewChildElement (kPlaceTag);
+        row->setAttribute ("key", place.key);
+        row->setAttribute ("path", place.path);
+        row->setAttribute ("for", place.originalPath);
+    }
+}
+
+juce::Array<StartNotice> readStartNotices (const juce::XmlElement& root)
+{
+    juce::Array<StartNotice> notices;
+    for (auto* element : root.getChildWithTagNameIterator (kStartNoticeTag))
+    {
+        StartNotice notice;
+        notice.packName = element->getStringAttribute ("pack");
+        notice.kind = element->getStringAttribute ("kind") == "removed" ? StartNotice::Kind::removed
+                                                                        : StartNotice::Kind::updated;
+        for (auto* row : element->getChildWithTagNameIterator (kPlaceTag))
+        {
+            const KeptFile place { row->getStringAttribute ("key"), row->getStringAttribute ("path"),
+                                   row->getStringAttribute ("for") };
+            if (isKnownInstallKey (place.key) && place.path.isNotEmpty() && isSafeRelativePath (place.path)
+                && isSafeRelativePath (place.originalPath))
+                notice.studentsPlaces.add (place);
+        }
+        notices.add (notice);
+    }
+    return notices;
+}
+
+bool forgetStartNotices (juce::XmlElement& root)
+{
+    bool any = false;
+    while (auto* element = root.getChildByName (kStartNoticeTag))
+    {
+        root.removeChildElement (element, true);
+        any = true;
+    }
+    return any;
+}

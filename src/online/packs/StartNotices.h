@@ -1,0 +1,38 @@
+#pragma once
+
+#include "online/packs/KeptFiles.h"
+
+#include <juce_core/juce_core.h>
+
+/*  What a start of the program finished of a pack's update or removal that a kill had cut short,
+    kept in the download record until the student has been told of it, once:
+
+    <startNotice pack="..." kind="updated|removed">
+      <place key="..." path="..." for="..."/>   where files of the student's now are
+    </startNotice>
+
+    The start writes a notice as it finishes the journal; whatever tells the student takes the
+    notices out of the record.
+*/
+struct StartNotice
+{
+    enum class Kind
+    {
+        updated,
+        removed
+    };
+
+    juce::String packName;
+    Kind kind = Kind::updated;
+    /** Where the student's files that the journal kept beside or left in place now are. */
+    juce::Array<KeptFile> studentsPlaces;
+};
+
+/** Adds `notice` to the record's root. */
+void addStartNotice (juce::XmlElement& root, const StartNotice& notice);
+
+/** The notices in the record's root, in the order they were added; rows that are not safe are left out. */
+juce::Array<StartNotice> readStartNotices (const juce::XmlElement& root);
+
+/** Takes every notice out of the record's root; answers whether there was any. */
+bool forgetStartNotices (juce::XmlElement& root);

@@ -1,0 +1,418 @@
+#include "online/OnlineTestSupport.h"
+#include "online/packs/KeptFiles.h"
+#include "online/packs/PackOwnership.h"
+
+#include <cstdlib>
+
+/*  The one rule of whose a file is, asked by every step that finds something standing where a
+    pack's item or its copy is or goes: each step through its real path (the download thread
+    against the local web service, the window's reconciliation, REMOVE), and what it does with a
+    file of the student's and with one byte for byte as the pack writes it. */
+namespace
+{
+const juce::String kItem = "Bass Patches";
+const juce::String kPacksFile = "Sub.syn";
+const juce::String kPacksBytes = "sub";
+const juce::String kStudentsFile = "Mine.txt";
+
+/** Every file and folder below `folder`, relative to it, each file with its text, sorted. */
+juce::StringArray describeTextTree (const juce::File& folder)
+{
+    juce::StringArray lines;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories,
+                                                            juce::File::FollowSymlinks::no))
+    {
+        auto line = entry.getFile().getRelativePathFrom (folder);
+        if (! entry.isDirectory())
+            line << " = " << entry.getFile().loadFileAsString();
+        lines.add (line);
+    }
+    lines.sort (false);
+    return lines;
+}
+
+/** Install folders, a record and the pack's archive "Bass.zip", served by the local web service. */
+class PackScene
+{
+public:
+    PackScene() { fixture.service.replyZip ("Bass.zip", { textEntry (kItem + "/" + kPacksFile, kPacksBytes) }); }
+
+    InstallItem makeItem (const juce::String& dir, const juce::String& path, const juce::String& copyTo = {}) const
+    {
+        InstallItem item;
+        item.name = kItem;
+        item.url = fixture.service.getRoot() + "Bass.zip";
+        item.dir = dir;
+        item.path = path;
+        item.copyTo = copyTo;
+        item.size = 0.1f * kSizeAllowance;
+        return item;
+    }
+
+    /** The pack's item as the record has it: one group holding the item's dir and path. */
+    void recordPackOf (const InstallItem& item)
+    {
+        record.copyPackToRecord (*makePack (item));
+    }
+
+    /** A run of the download thread over `items` into `folders`, as the pack row starts it. */
+    juce::Array<juce::File> download (const juce::Array<InstallItem>& items, const InstallFolders& folders)
+    {
+        Downloader::Settings settings;
+        settings.folders = folders;
+        settings.webSiteRoot = fixture.service.getRoot();
+        settings.logFile = fixture.root.getChildFile ("log.txt");
+        Downloader downloader (owner, settings);
+        downloader.setWorkList (items);
+        EXPECT_TRUE (runToEnd (downloader));
+        EXPECT_EQ (Downloader::Status::finished, downloader.getStatus()) << settings.logFile.loadFileAsString();
+        return downloader.getKeptUserFiles();
+    }
+
+    /** What a killed run of the pack's own left (its file, as the archive holds it) and a file of
+        the student's, side by side in `place`. */
+    static void putLeftoversIn (const juce::File& place)
+    {
+        ASSERT_TRUE (place.createDirectory().wasOk());
+        ASSERT_TRUE (place.getChildFile (kPacksFile).replaceWithText (kPacksBytes));
+        ASSERT_TRUE (place.getChildFile (kStudentsFile).replaceWithText ("mine"));
+    }
+
+    int countKeptNotes() const { return readKeptFiles (*record.copyTree(), "Demo").size(); }
+
+    /** The pack with one item, as the list sends it, for the window. */
+    std::unique_ptr<juce::XmlElement> makePack (const InstallItem& item) const
+    {
+        return juce::parseXML ("<item name=\"Demo\" version=\"1\"><installGroup dir=\"" + item.dir + "\" path=\""
+                               + item.path + "\"><installItem name=\"" + item.name + "\" url=\"" + item.url
+                               + "\" size=\"0.1\"" + (item.copyTo.isEmpty() ? juce::String() : " copyTo=\"" + item.copyTo + "\"")
+                               + "/></installGroup></item>");
+    }
+
+    PackFixture fixture;
+    DownloadRecord record { fixture.getRecordFile() };
+    RecordingOwner owner { record, "Demo" };
+};
+
+/** An owner that records nothing: a run killed before its record write leaves what this leaves. */
+class NoteNothingOwner : public DownloaderOwner
+{
+public:
+    void recordInstalledItem (const InstallItem&, const SecondCopy&) override {}
+};
+
+/** One step that finds something standing at an item's place, and what it leaves there. */
+struct StepCase
+{
+    const char* step;
+    /** Puts what stands there, runs the step, and answers the folder to look at afterwards. */
+    std::function<juce::File (PackScene&)> run;
+    /** That folder afterwards. */
+    juce::StringArray leaves;
+    /** Whether the step noted a keep of the student's in the record. */
+    int keptNotes;
+    /** Whether the record names the item afterwards. */
+    bool recorded;
+};
+} // namespace
+
+// Every step that finds something where an item or its copy is or goes asks the one rule: a file
+// of the student's is kept beside under a name that says so (noted in the record) or left where it
+// is, never taken for the pack's; a file byte for byte as the pack writes it is the pack's,
+// replaced and never named as the student's, in any folder. In an update's area, where only the
+// program writes, nothing is the student's.
+TEST (PackOwnershipTest, EveryStepThatFindsSomethingAtAnItemsPlaceAsksTheOneRule)
+{
+    ASSERT_TRUE (LocalWebService::isAvailable()) << "scripts/test starts the local web service";
+    const juce::StringArray keptBeside { kItem, kItem + " (your own)", kItem + " (your own)/" + kStudentsFile + " = mine",
+                                         kItem + "/" + kPacksFile + " = " + kPacksBytes };
+    const juce::StringArray leftAsItStood { kItem, kItem + "/" + kStudentsFile + " = mine",
+                                            kItem + "/" + kPacksFile + " = " + kPacksBytes };
+    const juce::StringArray onlyThePacks { kItem, kItem + "/" + kPacksFile + " = " + kPacksBytes };
+
+    // The window finds an item the record lists with what it wrote there, and the student's file.
+    auto recordInstalled = [] (PackScene& test, bool packsFileStays) {
+        auto item = test.makeItem ("library", "Challenges/Demo");
+        test.recordPackOf (item);
+        const auto place = test.fixture.folders.locateItem (item.dir, item.path, {}, kItem);
+        PackScene::putLeftoversIn (place);
+        item.writtenFiles = juce::Array<WrittenFile> { { kItem + "/" + kPacksFile, 3, *readCrc32 (place.getChildFile (kPacksFile)) } };
+        test.record.recordInstalledItem ("Demo", item);
+        if (! packsFileStays)
+            place.getChildFile (kPacksFile).deleteFile();
+        test.record.checkInstalledState (*test.makePack (item), test.fixture.folders);
+        return place.getParentDirectory();
+    };
+
+    const StepCase cases[] = {
+        { "download, in the program's folder",
+          [] (PackScene& test) {
+              const auto item = test.makeItem ("library", "Challenges/Demo");
+              test.recordPackOf (item);
+              PackScene::putLeftoversIn (test.fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (kItem));
+              test.download ({ item }, test.fixture.folders);
+              return test.fixture.folders.library.getChildFile ("Challenges/Demo");
+          },
+          keptBeside, 1, true },
+        { "download, in the presets folder",
+          [] (PackScene& test) {
+              const auto item = test.makeItem ("globalPresets", "");
+              test.recordPackOf (item);
+              PackScene::putLeftoversIn (test.fixture.folders.presets.getChildFile (kItem));
+              test.download ({ item }, test.fixture.folders);
+              return test.fixture.folders.presets;
+          },
+          keptBeside, 1, true },
+        { "copy, in the documents folder",
+          [] (PackScene& test) {
+              const auto item = test.makeItem ("library", "Challenges/Demo", "documents");
+              test.recordPackOf (item);
+              PackScene::putLeftoversIn (test.fixture.folders.documents.getChildFile (kItem));
+              test.download ({ item }, test.fixture.folders);
+              return test.fixture.folders.documents;
+          },
+          keptBeside, 1, true },
+        { "copy, in an update's area",
+          [] (PackScene& test) {
+              const auto item = test.makeItem ("library", "Challenges/Demo", "documents");
+              test.recordPackOf (item);
+              const auto area = test.fixture.folders.forUpdate ("Demo", "new");
+              PackScene::putLeftoversIn (area.documents.getChildFile (kItem));
+              EXPECT_TRUE (test.download ({ item }, area).isEmpty());
+              return area.documents;
+          },
+          onlyThePacks, 0, true },
+        { "window, a place that holds the pack's file and the student's",
+          [&] (PackScene& test) { return recordInstalled (test, true); }, leftAsItStood, 0, true },
+        { "window, a place that holds only the student's file",
+          [&] (PackScene& test) { return recordInstalled (test, false); },
+          { kItem, kItem + "/" + kStudentsFile + " = mine" }, 0, false },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.step);
+        PackScene test;
+        const auto folder = testCase.run (test);
+        EXPECT_EQ (testCase.leaves, describeTextTree (folder)) << describeTextTree (folder).joinIntoString ("\n");
+        EXPECT_EQ (testCase.keptNotes, test.countKeptNotes());
+        EXPECT_EQ (testCase.recorded, test.record.isItemRecorded ("Demo", "library", "Challenges/Demo", kItem)
+                                          || test.record.isItemRecorded ("Demo", "globalPresets", "", kItem));
+    }
+}
+
+// A first download killed after "Bass Patches" and its copy were put in place, before the record:
+// CONTINUE finds both byte for byte as it installs them, replaces them and keeps nothing beside,
+// in the presets folder and in the documents folder alike.
+TEST (PackOwnershipTest, ContinueAfterAKilledFirstDownloadReplacesItsOwnLeftoversAndKeepsNothingBeside)
+{
+    ASSERT_TRUE (LocalWebService::isAvailable());
+    PackScene scene;
+    const auto item = scene.makeItem ("globalPresets", "", "documents");
+    scene.recordPackOf (item);
+
+    // The killed run: item and copy in place, nothing recorded.
+    {
+        NoteNothingOwner killed;
+        Downloader::Settings settings;
+        settings.folders = scene.fixture.folders;
+        settings.webSiteRoot = scene.fixture.service.getRoot();
+        Downloader downloader (killed, settings);
+        downloader.setWorkList ({ item });
+        ASSERT_TRUE (runToEnd (downloader));
+    }
+    ASSERT_TRUE (scene.fixture.folders.presets.getChildFile (kItem + "/" + kPacksFile).existsAsFile());
+    ASSERT_TRUE (scene.fixture.folders.documents.getChildFile (kItem + "/" + kPacksFile).existsAsFile());
+    scene.record.checkInstalledState (*scene.makePack (item), scene.fixture.folders);
+    ASSERT_EQ (0, scene.record.getRowState (*scene.makePack (item))) << "nothing adopted";
+
+    EXPECT_TRUE (scene.download ({ item }, scene.fixture.folders).isEmpty());
+    const juce::StringArray onlyThePacks { kItem, kItem + "/" + kPacksFile + " = " + kPacksBytes };
+    EXPECT_EQ (onlyThePacks, describeTextTree (scene.fixture.folders.presets));
+    EXPECT_EQ (onlyThePacks, describeTextTree (scene.fixture.folders.documents));
+    EXPECT_EQ (0, scene.countKeptNotes());
+    EXPECT_EQ (2, scene.record.getRowState (*scene.makePack (item)));
+}
+
+// An installed lesson that holds only the student's notes (the pack's files taken by a cut-short
+// REMOVE) is forgotten by the window, so CONTINUE fetches it: the notes are kept beside it, the
+// record notes where, and the lesson is whole again.
+TEST (PackOwnershipTest, ALessonHoldingOnlyTheStudentsNotesIsFetchedAgainWithTheNotesKeptBeside)
+{
+    ASSERT_TRUE (LocalWebService::isAvailable());
+    PackScene scene;
+    const auto item = scene.makeItem ("library", "Challenges/Demo");
+    const auto pack = scene.makePack (item);
+    scene.recordPackOf (item);
+    scene.download ({ item }, scene.fixture.folders);
+    const auto lesson = scene.fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (kItem);
+    ASSERT_TRUE (lesson.getChildFile ("Notes/take 1.txt").create().wasOk()
+                 && lesson.getChildFile ("Notes/take 1.txt").replaceWithText ("breathier"));
+    ASSERT_TRUE (lesson.getChildFile (kPacksFile).deleteFile());
+
+    DownloadRecord opened (scene.fixture.getRecordFile());
+    opened.checkInstalledState (*pack, scene.fixture.folders);
+    EXPECT_EQ (0, opened.getRowState (*pack));
+    EXPECT_TRUE (lesson.getChildFile ("Notes/take 1.txt").existsAsFile()) << "the window moves nothing";
+
+    RecordingOwner continuing (opened, "Demo");
+    Downloader::Settings settings;
+    settings.folders = scene.fixture.folders;
+    settings.webSiteRoot = scene.fixture.service.getRoot();
+    Downloader downloader (continuing, settings);
+    downloader.setWorkList (makeInstallItems (*pack, [&] (auto& dir, auto& path, auto& name) {
+        return opened.isItemRecorded ("Demo", dir, path, name);
+    }));
+    ASSERT_TRUE (runToEnd (downloader));
+    EXPECT_EQ (Downloader::Status::finished, downloader.getStatus());
+
+    const auto keptAs = lesson.getSiblingFile (kItem + " (your own)");
+    EXPECT_EQ (juce::Array<juce::File> ({ keptAs }), downloader.getKeptUserFiles());
+    const juce::StringArray keptBeside { kItem, kItem + " (your own)", kItem + " (your own)/Notes",
+                                         kItem + " (your own)/Notes/take 1.txt = breathier",
+                                         kItem + "/" + kPacksFile + " = " + kPacksBytes };
+    EXPECT_EQ (keptBeside,
+               describeTextTree (lesson.getParentDirectory()));
+    EXPECT_EQ (2, opened.getRowState (*pack));
+    const auto kept = readKeptFiles (*opened.copyTree(), "Demo");
+    ASSERT_EQ (1, kept.size());
+    EXPECT_EQ (keptAs, kept[0].locate (scene.fixture.folders));
+    EXPECT_EQ (lesson, kept[0].locateOriginal (scene.fixture.folders));
+}
+
+// The list names the folders an item's archive makes, empty ones too: a removal of a lesson that
+// holds a note of the student's takes its empty folder with the pack's files, and the lesson
+// holds only the note.
+TEST (PackOwnershipTest, AnEmptyFolderOfTheArchiveIsListedAndGoesWithThePack)
+{
+    ASSERT_TRUE (LocalWebService::isAvailable());
+    PackScene scene;
+    const juce::String lesson (juce::CharPointer_UTF8 ("Lecci\xc3\xb3n 1"));
+    const juce::String empty (juce::CharPointer_UTF8 ("Vac\xc3\xad" "a"));
+    scene.fixture.service.replyZip ("Leccion.zip", { textEntry (lesson + "/Index.xml", "<challenge/>"),
+                                                     textEntry (lesson + "/" + empty + "/", "") });
+    auto item = scene.makeItem ("library", "Challenges/Demo");
+    item.name = lesson;
+    item.url = scene.fixture.service.getRoot() + "Leccion.zip";
+    scene.recordPackOf (item);
+    scene.download ({ item }, scene.fixture.folders);
+
+    const auto tree = scene.record.copyTree();
+    const auto* entry = tree->getChildByName ("item")->getChildElement (0)->getChildElement (0);
+    ASSERT_NE (nullptr, entry);
+    const auto list = readFileList (*entry);
+    ASSERT_TRUE (list.has_value());
+    juce::StringArray rows;
+    for (const auto& written : *list)
+        rows.add ((written.isFolder ? "folder " : "file ") + written.path);
+    rows.sort (false);
+    const juce::StringArray expectedRows { "file " + lesson + "/Index.xml", "folder " + lesson + "/" + empty };
+    EXPECT_EQ (expectedRows, rows);
+
+    const auto place = scene.fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (lesson);
+    ASSERT_TRUE (place.getChildFile (empty).isDirectory());
+    ASSERT_TRUE (place.getChildFile ("nota.txt").replaceWithText ("mine"));
+    EXPECT_EQ (juce::Array<juce::File> ({ place }), scene.record.removePack ("Demo", scene.fixture.folders));
+    EXPECT_EQ (juce::StringArray ({ "nota.txt = mine" }), describeTextTree (place));
+}
+
+// A list with a row that could lead out of the item (or names another item) keeps its other rows:
+// the row is ignored, the list is not taken for none. A removal in the program's folder then takes
+// only the pack's file and leaves the student's note.
+TEST (PackOwnershipTest, ARefusedRowOfAListIsIgnoredAndTheOtherRowsStand)
+{
+    PackFixture fixture;
+    const auto place = fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (kItem);
+    ASSERT_TRUE (place.createDirectory().wasOk() && place.getChildFile (kPacksFile).replaceWithText (kPacksBytes)
+                 && place.getChildFile ("note.txt").replaceWithText ("mine"));
+    const auto crc = juce::String::toHexString ((juce::int64) *readCrc32 (place.getChildFile (kPacksFile)));
+    fixture.getRecordFile().replaceWithText (
+        "<downloads><item name=\"Demo\" version=\"1\"><installGroup dir=\"library\" path=\"Challenges/Demo\">"
+        "<installItem name=\"" + kItem + "\" url=\"https://x/b.zip\" size=\"1\" filesListed=\"true\">"
+        "<file path=\"../outside.txt\" size=\"4\" crc=\"0\"/>"
+        "<file path=\"" + fixture.outside.getChildFile ("evil.txt").getFullPathName() + "\" size=\"4\" crc=\"0\"/>"
+        "<file path=\"Other Item/x.txt\" size=\"4\" crc=\"0\"/>"
+        "<file path=\"" + kItem + "\\..\\..\\y.txt\" size=\"4\" crc=\"0\"/>"
+        "<file path=\"" + kItem + "/" + kPacksFile + "\" size=\"3\" crc=\"" + crc + "\"/>"
+        "</installItem></installGroup></item></downloads>");
+
+    DownloadRecord record (fixture.getRecordFile());
+    const auto tree = record.copyTree();
+    const auto* entry = tree->getChildByName ("item")->getChildElement (0)->getChildElement (0);
+    const auto list = readFileList (*entry);
+    ASSERT_TRUE (list.has_value());
+    ASSERT_EQ (1, list->size());
+    EXPECT_EQ (kItem + "/" + kPacksFile, list->getReference (0).path);
+
+    EXPECT_EQ (juce::Array<juce::File> ({ place }), record.removePack ("Demo", fixture.folders));
+    EXPECT_EQ (juce::StringArray ({ "note.txt = mine" }), describeTextTree (place));
+}
+
+// Without a list, the deepest install folder that holds a place says whose it is: the program's own
+// folder is the program's wherever it lies (inside Documents, or Documents being the home folder,
+// as xdg-user-dirs writes it when ~/Documents is missing); the presets folder inside the program's
+// is the student's; the staging and update folders are the program's in any base.
+TEST (PackOwnershipTest, WithoutAListTheDeepestInstallFolderHoldingThePlaceDecides)
+{
+    PackFixture fixture;
+    const auto home = fixture.root.getChildFile ("home");
+    struct Layout
+    {
+        const char* what;
+        juce::File library, documents, presets;
+    };
+    const Layout layouts[] = {
+        { "apart", fixture.root.getChildFile ("opt/Vornix/Resources"), home.getChildFile ("Documents"),
+          fixture.root.getChildFile ("opt/Vornix/Resources/Presets") },
+        { "the program inside Documents", home.getChildFile ("Documents/Vornix/Resources"), home.getChildFile ("Documents"),
+          home.getChildFile ("Documents/Vornix/Resources/Presets") },
+        { "Documents is the home folder", home.getChildFile (".local/share/Vornix/Resources"), home,
+          home.getChildFile (".local/share/Vornix/Resources/Presets") },
+    };
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE (layout.what);
+        InstallFolders folders;
+        folders.library = layout.library;
+        folders.documents = layout.documents;
+        folders.presets = layout.presets;
+        for (const auto& base : folders.getBases())
+            ASSERT_TRUE (base.createDirectory().wasOk());
+
+        EXPECT_FALSE (folders.holdsStudentsFiles (folders.library.getChildFile ("Challenges/Low End/Bass Waves")));
+        EXPECT_TRUE (folders.holdsStudentsFiles (folders.presets.getChildFile ("Bass Patches")));
+        EXPECT_TRUE (folders.holdsStudentsFiles (folders.documents.getChildFile ("Vornix Videos/Intro.mp4")));
+        for (const auto& base : folders.getBases())
+        {
+            EXPECT_FALSE (folders.holdsStudentsFiles (getStagingFolder (base).getChildFile ("item-1")));
+            EXPECT_FALSE (folders.holdsStudentsFiles (getUpdateFolder (base).getChildFile ("Demo/new/Bass Patches")));
+        }
+        EXPECT_FALSE (folders.forUpdate ("Demo", "new").holdsStudentsFiles (
+            folders.forUpdate ("Demo", "new").presets.getChildFile ("Bass Patches")));
+        fixture.root.getChildFile ("opt").deleteRecursively();
+        home.deleteRecursively();
+    }
+}
+
+// REMOVE of lessons recorded before lists were kept, with the program inside Documents: they are
+// the program's and go whole, and nothing is named as the student's.
+TEST (PackOwnershipTest, ARemovalTakesListlessLessonsWholeWhenTheProgramLiesInsideDocuments)
+{
+    PackFixture fixture;
+    auto folders = fixture.folders;
+    folders.library = folders.documents.getChildFile ("Vornix/Resources");
+    const auto lesson = folders.library.getChildFile ("Challenges/Low End/Bass Waves");
+    ASSERT_TRUE (lesson.getChildFile ("Index.xml").create().wasOk());
+    fixture.getRecordFile().replaceWithText (
+        "<downloads><item name=\"LowEnd\" version=\"1\"><installGroup dir=\"library\" path=\"Challenges/Low End\">"
+        "<installItem name=\"Bass Waves\" url=\"https://x/b.zip\" size=\"1\"/></installGroup></item></downloads>");
+
+    DownloadRecord record (fixture.getRecordFile());
+    const auto pack = juce::parseXML ("<item name=\"LowEnd\" version=\"1\"><installGroup dir=\"library\" "
+                                      "path=\"Challenges/Low End\"><installItem name=\"Bass Waves\" "
+                                      "url=\"https://x/b.zip\" size=\"1\"/></installGroup></item>");
+    record.checkInstalledState (*pack, folders);
+    EXPECT_EQ (2, record.getRowState (*pack)) << "the window keeps it installed";
+    EXPECT_TRUE (record.removePack ("LowEnd", folders).isEmpty());
+    EXPECT_FALSE (lesson.exists());
+}
