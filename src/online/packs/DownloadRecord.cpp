@@ -298,8 +298,15 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
     auto keyOf = [] (const InstalledItemPlace& place) { return place.dir + "\n" + place.getRelativePath(); };
     juce::StringArray gone;
     for (const auto& place : recorded)
-        if (! holdsAnythingOfThePacks (place.locate (folders), place.writtenFiles, folders))
+    {
+        // An item recorded before lists were kept stays installed while its place stands: what of
+        // it is the pack's cannot be told, and a removal or update judges it where it lies.
+        const auto located = place.locate (folders);
+        const bool held = place.writtenFiles.has_value() ? holdsAnythingOfThePacks (located, place.writtenFiles, folders)
+                                                         : standsThere (located);
+        if (! held)
             gone.add (keyOf (place));
+    }
 
     bool changed = false;
     {

@@ -187,6 +187,18 @@ TEST (PackOwnershipTest, EveryStepThatFindsSomethingAtAnItemsPlaceAsksTheOneRule
         { "window, a place that holds only the student's file",
           [&] (PackScene& test) { return recordInstalled (test, false); },
           { kItem, kItem + "/" + kStudentsFile + " = mine" }, 0, false },
+        // What of an item recorded before lists were kept is the pack's cannot be told: it stays
+        // installed while it stands, and a removal or update judges it where it lies.
+        { "window, an item recorded without a list in the presets folder",
+          [] (PackScene& test) {
+              const auto item = test.makeItem ("globalPresets", "");
+              test.recordPackOf (item);
+              PackScene::putLeftoversIn (test.fixture.folders.presets.getChildFile (kItem));
+              test.record.recordInstalledItem ("Demo", item);
+              test.record.checkInstalledState (*test.makePack (item), test.fixture.folders);
+              return test.fixture.folders.presets;
+          },
+          leftAsItStood, 0, true },
     };
 
     for (const auto& testCase : cases)
