@@ -26,7 +26,7 @@ int findLineEnd (const juce::String& text, const juce::Font& font, float width)
         const auto before = text[i - 1];
         if (before != ' ' && before != '/')
             continue;
-        if (! fits (text.substring (0, i).trimEnd(), font, width))
+        if (!fits (text.substring (0, i).trimEnd(), font, width))
             break;
         (before == '/' ? lastSlash : lastSpace) = i;
     }
@@ -69,7 +69,7 @@ WholeLinesLabel::WholeLinesLabel (const juce::String& name, const juce::String& 
 
 float WholeLinesLabel::getTextWidthFor (int width) const
 {
-    return (float) (width - getBorderSize().getLeftAndRight());
+    return (float)(width - getBorderSize().getLeftAndRight());
 }
 
 juce::StringArray WholeLinesLabel::getLines() const
@@ -85,7 +85,7 @@ float WholeLinesLabel::getLinePitch() const
 int WholeLinesLabel::getHeightForWidth (int width) const
 {
     const auto lines = breakIntoWholeLines (getText(), getFont(), getTextWidthFor (width));
-    return (int) std::ceil ((float) lines.size() * getLinePitch()) + getBorderSize().getTopAndBottom();
+    return (int)std::ceil ((float)lines.size() * getLinePitch()) + getBorderSize().getTopAndBottom();
 }
 
 void WholeLinesLabel::paint (juce::Graphics& g)

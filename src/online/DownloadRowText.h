@@ -30,6 +30,9 @@ struct RowDisplay
     juce::String nameSuffix;
 };
 
+/** The row of a pack of `totalMB` in `state`, of which `installedMB` is installed: each state shows
+    the pack's size alike (formatPackSize of the total), the partly installed one what is installed
+    out of it. */
 RowDisplay describeRow (int state, float totalMB, float installedMB);
 
 /** An update that has every item in place or staged and waits only for its swap (a run was cut

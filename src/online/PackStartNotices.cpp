@@ -17,7 +17,7 @@ juce::String findDisplayName (const juce::XmlElement& root, const juce::String& 
 
 PackStartNotices::PackStartNotices (const juce::File& file, const InstallFolders& folders) : recordFile (file)
 {
-    if (! recordFile.existsAsFile())
+    if (!recordFile.existsAsFile())
         return;
 
     const auto root = DownloadRecord (recordFile).copyTree();

@@ -24,8 +24,8 @@ juce::File findDeepestHolder (const juce::File& place, const juce::Array<juce::F
 {
     juce::File deepest;
     for (const auto& folder : folders)
-        if (folder != juce::File() && place.isAChildOf (folder)
-            && folder.getFullPathName().length() > deepest.getFullPathName().length())
+        if (folder != juce::File() && place.isAChildOf (folder) &&
+            folder.getFullPathName().length() > deepest.getFullPathName().length())
             deepest = folder;
     return deepest;
 }
@@ -33,7 +33,7 @@ juce::File findDeepestHolder (const juce::File& place, const juce::Array<juce::F
 
 juce::String describePlaceAsFound (const juce::File& place, const InstallFolders& folders)
 {
-    const auto holder = findDeepestHolder (place, { folders.library, folders.documents, folders.presets });
+    const auto holder = findDeepestHolder (place, {folders.library, folders.documents, folders.presets});
     if (holder == juce::File() || holder == folders.library)
         return describeFullPath (place);
 

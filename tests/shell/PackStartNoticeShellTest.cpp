@@ -20,10 +20,10 @@ const juce::String kYourOwn (" (your own)");
 juce::Array<KeptFile> makeStudentsPlaces (const juce::String& yourOwn)
 {
     juce::Array<KeptFile> places;
-    places.add ({ "globalPresets", "Low End Bass" + yourOwn, "Low End Bass" });
-    places.add ({ "documents", "Vornix/Low End Bass" + yourOwn, "Vornix/Low End Bass" });
-    places.add ({ "library", "Challenges/Low End/01 First Sounds/05 Bass Final Challenge" + yourOwn,
-                  "Challenges/Low End/01 First Sounds/05 Bass Final Challenge" });
+    places.add ({"globalPresets", "Low End Bass" + yourOwn, "Low End Bass"});
+    places.add ({"documents", "Vornix/Low End Bass" + yourOwn, "Vornix/Low End Bass"});
+    places.add ({"library", "Challenges/Low End/01 First Sounds/05 Bass Final Challenge" + yourOwn,
+                 "Challenges/Low End/01 First Sounds/05 Bass Final Challenge"});
     return places;
 }
 
@@ -38,27 +38,30 @@ void removeLowEndPlaces (const juce::File& resources)
 
 /** The record as a start leaves it that finished Low End's update (the pack installed, at its new
     version) and Bass Pack's removal (gone from the record), each with its notice. */
-bool writeRecordWithNotices (const juce::File& recordFile, const juce::Array<KeptFile>& places, const InstallFolders& folders)
+bool writeRecordWithNotices (const juce::File& recordFile, const juce::Array<KeptFile>& places,
+                             const InstallFolders& folders)
 {
     for (const auto& place : places)
-        if (! place.locate (folders).createDirectory().wasOk())
+        if (!place.locate (folders).createDirectory().wasOk())
             return false;
 
     DownloadRecord record (recordFile);
-    return record.update ([&places] (juce::XmlElement& root) {
-        auto* item = root.createNewChildElement ("item");
-        item->setAttribute ("name", "LowEnd");
-        item->setAttribute ("displayName", "Low End");
-        item->setAttribute ("version", 101);
-        addStartNotice (root, { "LowEnd", StartNotice::Kind::updated, places });
-        addStartNotice (root, { "Bass Pack", StartNotice::Kind::removed, {} });
-        return true;
-    });
+    return record.update (
+        [&places] (juce::XmlElement& root)
+        {
+            auto* item = root.createNewChildElement ("item");
+            item->setAttribute ("name", "LowEnd");
+            item->setAttribute ("displayName", "Low End");
+            item->setAttribute ("version", 101);
+            addStartNotice (root, {"LowEnd", StartNotice::Kind::updated, places});
+            addStartNotice (root, {"Bass Pack", StartNotice::Kind::removed, {}});
+            return true;
+        });
 }
 
 InstallFolders programFolders (const juce::File& resources)
 {
-    return { resources, getDocumentsFolder(), resources.getChildFile ("Presets") };
+    return {resources, getDocumentsFolder(), resources.getChildFile ("Presets")};
 }
 } // namespace
 
@@ -68,7 +71,7 @@ InstallFolders programFolders (const juce::File& resources)
 // full path). The notices leave the record, which keeps all else, and the next start says nothing.
 TEST (LessonPackStartNoticeShellOnJack, AStartThatFinishedAnUpdateOrARemovalTellsItOnce)
 {
-    ScopedProgramResources programResources { getProgramResourcesFolder(), removeLowEndPlaces };
+    ScopedProgramResources programResources{getProgramResourcesFolder(), removeLowEndPlaces};
     ShellFixture shell;
     shell.writeSettings (shell.writeUserFile ("Ada"), true);
     const auto folders = programFolders (programResources.resources);
@@ -82,18 +85,19 @@ TEST (LessonPackStartNoticeShellOnJack, AStartThatFinishedAnUpdateOrARemovalTell
     ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.script->alertTitles.size() >= 2; }, 10000))
         << shell.script->alertTitles.joinIntoString (" | ");
 
-    EXPECT_EQ (juce::StringArray ({ "The update of Low End is finished", "Bass Pack is removed" }), shell.script->alertTitles);
-    const auto lesson = programResources.resources.getChildFile ("Challenges/Low End/01 First Sounds/05 Bass Final Challenge"
-                                                                 + kYourOwn);
+    EXPECT_EQ (juce::StringArray ({"The update of Low End is finished", "Bass Pack is removed"}),
+               shell.script->alertTitles);
+    const auto lesson = programResources.resources.getChildFile (
+        "Challenges/Low End/01 First Sounds/05 Bass Final Challenge" + kYourOwn);
     const juce::String updated = "The update was cut short. Vornix finished it as it started.\n"
                                  "Your own files are kept beside the pack.\n"
                                  "You find them here:\n"
-                                 "Presets/Low End Bass (your own)\n"
-                                 + getDocumentsFolder().getFileName() + "/Vornix/Low End Bass (your own)\n"
-                                 + lesson.getFullPathName();
+                                 "Presets/Low End Bass (your own)\n" +
+                                 getDocumentsFolder().getFileName() + "/Vornix/Low End Bass (your own)\n" +
+                                 lesson.getFullPathName();
     EXPECT_EQ (juce::StringArray (updated, "Removing it was cut short. Vornix finished it as it started."),
                shell.script->alertMessages);
-    EXPECT_EQ (juce::Array<bool> ({ true, true }), windowShowing) << "told over the main window";
+    EXPECT_EQ (juce::Array<bool> ({true, true}), windowShowing) << "told over the main window";
 
     const auto record = DownloadRecord (programResources.record).copyTree();
     EXPECT_EQ (nullptr, record->getChildByName ("startNotice"));
@@ -116,42 +120,50 @@ TEST (LessonPackStartNoticeShellOnJack, AStartThatFinishedAnUpdateOrARemovalTell
 // and in Spanish; in English with a long list, which scrolls inside an alert as tall as the screen.
 TEST (LessonPackStartNoticeShellOnJack, TheNoticeShowsOverTheMainWindowInBothLanguages)
 {
-    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
-    for (const auto* language : { "C", "es_ES.UTF-8" })
+    const juce::ScopeGuard backToEnglish{[] { installInterfaceLanguage ("C"); }};
+    for (const auto* language : {"C", "es_ES.UTF-8"})
     {
         SCOPED_TRACE (language);
         installInterfaceLanguage (language);
         const bool english = juce::String (language) == "C";
-        ScopedProgramResources programResources { getProgramResourcesFolder(), removeLowEndPlaces };
+        ScopedProgramResources programResources{getProgramResourcesFolder(), removeLowEndPlaces};
         ShellFixture shell;
         shell.writeSettings (shell.writeUserFile ("Ada"), true);
         const auto folders = programFolders (programResources.resources);
         auto places = makeStudentsPlaces (" (" + TRANS ("your own") + ")");
         for (int i = 2; english && i <= 60; ++i)
-            places.add ({ "globalPresets", "Low End Bass " + juce::String (i) + kYourOwn, "Low End Bass " + juce::String (i) });
+            places.add (
+                {"globalPresets", "Low End Bass " + juce::String (i) + kYourOwn, "Low End Bass " + juce::String (i)});
         ASSERT_TRUE (writeRecordWithNotices (programResources.record, places, folders));
 
         ModalDriver driver;
         bool scrolls = false, withinScreen = false;
         const auto screenshot = juce::String ("start_notice_") + (english ? "long_list_en" : "es");
         bool pictured = false;
-        driver.then<MyAlertWindow> ([&] (MyAlertWindow& alert) {
-            juce::Component::SafePointer<MyAlertComponent> shown (alert.getAlertComponent());
-            scrolls = shown->messageView->getVerticalScrollBar().isVisible();
-            const auto screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (alert.getScreenBounds())->userArea;
-            withinScreen = screen.contains (alert.getScreenBounds());
-            // Without a window manager the main window may still be raised over the alert.
-            juce::Timer::callAfterDelay (300, [shown] {
-                if (shown != nullptr)
-                    shown->getTopLevelComponent()->toFront (false);
+        driver.then<MyAlertWindow> (
+            [&] (MyAlertWindow& alert)
+            {
+                juce::Component::SafePointer<MyAlertComponent> shown (alert.getAlertComponent());
+                scrolls = shown->messageView->getVerticalScrollBar().isVisible();
+                const auto screen =
+                    juce::Desktop::getInstance().getDisplays().getDisplayForRect (alert.getScreenBounds())->userArea;
+                withinScreen = screen.contains (alert.getScreenBounds());
+                // Without a window manager the main window may still be raised over the alert.
+                juce::Timer::callAfterDelay (300,
+                                             [shown]
+                                             {
+                                                 if (shown != nullptr)
+                                                     shown->getTopLevelComponent()->toFront (false);
+                                             });
+                juce::Timer::callAfterDelay (700,
+                                             [shown, screenshot, &pictured]
+                                             {
+                                                 saveScreenshot (captureDisplay(), screenshot);
+                                                 pictured = true;
+                                                 if (shown != nullptr)
+                                                     shown->yesButton->triggerClick();
+                                             });
             });
-            juce::Timer::callAfterDelay (700, [shown, screenshot, &pictured] {
-                saveScreenshot (captureDisplay(), screenshot);
-                pictured = true;
-                if (shown != nullptr)
-                    shown->yesButton->triggerClick();
-            });
-        });
         shell.start (std::make_unique<ModalShellDialogs>());
         ASSERT_TRUE (shell.waitForHome());
         ASSERT_TRUE (pumpMessagesUntil ([&] { return pictured && driver.alertTitles.size() >= 2; }, 15000))
