@@ -9,6 +9,14 @@ class MyImageButton;
 /*  The content of the program's alert: background picture, title, message and
     one or two buttons whose pictures are chosen by their words. Built only by
     MyAlertWindow; a click writes the answer into the window and hides it.
+
+    The message is drawn in whole lines, never squeezed (WholeLinesLabel). The
+    alert is 587 x 216 while its message takes at most the two or three lines
+    of that picture; a longer one (a list of folders, one a line) makes it
+    taller, the buttons moving down, up to the height of the screen it opens
+    on; a message taller still scrolls inside it. A line that names a path
+    ("Presets/Bass (your own)") makes it wider, up to the screen's width, so
+    the path reads on one line.
 */
 class MyAlertComponent : public juce::Component,
                          public juce::Button::Listener
@@ -36,6 +44,13 @@ public:
     /** The words that have pictures. */
     static const juce::StringArray& getButtonWords();
 
+    /** The message's room at the alert's smallest: what its picture leaves between the title's
+        rule and the buttons. */
+    static constexpr int kMessageMinWidth = 392;
+    static constexpr int kMessageMinHeight = 44;
+    /** Room kept free above and below an alert as tall as its screen allows. */
+    static constexpr int kScreenMargin = 40;
+
     bool twoButtons;
     int yesButtonY = 136;
     int noButtonY = 136;
@@ -43,11 +58,19 @@ public:
     int height = kHeight;
     juce::String yesWord, noWord;
     juce::Image background;
+    /** The message label is a WholeLinesLabel, shown in messageView. */
     std::unique_ptr<juce::Label> titleLabel, messageLabel;
+    /** Holds the message; scrolls it when the screen has no room for all of it. */
+    std::unique_ptr<juce::Viewport> messageView;
+    /** The size the message is shown in: 392 x kMessageMinHeight and up. */
+    int messageWidth = kMessageMinWidth;
+    int messageHeight = kMessageMinHeight;
     std::map<juce::String, juce::Image> buttonImages;
     std::unique_ptr<MyImageButton> yesButton, noButton;
 
 private:
+    /** Sizes the message for a screen of `screenArea`, and the alert, its buttons and picture around it. */
+    void fitMessage (juce::Rectangle<int> screenArea);
     void setUpButton (MyImageButton& button, const juce::String& word, int& top);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyAlertComponent)

@@ -11,7 +11,7 @@ MyAlertWindow::MyAlertWindow (bool twoButtons, const juce::String& title, const 
     auto* content = new MyAlertComponent (twoButtons, title, yesWord, message, noWord);
     setTitleBarHeight (0);
     setContentOwned (content, false);
-    centreDialogOverWindow (*this, findWindowInFront (this), MyAlertComponent::kWidth, MyAlertComponent::kHeight);
+    centreDialogOverWindow (*this, findWindowInFront (this), content->width, content->height);
     setResizable (false, false);
     setVisible (true);
     setAlwaysOnTop (false);

@@ -8,7 +8,8 @@ class MyAlertComponent;
     and runs a modal loop inside its constructor; it returns once the user has
     clicked a button (the answer goes to *result: true for the yes button) or
     pressed Escape (*result keeps the caller's preset value). It opens centred
-    over the program's active window. Other message-thread
+    over the program's active window, as tall as its message needs (see
+    MyAlertComponent). Other message-thread
     work goes on during the loop, so a caller that may be deleted meanwhile
     guards itself with a Component::SafePointer.
 */

@@ -39,5 +39,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SynthLookAndFeel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TransparentLabel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WholeLinesLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZeroToOneSlider.cpp
 )

@@ -238,7 +238,7 @@ void DownloadItemComponent::startDownload()
         downloader->setInstallFolders (environment.folders);
     }
 
-    const auto needed = cutToTenth (getTotalSizeMB (*pack) - getInstalledSizeMB());
+    const auto needed = getMissingMB (getTotalSizeMB (*pack), getInstalledSizeMB());
     buildItemList();
     downloader->startDownload();
 
@@ -345,7 +345,7 @@ void DownloadItemComponent::timerCallback (int timerID)
         showRowAgain();
         if (! whatStays.isEmpty())
         {
-            const auto told = describeRemovedPack (getDisplayName(), whatStays);
+            const auto told = describeRemovedPack (getDisplayName(), whatStays, environment.folders);
             showAlert (told.title, told.message);
         }
     }
@@ -386,9 +386,7 @@ void DownloadItemComponent::finishRun (bool paused)
 {
     // The archive in hand when a pause came may have been refused already.
     status = paused ? "finished" : Downloader::getStatusText (downloader->getStatus());
-    juce::StringArray keptUserFiles;
-    for (const auto& kept : downloader->getKeptUserFiles())
-        keptUserFiles.add (kept.getFileName());
+    auto keptUserFiles = downloader->getKeptUserFiles();
     auto told = takeBackRefusedDownload();
     if (! told.has_value())
     {
@@ -413,23 +411,45 @@ void DownloadItemComponent::finishRun (bool paused)
 
     if (! keptUserFiles.isEmpty())
     {
-        const auto kept = describeKeptUserFiles (getDisplayName(), keptUserFiles);
+        const auto kept = describeKeptUserFiles (getDisplayName(), keptUserFiles, environment.folders);
         showAlert (kept.title, kept.message);
     }
 }
 
-std::optional<AlertText> DownloadItemComponent::swapInFetchedUpdate (juce::StringArray& keptUserFiles)
+std::optional<AlertText> DownloadItemComponent::swapInFetchedUpdate (juce::Array<juce::File>& keptUserFiles)
 {
     if (! update.isReadyToSwap (*pack))
         return std::nullopt;
 
     const auto swap = update.swapIn (*pack);
-    keptUserFiles.addArray (swap.keptUserFiles);
+    keptUserFiles.addArray (findKeptPlaces (swap.keptUserFiles));
     if (swap.swapped)
         return std::nullopt;
     if (swap.finishesAtNextStart)
         return describeUpdateLeftForNextStart (getDisplayName(), swap.failure);
     return describeUpdateNotInstalled (getDisplayName(), swap.failure);
+}
+
+juce::Array<juce::File> DownloadItemComponent::findKeptPlaces (const juce::StringArray& keptNames) const
+{
+    // Each name stands beside the place of one of the pack's items or copies; a name given twice
+    // stands beside two of them (a preset folder and its copy in Documents).
+    juce::Array<juce::File> folders;
+    for (const auto& item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
+        for (const auto& place : { environment.folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName()),
+                                   environment.folders.locateItem (item.copyTo, {}, {}, item.getInstalledName()) })
+            if (place != juce::File())
+                folders.addIfNotAlreadyThere (place.getParentDirectory());
+
+    juce::Array<juce::File> places;
+    for (const auto& name : keptNames)
+        for (const auto& folder : folders)
+            if (const auto kept = folder.getChildFile (name); standsThere (kept) && ! places.contains (kept))
+            {
+                places.add (kept);
+                break;
+            }
+    return places;
 }
 
 void DownloadItemComponent::showRowAgain()
@@ -465,7 +485,8 @@ std::optional<AlertText> DownloadItemComponent::takeBackRefusedDownload()
     else
     {
         refused = Refused::download;
-        told = describeRefusedPack (getDisplayName(), kind, record.removePack (getPackName(), environment.folders));
+        told = describeRefusedPack (getDisplayName(), kind, record.removePack (getPackName(), environment.folders),
+                                    environment.folders);
     }
 
     if (auto* owner = getDownloadComponent())

@@ -1,8 +1,10 @@
 #include "online/DownloadRowText.h"
 
 #include "gui/TranslatedSentence.h"
+#include "online/PlacesAsFound.h"
 #include "online/packs/PackList.h"
 
+#include <cmath>
 #include <cstdio>
 
 juce::String barWord (const juce::String& word)
@@ -35,6 +37,13 @@ juce::String formatPackSize (float megabytes)
     return juce::String (tenths / 10) + "." + juce::String (tenths % 10);
 }
 
+float getMissingMB (float totalMB, float installedMB)
+{
+    // Both are counted in tenths: their float difference can fall a hair below the tenth it is.
+    const auto tenths = juce::roundToInt (totalMB * 10.0f) - juce::roundToInt (installedMB * 10.0f);
+    return (float) juce::jmax (0, tenths) / 10.0f;
+}
+
 namespace
 {
 /** The paused row: what is installed out of the total it shows, the bar as full as the text says. */
@@ -45,7 +54,7 @@ RowDisplay describePausedRow (float installedMB, float shownTotalMB)
     display.secondaryKind = "remove";
     display.barText = formatPackSize (installedMB) + " / " + megabytesText (formatPackSize (shownTotalMB)) + " ("
                       + barWord ("PAUSED") + ")";
-    display.barValue = juce::jmin (kFullBar, (double) installedMB / (double) shownTotalMB);
+    display.barValue = shownTotalMB > 0.0f ? juce::jmin (kFullBar, (double) installedMB / (double) shownTotalMB) : kFullBar;
     return display;
 }
 } // namespace
@@ -54,18 +63,13 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
 {
     const auto installedText = formatPackSize (installedMB);
 
-    // A partly installed pack misses something, so the text counts some of it still to come: at
-    // least a tenth in a pack small enough to show in tenths, else at least a megabyte. The bar
-    // fills as far as the text says.
-    const auto missing = cutToTenth (totalMB - installedMB);
-    const auto packTotal = installedMB + juce::jmax (0.1f, missing);
-    const auto shownTotal = packTotal < kWholeMegabytesFromMB ? packTotal : installedMB + juce::jmax (1.0f, missing);
-
     RowDisplay display;
     switch (state)
     {
         case partlyInstalledRow:
-            display = describePausedRow (installedMB, shownTotal);
+            // Out of the pack's size as the window shows it in every other state: what is still to
+            // come is what is missing, however little that is.
+            display = describePausedRow (installedMB, totalMB);
             break;
 
         case installedRow:
@@ -86,7 +90,7 @@ RowDisplay describeRow (int state, float totalMB, float installedMB)
 
         default:
             display.primaryKind = "download";
-            display.barText = megabytesText (formatPackSize (cutToTenth (totalMB - installedMB)));
+            display.barText = megabytesText (formatPackSize (getMissingMB (totalMB, installedMB)));
             break;
     }
     return display;
@@ -135,29 +139,24 @@ juce::String describeRefusalReason (RefusalKind kind)
 
 namespace
 {
-/** The names of the folders that hold `files`, once each, joined by commas. */
-juce::String listFolders (const juce::Array<juce::File>& files)
+/** `lead`, then where the student finds their files, one place a line. */
+juce::String tellWhereTheyAre (const juce::String& lead, const juce::Array<juce::File>& places,
+                               const InstallFolders& folders)
 {
-    juce::StringArray folders;
-    for (const auto& file : files)
-        folders.addIfNotAlreadyThere (file.getParentDirectory().getFileName());
-    return folders.joinIntoString (", ");
+    return lead + "\n" + TRANS ("You find them here:") + "\n" + listPlacesAsFound (places, folders);
 }
 } // namespace
 
 AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind,
-                               const juce::Array<juce::File>& copiesThatStay)
+                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders)
 {
-    const auto keptIn = listFolders (copiesThatStay);
-
     AlertText text;
     text.title = translateWithName ("<pack> cannot be installed", "pack", packDisplayName);
-    // One line each, as the alert's message has room for two.
     text.message = describeRefusalReason (kind) + "\n"
-                   + (keptIn.isEmpty()
+                   + (placesThatStay.isEmpty()
                           ? TRANS ("The pack's maker must make it again. Nothing of it was kept.")
-                          : translateWithName ("Its maker must remake it. Its copies in <folder> stay.",
-                                               "folder", keptIn));
+                          : tellWhereTheyAre (TRANS ("The pack's maker must make it again. Your own files stay."),
+                                              placesThatStay, folders));
     return text;
 }
 
@@ -191,30 +190,38 @@ juce::String describeUndoneUpdateLabel()
     return juce::translate ("Update Undone, Try Again");
 }
 
-AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::StringArray& keptNames)
+AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::Array<juce::File>& keptPlaces,
+                                 const InstallFolders& folders)
 {
-    // The first name, and a sign that there are more: the alert has room for two lines.
-    auto named = keptNames[0].quoted();
-    if (keptNames.size() > 1)
-        named << ", ...";
-
     AlertText text;
     text.title = translateWithName ("Your own files are kept beside <pack>", "pack", packDisplayName);
-    text.message = TRANS ("They stood where the pack installs its own.") + "\n"
-                   + translateWithName ("Now: <files>", "files", named);
+    text.message = tellWhereTheyAre (TRANS ("They stood where the pack installs its own."), keptPlaces, folders);
     return text;
 }
 
-AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& whatStays)
+AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& placesThatStay,
+                               const InstallFolders& folders)
 {
-    // The first, with the folder it is in, and a sign that there are more: the alert has room for two lines.
-    auto named = whatStays[0].getFileName().quoted() + " (" + whatStays[0].getParentDirectory().getFileName() + ")";
-    if (whatStays.size() > 1)
-        named << ", ...";
-
     AlertText text;
     text.title = translateWithName ("<pack> is removed", "pack", packDisplayName);
-    text.message = translateWithName ("These hold your files or changes and stay: <files>", "files", named);
+    text.message = tellWhereTheyAre (TRANS ("Your own files and changes stay."), placesThatStay, folders);
+    return text;
+}
+
+AlertText describeFinishedAtStart (const juce::String& packDisplayName, StartNotice::Kind kind,
+                                   const juce::Array<juce::File>& studentsPlaces, const InstallFolders& folders)
+{
+    const bool removed = kind == StartNotice::Kind::removed;
+    AlertText text;
+    text.title = removed ? translateWithName ("<pack> is removed", "pack", packDisplayName)
+                         : translateWithName ("The update of <pack> is finished", "pack", packDisplayName);
+    text.message = removed ? TRANS ("Removing it was cut short. Vornix finished it as it started.")
+                           : TRANS ("The update was cut short. Vornix finished it as it started.");
+    if (! studentsPlaces.isEmpty())
+        text.message << "\n"
+                     << tellWhereTheyAre (removed ? TRANS ("Your own files and changes stay.")
+                                                  : TRANS ("Your own files are kept beside the pack."),
+                                          studentsPlaces, folders);
     return text;
 }
 
@@ -244,14 +251,13 @@ ProgressDisplay describeProgress (float toFetchMB, float remainingMB, float resu
     display.changed = true;
     const auto installedBefore = resumed ? resumedInstalledMB : 0.0f;
     auto doneText = formatMegabytes (resumed ? (float) (int) installedBefore + done : done);
-    auto totalText = juce::String ((int) toFetchMB + (resumed ? (int) installedBefore : 0));
+    // The pack's size as the row shows it before and after: what was installed and what is fetched
+    // come to it (to the tenth, which the float sum may miss by a hair).
+    const auto totalText = formatPackSize (std::round ((installedBefore + toFetchMB) * 10.0f) / 10.0f);
 
     // A download small enough to show in tenths counts what was installed before in tenths too.
     if (installedBefore + toFetchMB < kWholeMegabytesFromMB)
-    {
         doneText = formatPackSize (installedBefore + done);
-        totalText = formatPackSize (installedBefore + toFetchMB);
-    }
 
     if (toFetchMB - done < 0.0f)
     {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "online/packs/ArchiveRefusal.h"
+#include "online/packs/InstallFolders.h"
+#include "online/packs/StartNotices.h"
 
 #include <juce_core/juce_core.h>
 
@@ -28,6 +30,9 @@ struct RowDisplay
     juce::String nameSuffix;
 };
 
+/** The row of a pack of `totalMB` in `state`, of which `installedMB` is installed: each state shows
+    the pack's size alike (formatPackSize of the total), the partly installed one what is installed
+    out of it. */
 RowDisplay describeRow (int state, float totalMB, float installedMB);
 
 /** An update that has every item in place or staged and waits only for its swap (a run was cut
@@ -51,9 +56,10 @@ struct AlertText
 
 /** What the student is told of a pack that can never be installed as it is: its name, the
     reason in a few words, that its maker must make it again, and that none of it was kept, or
-    which folders keep what it copied over files that stood there (`copiesThatStay`). */
+    where the student finds their own files that stay (`placesThatStay`, as describePlaceAsFound
+    names them in `folders`), one place a line. */
 AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind,
-                               const juce::Array<juce::File>& copiesThatStay = {});
+                               const juce::Array<juce::File>& placesThatStay = {}, const InstallFolders& folders = {});
 
 /** What the student is told of an update of an installed pack that can never be installed as it
     is: the reason, that its maker must make the update again, and that their version stays. */
@@ -71,14 +77,26 @@ AlertText describeUpdateLeftForNextStart (const juce::String& packDisplayName, c
     until UPDATE is tried again. */
 juce::String describeUndoneUpdateLabel();
 
-/** What the student is told when an install kept files of theirs that stood where the pack's go:
-    the names they are kept under. */
-AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::StringArray& keptNames);
+/** What the student is told when a download or an update kept files of theirs that stood where the
+    pack's go: where they find them now (`keptPlaces`, as describePlaceAsFound names them in
+    `folders`), one place a line. */
+AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::Array<juce::File>& keptPlaces,
+                                 const InstallFolders& folders);
 
-/** What the student is told when a removal leaves items or copies that hold their files or changes
-    (files the pack did not write or that they changed, or a copy made over their files): the first
-    of them by name, with the folder it is in. */
-AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& whatStays);
+/** What the student is told when a removal leaves files of theirs or their changes: where they find
+    them (`placesThatStay`, as describePlaceAsFound names them in `folders`), one place a line. */
+AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& placesThatStay,
+                               const InstallFolders& folders);
+
+/** What the student is told, once, of a pack's update or removal that a kill had cut short and a
+    start of the program finished: that it is done, and where they find the files of theirs that it
+    kept beside the pack or left (`studentsPlaces`), one place a line. */
+AlertText describeFinishedAtStart (const juce::String& packDisplayName, StartNotice::Kind kind,
+                                   const juce::Array<juce::File>& studentsPlaces, const InstallFolders& folders);
+
+/** What is still to come of a pack of `totalMB` of which `installedMB` is installed, both in tenths
+    as the row counts them: their difference in tenths, never below 0. */
+float getMissingMB (float totalMB, float installedMB);
 
 /** "59 Sec" below a minute, else whole minutes plus one ("2 Min" for 60 seconds). */
 juce::String formatRemainingTime (int seconds);

@@ -11,6 +11,8 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MachineIdentity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnlineConnector.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackListRequest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackStartNotices.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlacesAsFound.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScoreSharing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sha1.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VornixAnalyticsDestination.cpp

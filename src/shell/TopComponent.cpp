@@ -146,6 +146,10 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellWindows> dia
     settingsHolder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
     removeStaleSaveLeftovers();
     finishInterruptedPackUpdates();
+    // What that finished is told once the window shows (tellPackStartNotices).
+    const auto downloads = DownloadEnvironment::forProgram();
+    if (auto notices = std::make_unique<PackStartNotices> (downloads.recordFile, downloads.folders); ! notices->isEmpty())
+        packStartNotices = std::move (notices);
     onlineConnector = std::make_unique<OnlineConnector> (this, &statusLabel, [this] (const juce::String& title,
                                                                                       const juce::String& message) {
         ShellDialogs::Alert notice;
@@ -386,6 +390,9 @@ void TopComponent::layoutMainWindow()
         // A help video opened during the start-up stands over the window shown after it.
         if (firstShown)
             helpVideos.mainWindowShown (*mainWindow);
+
+        if (firstShown && packStartNotices != nullptr)
+            triggerAsyncUpdate();
     }
 
     resized();

@@ -9,6 +9,7 @@
 #include "media/VlcLibrary.h"
 #include "online/AnalyticsSession.h"
 #include "online/OnlineConnector.h"
+#include "online/PackStartNotices.h"
 #include "shell/HelpVideoWindowKeeper.h"
 #include "shell/MidiAssignments.h"
 #include "shell/SettingsDialogOwner.h"
@@ -243,6 +244,9 @@ private:
     /** Opens the devices the settings saved (the defaults when those no longer open) when a user's
         load left that for later. */
     void restorePendingAudioDevices();
+    /** Tells, once the main window shows, what this start finished of packs' updates and removals
+        that kills had cut short, then takes it out of the download record. */
+    void tellPackStartNotices();
 
     /** A start-up without a user: asks for a new one, then opens the default devices and the audio
         settings. When the user cancels, asks what to do instead and returns false. */
@@ -309,6 +313,8 @@ private:
     AnalyticsSession analyticsSession;
     std::unique_ptr<UserProfile> userProfile;
     std::unique_ptr<OnlineConnector> onlineConnector;
+    /** What this start finished of packs' updates and removals, until it has been told. */
+    std::unique_ptr<PackStartNotices> packStartNotices;
 
     juce::ImageButton ovButton { "ovButton" };
     juce::Font statusFont;

@@ -37,6 +37,9 @@ juce::File existingFolderOrNone (const juce::String& path)
 bool TopComponent::serveStartupRequests()
 {
     // What a start leaves until its window shows comes first, in the pass after the one that showed it.
+    if (packStartNotices != nullptr && mainWindow != nullptr && mainWindow->isShowing())
+        tellPackStartNotices();
+
     if (audioDevicesPending)
     {
         if (mainWindow != nullptr)
@@ -166,6 +169,20 @@ void TopComponent::restorePendingAudioDevices()
     // A saved state that no longer opens anything leaves no output: take the defaults.
     if (getAudioOutputDeviceName().isEmpty())
         deviceManager.initialise (2, 2, nullptr, true);
+}
+
+void TopComponent::tellPackStartNotices()
+{
+    // Taken first: the alerts' modal loops run passes of their own, which must not tell them again.
+    const auto notices = std::move (packStartNotices);
+    for (const auto& text : notices->getAlerts())
+    {
+        ShellDialogs::Alert notice;
+        notice.title = text.title;
+        notice.message = text.message;
+        dialogs->showAlert (notice);
+    }
+    notices->forget();
 }
 
 void TopComponent::openDefaultDevices()

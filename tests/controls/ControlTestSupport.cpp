@@ -1,5 +1,6 @@
 #include "ControlTestSupport.h"
 
+#include "controls/WholeLinesLabel.h"
 #include "support/TestSupport.h"
 
 #include <map>
@@ -120,6 +121,20 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
 
 LaidOutText layOutAsLabelDraws (const juce::Label& label)
 {
+    // A label that draws in whole lines draws each line at its font's width: one wider than the
+    // label would be cut.
+    if (auto* wholeLines = dynamic_cast<const WholeLinesLabel*> (&label))
+    {
+        LaidOutText laidOut;
+        const auto width = (float) wholeLines->getBorderSize().subtractedFrom (wholeLines->getLocalBounds()).getWidth();
+        for (const auto& line : wholeLines->getLines())
+        {
+            laidOut.lines.add (line.trim());
+            laidOut.squeezed = laidOut.squeezed || label.getFont().getStringWidthFloat (line) > width + 0.01f;
+        }
+        return laidOut;
+    }
+
     const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat();
     const auto font = label.getFont();
     const auto maximumLines = juce::jmax (1, (int) (area.getHeight() / font.getHeight()));

@@ -55,7 +55,8 @@ namespace ControlTestSupport
 
     /** A label's text as the label draws it: fitted into the area inside its border, on as
         many lines as the area's height holds, a line squeezed at most to the label's minimum
-        horizontal scale. Measured with the default look and feel's typefaces. */
+        horizontal scale; a WholeLinesLabel's in its whole lines. Measured with the default look
+        and feel's typefaces. */
     struct LaidOutText
     {
         /** Top to bottom, each without the spaces at its ends. */

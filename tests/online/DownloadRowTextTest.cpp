@@ -1,7 +1,9 @@
 #include "controls/ControlTestSupport.h"
 #include "controls/MyAlertComponent.h"
+#include "controls/MyImageButton.h"
 #include "gui/TranslatedSentence.h"
 #include "online/DownloadRowText.h"
+#include "online/PlacesAsFound.h"
 #include "online/packs/PackList.h"
 #include "shell/InterfaceLanguage.h"
 #include "support/TestSupport.h"
@@ -22,7 +24,8 @@ TEST (DownloadRowTextTest, EachStateShowsItsButtonsBarAndLabels)
         { 0, 13.0f, 0.0f, "download", "", "13 mb", 0.0, "", "" },
         // The bar fills as far as its text says.
         { 1, 13.0f, 10.4f, "continue", "remove", "10 / 13 mb (PAUSED)", 10.4 / 13.0, "", "" },
-        { 1, 10.9f, 10.4f, "continue", "remove", "10 / 11 mb (PAUSED)", 10.4 / 11.4, "", "" },
+        // Out of the pack's size as the other states show it: "10 mb" for 10.9 MB.
+        { 1, 10.9f, 10.4f, "continue", "remove", "10 / 10 mb (PAUSED)", 10.4 / 10.9, "", "" },
         { 2, 13.0f, 13.0f, "remove", "", "13 mb (INSTALLED)", 0.9999, "", "" },
         // The installed version is whole: a full bar beside its size.
         { 3, 14.0f, 13.0f, "remove", "update", "13 mb", 0.9999, "Update Available", " (INSTALLED)" },
@@ -31,8 +34,10 @@ TEST (DownloadRowTextTest, EachStateShowsItsButtonsBarAndLabels)
         { 0, 10.0f, 0.0f, "download", "", "10 mb", 0.0, "", "" },
         { 0, 0.0f, 0.0f, "download", "", "0.1 mb", 0.0, "", "" },
         { 1, 0.8f, 0.3f, "continue", "remove", "0.3 / 0.8 mb (PAUSED)", 0.3 / 0.8, "", "" },
-        // An item of less than a tenth missing still shows as missing, in text and bar alike.
-        { 1, 1.15f, 1.1f, "continue", "remove", "1.1 / 1.2 mb (PAUSED)", 1.1 / 1.2, "", "" },
+        // What is still to come is what is missing: five of six items in, the sixth less than a
+        // tenth, the figures alike; PAUSED and CONTINUE say that something is missing.
+        { 1, 1.2f, 1.2f, "continue", "remove", "1.2 / 1.2 mb (PAUSED)", 0.9999, "", "" },
+        { 1, 1.2f, 1.1f, "continue", "remove", "1.1 / 1.2 mb (PAUSED)", 1.1 / 1.2, "", "" },
         { 1, 6.7f, 2.5f, "continue", "remove", "2.5 / 6.7 mb (PAUSED)", 2.5 / 6.7, "", "" },
         { 2, 0.0f, 0.0f, "remove", "", "0.1 mb (INSTALLED)", 0.9999, "", "" },
         { 3, 0.9f, 0.8f, "remove", "update", "0.8 mb", 0.9999, "Update Available", " (INSTALLED)" },
@@ -47,6 +52,36 @@ TEST (DownloadRowTextTest, EachStateShowsItsButtonsBarAndLabels)
         EXPECT_NEAR (c.barValue, display.barValue, 1.0e-4);
         EXPECT_EQ (juce::String (c.secondaryLabel), display.secondaryLabel);
         EXPECT_EQ (juce::String (c.nameSuffix), display.nameSuffix);
+    }
+}
+
+// A pack shows one size in its row, whatever its state: the partly installed row counts out of it,
+// and so does the bar while the pack is continued, whatever is installed and however little is
+// missing.
+TEST (DownloadRowTextTest, APartlyInstalledRowCountsOutOfThePacksSizeAsTheWindowShowsItElsewhere)
+{
+    for (const auto total : { 0.1f, 0.8f, 1.2f, 6.7f, 9.9f, 10.0f, 10.9f, 13.0f, 125.3f })
+    {
+        const auto packSize = describeRow (notInstalledRow, total, 0.0f).barText;
+        ASSERT_TRUE (packSize.endsWith (" mb"));
+        EXPECT_EQ (packSize + " (INSTALLED)", describeRow (installedRow, total, total).barText);
+
+        for (const auto share : { 0.0f, 0.1f, 0.5f, 0.8f, 0.99f, 1.0f })
+        {
+            const auto installed = cutToTenth (total * share);
+            SCOPED_TRACE (juce::String (installed) + " of " + juce::String (total));
+            const auto paused = describeRow (partlyInstalledRow, total, installed);
+            EXPECT_EQ (" / " + packSize + " (PAUSED)", paused.barText.fromFirstOccurrenceOf (" / ", true, false));
+            EXPECT_EQ (formatPackSize (installed), paused.barText.upToFirstOccurrenceOf (" / ", false, false));
+            EXPECT_LE (paused.barValue, 0.9999);
+
+            EXPECT_NEAR (total - installed, getMissingMB (total, installed), 1.0e-4);
+            const auto toFetch = getMissingMB (total, installed);
+            const auto continued = describeProgress (toFetch, toFetch * 0.5f, installed, true, 1000);
+            if (continued.changed && continued.barText.contains (" / "))
+                EXPECT_TRUE (continued.barText.fromFirstOccurrenceOf (" / ", true, false).startsWith (" / " + packSize + " ("))
+                    << continued.barText;
+        }
     }
 }
 
@@ -147,9 +182,9 @@ TEST (DownloadRowTextTest, TheShippedAddOnPackShowsItsSizeInTenths)
 }
 
 // Whatever the reason, the alert of a pack or an update that can never be installed shows its title
-// and its message whole, in English and in Spanish, with a long pack name and the folders that keep
-// its copies too: laid out as the labels lay them out, each takes two lines at most (a third line of
-// the message is cut at the bottom).
+// and its message whole, in English and in Spanish, with a long pack name and the places of the
+// student's files that stay too: laid out as the labels lay them out, the title and the reason with
+// what follows take two lines at most, and each place that stays one line more, none squeezed.
 TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothLanguages)
 {
     using Kind = RefusalKind;
@@ -174,18 +209,22 @@ TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothL
                 reasons.addIfNotAlreadyThere (text.message.upToFirstOccurrenceOf ("\n", false, false));
 
                 MyAlertComponent alert (false, text.title, "close", text.message, "stay");
-                for (auto* label : { alert.titleLabel.get(), alert.messageLabel.get() })
-                    EXPECT_LE (ControlTestSupport::layOutAsLabelDraws (*label).lines.size(), 2) << label->getText();
+                EXPECT_LE (ControlTestSupport::layOutAsLabelDraws (*alert.titleLabel).lines.size(), 2);
+                const auto message = ControlTestSupport::layOutAsLabelDraws (*alert.messageLabel);
+                const auto placesListed = text.message.contains (copiesThatStay[0].getFullPathName())
+                                              ? 1 + copiesThatStay.size() // "You find them here:", then each
+                                              : 0;
+                EXPECT_LE (message.lines.size(), 2 + placesListed) << message.lines.joinIntoString (" | ");
+                EXPECT_FALSE (message.squeezed);
             }
         }
         EXPECT_EQ (juce::numElementsInArray (kinds), reasons.size()) << "each reason in words of its own";
     }
 }
 
-// The alerts of an update this machine could not put in place, of the student's files kept beside
-// a pack's, and of copies a removal leaves show whole in both languages: each text in two lines at
-// most, with a long pack name and long file names.
-TEST (DownloadRowTextTest, TheAlertsOfAnUpdateThatStaysAndOfKeptFilesFitInBothLanguages)
+// The alerts of an update this machine could not put in place show whole in both languages: each
+// text in two lines at most, with a long pack name and long file names.
+TEST (DownloadRowTextTest, TheAlertsOfAnUpdateThatStaysFitInBothLanguages)
 {
     const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
     const juce::String pack ("Bass Sounds for Brimvale Complete");
@@ -199,10 +238,6 @@ TEST (DownloadRowTextTest, TheAlertsOfAnUpdateThatStaysAndOfKeptFilesFitInBothLa
             describeUpdateNotInstalled (pack, translateWithName ("Vornix cannot move <file>.", "file", "05 Bass Final Challenge")),
             describeUpdateNotInstalled (pack, translateWithName ("<file> of the update is gone.", "file",
                                                                  "05 Bass Final Challenge")),
-            describeKeptUserFiles (pack, { "Bass Patches for the Final Challenge (" + TRANS ("your own") + ")",
-                                           "Warm Bass (" + TRANS ("your own") + ").syn" }),
-            describeRemovedPack (pack, { juce::File ("/home/ada/Documentos/Bass Sounds"),
-                                         juce::File ("/usr/share/vornix/Presets/Warm Bass.syn") }),
         };
         for (const auto& text : texts)
         {
@@ -210,6 +245,130 @@ TEST (DownloadRowTextTest, TheAlertsOfAnUpdateThatStaysAndOfKeptFilesFitInBothLa
             MyAlertComponent alert (false, text.title, "close", text.message, "stay");
             for (auto* label : { alert.titleLabel.get(), alert.messageLabel.get() })
                 EXPECT_LE (ControlTestSupport::layOutAsLabelDraws (*label).lines.size(), 2) << label->getText();
+        }
+    }
+}
+
+namespace
+{
+/** Folders as the program has them: its preset folder inside its own, Documents in the home folder. */
+InstallFolders makeProgramLikeFolders()
+{
+    InstallFolders folders;
+    folders.library = juce::File ("/opt/vornix/Resources");
+    folders.presets = folders.library.getChildFile ("Presets");
+    folders.documents = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Documents");
+    return folders;
+}
+
+/** What an update of Low End kept of the student's beside the pack, in each kind of place. */
+juce::Array<juce::File> makeKeptPlaces (const InstallFolders& folders)
+{
+    const auto yourOwn = " (" + TRANS ("your own") + ")";
+    return { folders.presets.getChildFile ("Low End Bass" + yourOwn),
+             folders.documents.getChildFile ("Vornix/Low End Bass" + yourOwn),
+             folders.library.getChildFile ("Challenges/Low End/01 First Sounds/05 Bass Final Challenge" + yourOwn),
+             folders.library.getChildFile ("Challenges/Low End/01 First Sounds/05 Bass Waves" + yourOwn) };
+}
+
+/** The text without its spaces and line breaks: what is left of it whichever way it was broken. */
+juce::String withoutBreaks (const juce::String& text)
+{
+    return text.removeCharacters (" \n");
+}
+} // namespace
+
+// Every alert that keeps or leaves the student's files (a download's or update's kept files,
+// REMOVE's what stays, a refused pack's files that stay, and what a start finished) says where the
+// student finds each of them, one place a line: "Presets/..." for the preset chooser's folder,
+// "Documents/..." for Documents, the full path for the program's lesson folders.
+TEST (DownloadRowTextTest, EveryAlertThatKeepsOrLeavesTheStudentsFilesListsEachPlace)
+{
+    const auto folders = makeProgramLikeFolders();
+    const auto places = makeKeptPlaces (folders);
+    const juce::String where ("You find them here:\n"
+                              "Presets/Low End Bass (your own)\n"
+                              "Documents/Vornix/Low End Bass (your own)\n"
+                              "/opt/vornix/Resources/Challenges/Low End/01 First Sounds/05 Bass Final Challenge (your own)\n"
+                              "/opt/vornix/Resources/Challenges/Low End/01 First Sounds/05 Bass Waves (your own)");
+
+    struct Case
+    {
+        AlertText told;
+        const char *title, *lead;
+    };
+    const Case cases[] = {
+        { describeKeptUserFiles ("Low End", places, folders), "Your own files are kept beside Low End",
+          "They stood where the pack installs its own." },
+        { describeRemovedPack ("Low End", places, folders), "Low End is removed", "Your own files and changes stay." },
+        { describeRefusedPack ("Low End", RefusalKind::encrypted, places, folders), "Low End cannot be installed",
+          "Its archive is encrypted.\nThe pack's maker must make it again. Your own files stay." },
+        { describeFinishedAtStart ("Low End", StartNotice::Kind::updated, places, folders),
+          "The update of Low End is finished",
+          "The update was cut short. Vornix finished it as it started.\nYour own files are kept beside the pack." },
+        { describeFinishedAtStart ("Low End", StartNotice::Kind::removed, places, folders), "Low End is removed",
+          "Removing it was cut short. Vornix finished it as it started.\nYour own files and changes stay." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        EXPECT_EQ (juce::String (c.title), c.told.title);
+        EXPECT_EQ (juce::String (c.lead) + "\n" + where, c.told.message);
+    }
+
+    // A start that finished without keeping anything of the student's says only that.
+    EXPECT_EQ (juce::String ("The update was cut short. Vornix finished it as it started."),
+               describeFinishedAtStart ("Low End", StartNotice::Kind::updated, {}, folders).message);
+    EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
+               describeRefusedPack ("Low End", RefusalKind::encrypted, {}, folders).message);
+}
+
+// The alerts that list the student's places show every line whole in both languages: each place on
+// lines of its own, none squeezed, nothing of the text left out, the alert grown to hold them all
+// above its button.
+TEST (DownloadRowTextTest, TheAlertsThatListPlacesShowEveryLineWholeInBothLanguages)
+{
+    const ControlTestSupport::ScopedSynthLookAndFeel programLook;
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
+    const auto folders = makeProgramLikeFolders();
+    for (const auto* language : { "C", "es_ES.UTF-8" })
+    {
+        installInterfaceLanguage (language);
+        const auto places = makeKeptPlaces (folders);
+        const auto shortName = juce::String (language) == "C" ? "en" : "es";
+        struct Shown
+        {
+            AlertText told;
+            juce::String screenshot;
+        };
+        const Shown alerts[] = {
+            { describeKeptUserFiles ("Low End", places, folders), juce::String ("alert_kept_files_") + shortName },
+            { describeRemovedPack ("Bass Sounds for Brimvale Complete", places, folders),
+              juce::String ("alert_removed_pack_") + shortName },
+            { describeRefusedPack ("Low End", RefusalKind::unsafeName, places, folders),
+              juce::String ("alert_refused_pack_") + shortName },
+            { describeFinishedAtStart ("Low End", StartNotice::Kind::updated, places, folders),
+              juce::String ("alert_update_finished_at_start_") + shortName },
+        };
+        for (const auto& alert : alerts)
+        {
+            SCOPED_TRACE (juce::String (language) + ": " + alert.told.title);
+            MyAlertComponent shown (false, alert.told.title, "close", alert.told.message, "stay");
+            const auto message = ControlTestSupport::layOutAsLabelDraws (*shown.messageLabel);
+            EXPECT_FALSE (message.squeezed);
+            EXPECT_EQ (withoutBreaks (alert.told.message), withoutBreaks (message.lines.joinIntoString ("\n")));
+            for (const auto& place : places)
+                EXPECT_TRUE (message.lines.contains (describePlaceAsFound (place, folders)))
+                    << "each place on a line of its own: " << describePlaceAsFound (place, folders);
+
+            // Every line shows, above the button, in an alert grown to hold them.
+            EXPECT_GE (shown.messageView->getHeight(), shown.messageLabel->getHeight());
+            EXPECT_GT (shown.getHeight(), MyAlertComponent::kHeight);
+            EXPECT_GE (shown.yesButton->getY(), shown.messageView->getBottom());
+            EXPECT_LE (shown.yesButton->getBottom(), shown.getHeight());
+            const auto title = ControlTestSupport::layOutAsLabelDraws (*shown.titleLabel);
+            EXPECT_LE (title.lines.size(), 2);
+            saveScreenshot (shown, alert.screenshot);
         }
     }
 }

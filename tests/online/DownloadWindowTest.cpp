@@ -474,7 +474,8 @@ TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndKeepsTheS
         auto left = nothingOfThePack();
         if (folderStood)
         {
-            EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nNow: \"Launch (your own)\""),
+            EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nYou find them here:\n"
+                                     "Documents/Launch (your own)"),
                        driver.alertMessages[1]);
             EXPECT_EQ (juce::String ("mine"), keptAs.getChildFile ("Mine.txt").loadFileAsString());
             left.addArray ({ "Documents/Launch (your own)", "Documents/Launch (your own)/Mine.txt" });
@@ -502,7 +503,7 @@ TEST_F (DownloadWindowTest, RemoveKeepsACopyTheStudentChangedAndSaysWhere)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
     EXPECT_EQ (0, row.getState());
     EXPECT_EQ (juce::StringArray ({ "Demo Pack is removed" }), driver.alertTitles);
-    EXPECT_EQ (juce::String ("These hold your files or changes and stay: \"Launch\" (Documents)"), driver.alertMessages[0]);
+    EXPECT_EQ (juce::String ("Your own files and changes stay.\nYou find them here:\nDocuments/Launch"), driver.alertMessages[0]);
     EXPECT_EQ (juce::String ("my own notes on the launch lesson"), notes.loadFileAsString());
     EXPECT_FALSE (lessonFolder ("Launch").exists());
 }
@@ -519,8 +520,11 @@ TEST_F (DownloadWindowTest, TheStudentsFilesWherePresetsGoAreNeverThePacks)
     {
         const char* dir;
         const char* path;
+        const char* asFound;
     };
-    for (const auto& where : { Where { "globalPresets", "" }, Where { "library", "Presets" }, Where { "documents", "Vornix" } })
+    for (const auto& where : { Where { "globalPresets", "", "Presets/Bass Patches" },
+                               Where { "library", "Presets", "Presets/Bass Patches" },
+                               Where { "documents", "Vornix", "Documents/Vornix/Bass Patches" } })
     {
         SCOPED_TRACE (juce::String (where.dir) + " / " + where.path);
         driver.alertTitles.clear();
@@ -542,7 +546,9 @@ TEST_F (DownloadWindowTest, TheStudentsFilesWherePresetsGoAreNeverThePacks)
         ASSERT_TRUE (waitForState (*row, 2));
         ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
         EXPECT_EQ (juce::String ("Your own files are kept beside Low End 101"), driver.alertTitles[0]);
-        EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nNow: \"Bass Patches (your own)\""), driver.alertMessages[0]);
+        EXPECT_EQ ("They stood where the pack installs its own.\nYou find them here:\n" + juce::String (where.asFound)
+                       + " (your own)",
+                   driver.alertMessages[0]);
         const auto keptAs = place.getSiblingFile ("Bass Patches (your own)");
         EXPECT_TRUE (keptAs.getChildFile ("Mi Sub.syn").existsAsFile());
         EXPECT_EQ (juce::String ("sub"), place.getChildFile ("Sub.syn").loadFileAsString());
@@ -554,7 +560,7 @@ TEST_F (DownloadWindowTest, TheStudentsFilesWherePresetsGoAreNeverThePacks)
         row->getPrimaryButton().triggerClick();
         ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 2 && row->getState() == 0; }, 20000));
         EXPECT_EQ (juce::String ("Low End 101 is removed"), driver.alertTitles[1]);
-        EXPECT_EQ ("These hold your files or changes and stay: \"Bass Patches\" (" + place.getParentDirectory().getFileName() + ")",
+        EXPECT_EQ ("Your own files and changes stay.\nYou find them here:\n" + juce::String (where.asFound),
                    driver.alertMessages[1]);
         EXPECT_EQ (1, place.getNumberOfChildFiles (juce::File::findFilesAndDirectories));
         EXPECT_EQ (juce::String ("my lead"), place.getChildFile ("Mi Lead.syn").loadFileAsString());
@@ -592,7 +598,9 @@ TEST_F (DownloadWindowTest, AnUpdateKeepsTheStudentsPresetsFromInsideThePacksFol
     ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1 && ! row->isDownloadRunning(); }, 20000));
     EXPECT_TRUE (waitForState (*row, 2));
     EXPECT_EQ (juce::String ("Your own files are kept beside Low End 101"), driver.alertTitles[0]);
-    EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nNow: \"Bass Patches (your own)\""), driver.alertMessages[0]);
+    EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nYou find them here:\n"
+                             "Presets/Low End/Bass Patches (your own)"),
+               driver.alertMessages[0]);
 
     const auto keptAs = place.getSiblingFile ("Bass Patches (your own)");
     EXPECT_EQ (juce::StringArray ("Mi Sub.syn = " + juce::String::toHexString ("my sub", 6, 0),
@@ -701,4 +709,35 @@ TEST_F (DownloadWindowTest, ARowSaysThatAStartUndidItsUpdateUntilUpdateIsTried)
     ASSERT_TRUE (waitForState (*row, 2));
     EXPECT_EQ (juce::String ("<v2/>"), lessonFolder ("Lesson1/Index.xml").loadFileAsString());
     EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).copyTree()->toString().contains ("updateUndoneAtStart"));
+}
+
+// Five of six items in, the sixth (less than a tenth of a megabyte) lost to the network: the partly
+// installed row counts out of the size the window showed for the pack before, in this window and in
+// one opened later; what is still to come is what is missing.
+TEST_F (DownloadWindowTest, APartlyInstalledRowCountsOutOfThePacksSizeAsTheWindowShowedIt)
+{
+    serveArchives (0);
+    ASSERT_GT (fixture.service.replyZip ("Lesson2.zip", { textEntry ("Lesson2/Index.xml") }), 0);
+    ASSERT_GT (fixture.service.replyZip ("Lesson3.zip", { textEntry ("Lesson3/Index.xml") }), 0);
+    fixture.service.reply ("Missing.zip", "gone", 404);
+    auto item = [this] (const char* name, const char* archive, const char* size) {
+        return "<installItem name=\"" + juce::String (name) + "\" url=\"" + fixture.service.getRoot() + archive
+               + "\" size=\"" + size + "\"/>";
+    };
+    // 1.16 MB arrives (1.2 with the allowance), of 1.17 MB (1.2 too).
+    const auto list = packList (1, "Lesson1.zip",
+                                item ("Lesson2", "Lesson2.zip", "0.42") + item ("Lesson3", "Lesson3.zip", "0.42")
+                                    + item ("Lesson4", "Missing.zip", "0.01"));
+
+    auto* row = &open (list);
+    EXPECT_EQ (juce::String ("1.2 mb"), row->getBarText());
+    row->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (*row, 1));
+    EXPECT_EQ (juce::StringArray ({ "One or more items in the download didn't make it" }), driver.alertTitles);
+    EXPECT_EQ (juce::String ("1.2 / 1.2 mb (PAUSED)"), row->getBarText());
+    EXPECT_EQ (juce::String ("continue"), row->getPrimaryButton().getButtonText());
+    saveScreenshot (*content, "download_window_five_of_six");
+
+    row = &open (list);
+    EXPECT_EQ (juce::String ("1.2 / 1.2 mb (PAUSED)"), row->getBarText()) << "in a window opened later";
 }

@@ -10,6 +10,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/OnlineServicesRealProgramTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnlineServicesShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackNoticeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlacesAsFoundTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScoreSharingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sha1Test.cpp
 )

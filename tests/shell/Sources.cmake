@@ -9,6 +9,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalShellDialogsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackStartNoticeShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrefsWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenSwitchingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServicePlaceholderTest.cpp

@@ -23,6 +23,7 @@
 #include "synthpanel/PresetBox.h"
 #include "synthpanel/SynthPanelLayout.h"
 #include "users/RecordingProblemReportHost.h"
+#include "users/UserFileMigration.h"
 
 #include <gtest/gtest.h>
 
@@ -1056,5 +1057,32 @@ TEST (SpanishInterfaceOnJack, TheKnobMenuAndATooLargeMidiFileSpeakSpanish)
                juce::String::fromUTF8 ("Este archivo MIDI es demasiado grande para tocarlo:\n"
                                        "puede tener como máximo 1 MB."));
     EXPECT_FALSE (screen->isMidiFileLoaded());
+    shell.window.reset();
+}
+
+// A returning student whose pack is no longer installed (a removal a start finished, say) is told
+// at the start, in Spanish that speaks of the one pack.
+TEST (SpanishInterfaceOnJack, APackNotDownloadedIsToldOfAsOnePack)
+{
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFile ("Ada");
+    auto props = juce::parseXML (userFile);
+    ASSERT_NE (nullptr, props);
+    props->setAttribute ("currentSection", "Low End");
+    props->getChildByName ("loadedPacks")->createNewChildElement ("pack")->setAttribute ("name", "Low End");
+    // Every step that brings an older file up to date has run on it already.
+    auto* updates = props->createNewChildElement ("updates");
+    for (int step = 0; step < kMigrationStepCount; ++step)
+        updates->createNewChildElement ("update")->setAttribute ("updateID", step);
+    ASSERT_TRUE (props->writeTo (userFile));
+    shell.writeSettings (userFile, true);
+    ScopedSpanish spanish;
+    shell.start();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.script->alertTitles.contains (
+                                              juce::String::fromUTF8 ("Low End aún no se ha descargado")); }, 10000))
+        << shell.script->alertTitles.joinIntoString (" | ");
+    const auto told = shell.script->alertTitles.indexOf (juce::String::fromUTF8 ("Low End aún no se ha descargado"));
+    EXPECT_EQ (juce::String ("Ve a Opciones -> Descargar paquetes de lecciones para descargarlo"),
+               shell.script->alertMessages[told]);
     shell.window.reset();
 }
