@@ -412,7 +412,8 @@ std::optional<AlertText> DownloadItemComponent::swapInFetchedUpdate (juce::Strin
         return std::nullopt;
 
     const auto swap = update.swapIn (*pack);
-    keptUserFiles.addArray (swap.keptUserFiles);
+    for (const auto& kept : swap.keptUserFiles)
+        keptUserFiles.add (kept.getFileName());
     if (swap.swapped)
         return std::nullopt;
     if (swap.finishesAtNextStart)
@@ -453,7 +454,7 @@ std::optional<AlertText> DownloadItemComponent::takeBackRefusedDownload()
     else
     {
         refused = Refused::download;
-        told = describeRefusedPack (getDisplayName(), kind, record.removePack (getPackName(), environment.folders));
+        told = describeRefusedPack (getDisplayName(), kind, update.removePack());
     }
 
     if (auto* owner = getDownloadComponent())

@@ -334,24 +334,3 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
         recordInstalledItem (packName, item);
     save();
 }
-
-juce::Array<juce::File> DownloadRecord::removePack (const juce::String& packName, const InstallFolders& folders,
-                                                    const std::function<void (const juce::String&)>& onItemGone)
-{
-    juce::Array<InstalledItemPlace> installed, groups;
-    {
-        const std::lock_guard<std::mutex> lock (treeLock);
-        if (auto* item = findItem (packName))
-        {
-            installed = readInstalledPlaces (*item);
-            groups = readGroupPlaces (*item);
-        }
-    }
-
-    const auto whatStays = deleteInstalledItems (installed, folders, onItemGone);
-    // The folders of groups whose items an earlier, cut-short removal took go too.
-    groups.addArray (installed);
-    removeFoldersLeftEmpty (groups, folders);
-    removeItem (packName);
-    return whatStays;
-}

@@ -17,8 +17,10 @@
     the copy ("copiedTo", the key, "copiedWhereNothingStood", and the copy's
     "copiedBytes" and "copiedTime"), so whatever takes the item away takes back
     the same copy, in any run or start of the program, and never one the
-    student has changed since. An update of a pack under way keeps its own
-    element beside the items, which only PackUpdate reads and writes.
+    student has changed since. An update or a removal of a pack under way
+    keeps its own element beside the items (PackUpdateRecord), and so do the
+    student's files the program kept beside (KeptFiles) and what a start
+    finished (StartNotices).
 
     Shared by the rows of a download window (message thread) and their download
     thread: one lock guards the tree and the order of file writes, and is never
@@ -75,15 +77,6 @@ public:
         program's own folder (of the version the record holds), forgets recorded items that have
         gone, and enters the pack in the tracker; saves. */
     void checkInstalledState (const juce::XmlElement& pack, const InstallFolders& folders);
-
-    /** Deletes what the pack wrote of every recorded item and its copy (see deleteInstalledItems),
-        then the folders of its items and groups left empty, and then the pack's item; saves.
-        Answers the items and copies that stay because they hold the student's files. An update
-        under way is
-        PackUpdate's to give up first (PackUpdate::removePack). Each item goes whole (see
-        deleteInstalledItems), and `onItemGone` is told of each. */
-    juce::Array<juce::File> removePack (const juce::String& packName, const InstallFolders& folders,
-                                        const std::function<void (const juce::String&)>& onItemGone = {});
 
     /** Runs `change` on the tree under the record's lock; saves when it answers true. False when
         that save failed: the tree then holds a change the file does not. */

@@ -1,4 +1,5 @@
 #include "online/OnlineTestSupport.h"
+#include "online/packs/PackUpdate.h"
 #include "support/TestSupport.h"
 
 #include <csignal>
@@ -332,7 +333,7 @@ TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
     // What the run installed stays recorded with its copies, so that taking the pack away takes
     // back the copies, and leaves the student's folder that stood where one went.
     EXPECT_EQ (juce::StringArray ({ "Lesson0 (your own)" }), downloader.getKeptUserFiles());
-    EXPECT_TRUE (record.removePack ("Demo", fixture.folders).isEmpty());
+    EXPECT_TRUE (PackUpdate (record, "Demo", fixture.folders).removePack().isEmpty());
     EXPECT_FALSE (newCopy.exists());
     EXPECT_FALSE (standingCopy.exists());
     const auto kept = standingCopy.getSiblingFile ("Lesson0 (your own)");

@@ -132,7 +132,8 @@ TEST_F (PackUpdateTest, AnUpdateGivenUpLeavesTheInstalledVersionAsItWas)
 
 // What stands where the new version goes without the record naming it is the student's in their
 // own folders, and is kept beside under a name that says so; a copy the pack made and the student
-// changed since is theirs too, and neither an update that drops it nor a removal takes it.
+// changed since is theirs too: an update that drops it keeps it beside, and a removal takes
+// neither, but gives each its name back once the pack's is gone.
 TEST_F (PackUpdateTest, TheStudentsFilesStayWhateverAnUpdateOrARemovalDoes)
 {
     // Version 2 brings a preset folder of the name the student gave their own.
@@ -157,18 +158,23 @@ TEST_F (PackUpdateTest, TheStudentsFilesStayWhateverAnUpdateOrARemovalDoes)
     const auto outcome = update.swapIn (*version2);
     ASSERT_TRUE (outcome.swapped) << outcome.failure;
 
-    EXPECT_EQ (juce::StringArray ({ "Bass Patches (your own)" }), outcome.keptUserFiles);
-    EXPECT_TRUE (fixture.folders.presets.getChildFile ("Bass Patches (your own)/Deep.syn").existsAsFile());
+    const auto keptCopy = fixture.folders.presets.getChildFile ("Warm (your own).syn");
+    const auto keptFolder = fixture.folders.presets.getChildFile ("Bass Patches (your own)");
+    EXPECT_EQ (juce::Array<juce::File> ({ keptCopy, keptFolder }), outcome.keptUserFiles);
+    EXPECT_TRUE (keptFolder.getChildFile ("Deep.syn").existsAsFile());
     EXPECT_EQ (juce::String ("the pack's"), theirs.loadFileAsString());
-    EXPECT_EQ (juce::String ("warmer, as I like it"), copy.loadFileAsString()) << "the dropped preset's changed copy";
+    EXPECT_EQ (juce::String ("warmer, as I like it"), keptCopy.loadFileAsString()) << "the dropped preset's changed copy";
+    EXPECT_FALSE (copy.exists());
 
-    // Version 2 removed: the pack's own goes, the student's stays.
-    EXPECT_TRUE (update.removePack().isEmpty());
-    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Demo", "Outside", "Presets", "Presets/Bass Patches (your own)",
-                                    "Presets/Bass Patches (your own)/Deep.syn", "Presets/Mine.syn", "Presets/Warm.syn",
+    // Version 2 removed: the pack's own goes, the student's stays, under its own names again.
+    EXPECT_EQ (juce::Array<juce::File> ({ copy, theirs }), update.removePack());
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Demo", "Outside", "Presets", "Presets/Bass Patches",
+                                    "Presets/Bass Patches/Deep.syn", "Presets/Mine.syn", "Presets/Warm.syn",
                                     "Resources", "Resources/Challenges", "Resources/Challenges/Demo",
                                     "Resources/Challenges/Demo/Notes.txt", "Resources/localDownloadRecord.xml" }),
                fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+    EXPECT_EQ (juce::String ("warmer, as I like it"), copy.loadFileAsString());
+    EXPECT_FALSE (describeRecordFile().contains ("keptFile")) << "each has its name back";
 }
 
 // REMOVE takes back a copy the pack made only while it is as the pack made it: one the student has
@@ -413,8 +419,8 @@ TEST_F (PackUpdateTest, TheSwapKeepsWhatTheStudentChangedOrPutWhereThePackGoesBe
         const auto outcome = update.swapIn (*versions.version2);
         ASSERT_TRUE (outcome.swapped) << outcome.failure;
 
-        EXPECT_EQ (juce::StringArray ({ change.keptAs }), outcome.keptUserFiles);
         const auto keptAs = changed.getSiblingFile (change.keptAs);
+        EXPECT_EQ (juce::Array<juce::File> ({ keptAs }), outcome.keptUserFiles);
         EXPECT_LE (keptAs.getFileName().getNumBytesAsUTF8(), (size_t) 255);
         EXPECT_EQ (juce::String ("mine"),
                    (change.folder ? keptAs.getChildFile ("Mine.txt") : keptAs).loadFileAsString());
