@@ -6,7 +6,9 @@
 #include "online/packs/PackUpdateRecord.h"
 #include "platform/SafeFileWriter.h"
 
+#include <map>
 #include <set>
+#include <vector>
 
 using namespace packAreas;
 
@@ -188,24 +190,50 @@ int PackJournal::findRefused (const juce::Array<Move>& moves, const juce::XmlEle
     return -1;
 }
 
-bool PackJournal::isDone (const juce::Array<Move>& moves, int index) const
+PackJournal::Progress::Progress (const PackJournal& journal, const juce::Array<Move>& movesToUse)
 {
-    const auto& move = moves.getReference (index);
-    const auto from = resolve (move.fromArea, move.key, move.fromPath);
-    const auto to = resolve (move.toArea, move.key, move.toPath);
-    if (! standsThere (to))
-        return false;
-    if (! standsThere (from))
-        return true;
-
-    // Its source holds again what a later move put there: the installed version's item went out,
-    // and the new version's came into its place.
-    for (int later = index + 1; later < moves.size(); ++later)
+    for (int i = 0; i < movesToUse.size(); ++i)
     {
-        const auto& laterMove = moves.getReference (later);
-        if (resolve (laterMove.toArea, laterMove.key, laterMove.toPath) == from && isDone (moves, later))
-            return true;
+        const auto& move = movesToUse.getReference (i);
+        sides.push_back ({ journal.resolve (move.fromArea, move.key, move.fromPath),
+                           journal.resolve (move.toArea, move.key, move.toPath) });
+        movesFrom[sides.back().from.getFullPathName()].push_back (i);
+        movesTo[sides.back().to.getFullPathName()].push_back (i);
     }
+}
+
+bool PackJournal::Progress::isDone (int index) const
+{
+    const auto& [from, to] = sides[(size_t) index];
+    auto movesAt = [] (const std::map<juce::String, std::vector<int>>& byPath, const juce::File& place) {
+        const auto found = byPath.find (place.getFullPathName());
+        return found != byPath.end() ? found->second : std::vector<int>();
+    };
+
+    // Into a place that an earlier move empties: not made before that one is, whatever stands there
+    // (a name given back where the pack's item stood).
+    for (const auto earlier : movesAt (movesFrom, to))
+        if (earlier < index && ! standsThere (sides[(size_t) earlier].to))
+            return false;
+
+    if (standsThere (to))
+    {
+        if (! standsThere (from))
+            return true;
+        // Its source holds again what a later move put there: the installed version's item went
+        // out, and the new version's came into its place.
+        for (const auto later : movesAt (movesTo, from))
+            if (later > index && isDone (later))
+                return true;
+        return false;
+    }
+
+    // Its target went on with a later move that is made: an entry kept beside, in the
+    // "(your own)" folder that took its name back.
+    for (auto carrier = to; carrier != juce::File() && ! carrier.isRoot(); carrier = carrier.getParentDirectory())
+        for (const auto later : movesAt (movesFrom, carrier))
+            if (later > index && isDone (later))
+                return true;
     return false;
 }
 
@@ -247,9 +275,10 @@ void PackJournal::undo (const Move& move) const
 int PackJournal::performAll (const juce::Array<Move>& moves) const
 {
     // A move is made at most once: one done before a kill is passed over.
+    const Progress progress (*this, moves);
     for (int i = 0; i < moves.size(); ++i)
     {
-        if (! isDone (moves, i) && ! perform (moves.getReference (i)))
+        if (! progress.isDone (i) && ! perform (moves.getReference (i)))
             return i;
         reachStep ("moved " + juce::String (i));
     }

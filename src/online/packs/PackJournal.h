@@ -5,8 +5,10 @@
 #include "online/packs/WrittenFiles.h"
 
 #include <functional>
+#include <map>
 #include <juce_core/juce_core.h>
 #include <optional>
+#include <vector>
 
 /** Called with a step's name at every boundary between steps of a pack's journal that write the
     record or move files, so that a test can stop the program there. */
@@ -66,9 +68,27 @@ public:
     int findRefused (const juce::Array<Move>& moves, const juce::XmlElement* recordItem,
                      const juce::XmlElement* newItem, const juce::Array<KeptFile>& noted) const;
 
-    /** Whether move `index` is made: its target stands, and its source is gone or holds what a
-        later move that is made put there. */
-    bool isDone (const juce::Array<Move>& moves, int index) const;
+    /** The moves of a journal, resolved once, and which of them are made: judged from what stands
+        on disk, so after a kill too. */
+    class Progress
+    {
+    public:
+        Progress (const PackJournal& journal, const juce::Array<Move>& moves);
+
+        /** Whether move `index` is made: its target stands (never before an earlier move empties
+            it), and its source is gone or holds what a later move that is made put there; or its
+            target went on with a later move that is made. */
+        bool isDone (int index) const;
+
+    private:
+        struct Sides
+        {
+            juce::File from, to;
+        };
+        std::vector<Sides> sides;
+        /** The moves from, and to, each place (full paths). */
+        std::map<juce::String, std::vector<int>> movesFrom, movesTo;
+    };
 
     /** Makes one move; true when made, or when its source is gone and it is not required. */
     bool perform (const Move& move) const;

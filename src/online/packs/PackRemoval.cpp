@@ -180,7 +180,7 @@ void PackRemoval::finishAtStart()
     finish (true);
 }
 
-juce::Array<juce::File> PackRemoval::finish (bool noticeAtStart)
+juce::Array<juce::File> PackRemoval::finish (bool atStart)
 {
     const auto tree = record.copyTree();
     const auto* removal = findRemoval (*tree, packName);
@@ -199,12 +199,13 @@ juce::Array<juce::File> PackRemoval::finish (bool noticeAtStart)
             return {};
         }
         const auto staying = makeMoves (journal, moves);
+        reachStep ("moves made");
         studentsPlaces = findStudentsPlaces();
         // A record that cannot be written at the commit keeps the journal for the next start.
-        if (! commit (staying, studentsPlaces, noticeAtStart))
+        if (! commit (staying, studentsPlaces))
             studentsPlaces.clear();
     }
-    drop();
+    drop (atStart);
 
     juce::Array<juce::File> where;
     for (const auto& place : studentsPlaces)
@@ -216,12 +217,13 @@ juce::Array<juce::File> PackRemoval::finish (bool noticeAtStart)
 juce::StringArray PackRemoval::makeMoves (const PackJournal& journal, const juce::Array<PackJournal::Move>& moves) const
 {
     juce::StringArray staying;
+    const PackJournal::Progress progress (journal, moves);
     for (int i = 0; i < moves.size(); ++i)
     {
         const auto& move = moves.getReference (i);
         const bool passedOver = move.item.isNotEmpty() && staying.contains (move.item);
         // A move is made at most once: one done before a kill is passed over.
-        if (! passedOver && ! journal.isDone (moves, i) && ! journal.perform (move) && move.item.isNotEmpty())
+        if (! passedOver && ! progress.isDone (i) && ! journal.perform (move) && move.item.isNotEmpty())
         {
             // The item stays whole where it was: what of it was kept beside goes back in.
             staying.add (move.item);
@@ -248,7 +250,7 @@ juce::Array<KeptFile> PackRemoval::findStudentsPlaces() const
     return places;
 }
 
-bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<KeptFile>& studentsPlaces, bool noticeAtStart)
+bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<KeptFile>& studentsPlaces)
 {
     const bool written = changePackRecord (record, packName, [&] (juce::XmlElement& root) {
         auto* removal = findRemoval (root, packName);
@@ -285,8 +287,8 @@ bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<Ke
         forgetKeptFiles (root, packName, forgotten);
         noteKeptFiles (root, packName, stillKept);
 
-        if (noticeAtStart)
-            addStartNotice (root, { packName, StartNotice::Kind::removed, studentsPlaces });
+        // Should the program end before it tells the student, the next start does.
+        addStartNotice (root, { packName, StartNotice::Kind::removed, studentsPlaces });
         removal->setAttribute ("phase", kDropping);
         removal->deleteAllChildElementsWithTagName ("move");
         return true;
@@ -296,7 +298,7 @@ bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<Ke
     return written;
 }
 
-void PackRemoval::drop()
+void PackRemoval::drop (bool atStart)
 {
     const auto tree = record.copyTree();
     const auto* removal = findRemoval (*tree, packName);
@@ -311,11 +313,13 @@ void PackRemoval::drop()
         removeFoldersLeftEmpty (places, folders);
     }
     // Should the record not take this, the next start drops what is left again.
-    changePackRecord (record, packName, [this] (juce::XmlElement& root) {
+    changePackRecord (record, packName, [&] (juce::XmlElement& root) {
         auto* ended = findRemoval (root, packName);
         if (ended == nullptr)
             return false;
         root.removeChildElement (ended, true);
+        if (! atStart)
+            forgetStartNotice (root, packName, StartNotice::Kind::removed);
         return true;
     });
     reachStep ("removal ended");

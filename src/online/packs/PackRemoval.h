@@ -16,8 +16,9 @@
     that is free: those the removal made, and every kept file the record notes for the pack
     (KeptFiles). All of it is written in the record ("packRemoval", phase "removing") before the
     first move. The commit, one save, takes the removed items out of the record (the whole pack
-    once all are gone), notes what stays kept beside under its "(your own)" name and, at a start, a
-    notice for the student (StartNotices); then the area is deleted ("dropping").
+    once all are gone), notes what stays kept beside under its "(your own)" name and leaves a
+    notice for the student (StartNotices), which the run that lives on to tell the student itself
+    takes out again; then the area is deleted ("dropping").
 
     A move that cannot be made leaves its item whole where it was and recorded (whatever of it
     was kept beside goes back in), so the pack stays partly installed and REMOVE is offered again;
@@ -47,13 +48,15 @@ private:
     juce::StringArray makeMoves (const PackJournal& journal, const juce::Array<PackJournal::Move>& moves) const;
     /** Where the student's files the removal keeps or leaves now are. */
     juce::Array<KeptFile> findStudentsPlaces() const;
-    /** The one save that takes every item but `staying` out of the record (see the class comment). */
-    bool commit (const juce::StringArray& staying, const juce::Array<KeptFile>& studentsPlaces, bool noticeAtStart);
-    /** Deletes the removal's area and the folders its items leave empty, then the journal. */
-    void drop();
+    /** The one save that takes every item but `staying` out of the record, notes what stays kept
+        beside, and leaves the student a notice of `studentsPlaces`. */
+    bool commit (const juce::StringArray& staying, const juce::Array<KeptFile>& studentsPlaces);
+    /** Deletes the removal's area and the folders its items leave empty, then the journal and, but
+        `atStart`, the notice: the run that made the removal tells the student itself. */
+    void drop (bool atStart);
     /** Ends the journal without moving anything: it names what is not the pack's. */
     void refuse();
-    juce::Array<juce::File> finish (bool noticeAtStart);
+    juce::Array<juce::File> finish (bool atStart);
     void reachStep (const juce::String& step) const;
 
     DownloadRecord& record;

@@ -126,7 +126,7 @@ bool PackUpdateJournal::undoAndGiveUp (const juce::Array<Move>& moves, bool tell
     return true;
 }
 
-bool PackUpdateJournal::commit (bool noticeAtStart)
+bool PackUpdateJournal::commit (bool atStart)
 {
     // The folders that only the outgoing items filled go first: they are empty, and an undo makes
     // them again.
@@ -168,8 +168,8 @@ bool PackUpdateJournal::commit (bool noticeAtStart)
         }
         root.removeChildElement (update, true);
         noteKeptFiles (root, packName, kept);
-        if (noticeAtStart)
-            addStartNotice (root, { packName, StartNotice::Kind::updated, kept });
+        // Should the program end before it tells the student, the next start does.
+        addStartNotice (root, { packName, StartNotice::Kind::updated, kept });
         return true;
     });
     if (! written)
@@ -177,6 +177,10 @@ bool PackUpdateJournal::commit (bool noticeAtStart)
 
     reachStep ("committed");
     dropOldVersion();
+    if (! atStart)
+        changeRecord ([this] (juce::XmlElement& root) {
+            return forgetStartNotice (root, packName, StartNotice::Kind::updated);
+        });
     reachStep ("cleaned up");
     return true;
 }

@@ -45,10 +45,11 @@ public:
         the swap to the next start, which finishes it. `tellAtNextWindow` as giveUp's. */
     bool undoAndGiveUp (const juce::Array<Move>& moves, bool tellAtNextWindow = false);
 
-    /** The record names the new version the journal holds, and no update, and notes what the swap
-        kept beside; with `noticeAtStart`, a notice for the student too. Then the update's area
-        goes, what the installed version left in it with it. */
-    bool commit (bool noticeAtStart = false);
+    /** One save: the record names the new version the journal holds, and no update, notes what
+        the swap kept beside and leaves the student a notice of it. Then the update's area goes,
+        what the installed version left in it with it, and, but `atStart`, the notice, as the run
+        that made the swap tells the student itself. */
+    bool commit (bool atStart = false);
 
     /** Gives the update up: the record stops naming it, then its area is settled as one no
         record names (PackAreas): nothing installed is touched, and what the installed version
@@ -92,7 +93,7 @@ private:
     /** findRefusedMove for the new version the record's journal holds. */
     bool acceptsEveryMove (const juce::Array<Move>& moves) const;
     bool changeRecord (const std::function<bool (juce::XmlElement& root)>& change);
-    void finish (bool noticeAtStart);
+    void finish (bool atStart);
 
     DownloadRecord& record;
     const juce::String packName;
