@@ -303,6 +303,19 @@ TEST (DownloadRecordTest, AKilledRemovalLeavesEachItemWholeOrGone)
             const auto files = place.getNumberOfChildFiles (juce::File::findFiles);
             EXPECT_TRUE (! place.exists() || files == kFilesPerItem) << "round " << round << ": " << lesson << " holds " << files;
         }
+
+        // The next start finishes a removal that was in the record: the record says what stands,
+        // and nothing of the removal is left.
+        DownloadRecord atStart (fixture.getRecordFile());
+        PackUpdate::finishInterruptedUpdates (atStart, fixture.folders);
+        for (const auto* lesson : { "Lesson1", "Lesson2" })
+        {
+            const auto place = fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (lesson);
+            EXPECT_EQ (place.exists(), atStart.isItemRecorded ("Demo", "library", "Challenges/Demo", lesson))
+                << "round " << round << ": " << lesson;
+            EXPECT_TRUE (! place.exists() || place.getNumberOfChildFiles (juce::File::findFiles) == kFilesPerItem);
+        }
+        EXPECT_FALSE (getUpdateFolder (fixture.folders.library).exists() || getStagingFolder (fixture.folders.library).exists());
     }
     EXPECT_GT (cutShort, 0) << "no kill landed before the removal ended";
 }
