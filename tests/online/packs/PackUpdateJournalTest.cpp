@@ -254,9 +254,10 @@ TEST_F (PackUpdateJournalTest, AnUndoThatCannotMoveSomethingBackLeavesItInTheOld
     }
 }
 
-// A journal is read from a file the student may edit: one that moves anything but the places of
-// the pack's items (or the "(your own)" names beside them) is given up at the start without
-// moving anything, and the next window says the update was undone. The swap never writes one.
+// A journal is read from a file the student may edit: one that moves into an area anything but an
+// item's place or own copy (never a "(your own)" name, nor a folder holding items), or keeps
+// beside anything but what is at or inside such a place, is given up at the start without moving
+// anything, and the next window says the update was undone. The swap never writes one.
 TEST_F (PackUpdateJournalTest, AJournalThatMovesWhatIsNotThePacksIsRefusedWithoutMovingAnything)
 {
     const auto documents = fixture.folders.documents;
@@ -284,7 +285,17 @@ TEST_F (PackUpdateJournalTest, AJournalThatMovesWhatIsNotThePacksIsRefusedWithou
           { "library", "installed", "Challenges/Demo/Extra/Lesson3", "installed", "Challenges/Demo/Extra/Lesson3 (your own 1)" } },
         { "a lesson, kept beside under a shortened name it does not need", "swapping",
           { "library", "installed", "Challenges/Demo/Extra/Lesson3", "installed", "Challenges/Demo/Extra/Lesso (your own)" } },
+        { "what the student keeps beside a lesson, into the update's area", "swapping",
+          { "library", "installed", "Challenges/Demo/Lesson1 (your own)", "old", "Challenges/Demo/Lesson1 (your own)" } },
+        { "the folder that holds the pack's lessons, into the update's area", "swapping",
+          { "library", "installed", "Challenges/Demo", "old", "Challenges/Demo" } },
+        { "a lesson, into the update's area at another path", "swapping",
+          { "library", "installed", "Challenges/Demo/Lesson1", "old", "Challenges/Other/Lesson1" } },
+        { "a document, given a name it was never kept under", "swapping",
+          { "documents", "installed", "Thesis (your own).odt", "installed", "Thesis.odt" } },
     };
+    ASSERT_TRUE (lesson ("Lesson1 (your own)").replaceWithText ("the student's, kept beside"));
+    ASSERT_TRUE (documents.getChildFile ("Thesis (your own).odt").replaceWithText ("my other thesis"));
 
     for (const auto& c : cases)
     {

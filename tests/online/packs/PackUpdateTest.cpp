@@ -1,6 +1,8 @@
 #include "online/packs/PackUpdateTestSupport.h"
+#include "online/packs/StartNotices.h"
 #include "support/TestSupport.h"
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,9 +247,10 @@ TEST_F (PackUpdateTest, AStepThatCannotBeMadeGivesTheUpdateUpWholeAndSaysWhy)
         ASSERT_EQ (filesBefore, describeFiles());
     }
 
-    // A lesson an earlier update left in the staging area is that update's: never put back.
+    // A lesson an earlier update (of the earlier design, without an area of its own) left in its
+    // staging area is that update's: never put back.
     PackUpdate update (record, "Demo", fixture.folders);
-    const auto stale = update.getStagingFolders().library.getChildFile ("Challenges/Demo/Lesson2");
+    const auto stale = updates.getChildFile ("Demo/new/Challenges/Demo/Lesson2");
     ASSERT_TRUE (stale.getParentDirectory().createDirectory().wasOk() && stale.replaceWithText ("stale"));
     ASSERT_TRUE (update.begin (*demo.version2).wasOk());
     EXPECT_FALSE (updates.exists()) << "cleared when the update begins";
@@ -429,4 +432,188 @@ TEST_F (PackUpdateTest, TheSwapKeepsWhatTheStudentChangedOrPutWhereThePackGoesBe
         EXPECT_EQ ("version 2 of " + change.newLesson,
                    caseFixture.folders.library.getChildFile ("Challenges/Demo/Extra/" + change.newLesson).loadFileAsString());
     }
+}
+
+namespace
+{
+/** Low End at version 100 with the student's files, and an update to 101 staged whole. */
+struct LowEndUpdate
+{
+    LowEndUpdate()
+    {
+        lowEnd.install();
+        EXPECT_TRUE (update.begin (*lowEnd.version101).wasOk());
+    }
+
+    /** Stages the rest and swaps it in. */
+    PackUpdate::SwapOutcome swap()
+    {
+        lowEnd.stageTheRest (update);
+        return update.swapIn (*lowEnd.version101);
+    }
+
+    juce::String describeRecordFile() const { return describeRecordedPack (DownloadRecord (record.getFile()), "Low End"); }
+
+    PackFixture fixture;
+    DownloadRecord record { fixture.getRecordFile() };
+    LowEndPack lowEnd { fixture.folders, record };
+    PackUpdate update { record, "Low End", fixture.folders };
+};
+} // namespace
+
+// An outgoing item or copy keeps beside only what the student put into it or changed: the pack's
+// unchanged presets go with the version that dropped them, and are never shown as the student's.
+// What the swap keeps beside it notes in the record, so that a removal gives each its name back.
+TEST (PackUpdateOwnership, AnOutgoingItemOrCopyKeepsBesideOnlyTheStudentsEntries)
+{
+    LowEndUpdate scene;
+    const auto presetsKept = scene.fixture.folders.presets.getChildFile ("Low End Bass (your own)");
+    const auto documentsKept = scene.fixture.folders.documents.getChildFile ("Low End Bass (your own)");
+
+    const auto outcome = scene.swap();
+    ASSERT_TRUE (outcome.swapped) << outcome.failure;
+    const auto notesKept = scene.lowEnd.lesson ("05 Bass Waves (your own)");
+    EXPECT_EQ (juce::Array<juce::File> ({ presetsKept, documentsKept, notesKept }), outcome.keptUserFiles);
+    EXPECT_EQ (juce::StringArray ({ "Mine.syn = " + juce::String::toHexString ("my own bass", 11, 0) }),
+               describeTree (presetsKept));
+    EXPECT_EQ (juce::StringArray ({ "Sub.syn = " + juce::String::toHexString ("a deeper sub, as I like it", 26, 0) }),
+               describeTree (documentsKept));
+    EXPECT_FALSE (scene.fixture.folders.presets.getChildFile ("Low End Bass").exists());
+    EXPECT_FALSE (scene.fixture.folders.documents.getChildFile ("Low End Bass").exists());
+
+    const auto recorded = scene.describeRecordFile();
+    EXPECT_TRUE (recorded.contains ("<keptFile pack=\"Low End\" key=\"globalPresets\" path=\"Low End Bass (your own)\" for=\"Low End Bass\"/>"))
+        << recorded;
+    EXPECT_TRUE (recorded.contains ("<keptFile pack=\"Low End\" key=\"documents\" path=\"Low End Bass (your own)\" for=\"Low End Bass\"/>"))
+        << recorded;
+    EXPECT_FALSE (recorded.contains ("startNotice")) << "the window tells the student itself";
+
+    // REMOVE gives each its name back.
+    PackUpdate (scene.record, "Low End", scene.fixture.folders).removePack();
+    EXPECT_TRUE (scene.fixture.folders.presets.getChildFile ("Low End Bass/Mine.syn").existsAsFile());
+    EXPECT_TRUE (scene.fixture.folders.documents.getChildFile ("Low End Bass/Sub.syn").existsAsFile());
+    EXPECT_TRUE (scene.lowEnd.lesson ("05 Bass Waves/My notes.txt").existsAsFile());
+    EXPECT_FALSE (presetsKept.exists() || documentsKept.exists() || notesKept.exists());
+}
+
+// What stands where a new item goes is judged by what this very update installs there: what is
+// byte-identical to it (what a killed run of the pack's own left) is the pack's, goes out of the
+// way and is never named; anything else is the student's, kept beside and named.
+TEST (PackUpdateOwnership, WhatStandsWhereANewItemGoesIsJudgedByWhatTheUpdateInstallsThere)
+{
+    for (const bool withANoteOfTheirs : { false, true })
+    {
+        SCOPED_TRACE (withANoteOfTheirs ? "with a note of the student's" : "only what the update installs");
+        LowEndUpdate scene;
+        const auto place = scene.lowEnd.lesson ("06 Final Challenge");
+        LowEndPack::write (place.getChildFile ("Master.xml"),
+                           LowEndPack::textOf (*scene.lowEnd.version101, "06 Final Challenge", "Master.xml"));
+        if (withANoteOfTheirs)
+            LowEndPack::write (place.getChildFile ("My idea.txt"), "try a slower attack");
+
+        const auto outcome = scene.swap();
+        ASSERT_TRUE (outcome.swapped) << outcome.failure;
+        const auto kept = place.getSiblingFile ("06 Final Challenge (your own)");
+        for (const auto& file : LowEndPack::filesOf ("06 Final Challenge"))
+            EXPECT_EQ (LowEndPack::textOf (*scene.lowEnd.version101, "06 Final Challenge", file),
+                       place.getChildFile (file).loadFileAsString());
+        EXPECT_EQ (withANoteOfTheirs, outcome.keptUserFiles.contains (kept));
+        if (withANoteOfTheirs)
+        {
+            EXPECT_EQ (juce::StringArray ({ "My idea.txt = " + juce::String::toHexString ("try a slower attack", 19, 0) }),
+                       describeTree (kept));
+        }
+        else
+        {
+            EXPECT_FALSE (kept.exists());
+        }
+        EXPECT_FALSE (getUpdateFolder (scene.fixture.folders.library).exists());
+    }
+}
+
+// A swap a start finishes after a kill notes what it kept beside and leaves the student a notice
+// of where it now is, in the same save as its commit.
+TEST (PackUpdateOwnership, ASwapTheStartFinishesLeavesTheStudentANoticeOfWhatItKeptBeside)
+{
+    LowEndUpdate scene;
+    scene.lowEnd.stageTheRest (scene.update);
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        DownloadRecord current (scene.fixture.getRecordFile());
+        PackUpdate update (current, "Low End", scene.fixture.folders);
+        update.setStepObserver ([] (const juce::String& step) {
+            if (step == "moved 3")
+                ::raise (SIGKILL);
+        });
+        update.swapIn (*scene.lowEnd.version101);
+        std::_Exit (0);
+    }
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    ASSERT_TRUE (WIFSIGNALED (status));
+
+    DownloadRecord atStart (scene.fixture.getRecordFile());
+    PackUpdate::finishInterruptedUpdates (atStart, scene.fixture.folders);
+    const auto tree = DownloadRecord (scene.fixture.getRecordFile()).copyTree();
+    const auto notices = readStartNotices (*tree);
+    ASSERT_EQ (1, notices.size());
+    EXPECT_EQ (StartNotice::Kind::updated, notices[0].kind);
+    EXPECT_EQ (juce::String ("Low End"), notices[0].packName);
+    juce::StringArray told;
+    for (const auto& place : notices[0].studentsPlaces)
+        told.add (place.key + ": " + place.path + " for " + place.originalPath);
+    EXPECT_EQ (juce::StringArray ({ "globalPresets: Low End Bass (your own) for Low End Bass",
+                                    "documents: Low End Bass (your own) for Low End Bass",
+                                    "library: Challenges/Low End/05 Bass Waves (your own) for Challenges/Low End/05 Bass Waves" }),
+               told);
+    const auto noted = readKeptFiles (*tree, "Low End");
+    for (const auto& place : notices[0].studentsPlaces)
+        EXPECT_TRUE (noted.contains (place)) << place.path;
+    EXPECT_EQ (101, findRecordItem (*tree, "Low End")->getIntAttribute ("version"));
+}
+
+// Each update works in an area of its own that its record names. What an earlier update left in an
+// area no record names (here the earlier design's "old", without an id) blocks no later UPDATE, and
+// neither UPDATE, REMOVE, a start nor DOWNLOAD ever puts it back into a place the record does not
+// list empty: it goes only where it is the pack's by the record's lists, and stays where it waits
+// otherwise, never written into.
+TEST_F (PackUpdateTest, AnAreaNoRecordNamesBlocksNoUpdateAndItsStaleLessonNeverComesBack)
+{
+    const auto unnamed = fixture.folders.library.getChildFile (".vornix-update/Demo");
+    const auto stale = unnamed.getChildFile ("old/Challenges/Demo/Lesson2");
+    const auto asInstalled = unnamed.getChildFile ("old/Challenges/Demo/Lesson1");
+    const auto fetched = unnamed.getChildFile ("0123abcd/new/Challenges/Demo/Lesson3");
+    for (const auto& [file, text] : { std::pair { stale, "an earlier version of Lesson2" },
+                                      std::pair { asInstalled, "version 1 of Lesson1" },
+                                      std::pair { fetched, "what a forgotten run fetched" } })
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk() && DemoPackVersions::writeInPlace (file, text));
+    auto staleStaysAsItWas = [&] (const char* when) {
+        EXPECT_EQ (juce::String ("an earlier version of Lesson2"), stale.loadFileAsString()) << when;
+        EXPECT_EQ (1, unnamed.getChildFile ("old").findChildFiles (juce::File::findFiles, true).size()) << when;
+    };
+
+    // UPDATE: swapped whole, in an area of its own; of the unnamed area only the pack's goes.
+    PackUpdate update (record, "Demo", fixture.folders);
+    stageVersion2 (update);
+    EXPECT_FALSE (asInstalled.exists()) << "the pack's by Lesson1's list, its place taken";
+    EXPECT_FALSE (fetched.exists()) << "a run's, whose update no record names";
+    const auto outcome = update.swapIn (*demo.version2);
+    ASSERT_TRUE (outcome.swapped) << outcome.failure;
+    EXPECT_EQ (juce::String ("version 2 of Lesson2"), lesson ("Lesson2").loadFileAsString());
+    staleStaysAsItWas ("after UPDATE");
+
+    // REMOVE empties Lesson2's place; neither it, nor the start after it, nor DOWNLOAD puts the
+    // earlier version there.
+    update.removePack();
+    EXPECT_FALSE (lesson ("Lesson2").exists());
+    staleStaysAsItWas ("after REMOVE");
+    PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+    EXPECT_FALSE (lesson ("Lesson2").exists());
+    staleStaysAsItWas ("after a start");
+    demo.installVersion1();
+    PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+    EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString());
+    staleStaysAsItWas ("after DOWNLOAD and a start");
 }

@@ -283,6 +283,7 @@ public:
                              const std::function<void (const InstallItem&, const SecondCopy&)>& recordIt)
     {
         const auto place = into.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
+        ASSERT_NE (juce::File(), place) << item.name << " has no place there";
         for (const auto& file : filesOf (item.name))
             write (place.getChildFile (file), textOf (pack, item.name, file));
 
