@@ -105,11 +105,6 @@ std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlEleme
     const auto makeDir = entry.getStringAttribute ("makeDir");
     const auto extension = entry.getStringAttribute ("fileExtension");
     const auto copiedTo = entry.getStringAttribute ("copiedTo");
-    if (! isKnownInstallKey (dir) || ! isSafeRelativePath (path) || ! isSafeInstallName (name)
-        || (makeDir.isNotEmpty() && ! isSafeInstallName (makeDir))
-        || (extension.isNotEmpty() && ! isSafeInstallName (extension))
-        || (copiedTo.isNotEmpty() && ! isKnownInstallKey (copiedTo)))
-        return std::nullopt;
 
     InstalledItemPlace place;
     place.dir = dir;
@@ -120,6 +115,11 @@ std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlEleme
     place.copyIsOwn = copiedTo.isNotEmpty() && entry.getBoolAttribute ("copiedWhereNothingStood");
     place.copyFingerprint = readFingerprint (entry);
     place.writtenFiles = readFileList (entry);
+    if (! isKnownInstallKey (dir) || ! isSafeRelativePath (path) || ! isSafeInstallName (name)
+        || (makeDir.isNotEmpty() && ! isSafeInstallName (makeDir))
+        || (extension.isNotEmpty() && ! isSafeInstallName (extension))
+        || (copiedTo.isNotEmpty() && ! isKnownInstallKey (copiedTo)))
+        return std::nullopt;
     return place;
 }
 

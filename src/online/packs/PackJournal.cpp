@@ -305,8 +305,7 @@ bool JournalPlan::keepStudentsEntriesBeside (const juce::String& key, const juce
         moves.add ({ key, kInstalledArea, pathBelow (key, move.from), kInstalledArea, pathBelow (key, move.to),
                      false, item });
     if (keeping.keptAs != juce::File())
-        if (const auto row = makeKeptFile (folders, key, place, keeping.keptAs))
-            kept.add (*row);
+        kept.add ({ key, pathBelow (key, keeping.keptAs), pathBelow (key, place) });
     return ! contents.studentsEntries.contains (place);
 }
 

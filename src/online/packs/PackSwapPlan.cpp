@@ -7,6 +7,9 @@
 #include "online/packs/PackOwnership.h"
 #include "online/packs/PackUpdateRecord.h"
 
+#include <set>
+#include <vector>
+
 using namespace packAreas;
 using namespace packUpdateRecord;
 
@@ -36,10 +39,8 @@ ItemContents allTheStudents (const juce::File& place)
 class SwapPlanner
 {
 public:
-    SwapPlanner (const juce::XmlElement& rootToUse, const juce::XmlElement& packToUse, const juce::String& name,
-                 const InstallFolders& foldersToUse)
-        : pack (packToUse),
-          packName (name),
+    SwapPlanner (const juce::XmlElement& rootToUse, const juce::String& name, const InstallFolders& foldersToUse)
+        : packName (name),
           folders (foldersToUse),
           installed (findRecordItem (rootToUse, packName)),
           update (findPendingUpdate (rootToUse, packName)),
@@ -50,7 +51,7 @@ public:
     {
     }
 
-    SwapPlan make()
+    SwapPlan make (const juce::XmlElement& pack)
     {
         SwapPlan plan;
         if (installed == nullptr || update == nullptr)
@@ -58,32 +59,60 @@ public:
             plan.failure = TRANS ("Vornix cannot write its download record.");
             return plan;
         }
-        plan.newItem = describeNewVersion();
-        sendOutgoingItems();
-        plan.failure = bringIncomingItems (*plan.newItem);
+        const auto incoming = listNewVersion (pack);
+        plan.newItem = describeNewVersion (pack);
+        sendOutgoingItems (incoming);
+        plan.failure = bringIncomingItems (incoming, *plan.newItem);
         plan.moves = journal.moves;
         plan.kept = journal.kept;
         return plan;
     }
 
 private:
-    /** Step 1: the record item once swapped, without its groups yet. */
-    std::unique_ptr<juce::XmlElement> describeNewVersion() const
+    /** An item of the new version, with its group's place in the pack. */
+    struct NewVersionItem
+    {
+        int groupIndex;
+        juce::String dir, path, key;
+        const juce::XmlElement* serverItem;
+    };
+
+    /** The new version's items in the pack's order, each with the key that tells its version from
+        another (makeItemVersionKey). */
+    static std::vector<NewVersionItem> listNewVersion (const juce::XmlElement& pack)
+    {
+        std::vector<NewVersionItem> items;
+        int groupIndex = 0;
+        for (auto* serverGroup : pack.getChildIterator())
+        {
+            const auto dir = serverGroup->getStringAttribute ("dir");
+            const auto path = serverGroup->getStringAttribute ("path");
+            for (auto* serverItem : serverGroup->getChildIterator())
+                items.push_back ({ groupIndex, dir, path, makeItemVersionKey (dir, path, *serverItem), serverItem });
+            ++groupIndex;
+        }
+        return items;
+    }
+
+    /** Step 1: the record item once swapped, with the pack's groups, their items to come. */
+    std::unique_ptr<juce::XmlElement> describeNewVersion (const juce::XmlElement& pack) const
     {
         auto newItem = std::make_unique<juce::XmlElement> (kNewItemTag);
         copyAttributes (*installed, *newItem);
         copyAttributes (pack, *newItem);
+        for (auto* serverGroup : pack.getChildIterator())
+            copyAttributes (*serverGroup, *newItem->createNewChildElement ("installGroup"));
         return newItem;
     }
 
     /** Step 2: each item the new version does not keep, with its copy. */
-    void sendOutgoingItems()
+    void sendOutgoingItems (const std::vector<NewVersionItem>& incoming)
     {
-        juce::StringArray incoming;
-        for (const auto& item : makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; }))
-            incoming.add (makeItemVersionKey (item));
+        std::set<juce::String> incomingKeys;
+        for (const auto& item : incoming)
+            incomingKeys.insert (item.key);
         for (const auto& [key, item] : recorded)
-            if (! incoming.contains (key))
+            if (incomingKeys.count (key) == 0)
                 if (const auto place = item.readPlace())
                 {
                     sendOutgoingItem (*place);
@@ -96,7 +125,8 @@ private:
         const auto located = place.locate (folders);
         if (! standsThere (located))
             return;
-        if (journal.keepStudentsEntriesBeside (place.dir, located, sortByOwner (located, place.writtenFiles, folders)))
+        const auto contents = sortByOwner (located, place.writtenFiles, folders);
+        if (journal.keepStudentsEntriesBeside (place.dir, located, contents))
             journal.moveBetweenAreas (place.dir, place.getRelativePath(), kInstalledArea, kOldArea);
         vacated.add (located.getFullPathName());
     }
@@ -115,27 +145,19 @@ private:
         vacated.add (copy.getFullPathName());
     }
 
-    /** Step 3: the new version's groups, each item kept as recorded or brought in from the staging
+    /** Step 3: each item of the new version, kept as recorded or brought in from the update's
         area. Answers why the swap cannot be made, or nothing. */
-    juce::String bringIncomingItems (juce::XmlElement& newItem)
+    juce::String bringIncomingItems (const std::vector<NewVersionItem>& incoming, juce::XmlElement& newItem)
     {
-        for (auto* serverGroup : pack.getChildIterator())
+        for (const auto& item : incoming)
         {
-            auto* group = newItem.createNewChildElement ("installGroup");
-            copyAttributes (*serverGroup, *group);
-            for (auto* serverItem : serverGroup->getChildIterator())
-            {
-                const auto dir = serverGroup->getStringAttribute ("dir");
-                const auto path = serverGroup->getStringAttribute ("path");
-                const auto key = makeItemVersionKey (dir, path, *serverItem);
-                if (const auto kept = recorded.find (key); kept != recorded.end())
-                    group->addChildElement (new juce::XmlElement (*kept->second.entry));
-                else if (auto entry = bringIncomingItem (staged.find (key), dir, path))
-                    group->addChildElement (entry.release());
-                else
-                    return translateWithName ("<file> of the update is gone.", "file",
-                                              serverItem->getStringAttribute ("name"));
-            }
+            auto* group = newItem.getChildElement (item.groupIndex);
+            if (const auto kept = recorded.find (item.key); kept != recorded.end())
+                group->addChildElement (new juce::XmlElement (*kept->second.entry));
+            else if (auto entry = bringIncomingItem (staged.find (item.key), item.dir, item.path))
+                group->addChildElement (entry.release());
+            else
+                return translateWithName ("<file> of the update is gone.", "file", item.serverItem->getStringAttribute ("name"));
         }
         return {};
     }
@@ -148,19 +170,21 @@ private:
         if (! place.has_value() || ! standsThere (place->locate (staging)))
             return {};
 
+        // Its copy comes along where the run made one: the pack's own, as nothing is left standing
+        // in its way.
+        const bool withCopy = place->copyKey.isNotEmpty() && standsThere (place->locateCopy (staging));
         auto entry = makeInstallEntry (*found->second);
+        if (withCopy)
+            entry->setAttribute ("copiedWhereNothingStood", "true");
+        else
+            dropCopy (*entry);
+
         clearIncomingPlace (dir, place->locate (folders), place->writtenFiles);
         journal.moveBetweenAreas (dir, place->getRelativePath(), kNewArea, kInstalledArea, true);
-
-        if (place->copyKey.isNotEmpty() && standsThere (place->locateCopy (staging)))
+        if (withCopy)
         {
             clearIncomingPlace (place->copyKey, place->locateCopy (folders), place->writtenFiles);
             journal.moveBetweenAreas (place->copyKey, place->installedName, kNewArea, kInstalledArea);
-            entry->setAttribute ("copiedWhereNothingStood", "true");
-        }
-        else
-        {
-            dropCopy (*entry);
         }
         return entry;
     }
@@ -178,7 +202,6 @@ private:
             journal.moveBetweenAreas (key, journal.pathBelow (key, place), kInstalledArea, kOldArea);
     }
 
-    const juce::XmlElement& pack;
     const juce::String packName;
     const InstallFolders folders;
     const juce::XmlElement* installed;
@@ -196,5 +219,6 @@ private:
 SwapPlan planSwap (const juce::XmlElement& root, const juce::XmlElement& pack, const juce::String& packName,
                    const InstallFolders& folders)
 {
-    return SwapPlanner (root, pack, packName, folders).make();
+    SwapPlanner planner (root, packName, folders);
+    return planner.make (pack);
 }

@@ -149,9 +149,9 @@ TEST_F (PackRemovalTest, AStepThatCannotBeMadeLeavesEachItemWholeAndTheRecordSay
         /** The record still holds the removal: the next start finishes it. */
         bool leftToTheStart;
     };
-    auto areaRefused = [] (RemovalScene& scene) {
+    auto areaRefused = [] (RemovalScene& refused) {
         // A plain file where the removal's area goes in the program's folder.
-        LowEndPack::write (scene.removalArea().getChildFile ("Challenges"), "in the way");
+        LowEndPack::write (refused.removalArea().getChildFile ("Challenges"), "in the way");
         return Fault();
     };
     auto recordUnwritable = [&recordFile] (RemovalScene&) {
@@ -201,10 +201,11 @@ TEST_F (PackRemovalTest, AStepThatCannotBeMadeLeavesEachItemWholeAndTheRecordSay
             const auto place = faulty.fixture.folders.locateItem (item.dir, item.path, {}, item.name);
             const bool stays = c.staysInstalled.contains (item.name) || c.leftToTheStart;
             EXPECT_EQ (stays, after.isItemRecorded ("Low End", item.dir, item.path, item.name)) << item.name;
-            if (c.staysInstalled.contains (item.name))
-                for (const auto& file : LowEndPack::filesOf (item.name))
-                    EXPECT_EQ (LowEndPack::textOf (*faulty.lowEnd.version100, item.name, file),
-                               place.getChildFile (file).loadFileAsString()) << item.name << "/" << file;
+            if (! c.staysInstalled.contains (item.name))
+                continue;
+            for (const auto& file : LowEndPack::filesOf (item.name))
+                EXPECT_EQ (LowEndPack::textOf (*faulty.lowEnd.version100, item.name, file),
+                           place.getChildFile (file).loadFileAsString()) << item.name << "/" << file;
         }
         if (c.staysInstalled == everything)
         {

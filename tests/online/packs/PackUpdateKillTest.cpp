@@ -79,16 +79,6 @@ struct WholeState
 
     bool operator== (const WholeState& other) const { return files == other.files && recorded == other.recorded; }
 
-    /** Whether every file here is one of `whole`'s, byte for byte: a removal cut short leaves each
-        item whole or gone. */
-    bool isPartOf (const WholeState& whole) const
-    {
-        for (const auto& line : files)
-            if (! whole.files.contains (line))
-                return false;
-        return true;
-    }
-
     juce::String describe() const { return recorded + "\n" + files.joinIntoString ("\n"); }
 };
 
@@ -104,8 +94,8 @@ enum class Leaves
 {
     installedVersion,
     newVersion,
-    /** Each item of the installed version whole or gone. */
-    partOfTheInstalledVersion
+    /** The installed version, or the pack removed: a removal in the record is finished. */
+    installedVersionOrRemoved
 };
 
 struct Phase
@@ -166,6 +156,24 @@ bool runKilledAtStep (const std::function<void (const PackUpdate::StepObserver&)
     return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
+/** Kills a phase at every step, 0, 1, ... until it ends before the step: `killedAt` runs it
+    killed at one step, judges what the next start leaves, and answers whether it ended first.
+    Answers how many kills there were. */
+int killAtEveryStep (const char* phaseName, int fewestSteps, const std::function<bool (int killAt)>& killedAt)
+{
+    int kills = 0;
+    int killAt = 0;
+    for (bool ended = false; ! ended && killAt < kMostStepsOfAPhase; ++killAt)
+    {
+        SCOPED_TRACE (juce::String (phaseName) + ", killed at step " + juce::String (killAt));
+        ended = killedAt (killAt);
+        kills += ended ? 0 : 1;
+    }
+    EXPECT_LT (killAt, kMostStepsOfAPhase) << phaseName << " never ended";
+    EXPECT_GT (killAt, fewestSteps) << phaseName << " has too few steps to kill it at";
+    return kills;
+}
+
 /** Runs `phase` in a process of its own that kills itself at step `killAt`; answers whether the
     phase ended before that step. */
 bool runKilledAt (Scene& scene, const Phase& phase, int killAt)
@@ -219,9 +227,9 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
           swap },
         { "give-up of a refused run", L::installedVersion, beginAndStageLesson2,
           withUpdate ([] (Scene&, PackUpdate& update) { update.giveUp(); }) },
-        { "removal during an update", L::partOfTheInstalledVersion, beginAndStageLesson2,
+        { "removal during an update", L::installedVersionOrRemoved, beginAndStageLesson2,
           withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }) },
-        { "removal", L::partOfTheInstalledVersion, [] (Scene&) {},
+        { "removal", L::installedVersionOrRemoved, [] (Scene&) {},
           withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }) },
         { "start after a kill in the middle of a swap", L::newVersion,
           [swap] (Scene& scene) { beginAndStageAll (scene); runKilledAt (scene, { "", L::newVersion, {}, swap }, 3); },
@@ -232,15 +240,10 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
 
     int kills = 0;
     for (const auto& phase : phases)
-    {
-        int killAt = 0;
-        for (bool ended = false; ! ended && killAt < kMostStepsOfAPhase; ++killAt)
-        {
-            SCOPED_TRACE (juce::String (phase.name) + ", killed at step " + juce::String (killAt));
+        kills += killAtEveryStep (phase.name, 1, [&] (int killAt) {
             Scene scene;
             phase.prepare (scene);
-            ended = runKilledAt (scene, phase, killAt);
-            kills += ended ? 0 : 1;
+            const bool ended = runKilledAt (scene, phase, killAt);
 
             DownloadRecord startRecord (scene.fixture.getRecordFile());
             PackUpdate::finishInterruptedUpdates (startRecord, scene.fixture.folders);
@@ -251,8 +254,8 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
             {
                 case L::installedVersion: EXPECT_TRUE (atStart == version1) << atStart.describe(); break;
                 case L::newVersion:       EXPECT_TRUE (atStart == version2) << atStart.describe(); break;
-                case L::partOfTheInstalledVersion:
-                    EXPECT_TRUE (atStart.isPartOf (version1) && removed.isPartOf (atStart)) << atStart.describe();
+                case L::installedVersionOrRemoved:
+                    EXPECT_TRUE (atStart == version1 || atStart == removed) << atStart.describe();
                     break;
             }
             if (! isUpdatePending (scene))
@@ -261,21 +264,19 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
                     << "an update folder that no update names";
             }
 
-            if (phase.leaves == L::partOfTheInstalledVersion)
+            if (phase.leaves == L::installedVersionOrRemoved)
             {
                 DownloadRecord record (scene.fixture.getRecordFile());
                 PackUpdate (record, "Demo", scene.fixture.folders).removePack();
                 EXPECT_TRUE (WholeState::of (scene) == removed) << WholeState::of (scene).describe();
-                continue;
+                return ended;
             }
             carryOnToTheEnd (scene);
             const auto atEnd = WholeState::of (scene);
             EXPECT_TRUE (atEnd == version2) << atEnd.describe();
             EXPECT_FALSE (scene.fixture.folders.library.getChildFile (".vornix-update").exists());
-        }
-        EXPECT_LT (killAt, kMostStepsOfAPhase) << phase.name << " never ended";
-        EXPECT_GT (killAt, 1) << phase.name << " has no step to kill it at";
-    }
+            return ended;
+        });
     if (! ::testing::Test::HasFailure())
         std::cout << kills << " kills, each followed by a start that left the pack whole\n";
 }
@@ -406,16 +407,11 @@ TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart
 
     int kills = 0;
     for (const auto& phase : phases)
-    {
-        int killAt = 0;
-        for (bool ended = false; ! ended && killAt < kMostStepsOfAPhase; ++killAt)
-        {
-            SCOPED_TRACE (juce::String (phase.name) + ", killed at step " + juce::String (killAt));
+        kills += killAtEveryStep (phase.name, 10, [&] (int killAt) {
             RemovalScene scene;
             phase.prepare (scene);
             bool journalled = holdsARemoval (scene);
-            ended = runKilledAtStep ([&] (const PackUpdate::StepObserver& observer) { phase.run (scene, observer); }, killAt);
-            kills += ended ? 0 : 1;
+            const bool ended = runKilledAtStep ([&] (const auto& observer) { phase.run (scene, observer); }, killAt);
             journalled = journalled || holdsARemoval (scene);
 
             DownloadRecord startRecord (scene.fixture.getRecordFile());
@@ -432,7 +428,7 @@ TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart
             const auto notices = readRemovalNotices (scene);
             if (journalled)
             {
-                ASSERT_EQ (1, notices.size());
+                EXPECT_EQ (1, notices.size());
                 EXPECT_EQ (places, notices[0]);
             }
             else
@@ -448,10 +444,8 @@ TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart
             const auto atEnd = StudentsState::of (scene);
             EXPECT_TRUE (atEnd == removed) << atEnd.describe();
             EXPECT_FALSE (anyAreaOrStagingLeft (scene));
-        }
-        EXPECT_LT (killAt, kMostStepsOfAPhase) << phase.name << " never ended";
-        EXPECT_GT (killAt, 10) << phase.name << " has too few steps to kill it at";
-    }
+            return ended;
+        });
     if (! ::testing::Test::HasFailure())
         std::cout << kills << " kills of a removal, each followed by a start that left every item whole or gone\n";
 }

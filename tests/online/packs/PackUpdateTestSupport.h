@@ -95,14 +95,21 @@ public:
         const auto place = into.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
         ASSERT_TRUE (place.getParentDirectory().createDirectory().wasOk()) << place.getFullPathName();
         ASSERT_TRUE (writeInPlace (place, text));
+        copyAndRecord (into, item, place, recordIt);
+    }
 
+    /** What the download thread does once `item` stands at `place` in `into`: its copy, then its
+        record with the list of what it wrote. */
+    static void copyAndRecord (const InstallFolders& into, const InstallItem& item, const juce::File& place,
+                               const std::function<void (const InstallItem&, const SecondCopy&)>& recordIt)
+    {
         SecondCopy copy;
         if (item.copyTo.isNotEmpty())
         {
             const auto target = into.locateItem (item.copyTo, {}, {}, item.getInstalledName());
             ASSERT_TRUE (target.getParentDirectory().createDirectory().wasOk());
             copy.whereNothingStood = ! target.exists();
-            copy.made = place.copyFileTo (target);
+            copy.made = place.isDirectory() ? place.copyDirectoryTo (target) : place.copyFileTo (target);
             copy.fingerprint = CopyFingerprint::of (target);
         }
         auto installed = item;
@@ -286,18 +293,7 @@ public:
         ASSERT_NE (juce::File(), place) << item.name << " has no place there";
         for (const auto& file : filesOf (item.name))
             write (place.getChildFile (file), textOf (pack, item.name, file));
-
-        SecondCopy copy;
-        if (item.copyTo.isNotEmpty())
-        {
-            const auto target = into.locateItem (item.copyTo, {}, {}, item.getInstalledName());
-            copy.whereNothingStood = ! target.exists();
-            copy.made = place.copyDirectoryTo (target);
-            copy.fingerprint = CopyFingerprint::of (target);
-        }
-        auto installed = item;
-        installed.writtenFiles = listFilesAsWritten (place);
-        recordIt (installed, copy);
+        DemoPackVersions::copyAndRecord (into, item, place, recordIt);
     }
 
     static void write (const juce::File& file, const juce::String& text)
