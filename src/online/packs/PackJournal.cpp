@@ -147,11 +147,17 @@ void PackJournal::reachStep (const juce::String& step) const
 
 juce::File PackJournal::resolve (const juce::String& area, const juce::String& key, const juce::String& path) const
 {
+    const auto side = area + "\n" + key + "\n" + path;
+    if (const auto found = resolved.find (side); found != resolved.end())
+        return found->second;
+
+    juce::File file;
     if (area == kInstalledArea)
-        return folders.resolveInside (key, path);
-    if (area == kNewArea || area == kOldArea || area == kOldCopiesArea || area == kRemovedArea)
-        return locateArea (folders, packName, areaId, area).resolveInside (key, path);
-    return {};
+        file = folders.resolveInside (key, path);
+    else if (area == kNewArea || area == kOldArea || area == kOldCopiesArea || area == kRemovedArea)
+        file = locateArea (folders, packName, areaId, area).resolveInside (key, path);
+    resolved[side] = file;
+    return file;
 }
 
 bool PackJournal::accepts (const Move& move, const juce::XmlElement* recordItem, const juce::XmlElement* newItem,
@@ -196,7 +202,7 @@ PackJournal::Progress::Progress (const PackJournal& journal, const juce::Array<M
     {
         const auto& move = movesToUse.getReference (i);
         sides.push_back ({ journal.resolve (move.fromArea, move.key, move.fromPath),
-                           journal.resolve (move.toArea, move.key, move.toPath) });
+                           journal.resolve (move.toArea, move.key, move.toPath), move.required });
         movesFrom[sides.back().from.getFullPathName()].push_back (i);
         movesTo[sides.back().to.getFullPathName()].push_back (i);
     }
@@ -204,7 +210,7 @@ PackJournal::Progress::Progress (const PackJournal& journal, const juce::Array<M
 
 bool PackJournal::Progress::isDone (int index) const
 {
-    const auto& [from, to] = sides[(size_t) index];
+    const auto& [from, to, required] = sides[(size_t) index];
     auto movesAt = [] (const std::map<juce::String, std::vector<int>>& byPath, const juce::File& place) {
         const auto found = byPath.find (place.getFullPathName());
         return found != byPath.end() ? found->second : std::vector<int>();
@@ -237,19 +243,28 @@ bool PackJournal::Progress::isDone (int index) const
     return false;
 }
 
-bool PackJournal::perform (const Move& move) const
+namespace
 {
-    const auto from = resolve (move.fromArea, move.key, move.fromPath);
-    const auto to = resolve (move.toArea, move.key, move.toPath);
+bool renameForJournal (const juce::File& from, const juce::File& to, bool required)
+{
     if (from == juce::File() || to == juce::File())
         return false;
 
     // Nothing to move where the move is not required.
     if (! standsThere (from))
-        return ! move.required;
+        return ! required;
 
     return ! standsThere (to) && to.getParentDirectory().createDirectory().wasOk() && renameWithoutReplacing (from, to);
 }
+} // namespace
+
+bool PackJournal::Progress::make (int index) const
+{
+    const auto& [from, to, required] = sides[(size_t) index];
+    return renameForJournal (from, to, required);
+}
+
+
 
 void PackJournal::undo (const Move& move) const
 {
@@ -278,7 +293,7 @@ int PackJournal::performAll (const juce::Array<Move>& moves) const
     const Progress progress (*this, moves);
     for (int i = 0; i < moves.size(); ++i)
     {
-        if (! progress.isDone (i) && ! perform (moves.getReference (i)))
+        if (! progress.isDone (i) && ! progress.make (i))
             return i;
         reachStep ("moved " + juce::String (i));
     }

@@ -80,18 +80,19 @@ public:
             target went on with a later move that is made. */
         bool isDone (int index) const;
 
+        /** Makes move `index`: true when made, or when its source is gone and it is not required. */
+        bool make (int index) const;
+
     private:
         struct Sides
         {
             juce::File from, to;
+            bool required;
         };
         std::vector<Sides> sides;
         /** The moves from, and to, each place (full paths). */
         std::map<juce::String, std::vector<int>> movesFrom, movesTo;
     };
-
-    /** Makes one move; true when made, or when its source is gone and it is not required. */
-    bool perform (const Move& move) const;
 
     /** Moves a made move's target back to its source, where that is free. */
     void undo (const Move& move) const;
@@ -107,6 +108,9 @@ private:
     const InstallFolders folders;
     const juce::String packName, areaId;
     const PackUpdateStepObserver& stepObserver;
+    /** Each side resolved once: a journal of many moves below the same folders asks again and
+        again whether a folder on the way is a link. */
+    mutable std::map<juce::String, juce::File> resolved;
 };
 
 /** Whether `place`, in the install folders, is an item's place or own copy of `recordItem` (the

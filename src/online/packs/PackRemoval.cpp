@@ -223,7 +223,7 @@ juce::StringArray PackRemoval::makeMoves (const PackJournal& journal, const juce
         const auto& move = moves.getReference (i);
         const bool passedOver = move.item.isNotEmpty() && staying.contains (move.item);
         // A move is made at most once: one done before a kill is passed over.
-        if (! passedOver && ! progress.isDone (i) && ! journal.perform (move) && move.item.isNotEmpty())
+        if (! passedOver && ! progress.isDone (i) && ! progress.make (i) && move.item.isNotEmpty())
         {
             // The item stays whole where it was: what of it was kept beside goes back in.
             staying.add (move.item);
