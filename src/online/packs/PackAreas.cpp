@@ -6,6 +6,8 @@
 #include "online/packs/PackUpdateRecord.h"
 #include "platform/SafeFileWriter.h"
 
+#include <vector>
+
 namespace packAreas
 {
 namespace
@@ -66,6 +68,20 @@ bool isThePacks (const Waiting& waiting, const InstallFolders& folders)
         return sortByOwner (waiting.entry, waiting.list, folders).isAllThePacks();
     return ! folders.holdsStudentsFiles (waiting.place);
 }
+
+/** What waits goes back into its empty place, or goes where it is the pack's; else it stays. */
+void settle (const Waiting& waiting, const InstallFolders& folders)
+{
+    if (! standsThere (waiting.place))
+    {
+        if (waiting.place.getParentDirectory().createDirectory().wasOk())
+            renameWithoutReplacing (waiting.entry, waiting.place);
+    }
+    else if (isThePacks (waiting, folders))
+    {
+        waiting.entry.deleteRecursively (false);
+    }
+}
 } // namespace
 
 juce::String makeAreaId()
@@ -115,17 +131,7 @@ void settleUnnamedArea (const juce::XmlElement& root, const InstallFolders& fold
     for (const auto* name : { kOldArea, kOldCopiesArea, kRemovedArea })
         areas.add (locateArea (folders, packName, areaId, name));
     for (const auto& waiting : findWaiting (findRecordItem (root, packName), areas, folders))
-    {
-        if (! standsThere (waiting.place))
-        {
-            if (waiting.place.getParentDirectory().createDirectory().wasOk())
-                renameWithoutReplacing (waiting.entry, waiting.place);
-        }
-        else if (isThePacks (waiting, folders))
-        {
-            waiting.entry.deleteRecursively (false);
-        }
-    }
+        settle (waiting, folders);
 
     for (const auto& base : folders.getBases())
     {
@@ -188,6 +194,40 @@ void settleUnnamedAreas (const juce::XmlElement& root, const InstallFolders& fol
             packFolder.deleteFile(); // only when empty
         }
         updates.deleteFile(); // only when empty
+    }
+}
+void settleEarlierRemovals (const juce::XmlElement& root, const InstallFolders& folders)
+{
+    // Every place of every pack's record item, and of its copy, by the base it lies in.
+    std::vector<std::pair<juce::File, Waiting>> places;
+    for (auto* item : root.getChildWithTagNameIterator ("item"))
+        for (const auto& place : readInstalledPlaces (*item))
+            for (const auto& [key, located] : { std::pair { place.dir, place.locate (folders) },
+                                               std::pair { place.copyKey, place.locateCopy (folders) } })
+                if (located != juce::File())
+                    places.push_back ({ folders.resolve (key), Waiting { {}, located, place.writtenFiles } });
+
+    for (const auto& base : folders.getBases())
+    {
+        const auto staging = getStagingFolder (base);
+        if (findStagingFolderFault (staging).isNotEmpty() || ! staging.isDirectory())
+            continue;
+        for (const auto& removal : staging.findChildFiles (juce::File::findDirectories, false, "removed-*"))
+        {
+            if (removal.isSymbolicLink())
+                continue;
+            for (const auto& entry : removal.findChildFiles (juce::File::findFilesAndDirectories, false))
+                for (auto [placeBase, waiting] : places)
+                    if (placeBase == base && waiting.place.getFileName() == entry.getFileName())
+                    {
+                        waiting.entry = entry;
+                        settle (waiting, folders);
+                        if (! standsThere (entry))
+                            break;
+                    }
+            removal.deleteFile(); // only when empty
+        }
+        staging.deleteFile(); // only when empty
     }
 }
 } // namespace packAreas

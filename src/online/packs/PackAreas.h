@@ -49,4 +49,10 @@ void settleUnnamedArea (const juce::XmlElement& root, const InstallFolders& fold
 /** Settles every area in the update folders that no record in `root` names, of every pack or of
     `onlyPack`; a plain file or a link where a folder of them goes is removed itself. */
 void settleUnnamedAreas (const juce::XmlElement& root, const InstallFolders& folders, const juce::String& onlyPack = {});
+
+/** Settles what a removal of the earlier design, which renamed each item into
+    `<base>/.vornix-download-staging/removed-<id>` before deleting it, left there when a kill cut it
+    short, by the same rule: each item back into its empty place that the record lists (by its
+    name in that base), else gone where it is the pack's by that place's list, else where it is. */
+void settleEarlierRemovals (const juce::XmlElement& root, const InstallFolders& folders);
 } // namespace packAreas

@@ -379,6 +379,7 @@ void PackUpdate::finishInterruptedUpdates (DownloadRecord& record, const Install
 
     const auto after = record.copyTree();
     settleUnnamedAreas (*after, folders);
+    settleEarlierRemovals (*after, folders);
     for (const auto& base : folders.getBases())
         removeFoldersNotNamed (getLegacySetAsideFolder (base), findUpdatedPacks (*after, true));
 }

@@ -617,3 +617,24 @@ TEST_F (PackUpdateTest, AnAreaNoRecordNamesBlocksNoUpdateAndItsStaleLessonNeverC
     EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString());
     staleStaysAsItWas ("after DOWNLOAD and a start");
 }
+
+// A removal of the earlier design renamed each item into the staging folder before deleting it: a
+// kill in between left the item there for good while the record still listed it. The next start
+// puts it back into its empty place; where that is taken, what is the pack's by its list goes and
+// anything else stays where it is.
+TEST_F (PackUpdateTest, AStartSettlesWhatAKilledRemovalOfTheEarlierDesignLeftInStaging)
+{
+    const auto staging = fixture.folders.library.getChildFile (".vornix-download-staging");
+    const auto cutShort = staging.getChildFile ("removed-0a1b/Lesson2");
+    const auto asInstalled = staging.getChildFile ("removed-0a1c/Lesson1");
+    const auto changed = staging.getChildFile ("removed-0a1d/Lesson1");
+    ASSERT_TRUE (cutShort.getParentDirectory().createDirectory().wasOk() && lesson ("Lesson2").moveFileTo (cutShort));
+    for (const auto& [file, text] : { std::pair { asInstalled, "version 1 of Lesson1" }, std::pair { changed, "my Lesson1" } })
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk() && DemoPackVersions::writeInPlace (file, text));
+
+    PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+    EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString());
+    EXPECT_FALSE (cutShort.getParentDirectory().exists() || asInstalled.getParentDirectory().exists());
+    EXPECT_EQ (juce::String ("my Lesson1"), changed.loadFileAsString());
+    EXPECT_EQ (juce::String ("version 1 of Lesson1"), lesson ("Lesson1").loadFileAsString());
+}
