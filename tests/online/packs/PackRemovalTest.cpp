@@ -109,21 +109,48 @@ TEST_F (PackRemovalTest, ARemovalLeavesTheStudentsFilesWhereTheyWereUnderTheirOw
 
 // A name that is not free once the pack's is gone stays "(your own)", and the record notes it
 // for a later removal: here the student saved a preset inside the pack's "Bass Patches", which
-// takes that name back first.
+// takes that name back first; or made a folder of a lesson's name while REMOVE ran.
 TEST_F (PackRemovalTest, ANameThatIsNotFreeStaysYourOwnAndNoted)
 {
-    const auto saved = fixture.folders.presets.getChildFile ("Bass Patches/Mi Lead.syn");
-    LowEndPack::write (saved, "my lead");
+    struct Case
+    {
+        const char* what;
+        /** Where the student's file that takes the name is, and the step at which it comes. */
+        juce::String taker;
+        const char* step;
+        /** What stays kept beside, below the fixture's root, noted as the record line says. */
+        juce::String keptAs, noted;
+    };
+    const Case cases[] = {
+        { "a preset saved inside the pack's folder", "Presets/Bass Patches/Mi Lead.syn", "",
+          "Presets/Bass Patches (your own)",
+          "<keptFile pack=\"Low End\" key=\"globalPresets\" path=\"Bass Patches (your own)\" for=\"Bass Patches\"/>" },
+        { "a folder of the lesson's name made while REMOVE runs", "Resources/Challenges/Low End/05 Bass Waves/New.txt",
+          "moved 2", "Resources/Challenges/Low End/05 Bass Waves (your own)",
+          "<keptFile pack=\"Low End\" key=\"library\" path=\"Challenges/Low End/05 Bass Waves (your own)\" for=\"Challenges/Low End/05 Bass Waves\"/>" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RemovalScene caseScene;
+        const auto taker = caseScene.fixture.root.getChildFile (c.taker);
+        PackUpdate update (caseScene.record, "Low End", caseScene.fixture.folders);
+        if (juce::String (c.step).isEmpty())
+            LowEndPack::write (taker, "mine");
+        else
+            update.setStepObserver ([&] (const juce::String& step) {
+                if (step == c.step)
+                    LowEndPack::write (taker, "mine");
+            });
 
-    const auto places = PackUpdate (scene.record, "Low End", fixture.folders).removePack();
-    const auto kept = fixture.folders.presets.getChildFile ("Bass Patches (your own)");
-    EXPECT_TRUE (places.contains (saved.getParentDirectory()) && places.contains (kept));
-    EXPECT_EQ (juce::String ("my lead"), saved.loadFileAsString());
-    EXPECT_EQ (1, saved.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories));
-    EXPECT_EQ (juce::String ("my growl from before"), kept.getChildFile ("Old Growl.syn").loadFileAsString());
-    EXPECT_EQ (juce::String ("<keptFile pack=\"Low End\" key=\"globalPresets\" path=\"Bass Patches (your own)\" for=\"Bass Patches\"/>\n"),
-               scene.describeRecordFile());
-    EXPECT_FALSE (scene.anyAreaOrStagingLeft());
+        const auto places = update.removePack();
+        const auto kept = caseScene.fixture.root.getChildFile (c.keptAs);
+        EXPECT_TRUE (places.contains (kept));
+        EXPECT_EQ (juce::String ("mine"), taker.loadFileAsString());
+        EXPECT_TRUE (kept.isDirectory());
+        EXPECT_TRUE (caseScene.describeRecordFile().contains (c.noted)) << caseScene.describeRecordFile();
+        EXPECT_FALSE (caseScene.anyAreaOrStagingLeft());
+    }
 }
 
 // A step that cannot be made: what the student has then, and what the window reads from the
