@@ -198,7 +198,19 @@ void settleUnnamedAreas (const juce::XmlElement& root, const InstallFolders& fol
 }
 void settleEarlierRemovals (const juce::XmlElement& root, const InstallFolders& folders)
 {
-    // Every place of every pack's record item, and of its copy, by the base it lies in.
+    std::vector<std::pair<juce::File, juce::File>> removals; // base, removal folder
+    for (const auto& base : folders.getBases())
+    {
+        const auto staging = getStagingFolder (base);
+        if (findStagingFolderFault (staging).isEmpty() && staging.isDirectory())
+            for (const auto& removal : staging.findChildFiles (juce::File::findDirectories, false, "removed-*"))
+                if (! removal.isSymbolicLink())
+                    removals.push_back ({ base, removal });
+    }
+    if (removals.empty())
+        return;
+
+    // Every place of every pack's record item, and of its copy, with the base it lies in.
     std::vector<std::pair<juce::File, Waiting>> places;
     for (auto* item : root.getChildWithTagNameIterator ("item"))
         for (const auto& place : readInstalledPlaces (*item))
@@ -207,27 +219,19 @@ void settleEarlierRemovals (const juce::XmlElement& root, const InstallFolders& 
                 if (located != juce::File())
                     places.push_back ({ folders.resolve (key), Waiting { {}, located, place.writtenFiles } });
 
-    for (const auto& base : folders.getBases())
+    for (const auto& [base, removal] : removals)
     {
-        const auto staging = getStagingFolder (base);
-        if (findStagingFolderFault (staging).isNotEmpty() || ! staging.isDirectory())
-            continue;
-        for (const auto& removal : staging.findChildFiles (juce::File::findDirectories, false, "removed-*"))
-        {
-            if (removal.isSymbolicLink())
-                continue;
-            for (const auto& entry : removal.findChildFiles (juce::File::findFilesAndDirectories, false))
-                for (auto [placeBase, waiting] : places)
-                    if (placeBase == base && waiting.place.getFileName() == entry.getFileName())
-                    {
-                        waiting.entry = entry;
-                        settle (waiting, folders);
-                        if (! standsThere (entry))
-                            break;
-                    }
-            removal.deleteFile(); // only when empty
-        }
-        staging.deleteFile(); // only when empty
+        for (const auto& entry : removal.findChildFiles (juce::File::findFilesAndDirectories, false))
+            for (auto [placeBase, waiting] : places)
+                if (placeBase == base && waiting.place.getFileName() == entry.getFileName())
+                {
+                    waiting.entry = entry;
+                    settle (waiting, folders);
+                    if (! standsThere (entry))
+                        break;
+                }
+        removal.deleteFile(); // only when empty
+        getStagingFolder (base).deleteFile(); // only when empty
     }
 }
 } // namespace packAreas
