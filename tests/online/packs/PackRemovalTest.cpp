@@ -268,3 +268,32 @@ TEST_F (PackRemovalTest, AStepThatCannotBeMadeLeavesEachItemWholeAndTheRecordSay
         EXPECT_FALSE (faulty.anyAreaOrStagingLeft());
     }
 }
+
+// A removal's journal is read from a file the student may edit: one that moves anything but an
+// item's place or own copy into the removal's area is ended at the start without moving anything,
+// and the pack stays as installed.
+TEST_F (PackRemovalTest, ARemovalJournalThatMovesWhatIsNotThePacksIsRefusedWithoutMovingAnything)
+{
+    const auto thesis = fixture.folders.documents.getChildFile ("Thesis.odt");
+    LowEndPack::write (thesis, "my thesis");
+    const auto before = describeFilesButRecord (fixture.root);
+    ASSERT_TRUE (scene.record.update ([] (juce::XmlElement& root) {
+        auto* removal = root.createNewChildElement ("packRemoval");
+        removal->setAttribute ("pack", "Low End");
+        removal->setAttribute ("id", "0a1b2c3d");
+        removal->setAttribute ("phase", "removing");
+        juce::Array<PackJournal::Move> moves;
+        moves.add ({ "library", "installed", "Challenges/Low End/Low End Quiz", "removed", "Challenges/Low End/Low End Quiz",
+                     false, "q" });
+        moves.add ({ "documents", "installed", "Thesis.odt", "removed", "Thesis.odt", false, "t" });
+        PackJournal::writeMoves (*removal, moves);
+        return true;
+    }));
+
+    DownloadRecord atStart (fixture.getRecordFile());
+    PackUpdate::finishInterruptedUpdates (atStart, fixture.folders);
+    EXPECT_EQ (before, describeFilesButRecord (fixture.root));
+    EXPECT_EQ (2, atStart.getRowState (*lowEnd.version100));
+    EXPECT_FALSE (scene.describeRecordFile().contains ("packRemoval"));
+    EXPECT_TRUE (readStartNotices (*atStart.copyTree()).isEmpty());
+}
