@@ -3,10 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-/*  Whose the files at an installed item's place are, and the deletion of the pack's, as a REMOVE or
-    an update runs them on the message thread: an item of N of the pack's files, each in a folder of
-    its own, beside N files of the student's, judged by a list of N rows. Both must grow linearly
-    with N. And the window's check, as it opens, that the recorded item is still there.
+/*  Whose the files at an installed item's place are, as a REMOVE or an update sorts them on the
+    message thread: an item of N of the pack's files, each in a folder of its own, beside N files of
+    the student's, judged by a list of N rows; it must grow linearly with N. And the window's check,
+    as it opens, that the recorded item is still there. REMOVE itself is measured beside it
+    (PackRemovalBenchmarks).
 */
 namespace
 {
@@ -60,26 +61,6 @@ static void BM_SortItemContents (benchmark::State& state)
     setPerEntryCounter (state);
 }
 BENCHMARK (BM_SortItemContents)->Arg (1000)->Arg (8000)->Arg (40000)->Iterations (3)->Unit (benchmark::kMillisecond);
-
-static void BM_DeletePacksFiles (benchmark::State& state)
-{
-    std::unique_ptr<PackItemOnDisk> onDisk;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        onDisk.reset(); // the tree an earlier iteration deleted from goes outside the timing
-        onDisk = std::make_unique<PackItemOnDisk> ((int) state.range (0));
-        const auto contents = sortItemContents (onDisk->item, onDisk->list);
-        state.ResumeTiming();
-
-        deletePacksFiles (onDisk->item, contents);
-    }
-    if (onDisk->item.getChildFile ("Lesson 0/Patch 0.syn").exists()
-        || ! onDisk->item.getChildFile ("Lesson 0/My take 0.txt").existsAsFile())
-        state.SkipWithError ("the deletion took the wrong files");
-    setPerEntryCounter (state);
-}
-BENCHMARK (BM_DeletePacksFiles)->Arg (1000)->Arg (8000)->Arg (40000)->Iterations (3)->Unit (benchmark::kMillisecond);
 
 static void BM_WindowChecksAnInstalledItem (benchmark::State& state)
 {

@@ -3,6 +3,7 @@ target_sources(VornixBenchmarks PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LessonProgressBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiClipBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackOwnershipBenchmarks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackRemovalBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParameterBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VoiceBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WorkloadBenchmarks.cpp

@@ -422,34 +422,12 @@ std::optional<AlertText> DownloadItemComponent::swapInFetchedUpdate (juce::Array
         return std::nullopt;
 
     const auto swap = update.swapIn (*pack);
-    keptUserFiles.addArray (findKeptPlaces (swap.keptUserFiles));
+    keptUserFiles.addArray (swap.keptUserFiles);
     if (swap.swapped)
         return std::nullopt;
     if (swap.finishesAtNextStart)
         return describeUpdateLeftForNextStart (getDisplayName(), swap.failure);
     return describeUpdateNotInstalled (getDisplayName(), swap.failure);
-}
-
-juce::Array<juce::File> DownloadItemComponent::findKeptPlaces (const juce::StringArray& keptNames) const
-{
-    // Each name stands beside the place of one of the pack's items or copies; a name given twice
-    // stands beside two of them (a preset folder and its copy in Documents).
-    juce::Array<juce::File> folders;
-    for (const auto& item : makeInstallItems (*pack, [] (auto&, auto&, auto&) { return false; }))
-        for (const auto& place : { environment.folders.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName()),
-                                   environment.folders.locateItem (item.copyTo, {}, {}, item.getInstalledName()) })
-            if (place != juce::File())
-                folders.addIfNotAlreadyThere (place.getParentDirectory());
-
-    juce::Array<juce::File> places;
-    for (const auto& name : keptNames)
-        for (const auto& folder : folders)
-            if (const auto kept = folder.getChildFile (name); standsThere (kept) && ! places.contains (kept))
-            {
-                places.add (kept);
-                break;
-            }
-    return places;
 }
 
 void DownloadItemComponent::showRowAgain()
@@ -485,8 +463,7 @@ std::optional<AlertText> DownloadItemComponent::takeBackRefusedDownload()
     else
     {
         refused = Refused::download;
-        told = describeRefusedPack (getDisplayName(), kind, record.removePack (getPackName(), environment.folders),
-                                    environment.folders);
+        told = describeRefusedPack (getDisplayName(), kind, update.removePack(), environment.folders);
     }
 
     if (auto* owner = getDownloadComponent())

@@ -115,9 +115,6 @@ private:
     /** After an update's run that fetched the whole new version: puts it in place; answers what the
         student is to be told when it could not be. */
     std::optional<AlertText> swapInFetchedUpdate (juce::Array<juce::File>& keptUserFiles);
-    /** Where the student's files are that the thread or the swap kept beside the pack's items, by
-        the names they give them. */
-    juce::Array<juce::File> findKeptPlaces (const juce::StringArray& keptNames) const;
     float getInstalledSizeMB() const;
     /** The pack's name as the student reads it. */
     juce::String getDisplayName() const;

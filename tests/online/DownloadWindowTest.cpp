@@ -430,7 +430,7 @@ TEST_F (DownloadWindowTest, AnUpdateWaitingOnlyForItsSwapCountsNothingStillToCom
 // window: a download that copied a lesson where nothing stood, lost another to the network, and was
 // refused when continued in a window opened later leaves nothing, and says so. A folder of the
 // student's that stood where the copy went is theirs: kept beside under a name that says so, told
-// when the run ends, and left when the pack goes.
+// when the run ends, and given its own name back when the pack goes, which the last alert says.
 TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndKeepsTheStudentsFolder)
 {
     serveArchives (0);
@@ -468,7 +468,10 @@ TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndKeepsTheS
         if (folderStood)
             titles.insert (1, "Your own files are kept beside Demo Pack");
         EXPECT_EQ (titles, driver.alertTitles);
-        EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
+        EXPECT_EQ (folderStood ? juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Your own "
+                                               "files stay.\nYou find them here:\nDocuments/Launch")
+                               : juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of "
+                                               "it was kept."),
                    driver.alertMessages[alerts - 1]);
 
         auto left = nothingOfThePack();
@@ -477,8 +480,9 @@ TEST_F (DownloadWindowTest, ARefusedPackTakesBackTheCopiesOfEveryRunAndKeepsTheS
             EXPECT_EQ (juce::String ("They stood where the pack installs its own.\nYou find them here:\n"
                                      "Documents/Launch (your own)"),
                        driver.alertMessages[1]);
-            EXPECT_EQ (juce::String ("mine"), keptAs.getChildFile ("Mine.txt").loadFileAsString());
-            left.addArray ({ "Documents/Launch (your own)", "Documents/Launch (your own)/Mine.txt" });
+            EXPECT_FALSE (keptAs.exists());
+            EXPECT_EQ (juce::String ("mine"), copy.getChildFile ("Mine.txt").loadFileAsString());
+            left.addArray ({ "Documents/Launch", "Documents/Launch/Mine.txt" });
             left.sort (false);
         }
         EXPECT_EQ (left, fixture.listTree()) << fixture.listTree().joinIntoString (", ");
@@ -508,10 +512,11 @@ TEST_F (DownloadWindowTest, RemoveKeepsACopyTheStudentChangedAndSaysWhere)
     EXPECT_FALSE (lessonFolder ("Launch").exists());
 }
 
-// A folder of the student's that stands where a pack's preset folder goes is theirs by where it
-// lies, whichever key names it: the window does not take it for the pack's, the download keeps it
-// beside and says so, and REMOVE takes only what the pack wrote, leaving a preset the student saved
-// in the pack's folder, and saying so.
+// A folder of the student's that stands where a pack's preset folder goes is theirs, whichever key
+// names it: the window does not take it for the pack's, the download keeps it beside and says so,
+// and REMOVE takes only what the pack wrote, leaving a preset the student saved in the pack's folder
+// under the folder's name, and saying where both folders of theirs are: the name of the one kept
+// beside at the download is taken by then.
 TEST_F (DownloadWindowTest, TheStudentsFilesWherePresetsGoAreNeverThePacks)
 {
     fixture.service.replyZip ("Bass.zip", { textEntry ("Bass Patches/Sub.syn", "sub"), textEntry ("Bass Patches/Deep/Pad.syn", "pad") });
@@ -560,7 +565,8 @@ TEST_F (DownloadWindowTest, TheStudentsFilesWherePresetsGoAreNeverThePacks)
         row->getPrimaryButton().triggerClick();
         ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 2 && row->getState() == 0; }, 20000));
         EXPECT_EQ (juce::String ("Low End 101 is removed"), driver.alertTitles[1]);
-        EXPECT_EQ ("Your own files and changes stay.\nYou find them here:\n" + juce::String (where.asFound),
+        EXPECT_EQ ("Your own files and changes stay.\nYou find them here:\n" + juce::String (where.asFound) + "\n"
+                       + juce::String (where.asFound) + " (your own)",
                    driver.alertMessages[1]);
         EXPECT_EQ (1, place.getNumberOfChildFiles (juce::File::findFilesAndDirectories));
         EXPECT_EQ (juce::String ("my lead"), place.getChildFile ("Mi Lead.syn").loadFileAsString());

@@ -2,6 +2,7 @@
 
 #include "online/packs/InstalledItemPlace.h"
 #include "online/packs/PackOwnership.h"
+#include "online/packs/PackUpdateRecord.h"
 #include "online/packs/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
@@ -290,7 +291,9 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
     juce::Array<InstalledItemPlace> recorded;
     {
         const std::lock_guard<std::mutex> lock (treeLock);
-        if (const auto* item = findItem (packName))
+        // A swap or removal that a start could not finish moved items out of their places, and
+        // names them by the record: they are not forgotten until it ends.
+        if (const auto* item = findItem (packName); item != nullptr && ! packUpdateRecord::isJournalUnderWay (*root, packName))
             recorded = readInstalledPlaces (*item);
     }
 
@@ -353,25 +356,4 @@ void DownloadRecord::forgetKeptFile (const juce::String& packName, const KeptFil
         forgetKeptFiles (tree, packName, { kept });
         return true;
     });
-}
-
-juce::Array<juce::File> DownloadRecord::removePack (const juce::String& packName, const InstallFolders& folders,
-                                                    const std::function<void (const juce::String&)>& onItemGone)
-{
-    juce::Array<InstalledItemPlace> installed, groups;
-    {
-        const std::lock_guard<std::mutex> lock (treeLock);
-        if (auto* item = findItem (packName))
-        {
-            installed = readInstalledPlaces (*item);
-            groups = readGroupPlaces (*item);
-        }
-    }
-
-    const auto whatStays = deleteInstalledItems (installed, folders, onItemGone);
-    // The folders of groups whose items an earlier, cut-short removal took go too.
-    groups.addArray (installed);
-    removeFoldersLeftEmpty (groups, folders);
-    removeItem (packName);
-    return whatStays;
 }

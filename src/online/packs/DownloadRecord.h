@@ -18,8 +18,10 @@
     the copy ("copiedTo", the key, "copiedWhereNothingStood", and the copy's
     "copiedBytes" and "copiedTime"), so whatever takes the item away takes back
     the same copy, in any run or start of the program, and never one the
-    student has changed since. An update of a pack under way keeps its own
-    element beside the items, which only PackUpdate reads and writes.
+    student has changed since. An update or a removal of a pack under way
+    keeps its own element beside the items (PackUpdateRecord), and so do the
+    student's files the program kept beside (KeptFiles) and what a start
+    finished (StartNotices).
 
     Shared by the rows of a download window (message thread) and their download
     thread: one lock guards the tree and the order of file writes, and is never
@@ -85,15 +87,6 @@ public:
 
     /** Forgets a keep noted by noteKeptFile; saves. Safe from the download thread. */
     void forgetKeptFile (const juce::String& packName, const KeptFile& kept);
-
-    /** Deletes what the pack wrote of every recorded item and its copy (see deleteInstalledItems),
-        then the folders of its items and groups left empty, and then the pack's item; saves.
-        Answers the items and copies that stay because they hold the student's files. An update
-        under way is
-        PackUpdate's to give up first (PackUpdate::removePack). Each item goes whole (see
-        deleteInstalledItems), and `onItemGone` is told of each. */
-    juce::Array<juce::File> removePack (const juce::String& packName, const InstallFolders& folders,
-                                        const std::function<void (const juce::String&)>& onItemGone = {});
 
     /** Runs `change` on the tree under the record's lock; saves when it answers true. False when
         that save failed: the tree then holds a change the file does not. */

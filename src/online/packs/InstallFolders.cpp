@@ -66,12 +66,19 @@ juce::File InstallFolders::locateItem (const juce::String& key, const juce::Stri
 
 InstallFolders InstallFolders::forUpdate (const juce::String& packName, const juce::String& area) const
 {
+    const auto parts = juce::StringArray::fromTokens (area, "/", {});
     auto areaIn = [&] (const juce::File& base) -> juce::File {
-        if (base == juce::File() || ! isSafeInstallName (packName) || ! isSafeInstallName (area)
+        if (base == juce::File() || ! isSafeInstallName (packName) || parts.isEmpty()
             || findUpdateFolderFault (base, packName).isNotEmpty())
             return {};
-        const auto folder = getUpdateFolder (base).getChildFile (packName).getChildFile (area);
-        return findStagingFolderFault (folder).isEmpty() ? folder : juce::File();
+        auto folder = getUpdateFolder (base).getChildFile (packName);
+        for (const auto& part : parts)
+        {
+            folder = folder.getChildFile (part);
+            if (! isSafeInstallName (part) || findStagingFolderFault (folder).isNotEmpty())
+                return {};
+        }
+        return folder;
     };
     InstallFolders staged { areaIn (library), areaIn (documents), areaIn (presets) };
     staged.isUpdateArea = true;

@@ -33,7 +33,8 @@ struct InstallFolders
                            const juce::String& installedName) const;
 
     /** The same table with each base replaced by one area of an update of `packName` in it:
-        `<base>/.vornix-update/<packName>/<area>` (see PackUpdate). An area mirrors the install
+        `<base>/.vornix-update/<packName>/<area>`, `area` one name or several joined by "/" (see
+        PackAreas). An area mirrors the install
         folders, so an item's place there is found as its install place is. A base whose update
         folders may not be used (see findUpdateFolderFault) is null. */
     InstallFolders forUpdate (const juce::String& packName, const juce::String& area) const;

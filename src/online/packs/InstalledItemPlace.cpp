@@ -32,25 +32,6 @@ void addFoldersItLeaves (const InstalledItemPlace& place, const InstallFolders& 
         found.addIfNotAlreadyThere (folders.resolveInside (place.dir, place.path));
 }
 
-/** Deletes `target`, which lies in `base`, whole: renamed first into the base's staging folder
-    (which the program never lists, and which runs sweep), then deleted there. Where it cannot be
-    renamed it is deleted in place. */
-void deleteWhole (const juce::File& target, const juce::File& base)
-{
-    if (! standsThere (target))
-        return;
-
-    const auto staging = getStagingFolder (base);
-    const auto trash = staging.getChildFile ("removed-" + juce::Uuid().toString());
-    const bool renamed = base != juce::File() && findStagingFolderFault (staging).isEmpty()
-                         && trash.createDirectory().wasOk()
-                         && renameWithoutReplacing (target, trash.getChildFile (target.getFileName()));
-    if (! renamed)
-        target.deleteRecursively (false);
-    trash.deleteRecursively (false);
-    staging.deleteFile(); // only goes when empty
-}
-
 std::optional<CopyFingerprint> readFingerprint (const juce::XmlElement& entry)
 {
     if (! entry.hasAttribute ("copiedBytes") || ! entry.hasAttribute ("copiedTime"))
@@ -58,34 +39,11 @@ std::optional<CopyFingerprint> readFingerprint (const juce::XmlElement& entry)
     return CopyFingerprint { entry.getStringAttribute ("copiedBytes").getLargeIntValue(),
                              entry.getStringAttribute ("copiedTime").getLargeIntValue() };
 }
-/** Deletes what the pack wrote of an item's copy, which stands at `copy`; true when nothing of it
-    stays. A copy made over something that stood there stays whole; of one without a list, only the
-    copy as the pack made it goes. */
-bool deleteOwnCopy (const InstalledItemPlace& place, const juce::File& copy, const InstallFolders& folders)
-{
-    const auto base = folders.resolve (place.copyKey);
-    if (place.writtenFiles.has_value())
-        return place.copyIsOwn && deleteWhatThePackWrote (copy, *place.writtenFiles, base);
-    if (place.locateOwnCopy (folders) == juce::File())
-        return false;
-    deleteWhole (copy, base);
-    return true;
-}
 } // namespace
 
 bool standsThere (const juce::File& place)
 {
     return place != juce::File() && (place.exists() || place.isSymbolicLink());
-}
-
-bool deleteWhatThePackWrote (const juce::File& item, const juce::Array<WrittenFile>& files, const juce::File& base)
-{
-    const auto contents = sortItemContents (item, files);
-    if (contents.isAllThePacks())
-        deleteWhole (item, base);
-    else
-        deletePacksFiles (item, contents);
-    return ! standsThere (item);
 }
 
 juce::Array<InstalledItemPlace> readGroupPlaces (const juce::XmlElement& item)
@@ -147,11 +105,6 @@ std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlEleme
     const auto makeDir = entry.getStringAttribute ("makeDir");
     const auto extension = entry.getStringAttribute ("fileExtension");
     const auto copiedTo = entry.getStringAttribute ("copiedTo");
-    if (! isKnownInstallKey (dir) || ! isSafeRelativePath (path) || ! isSafeInstallName (name)
-        || (makeDir.isNotEmpty() && ! isSafeInstallName (makeDir))
-        || (extension.isNotEmpty() && ! isSafeInstallName (extension))
-        || (copiedTo.isNotEmpty() && ! isKnownInstallKey (copiedTo)))
-        return std::nullopt;
 
     InstalledItemPlace place;
     place.dir = dir;
@@ -162,6 +115,11 @@ std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlEleme
     place.copyIsOwn = copiedTo.isNotEmpty() && entry.getBoolAttribute ("copiedWhereNothingStood");
     place.copyFingerprint = readFingerprint (entry);
     place.writtenFiles = readFileList (entry);
+    if (! isKnownInstallKey (dir) || ! isSafeRelativePath (path) || ! isSafeInstallName (name)
+        || (makeDir.isNotEmpty() && ! isSafeInstallName (makeDir))
+        || (extension.isNotEmpty() && ! isSafeInstallName (extension))
+        || (copiedTo.isNotEmpty() && ! isKnownInstallKey (copiedTo)))
+        return std::nullopt;
     return place;
 }
 
@@ -191,39 +149,10 @@ juce::File InstalledItemPlace::locateOwnCopy (const InstallFolders& folders) con
     if (! copyIsOwn)
         return {};
     const auto copy = locateCopy (folders);
-    if (copyFingerprint.has_value() && standsThere (copy) && ! (CopyFingerprint::of (copy) == *copyFingerprint))
+    if (! writtenFiles.has_value() && copyFingerprint.has_value() && standsThere (copy)
+        && ! (CopyFingerprint::of (copy) == *copyFingerprint))
         return {};
     return copy;
-}
-
-juce::Array<juce::File> deleteInstalledItems (const juce::Array<InstalledItemPlace>& places,
-                                              const InstallFolders& folders,
-                                              const std::function<void (const juce::String&)>& onItemGone)
-{
-    juce::Array<juce::File> whatStays;
-    for (const auto& place : places)
-    {
-        if (const auto copy = place.locateCopy (folders); standsThere (copy) && ! deleteOwnCopy (place, copy, folders))
-            whatStays.add (copy);
-
-        if (const auto target = place.locate (folders); standsThere (target))
-        {
-            if (place.writtenFiles.has_value())
-            {
-                if (! deleteWhatThePackWrote (target, *place.writtenFiles, folders.resolve (place.dir)))
-                    whatStays.add (target);
-            }
-            else if (folders.holdsStudentsFiles (target))
-                whatStays.add (target);
-            else
-                deleteWhole (target, folders.resolve (place.dir));
-        }
-        if (onItemGone)
-            onItemGone (place.installedName);
-    }
-
-    removeFoldersLeftEmpty (places, folders);
-    return whatStays;
 }
 
 void removeFoldersLeftEmpty (const juce::Array<InstalledItemPlace>& places, const InstallFolders& folders)

@@ -40,36 +40,19 @@ struct InstalledItemPlace
     /** The item's copy in `folders`; a null File when it made none. */
     juce::File locateCopy (const InstallFolders& folders) const;
 
-    /** The item's copy when it is still the pack's: made where nothing stood, and not changed
-        since (same bytes and time); a null File otherwise. */
+    /** The item's copy while it is the pack's own: made where nothing stood, and, for an item
+        recorded without a list, not changed since (same bytes and time); a null File otherwise.
+        What of a listed item's own copy is the pack's its list says (sortByOwner). */
     juce::File locateOwnCopy (const InstallFolders& folders) const;
 };
 
-/** Deletes what the pack wrote of each item and of its copy, then the folders that only they
-    filled, deepest first: a folder the item's "makeDir" names, and its group's folder below the
-    top level. A top-level folder such as "Challenges" is shared with other packs and stays.
-    Of an item with a list only its listed files still as written go; whatever else is in it is the
-    student's and stays, in the item's folder. An item without a list goes whole in the program's
-    own folder and stays whole in the student's, where what the pack wrote cannot be told; its copy
-    goes only as the pack made it (same bytes and time). An item that is all the pack's goes whole:
-    it is renamed out of its place into its base's staging folder before it is deleted there, so a
-    kill leaves it in its place whole or gone from it. `onItemGone` is told the name of each item
-    once it is done with. Answers the items and copies that stay, holding the student's files. */
-juce::Array<juce::File> deleteInstalledItems (const juce::Array<InstalledItemPlace>& places,
-                                              const InstallFolders& folders,
-                                              const std::function<void (const juce::String&)>& onItemGone = {});
-
-/** Removes the folders that only these items filled, deepest first, once they are empty (see
-    deleteInstalledItems). */
+/** Removes the folders that only these items filled, deepest first, once they are empty: a folder
+    an item's "makeDir" names, and its group's folder below the top level. A top-level folder such
+    as "Challenges" is shared with other packs and stays. */
 void removeFoldersLeftEmpty (const juce::Array<InstalledItemPlace>& places, const InstallFolders& folders);
 
 /** Whether anything, a dangling link too, stands at `place`. */
 bool standsThere (const juce::File& place);
-
-/** Deletes what the pack wrote of the item at `item` (in `base`) by `files`: the whole item when
-    all of it is the pack's, else only its listed files still as written and the folders they
-    leave empty. True when nothing of it stays. */
-bool deleteWhatThePackWrote (const juce::File& item, const juce::Array<WrittenFile>& files, const juce::File& base);
 
 /** The places of the groups of a record item (dir and path only), so that the folders they leave
     empty can be removed with those of its items. */

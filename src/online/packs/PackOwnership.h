@@ -24,7 +24,9 @@
     The journal. An update's swap and a removal are journals: every rename is written to the
     record, and the write checked, before the first is made; each rename stays within one install
     base; a start of the program finishes what a kill cut short from the record alone
-    (PackUpdateJournal).
+    (PackJournal; the swap's PackUpdateJournal, PackRemoval). What is left in an area no record
+    names goes back only into an empty place the record lists, or goes when it is the pack's by
+    the record's lists, or stays (PackAreas).
 
     The one rule (sortByOwner). What stands at or inside an item's place is the pack's only when
     the list it is judged by names it as it stands: a file with the listed size and CRC-32, a

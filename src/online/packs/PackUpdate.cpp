@@ -2,13 +2,13 @@
 
 #include "gui/TranslatedSentence.h"
 #include "online/packs/InstalledItemPlace.h"
-#include "online/packs/PackOwnership.h"
+#include "online/packs/PackAreas.h"
+#include "online/packs/PackRemoval.h"
+#include "online/packs/PackSwapPlan.h"
 #include "online/packs/PackUpdateRecord.h"
-#include "online/packs/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 
-#include <map>
-
+using namespace packAreas;
 using namespace packUpdateRecord;
 
 namespace
@@ -27,31 +27,6 @@ bool isLegacyUpdate (const juce::XmlElement& update)
     return ! update.hasAttribute ("phase");
 }
 
-std::map<juce::String, const juce::XmlElement*> keyStagedItems (const juce::XmlElement* update)
-{
-    std::map<juce::String, const juce::XmlElement*> keyed;
-    if (update != nullptr)
-        for (auto* staged : update->getChildWithTagNameIterator (kStagedItemTag))
-            keyed[makeItemVersionKey (staged->getStringAttribute ("dir"), staged->getStringAttribute ("path"), *staged)] = staged;
-    return keyed;
-}
-
-/** The installItem a staged item becomes: its own attributes without its group's. */
-std::unique_ptr<juce::XmlElement> makeInstallEntry (const juce::XmlElement& staged)
-{
-    auto entry = std::make_unique<juce::XmlElement> (staged);
-    entry->setTagName ("installItem");
-    entry->removeAttribute ("dir");
-    entry->removeAttribute ("path");
-    return entry;
-}
-
-void dropCopy (juce::XmlElement& entry)
-{
-    for (const auto* attribute : { "copiedTo", "copiedWhereNothingStood", "copiedBytes", "copiedTime" })
-        entry.removeAttribute (attribute);
-}
-
 /** Every pack that an update of `legacy` kind names in the record. */
 juce::StringArray findUpdatedPacks (const juce::XmlElement& root, bool legacy)
 {
@@ -62,31 +37,23 @@ juce::StringArray findUpdatedPacks (const juce::XmlElement& root, bool legacy)
     return packs;
 }
 
-juce::StringArray findPacksWithOldVersionToDrop (const juce::XmlElement& root)
+/** Every pack that elements of `tag` name in the record. */
+juce::StringArray findPacksNamedBy (const juce::XmlElement& root, const char* tag)
 {
     juce::StringArray packs;
-    for (auto* toDrop : root.getChildWithTagNameIterator (kOldVersionToDropTag))
-        packs.addIfNotAlreadyThere (toDrop->getStringAttribute ("pack"));
+    for (auto* element : root.getChildWithTagNameIterator (tag))
+        packs.addIfNotAlreadyThere (element->getStringAttribute ("pack"));
     return packs;
 }
 
-/** Clears the update folder of `base` of what no update in `named` names: a plain file or a link
-    in its place (the link itself goes, never what it leads to), and each pack folder but for what
-    of an installed version waits there and cannot go back into its place. */
-void removeUpdateFoldersNotNamed (const juce::File& base, const juce::StringArray& named)
+juce::StringArray findPacksWithOldVersionToDrop (const juce::XmlElement& root)
 {
-    const auto root = getUpdateFolder (base);
-    if (findStagingFolderFault (root).isNotEmpty())
-    {
-        root.deleteFile();
-        return;
-    }
-    if (! root.isDirectory())
-        return;
-    for (const auto& folder : root.findChildFiles (juce::File::findFilesAndDirectories, false))
-        if (! named.contains (folder.getFileName()))
-            removeUpdateArea (folder, base, OldVersion::keptUnlessBack);
-    root.deleteFile(); // only goes when empty
+    return findPacksNamedBy (root, kOldVersionToDropTag);
+}
+
+juce::StringArray findRemovedPacks (const juce::XmlElement& root)
+{
+    return findPacksNamedBy (root, kRemovalTag);
 }
 
 /** Removes the pack folders of `root` that `keep` does not name, then `root` when empty. A root
@@ -181,17 +148,6 @@ void putBackLegacyUpdate (DownloadRecord& record, const juce::String& packName, 
 } // namespace
 
 //==============================================================================
-/** A swap, worked out before anything moves. */
-struct PackUpdate::Plan
-{
-    std::unique_ptr<juce::XmlElement> newItem;
-    juce::Array<PackUpdateJournal::Move> moves;
-    juce::StringArray keptUserFiles;
-    /** Why the swap cannot be made (a staged item is gone); empty when it can. */
-    juce::String failure;
-};
-
-//==============================================================================
 PackUpdate::PackUpdate (DownloadRecord& recordToUse, const juce::String& name, const InstallFolders& foldersToUse)
     : record (recordToUse), packName (name), folders (foldersToUse),
       journal (recordToUse, name, foldersToUse, stepObserver)
@@ -224,7 +180,13 @@ bool PackUpdate::wasUndoneAtStart() const
 
 InstallFolders PackUpdate::getStagingFolders() const
 {
-    return folders.forUpdate (packName, kNewArea);
+    if (! isPending())
+    {
+        InstallFolders none;
+        none.isUpdateArea = true;
+        return none;
+    }
+    return locateArea (folders, packName, journal.getAreaId(), kNewArea);
 }
 
 //==============================================================================
@@ -242,11 +204,11 @@ juce::Result PackUpdate::begin (const juce::XmlElement& pack)
     if (const auto usable = checkStagingArea(); usable.failed())
         return usable;
 
-    // What lies in the staging area without an update that names it is an earlier update's.
+    // What an earlier update left is settled first; this one gets an area of its own.
     if (! isPending())
     {
         journal.dropOldVersion();
-        removeUpdateFolders (folders, packName, OldVersion::keptUnlessBack);
+        settleUnnamedAreas (*record.copyTree(), folders, packName);
     }
 
     const bool written = changePackRecord (record, packName, [&] (juce::XmlElement& root) {
@@ -258,6 +220,7 @@ juce::Result PackUpdate::begin (const juce::XmlElement& pack)
         {
             auto* update = root.createNewChildElement (kPendingUpdateTag);
             update->setAttribute ("pack", packName);
+            update->setAttribute (kAreaIdAttribute, makeAreaId());
             update->setAttribute ("phase", kFetching);
         }
         findPendingUpdate (root, packName)->setAttribute ("toVersion", pack.getStringAttribute ("version"));
@@ -336,144 +299,6 @@ void PackUpdate::recordStagedItem (const InstallItem& item, const SecondCopy& co
 }
 
 //==============================================================================
-PackUpdate::Plan PackUpdate::makePlan (const juce::XmlElement& pack) const
-{
-    Plan plan;
-    const auto tree = record.copyTree();
-    const auto* installed = findRecordItem (*tree, packName);
-    const auto* update = findPendingUpdate (*tree, packName);
-    if (installed == nullptr || update == nullptr)
-    {
-        plan.failure = TRANS ("Vornix cannot write its download record.");
-        return plan;
-    }
-
-    const auto kept = keyRecordedItems (installed);
-    const auto stagedItems = keyStagedItems (update);
-    const auto stagingFolders = getStagingFolders();
-
-    plan.newItem = std::make_unique<juce::XmlElement> (kNewItemTag);
-    for (int i = 0; i < installed->getNumAttributes(); ++i)
-        plan.newItem->setAttribute (installed->getAttributeName (i), installed->getAttributeValue (i));
-    for (int i = 0; i < pack.getNumAttributes(); ++i)
-        plan.newItem->setAttribute (pack.getAttributeName (i), pack.getAttributeValue (i));
-
-    // Whatever of the student's stands where the swap takes something away or puts something is
-    // kept beside under a name that says so.
-    juce::StringArray newKeys, vacated, takenNames;
-    auto relativeTo = [this] (const juce::String& key, const juce::File& file) {
-        return file.getRelativePathFrom (folders.resolve (key)).replaceCharacter ('\\', '/');
-    };
-    auto keepBeside = [&] (const juce::String& key, const juce::File& place, const ItemContents& contents) {
-        const auto keeping = planKeepingBeside (place, contents, takenNames);
-        for (const auto& move : keeping.moves)
-            plan.moves.add ({ key, kInstalledArea, relativeTo (key, move.from), kInstalledArea, relativeTo (key, move.to) });
-        if (keeping.keptAs != juce::File())
-            plan.keptUserFiles.add (keeping.keptAs.getFileName());
-        if (contents.studentsEntries.contains (place))
-            vacated.add (place.getFullPathName());
-    };
-
-    // Of an outgoing item, what the pack wrote and left as it wrote it is the pack's; the rest is
-    // taken out into a folder beside it that says it is the student's. Answers whether the item,
-    // all the pack's now, may go.
-    auto takeOutStudentsFiles = [&] (const juce::String& key, const juce::File& item,
-                                     const std::optional<juce::Array<WrittenFile>>& written) {
-        const auto contents = sortByOwner (item, written, folders);
-        keepBeside (key, item, contents);
-        return ! contents.studentsEntries.contains (item);
-    };
-
-    // The installed version's outgoing items, and their copies while still the pack's, wait in
-    // "old" until the record names the new version.
-    for (const auto& item : makeInstallItems (pack, [] (auto&, auto&, auto&) { return false; }))
-        newKeys.add (makeItemVersionKey (item));
-    for (const auto& [key, recorded] : kept)
-    {
-        if (newKeys.contains (key))
-            continue;
-        const auto place = recorded.readPlace();
-        if (! place.has_value())
-            continue;
-        const auto located = place->locate (folders);
-        if (standsThere (located) && takeOutStudentsFiles (place->dir, located, place->writtenFiles))
-        {
-            plan.moves.add ({ place->dir, kInstalledArea, place->getRelativePath(), kOldArea, place->getRelativePath() });
-            vacated.add (located.getFullPathName());
-        }
-
-        // A copy that holds anything of the student's stays where it is, as a removal leaves it.
-        const auto copy = place->locateCopy (folders);
-        const bool copyIsThePacks = place->writtenFiles.has_value()
-                                        ? place->copyIsOwn && standsThere (copy)
-                                              && sortItemContents (copy, *place->writtenFiles).isAllThePacks()
-                                        : standsThere (place->locateOwnCopy (folders));
-        if (copyIsThePacks)
-        {
-            plan.moves.add ({ place->copyKey, kInstalledArea, place->installedName, kOldCopiesArea, place->installedName });
-            vacated.add (copy.getFullPathName());
-        }
-    }
-
-    // What stands where an incoming item goes and is not going out was not put there by the pack:
-    // it is the student's, in whichever folder.
-    auto clearPlace = [&] (const juce::String& key, const juce::String& relativePath) {
-        const auto place = folders.resolveInside (key, relativePath);
-        if (standsThere (place) && ! vacated.contains (place.getFullPathName()))
-        {
-            ItemContents whole;
-            whole.studentsEntries.add (place);
-            keepBeside (key, place, whole);
-        }
-    };
-
-    for (auto* serverGroup : pack.getChildIterator())
-    {
-        auto* group = plan.newItem->createNewChildElement ("installGroup");
-        for (int i = 0; i < serverGroup->getNumAttributes(); ++i)
-            group->setAttribute (serverGroup->getAttributeName (i), serverGroup->getAttributeValue (i));
-        const auto dir = serverGroup->getStringAttribute ("dir");
-        const auto path = serverGroup->getStringAttribute ("path");
-
-        for (auto* serverItem : serverGroup->getChildIterator())
-        {
-            const auto key = makeItemVersionKey (dir, path, *serverItem);
-            if (const auto keptItem = kept.find (key); keptItem != kept.end())
-            {
-                group->addChildElement (new juce::XmlElement (*keptItem->second.entry));
-                continue;
-            }
-
-            const auto staged = stagedItems.find (key);
-            const auto place = staged != stagedItems.end() ? InstalledItemPlace::read (*staged->second, dir, path)
-                                                           : std::nullopt;
-            if (! place.has_value() || ! standsThere (place->locate (stagingFolders)))
-            {
-                plan.failure = translateWithName ("<file> of the update is gone.", "file",
-                                                  serverItem->getStringAttribute ("name"));
-                return plan;
-            }
-
-            auto entry = makeInstallEntry (*staged->second);
-            clearPlace (dir, place->getRelativePath());
-            plan.moves.add ({ dir, kNewArea, place->getRelativePath(), kInstalledArea, place->getRelativePath(), true });
-
-            if (place->copyKey.isNotEmpty() && standsThere (place->locateCopy (stagingFolders)))
-            {
-                clearPlace (place->copyKey, place->installedName);
-                plan.moves.add ({ place->copyKey, kNewArea, place->installedName, kInstalledArea, place->installedName });
-                entry->setAttribute ("copiedWhereNothingStood", "true");
-            }
-            else
-            {
-                dropCopy (*entry);
-            }
-            group->addChildElement (entry.release());
-        }
-    }
-    return plan;
-}
-
 PackUpdate::SwapOutcome PackUpdate::swapIn (const juce::XmlElement& pack)
 {
     SwapOutcome outcome;
@@ -481,7 +306,7 @@ PackUpdate::SwapOutcome PackUpdate::swapIn (const juce::XmlElement& pack)
     if (isSwapping())
         return finishSwap (journal.readMoves(), outcome);
 
-    auto plan = makePlan (pack);
+    auto plan = planSwap (*record.copyTree(), pack, packName, folders);
     if (plan.failure.isEmpty())
         if (const auto refused = journal.findRefusedMove (plan.moves, plan.newItem.get()); refused >= 0)
             plan.failure = describeMoveFailure (plan.moves.getReference (refused));
@@ -492,13 +317,14 @@ PackUpdate::SwapOutcome PackUpdate::swapIn (const juce::XmlElement& pack)
         return outcome;
     }
 
-    if (! journal.write (std::move (plan.newItem), plan.moves))
+    if (! journal.write (std::move (plan.newItem), plan.moves, plan.kept))
     {
         outcome.failure = TRANS ("Vornix cannot write its download record.");
         return outcome;
     }
     reachStep ("journalled");
-    outcome.keptUserFiles = plan.keptUserFiles;
+    for (const auto& kept : plan.kept)
+        outcome.keptUserFiles.add (kept.locate (folders));
     return finishSwap (plan.moves, outcome);
 }
 
@@ -526,8 +352,11 @@ bool PackUpdate::giveUp()
 
 juce::Array<juce::File> PackUpdate::removePack()
 {
-    giveUp();
-    return record.removePack (packName, folders, [this] (const juce::String& item) { reachStep ("removed " + item); });
+    // A swap left to the next start is finished (or undone) first, so the version removed is whole.
+    journal.settleSwap();
+    if (! giveUp())
+        return {};
+    return PackRemoval (record, packName, folders, stepObserver).remove();
 }
 
 void PackUpdate::finishInterruptedUpdates (DownloadRecord& record, const InstallFolders& folders,
@@ -544,17 +373,13 @@ void PackUpdate::finishInterruptedUpdates (DownloadRecord& record, const Install
     auto packs = findUpdatedPacks (*tree, false);
     packs.mergeArray (findPacksWithOldVersionToDrop (*tree));
     for (const auto& pack : packs)
-    {
-        PackUpdateJournal journal (record, pack, folders, observer);
-        journal.finishAtStart();
-    }
+        PackUpdateJournal (record, pack, folders, observer).finishAtStart();
+    for (const auto& pack : findRemovedPacks (*tree))
+        PackRemoval (record, pack, folders, observer).finishAtStart();
 
     const auto after = record.copyTree();
+    settleUnnamedAreas (*after, folders);
+    settleEarlierRemovals (*after, folders);
     for (const auto& base : folders.getBases())
-    {
-        auto named = findUpdatedPacks (*after, false);
-        named.mergeArray (findPacksWithOldVersionToDrop (*after));
-        removeUpdateFoldersNotNamed (base, named);
         removeFoldersNotNamed (getLegacySetAsideFolder (base), findUpdatedPacks (*after, true));
-    }
 }

@@ -10,23 +10,27 @@
 
 /*  An update of an installed pack, from the click on UPDATE until the new
     version is in place whole or given up; the one reader and writer of the
-    pack's "pendingUpdate" element in the download record.
+    pack's "pendingUpdate" element in the download record; and REMOVE, which
+    gives such an update up before the pack goes (PackRemoval).
 
-    Its runs fetch the new version's items into a staging area beside the
-    install folders (`<base>/.vornix-update/<pack>/new`, which mirrors them),
-    so the installed version stays whole and usable for as long as the update
-    is under way: a refused, cut-short or killed run touches nothing installed.
-    Items the new version keeps (same group, name and archive) are not fetched.
+    Each update works in an area of its own that its record names
+    (`<base>/.vornix-update/<pack>/<id>`, see PackAreas). Its runs fetch the
+    new version's items into the area's "new" folder, which mirrors the install
+    folders, so the installed version stays whole and usable for as long as the
+    update is under way: a refused, cut-short or killed run touches nothing
+    installed. Items the new version keeps (same group, name and archive) are
+    not fetched.
 
-    Only the swap moves installed files, and it is journalled as a package
-    manager does: every move is written to the record, and the write checked,
-    before the first is made; each move is a rename within one install base.
-    The installed version's outgoing items go to `<pack>/old`; something of the
-    student's that stands where the new version goes is kept beside it under a
-    name that says so; nothing is deleted before the record names the new
-    version. A start of the program after a kill finishes the swap from the
-    record alone, or undoes it when it cannot be finished, and removes update
-    folders that no update in the record names (finishInterruptedUpdates).
+    Only the swap moves installed files (PackSwapPlan, PackUpdateJournal), and
+    it is journalled as a package manager does: every move is written to the
+    record, and the write checked, before the first is made; each move is a
+    rename within one install base. The installed version's outgoing items go
+    to the area's "old" folder once the student's files are taken out of them;
+    what of the student's stands where the new version goes is kept beside it
+    under a name that says so; nothing is deleted before the record names the
+    new version. A start of the program after a kill finishes the swap or the
+    removal from the record alone, or undoes a swap that cannot be finished,
+    and settles the areas that no record names (finishInterruptedUpdates).
 
     Message thread, but for recordStagedItem, which a run's download thread
     calls while the message thread only reads the record.
@@ -50,16 +54,16 @@ public:
         and no UPDATE has been tried since: the download window says so. */
     bool wasUndoneAtStart() const;
 
-    /** UPDATE: records an update to `pack`, once nothing that can be checked beforehand would stop
-        it: its staging area can be used and the record was written. On failure nothing has changed
-        and the result holds a sentence for the student. A staging area that no update names (an
-        earlier update's) is cleared first. */
+    /** UPDATE: records an update to `pack` with an area of its own, once nothing that can be
+        checked beforehand would stop it: its update folders can be used and the record was
+        written. On failure nothing has changed and the result holds a sentence for the student.
+        The areas of the pack that no record names (an earlier update's) are settled first. */
     juce::Result begin (const juce::XmlElement& pack);
 
     /** Before each run of the pending update: whether its staging area can still be used. */
     juce::Result checkStagingArea() const;
 
-    /** Where a run of the update installs: its staging area. */
+    /** Where a run of the update installs: its area's "new" folder; null folders without one. */
     InstallFolders getStagingFolders() const;
 
     /** The work list of a run: the items of `pack`, those kept from the installed version or
@@ -82,8 +86,10 @@ public:
         /** Why the update could not be put in place (a sentence for the student); the installed
             version stays as it was. Empty when swapped. */
         juce::String failure;
-        /** The student's own files that stood where the new version goes, by their new names. */
-        juce::StringArray keptUserFiles;
+        /** Where the student's files that the swap keeps beside the new version now are: what they
+            put into or changed in an outgoing item or copy, and what stood where the new version
+            goes. */
+        juce::Array<juce::File> keptUserFiles;
         /** Not swapped, and the record could not take the undoing either: the record still holds
             the swap, which the next start finishes. The installed version does not stay then. */
         bool finishesAtNextStart = false;
@@ -99,23 +105,21 @@ public:
         installed is touched. False when the record could not be written (the update stays). */
     bool giveUp();
 
-    /** REMOVE: gives a pending update up, then removes the pack whole (DownloadRecord::removePack);
-        answers the copies that stay. */
+    /** REMOVE: finishes or undoes a swap left to the next start and gives a pending update up,
+        then removes the pack (PackRemoval::remove); answers where the student's files that stay
+        now are. Nothing is removed while the record cannot be written. */
     juce::Array<juce::File> removePack();
 
     void setStepObserver (StepObserver observer) { stepObserver = std::move (observer); }
 
     /** At every start of the program, before any window and without the service: finishes or
-        undoes each swap that the record says was under way, puts back what an update of the
-        program's earlier design had set aside, and removes update folders that no update in the
-        record names. */
+        undoes each swap, and finishes each removal, that the record says was under way (each with
+        a notice for the student, StartNotices), puts back what an update of the program's earlier
+        design had set aside, and settles the areas that no record names (PackAreas). */
     static void finishInterruptedUpdates (DownloadRecord& record, const InstallFolders& folders,
                                           const StepObserver& observer = {});
 
 private:
-    struct Plan;
-
-    Plan makePlan (const juce::XmlElement& pack) const;
     /** Makes the journal's moves and commits; a move that cannot be made, or a commit the record
         does not take, undoes the swap. */
     SwapOutcome finishSwap (const juce::Array<PackUpdateJournal::Move>& moves, SwapOutcome outcome);

@@ -1,8 +1,9 @@
 #include "online/packs/PackUpdateJournal.h"
 
 #include "online/packs/InstalledItemPlace.h"
+#include "online/packs/PackAreas.h"
 #include "online/packs/PackUpdateRecord.h"
-#include "platform/SafeFileWriter.h"
+#include "online/packs/StartNotices.h"
 
 using namespace packUpdateRecord;
 
@@ -10,82 +11,8 @@ namespace
 {
 /** On the pack's record item once a start had to undo its update; UPDATE takes it away. */
 constexpr const char* kUndoneAtStartAttribute = "updateUndoneAtStart";
-
-/** The places an item entry of a record item names in the install folders: the item's, and its
-    copy's when `onlyOwnCopy` is false or the copy is still the pack's own. */
-void addPlacesOf (const juce::XmlElement* item, bool onlyOwnCopy, const InstallFolders& folders,
-                  juce::Array<juce::File>& places)
-{
-    if (item == nullptr)
-        return;
-    for (auto* group : item->getChildIterator())
-        for (auto* entry : group->getChildIterator())
-            if (const auto place = InstalledItemPlace::read (*entry, group->getStringAttribute ("dir"),
-                                                             group->getStringAttribute ("path")))
-            {
-                places.addIfNotAlreadyThere (place->locate (folders));
-                places.addIfNotAlreadyThere (onlyOwnCopy ? place->locateOwnCopy (folders) : place->locateCopy (folders));
-            }
-    places.removeAllInstancesOf (juce::File());
-}
 } // namespace
 
-bool isPlaceOfThePack (const juce::File& place, const juce::XmlElement* recordItem, const juce::XmlElement* newItem,
-                       const InstallFolders& folders)
-{
-    if (place == juce::File())
-        return false;
-
-    juce::Array<juce::File> places;
-    addPlacesOf (recordItem, true, folders, places);
-    addPlacesOf (newItem, false, folders, places);
-    for (const auto& ofThePack : places)
-        if (place == ofThePack || isKeptFileNameOf (place, ofThePack))
-            return true;
-
-    // The student's files an outgoing item holds are taken out of it into the "(your own)"
-    // folder beside it, each at its path within the item.
-    juce::Array<juce::File> installedItems;
-    addPlacesOf (recordItem, false, folders, installedItems);
-    for (const auto& item : installedItems)
-    {
-        if (place.isAChildOf (item))
-            return true;
-        for (auto folder = place.getParentDirectory(); folder.isAChildOf (item.getParentDirectory());
-             folder = folder.getParentDirectory())
-            if (isKeptFileNameOf (folder, item))
-                return true;
-    }
-    return false;
-}
-
-//==============================================================================
-std::optional<PackUpdateJournal::Move> PackUpdateJournal::Move::read (const juce::XmlElement& element)
-{
-    Move move { element.getStringAttribute ("key"),  element.getStringAttribute ("from"),
-                element.getStringAttribute ("fromPath"), element.getStringAttribute ("to"),
-                element.getStringAttribute ("toPath"), element.getBoolAttribute ("required") };
-    const juce::StringArray areas { kInstalledArea, kNewArea, kOldArea, kOldCopiesArea };
-    if (! isKnownInstallKey (move.key) || ! areas.contains (move.fromArea) || ! areas.contains (move.toArea)
-        || move.fromPath.isEmpty() || move.toPath.isEmpty()
-        || ! isSafeRelativePath (move.fromPath) || ! isSafeRelativePath (move.toPath))
-        return std::nullopt;
-    return move;
-}
-
-void PackUpdateJournal::Move::write (juce::XmlElement& parent) const
-{
-    auto* element = parent.createNewChildElement (kMoveTag);
-    element->setAttribute ("key", key);
-    element->setAttribute ("from", fromArea);
-    element->setAttribute ("fromPath", fromPath);
-    element->setAttribute ("to", toArea);
-    element->setAttribute ("toPath", toPath);
-    if (required)
-        element->setAttribute ("required", "true");
-}
-
-//==============================================================================
 PackUpdateJournal::PackUpdateJournal (DownloadRecord& recordToUse, const juce::String& name,
                                       const InstallFolders& foldersToUse, const PackUpdateStepObserver& observer)
     : record (recordToUse), packName (name), folders (foldersToUse), stepObserver (observer)
@@ -104,46 +31,26 @@ bool PackUpdateJournal::isPending() const
     return findPendingUpdate (*tree, packName) != nullptr;
 }
 
+juce::String PackUpdateJournal::getAreaId() const
+{
+    const auto tree = record.copyTree();
+    return readAreaId (findPendingUpdate (*tree, packName));
+}
+
+PackJournal PackUpdateJournal::makeJournal() const
+{
+    return PackJournal (folders, packName, getAreaId(), stepObserver);
+}
+
 bool PackUpdateJournal::changeRecord (const std::function<bool (juce::XmlElement&)>& change)
 {
     return changePackRecord (record, packName, change);
 }
 
-juce::File PackUpdateJournal::resolve (const juce::String& area, const juce::String& key, const juce::String& path) const
-{
-    if (area == kInstalledArea)
-        return folders.resolveInside (key, path);
-    if (area == kNewArea || area == kOldArea || area == kOldCopiesArea)
-        return folders.forUpdate (packName, area).resolveInside (key, path);
-    return {};
-}
-
-bool PackUpdateJournal::accepts (const Move& move, const juce::XmlElement& root, const juce::XmlElement* newItem) const
-{
-    const auto* recordItem = findRecordItem (root, packName);
-    bool touchesInstalled = false;
-    for (const auto& [area, path] : { std::pair { move.fromArea, move.fromPath }, std::pair { move.toArea, move.toPath } })
-    {
-        const auto side = resolve (area, move.key, path);
-        if (side == juce::File())
-            return false;
-        if (area == kInstalledArea)
-        {
-            if (! isPlaceOfThePack (side, recordItem, newItem, folders))
-                return false;
-            touchesInstalled = true;
-        }
-    }
-    return touchesInstalled;
-}
-
 int PackUpdateJournal::findRefusedMove (const juce::Array<Move>& moves, const juce::XmlElement* newItem) const
 {
     const auto tree = record.copyTree();
-    for (int i = 0; i < moves.size(); ++i)
-        if (! accepts (moves.getReference (i), *tree, newItem))
-            return i;
-    return -1;
+    return makeJournal().findRefused (moves, findRecordItem (*tree, packName), newItem, {});
 }
 
 bool PackUpdateJournal::acceptsEveryMove (const juce::Array<Move>& moves) const
@@ -153,7 +60,8 @@ bool PackUpdateJournal::acceptsEveryMove (const juce::Array<Move>& moves) const
     return findRefusedMove (moves, update != nullptr ? update->getChildByName (kNewItemTag) : nullptr) < 0;
 }
 
-bool PackUpdateJournal::write (std::unique_ptr<juce::XmlElement> newItem, const juce::Array<Move>& moves)
+bool PackUpdateJournal::write (std::unique_ptr<juce::XmlElement> newItem, const juce::Array<Move>& moves,
+                               const juce::Array<KeptFile>& kept)
 {
     if (findRefusedMove (moves, newItem.get()) >= 0)
         return false;
@@ -164,81 +72,29 @@ bool PackUpdateJournal::write (std::unique_ptr<juce::XmlElement> newItem, const 
             return false;
         update->setAttribute ("phase", kSwapping);
         update->addChildElement (newItem.release());
-        for (const auto& move : moves)
-            move.write (*update);
+        PackJournal::writeMoves (*update, moves);
+        noteKeptFiles (*update, packName, kept);
         return true;
     });
 }
 
 juce::Array<PackUpdateJournal::Move> PackUpdateJournal::readMoves() const
 {
-    juce::Array<Move> moves;
     const auto tree = record.copyTree();
-    if (const auto* update = findPendingUpdate (*tree, packName))
-        for (auto* element : update->getChildWithTagNameIterator (kMoveTag))
-            if (const auto move = Move::read (*element))
-                moves.add (*move);
-    return moves;
+    const auto* update = findPendingUpdate (*tree, packName);
+    return update != nullptr ? PackJournal::readMoves (*update) : juce::Array<Move>();
 }
 
-bool PackUpdateJournal::isDone (const juce::Array<Move>& moves, int index) const
+juce::Array<KeptFile> PackUpdateJournal::readKept() const
 {
-    const auto& move = moves.getReference (index);
-    const auto from = resolve (move.fromArea, move.key, move.fromPath);
-    const auto to = resolve (move.toArea, move.key, move.toPath);
-    if (! standsThere (to))
-        return false;
-    if (! standsThere (from))
-        return true;
-
-    // Its source holds again what a later move put there: the installed version's item went out,
-    // and the new version's came into its place.
-    for (int later = index + 1; later < moves.size(); ++later)
-    {
-        const auto& laterMove = moves.getReference (later);
-        if (resolve (laterMove.toArea, laterMove.key, laterMove.toPath) == from && isDone (moves, later))
-            return true;
-    }
-    return false;
-}
-
-bool PackUpdateJournal::perform (const Move& move) const
-{
-    const auto from = resolve (move.fromArea, move.key, move.fromPath);
-    const auto to = resolve (move.toArea, move.key, move.toPath);
-    if (from == juce::File() || to == juce::File())
-        return false;
-
-    // Nothing to move where the move is not required.
-    if (! standsThere (from))
-        return ! move.required;
-
-    return ! standsThere (to) && to.getParentDirectory().createDirectory().wasOk() && renameWithoutReplacing (from, to);
+    const auto tree = record.copyTree();
+    const auto* update = findPendingUpdate (*tree, packName);
+    return update != nullptr ? readKeptFiles (*update, packName) : juce::Array<KeptFile>();
 }
 
 int PackUpdateJournal::performAll (const juce::Array<Move>& moves) const
 {
-    // A move is made at most once: one done before a kill is passed over.
-    for (int i = 0; i < moves.size(); ++i)
-    {
-        if (! isDone (moves, i) && ! perform (moves.getReference (i)))
-            return i;
-        reachStep ("moved " + juce::String (i));
-    }
-    return -1;
-}
-
-void PackUpdateJournal::undo (const Move& move) const
-{
-    const auto tree = record.copyTree();
-    const auto* update = findPendingUpdate (*tree, packName);
-    if (! accepts (move, *tree, update != nullptr ? update->getChildByName (kNewItemTag) : nullptr))
-        return;
-
-    const auto from = resolve (move.fromArea, move.key, move.fromPath);
-    const auto to = resolve (move.toArea, move.key, move.toPath);
-    if (standsThere (to) && ! standsThere (from) && from.getParentDirectory().createDirectory().wasOk())
-        renameWithoutReplacing (to, from);
+    return makeJournal().performAll (moves);
 }
 
 bool PackUpdateJournal::undoAndGiveUp (const juce::Array<Move>& moves, bool tellAtNextWindow)
@@ -256,21 +112,26 @@ bool PackUpdateJournal::undoAndGiveUp (const juce::Array<Move>& moves, bool tell
         return false;
 
     reachStep ("undoing");
+    const auto journal = makeJournal();
+    const auto tree = record.copyTree();
+    const auto* update = findPendingUpdate (*tree, packName);
+    const auto* newItem = update != nullptr ? update->getChildByName (kNewItemTag) : nullptr;
     for (int i = moves.size(); --i >= 0;)
     {
-        undo (moves.getReference (i));
+        if (journal.accepts (moves.getReference (i), findRecordItem (*tree, packName), newItem, {}))
+            journal.undo (moves.getReference (i));
         reachStep ("undone " + juce::String (i));
     }
     giveUp (tellAtNextWindow);
     return true;
 }
 
-bool PackUpdateJournal::commit()
+bool PackUpdateJournal::commit (bool atStart)
 {
     // The folders that only the outgoing items filled go first: they are empty, and an undo makes
     // them again.
+    const auto tree = record.copyTree();
     {
-        const auto tree = record.copyTree();
         const auto* update = findPendingUpdate (*tree, packName);
         const auto* newItem = update != nullptr ? update->getChildByName (kNewItemTag) : nullptr;
         const auto incoming = keyRecordedItems (newItem);
@@ -282,6 +143,12 @@ bool PackUpdateJournal::commit()
         removeFoldersLeftEmpty (dropped, folders);
     }
 
+    // What the swap kept beside, where it stands: a move that had nothing to move kept nothing.
+    juce::Array<KeptFile> kept;
+    for (const auto& row : readKept())
+        if (standsThere (row.locate (folders)))
+            kept.add (row);
+
     const bool written = changeRecord ([&] (juce::XmlElement& root) {
         auto* update = findPendingUpdate (root, packName);
         auto* item = findRecordItem (root, packName);
@@ -292,9 +159,17 @@ bool PackUpdateJournal::commit()
         auto* swapped = new juce::XmlElement (*newItem);
         swapped->setTagName ("item");
         root.replaceChildElement (item, swapped);
-        root.removeChildElement (update, true);
         if (findOldVersionToDrop (root, packName) == nullptr)
-            root.createNewChildElement (kOldVersionToDropTag)->setAttribute ("pack", packName);
+        {
+            auto* toDrop = root.createNewChildElement (kOldVersionToDropTag);
+            toDrop->setAttribute ("pack", packName);
+            if (update->hasAttribute (kAreaIdAttribute))
+                toDrop->setAttribute (kAreaIdAttribute, readAreaId (update));
+        }
+        root.removeChildElement (update, true);
+        noteKeptFiles (root, packName, kept);
+        // Should the program end before it tells the student, the next start does.
+        addStartNotice (root, { packName, StartNotice::Kind::updated, kept });
         return true;
     });
     if (! written)
@@ -302,6 +177,10 @@ bool PackUpdateJournal::commit()
 
     reachStep ("committed");
     dropOldVersion();
+    if (! atStart)
+        changeRecord ([this] (juce::XmlElement& root) {
+            return forgetStartNotice (root, packName, StartNotice::Kind::updated);
+        });
     reachStep ("cleaned up");
     return true;
 }
@@ -309,15 +188,16 @@ bool PackUpdateJournal::commit()
 void PackUpdateJournal::dropOldVersion()
 {
     const auto tree = record.copyTree();
-    if (findOldVersionToDrop (*tree, packName) == nullptr)
+    const auto* toDrop = findOldVersionToDrop (*tree, packName);
+    if (toDrop == nullptr)
         return;
-    removeUpdateFolders (folders, packName, OldVersion::dropped);
+    packAreas::dropArea (folders, packName, readAreaId (toDrop));
     // Should the record not take this, a later start or UPDATE drops what is left again.
     changeRecord ([this] (juce::XmlElement& root) {
-        auto* toDrop = findOldVersionToDrop (root, packName);
-        if (toDrop == nullptr)
+        auto* dropped = findOldVersionToDrop (root, packName);
+        if (dropped == nullptr)
             return false;
-        root.removeChildElement (toDrop, true);
+        root.removeChildElement (dropped, true);
         return true;
     });
 }
@@ -326,6 +206,7 @@ bool PackUpdateJournal::giveUp (bool tellAtNextWindow)
 {
     if (! isPending())
         return true;
+    const auto areaId = getAreaId();
     if (! changeRecord ([&] (juce::XmlElement& root) {
             auto* update = findPendingUpdate (root, packName);
             if (update == nullptr)
@@ -338,7 +219,7 @@ bool PackUpdateJournal::giveUp (bool tellAtNextWindow)
         return false;
 
     reachStep ("given up");
-    removeUpdateFolders (folders, packName, OldVersion::keptUnlessBack);
+    packAreas::settleUnnamedArea (*record.copyTree(), folders, packName, areaId);
     reachStep ("staging removed");
     return true;
 }
@@ -355,6 +236,16 @@ void PackUpdateJournal::forgetUndoneAtStart (juce::XmlElement& recordItem)
 
 //==============================================================================
 void PackUpdateJournal::finishAtStart()
+{
+    finish (true);
+}
+
+void PackUpdateJournal::settleSwap()
+{
+    finish (false);
+}
+
+void PackUpdateJournal::finish (bool atStart)
 {
     dropOldVersion();
     const auto tree = record.copyTree();
@@ -378,16 +269,16 @@ void PackUpdateJournal::finishAtStart()
     const auto moves = readMoves();
     if (! acceptsEveryMove (moves))
     {
-        giveUp (true);
+        giveUp (atStart);
         return;
     }
 
     // A record that cannot be written at the commit keeps the journal for the next start.
     if (phase == kSwapping && performAll (moves) < 0)
     {
-        commit();
+        commit (atStart);
         return;
     }
     // The swap truly cannot go on, or was being undone when the program ended.
-    undoAndGiveUp (moves, true);
+    undoAndGiveUp (moves, atStart);
 }

@@ -1,6 +1,5 @@
 #include "online/packs/PackUpdateRecord.h"
 
-#include "platform/SafeFileWriter.h"
 
 namespace packUpdateRecord
 {
@@ -18,6 +17,36 @@ juce::XmlElement* findOldVersionToDrop (const juce::XmlElement& root, const juce
         if (toDrop->getStringAttribute ("pack") == packName)
             return toDrop;
     return nullptr;
+}
+
+juce::XmlElement* findRemoval (const juce::XmlElement& root, const juce::String& packName)
+{
+    for (auto* removal : root.getChildWithTagNameIterator (kRemovalTag))
+        if (removal->getStringAttribute ("pack") == packName)
+            return removal;
+    return nullptr;
+}
+
+bool isJournalUnderWay (const juce::XmlElement& root, const juce::String& packName)
+{
+    const auto* update = findPendingUpdate (root, packName);
+    return findRemoval (root, packName) != nullptr
+           || (update != nullptr && update->getStringAttribute ("phase") != kFetching);
+}
+
+juce::String readAreaId (const juce::XmlElement* journal)
+{
+    return journal != nullptr ? journal->getStringAttribute (kAreaIdAttribute) : juce::String();
+}
+
+juce::StringArray findNamedAreaIds (const juce::XmlElement& root, const juce::String& packName)
+{
+    juce::StringArray ids;
+    for (const auto* tag : { kPendingUpdateTag, kOldVersionToDropTag, kRemovalTag })
+        for (auto* journal : root.getChildWithTagNameIterator (tag))
+            if (journal->getStringAttribute ("pack") == packName)
+                ids.addIfNotAlreadyThere (readAreaId (journal));
+    return ids;
 }
 
 juce::String makeItemVersionKey (const juce::String& dir, const juce::String& path, const juce::XmlElement& element)
@@ -48,15 +77,43 @@ std::map<juce::String, RecordedItem> keyRecordedItems (const juce::XmlElement* i
     return keyed;
 }
 
+std::map<juce::String, const juce::XmlElement*> keyStagedItems (const juce::XmlElement* update)
+{
+    std::map<juce::String, const juce::XmlElement*> keyed;
+    if (update != nullptr)
+        for (auto* staged : update->getChildWithTagNameIterator (kStagedItemTag))
+            keyed[makeItemVersionKey (staged->getStringAttribute ("dir"), staged->getStringAttribute ("path"), *staged)] = staged;
+    return keyed;
+}
+
+std::unique_ptr<juce::XmlElement> makeInstallEntry (const juce::XmlElement& staged)
+{
+    auto entry = std::make_unique<juce::XmlElement> (staged);
+    entry->setTagName ("installItem");
+    entry->removeAttribute ("dir");
+    entry->removeAttribute ("path");
+    return entry;
+}
+
+namespace
+{
+/** Whether a child of the record's root is one of the pack's: its item, or a journal, kept file or
+    notice of it. */
+bool isPacksElement (const juce::XmlElement& element, const juce::String& packName)
+{
+    return element.hasTagName ("item") ? element.getStringAttribute ("name") == packName
+                                        : element.getStringAttribute ("pack") == packName;
+}
+} // namespace
+
 bool changePackRecord (DownloadRecord& record, const juce::String& packName,
                        const std::function<bool (juce::XmlElement&)>& change)
 {
-    std::unique_ptr<juce::XmlElement> itemBefore, updateBefore;
+    juce::OwnedArray<juce::XmlElement> before;
     const bool saved = record.update ([&] (juce::XmlElement& root) {
-        if (const auto* item = findRecordItem (root, packName))
-            itemBefore = std::make_unique<juce::XmlElement> (*item);
-        if (const auto* update = findPendingUpdate (root, packName))
-            updateBefore = std::make_unique<juce::XmlElement> (*update);
+        for (auto* element : root.getChildIterator())
+            if (isPacksElement (*element, packName))
+                before.add (new juce::XmlElement (*element));
         return change (root);
     });
     if (saved)
@@ -64,62 +121,16 @@ bool changePackRecord (DownloadRecord& record, const juce::String& packName,
 
     // The file still says what it said: so does the tree again.
     record.update ([&] (juce::XmlElement& root) {
-        for (auto* now : { findRecordItem (root, packName), findPendingUpdate (root, packName) })
-            if (now != nullptr)
-                root.removeChildElement (now, true);
-        for (auto* before : { &itemBefore, &updateBefore })
-            if (*before != nullptr)
-                root.addChildElement (before->release());
+        juce::Array<juce::XmlElement*> now;
+        for (auto* element : root.getChildIterator())
+            if (isPacksElement (*element, packName))
+                now.add (element);
+        for (auto* element : now)
+            root.removeChildElement (element, true);
+        while (! before.isEmpty())
+            root.addChildElement (before.removeAndReturn (0));
         return false;
     });
     return false;
-}
-
-namespace
-{
-/** Moves each entry of `area`, which mirrors `place`, back into `place` where nothing stands in
-    its way, looking into the folders that stand; what cannot go back stays. */
-void putBack (const juce::File& area, const juce::File& place)
-{
-    for (const auto& entry : area.findChildFiles (juce::File::findFilesAndDirectories, false))
-    {
-        const auto target = place.getChildFile (entry.getFileName());
-        if (! standsThere (target))
-            renameWithoutReplacing (entry, target);
-        else if (entry.isDirectory() && ! entry.isSymbolicLink() && target.isDirectory() && ! target.isSymbolicLink())
-            putBack (entry, target);
-    }
-    area.deleteFile(); // only goes when empty
-}
-} // namespace
-
-void removeUpdateArea (const juce::File& packFolder, const juce::File& base, OldVersion oldVersion)
-{
-    if (findStagingFolderFault (packFolder).isNotEmpty())
-    {
-        packFolder.deleteFile(); // a link itself, never what it leads to
-        return;
-    }
-    for (const auto& area : packFolder.findChildFiles (juce::File::findFilesAndDirectories, false))
-    {
-        const bool holdsOldVersion = area.getFileName() == kOldArea || area.getFileName() == kOldCopiesArea;
-        if (holdsOldVersion && oldVersion == OldVersion::keptUnlessBack && findStagingFolderFault (area).isEmpty())
-            putBack (area, base);
-        else
-            area.deleteRecursively (false);
-    }
-    packFolder.deleteFile(); // only goes when empty
-}
-
-void removeUpdateFolders (const InstallFolders& folders, const juce::String& packName, OldVersion oldVersion)
-{
-    for (const auto& base : folders.getBases())
-    {
-        if (findUpdateFolderFault (base, packName).isNotEmpty() || ! isSafeInstallName (packName))
-            continue;
-        const auto root = getUpdateFolder (base);
-        removeUpdateArea (root.getChildFile (packName), base, oldVersion);
-        root.deleteFile(); // only goes when empty
-    }
 }
 } // namespace packUpdateRecord

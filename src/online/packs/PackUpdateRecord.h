@@ -9,22 +9,30 @@
 #include <map>
 #include <optional>
 
-/*  The record of an update, beside the pack's "item":
+/*  The journals of a pack in the download record, beside the pack's "item":
 
-    <pendingUpdate pack="..." toVersion="..." phase="fetching|swapping|undoing">
+    <pendingUpdate pack="..." id="..." toVersion="..." phase="fetching|swapping|undoing">
       <stagedItem dir="..." path="..." name="..." url="..." size="..." .../>   one per staged item,
                                                      as its "installItem" will be, with its group
       <newItem .../>          from "swapping" on: the pack's "item" as it will be once swapped
       <move key="..." from="area" fromPath="..." to="area" toPath="..." required="true"/>
-                              from "swapping" on: the swap's renames, in order
+                              from "swapping" on: the swap's renames, in order (PackJournal)
+      <keptFile pack="..." key="..." path="..." for="..."/>
+                              from "swapping" on: what the swap keeps of the student's beside
     </pendingUpdate>
+    <oldVersionToDrop pack="..." id="..."/>   the record names the new version, and what the
+                              installed version left in the update's area is still to be deleted
+    <packRemoval pack="..." id="..." phase="removing|dropping">
+      <move .../>             the removal's renames, in order
+      <keptFile .../>         what it keeps of the student's beside, or leaves where it is
+    </packRemoval>
 
-    An area is "installed" (the install folders), "new" (the staging area), "old" (where the
-    installed version's outgoing items wait) or "old copies" (their copies); each path is a safe
-    relative path below the area's folder for the key. "fetching" leaves everything installed as
-    it is; "swapping" is finished at the next start, "undoing" undone.
+    "id" names the journal's area (PackAreas); an update recorded by the earlier design has none,
+    and works in the earlier design's area. "fetching" leaves everything installed as it is;
+    "swapping" is finished at the next start, "undoing" undone; "removing" is finished, and
+    "dropping" (the record no longer has the removed items) deletes the removal's area.
 
-    Shared by PackUpdate (the plan and the update's life) and PackUpdateJournal (the swap).
+    Shared by PackUpdate, PackUpdateJournal, PackSwapPlan, PackRemoval and PackAreas.
 */
 namespace packUpdateRecord
 {
@@ -35,18 +43,29 @@ constexpr const char* kMoveTag = "move";
 /** <oldVersionToDrop pack="..."/>: the record names the new version, and what the installed
     version left in the update's "old" areas is still to be deleted. */
 constexpr const char* kOldVersionToDropTag = "oldVersionToDrop";
+constexpr const char* kRemovalTag = "packRemoval";
+/** The attribute of a journal's element that names its area. */
+constexpr const char* kAreaIdAttribute = "id";
 
 constexpr const char* kFetching = "fetching";
 constexpr const char* kSwapping = "swapping";
 constexpr const char* kUndoing = "undoing";
-
-constexpr const char* kInstalledArea = "installed";
-constexpr const char* kNewArea = "new";
-constexpr const char* kOldArea = "old";
-constexpr const char* kOldCopiesArea = "old copies";
+constexpr const char* kRemoving = "removing";
+constexpr const char* kDropping = "dropping";
 
 juce::XmlElement* findPendingUpdate (const juce::XmlElement& root, const juce::String& packName);
 juce::XmlElement* findOldVersionToDrop (const juce::XmlElement& root, const juce::String& packName);
+juce::XmlElement* findRemoval (const juce::XmlElement& root, const juce::String& packName);
+
+/** Whether a journal of the pack is under way that moves installed things: a swap being made or
+    undone, or a removal. Until it ends, the record must go on naming every item it moves. */
+bool isJournalUnderWay (const juce::XmlElement& root, const juce::String& packName);
+
+/** The id of the area a journal's element names; empty for the earlier design's. */
+juce::String readAreaId (const juce::XmlElement* journal);
+
+/** The ids of every area the record names for the pack (see PackAreas). */
+juce::StringArray findNamedAreaIds (const juce::XmlElement& root, const juce::String& packName);
 
 /** What tells one version of an item from another: the same group, name and archive, unpacked the
     same way. */
@@ -65,25 +84,14 @@ struct RecordedItem
 /** The items a record item holds, by their keys. */
 std::map<juce::String, RecordedItem> keyRecordedItems (const juce::XmlElement* item);
 
-/** Runs `change` on the record; when its save fails, the pack's elements are put back as they
-    were, so the tree says what the file says. */
+/** The staged items of an update, by their keys. */
+std::map<juce::String, const juce::XmlElement*> keyStagedItems (const juce::XmlElement* update);
+
+/** The installItem a staged item becomes: its own attributes without its group's. */
+std::unique_ptr<juce::XmlElement> makeInstallEntry (const juce::XmlElement& staged);
+
+/** Runs `change` on the record; when its save fails, the pack's elements (its item, journals,
+    kept files and start notices) are put back as they were, so the tree says what the file says. */
 bool changePackRecord (DownloadRecord& record, const juce::String& packName,
                        const std::function<bool (juce::XmlElement& root)>& change);
-
-/** What becomes of the installed version's items that wait in an update's "old" areas. */
-enum class OldVersion
-{
-    /** The record names the new version: they go. */
-    dropped,
-    /** Each goes back into its place where that is empty, else it stays where it waits. */
-    keptUnlessBack
-};
-
-/** Removes the update folder `packFolder` of one pack in `base`, but for what waits in its "old"
-    areas, which goes as `oldVersion` says. A link or a plain file there is removed itself. */
-void removeUpdateArea (const juce::File& packFolder, const juce::File& base, OldVersion oldVersion);
-
-/** Removes the pack's update folders in every base of `folders`, then each base's update folder
-    when that is left empty; what waits in its "old" areas as `oldVersion` says. */
-void removeUpdateFolders (const InstallFolders& folders, const juce::String& packName, OldVersion oldVersion);
 } // namespace packUpdateRecord

@@ -6,8 +6,12 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/InstallFolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InstalledItemPlace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeptFiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackAreas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackJournal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackOwnership.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackRemoval.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackSwapPlan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackUpdate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackUpdateJournal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackUpdateRecord.cpp

@@ -6,13 +6,18 @@ namespace
 {
 constexpr const char* kStartNoticeTag = "startNotice";
 constexpr const char* kPlaceTag = "place";
+
+const char* getKindName (StartNotice::Kind kind)
+{
+    return kind == StartNotice::Kind::removed ? "removed" : "updated";
+}
 } // namespace
 
 void addStartNotice (juce::XmlElement& root, const StartNotice& notice)
 {
     auto* element = root.createNewChildElement (kStartNoticeTag);
     element->setAttribute ("pack", notice.packName);
-    element->setAttribute ("kind", notice.kind == StartNotice::Kind::removed ? "removed" : "updated");
+    element->setAttribute ("kind", getKindName (notice.kind));
     for (const auto& place : notice.studentsPlaces)
     {
         auto* row = element->createNewChildElement (kPlaceTag);
@@ -53,4 +58,15 @@ bool forgetStartNotices (juce::XmlElement& root)
         any = true;
     }
     return any;
+}
+
+bool forgetStartNotice (juce::XmlElement& root, const juce::String& packName, StartNotice::Kind kind)
+{
+    juce::Array<juce::XmlElement*> told;
+    for (auto* element : root.getChildWithTagNameIterator (kStartNoticeTag))
+        if (element->getStringAttribute ("pack") == packName && element->getStringAttribute ("kind") == getKindName (kind))
+            told.add (element);
+    for (auto* element : told)
+        root.removeChildElement (element, true);
+    return ! told.isEmpty();
 }

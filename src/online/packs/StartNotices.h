@@ -11,8 +11,9 @@
       <place key="..." path="..." for="..."/>   where files of the student's now are
     </startNotice>
 
-    The start writes a notice as it finishes the journal; whatever tells the student takes the
-    notices out of the record.
+    A journal's commit writes its notice in the same save, so that a kill before the student is
+    told leaves it for the next start; a run that lives on to tell the student itself takes it out
+    again. Whatever tells the student at a start takes the notices out of the record.
 */
 struct StartNotice
 {
@@ -36,3 +37,7 @@ juce::Array<StartNotice> readStartNotices (const juce::XmlElement& root);
 
 /** Takes every notice out of the record's root; answers whether there was any. */
 bool forgetStartNotices (juce::XmlElement& root);
+
+/** Takes the notices of `packName` of `kind` out of the record's root: the student was told in the
+    run that finished it. Answers whether there was any. */
+bool forgetStartNotice (juce::XmlElement& root, const juce::String& packName, StartNotice::Kind kind);

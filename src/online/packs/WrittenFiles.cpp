@@ -162,7 +162,6 @@ private:
 
     void enterFolder (const juce::File& folder, const juce::String& path)
     {
-        contents.packsFolders.add (folder);
         const auto folderPath = folder.getFullPathName() + "/";
         for (const auto& [name, kind] : listFolder (folder))
         {
@@ -265,14 +264,4 @@ ItemContents sortItemContents (const juce::File& item, const juce::Array<Written
 bool holdsAPacksFile (const juce::File& item, const juce::Array<WrittenFile>& files)
 {
     return ! ItemSorter (files, true).sort (item).packsFiles.isEmpty();
-}
-
-void deletePacksFiles (const juce::File& item, const ItemContents& contents)
-{
-    // Each was found a plain file as the pack wrote it; one that became a folder since stays.
-    for (const auto& file : contents.packsFiles)
-        ::unlink (file.getFullPathName().toRawUTF8());
-    auto folders = contents.packsFolders;
-    folders.add (item);
-    removeEmptyFolders (std::move (folders));
 }

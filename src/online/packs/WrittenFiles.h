@@ -34,8 +34,6 @@ struct ItemContents
 {
     /** The listed files that are as the pack wrote them. */
     juce::Array<juce::File> packsFiles;
-    /** The folders at or inside the item that are the pack's: the item's own, and each listed one. */
-    juce::Array<juce::File> packsFolders;
     /** Everything else at or inside the item: files not listed or changed, links, and folders the
         list does not name. Of a folder named here nothing inside it is named again. */
     juce::Array<juce::File> studentsEntries;
@@ -51,7 +49,3 @@ ItemContents sortItemContents (const juce::File& item, const juce::Array<Written
 /** Whether at least one listed file stands at or inside `item` as the pack wrote it; stops at the
     first found. */
 bool holdsAPacksFile (const juce::File& item, const juce::Array<WrittenFile>& files);
-
-/** Deletes the pack's files of `contents`, then its folders (the item's too) once empty, deepest
-    first. What is the student's stays, with the folders that hold it. */
-void deletePacksFiles (const juce::File& item, const ItemContents& contents);

@@ -180,7 +180,7 @@ TEST (DownloadRecordTest, RemovalDeletesExactlyWhatWasInstalledWithTheCopiesTheP
     // The record is read again, as a later start of the program would.
     DownloadRecord later (fixture.getRecordFile());
     EXPECT_EQ (juce::Array<juce::File> ({ fixture.folders.presets.getChildFile ("Lesson2") }),
-               later.removePack ("Demo", fixture.folders));
+               PackUpdate (later, "Demo", fixture.folders).removePack());
     EXPECT_FALSE (later.hasItem ("Demo"));
     EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Videos", "Documents/Videos/Other.mp4", "Outside", "Presets",
                                     "Presets/Lesson2", "Presets/Lesson2/f", "Resources", "Resources/Challenges",
@@ -199,7 +199,7 @@ TEST (DownloadRecordTest, ARecordedEntryNamingAPlaceOutsideItsBaseIsNeverDeleted
         "<installItem name=\"..\"/></installGroup></item></downloads>");
 
     DownloadRecord record (fixture.getRecordFile());
-    record.removePack ("Demo", fixture.folders);
+    PackUpdate (record, "Demo", fixture.folders).removePack();
     EXPECT_TRUE (fixture.outside.getChildFile ("keep.txt").existsAsFile());
     EXPECT_TRUE (fixture.folders.library.isDirectory());
 }
@@ -290,7 +290,7 @@ TEST (DownloadRecordTest, AKilledRemovalLeavesEachItemWholeOrGone)
         if (child == 0)
         {
             DownloadRecord record (fixture.getRecordFile());
-            record.removePack ("Demo", fixture.folders);
+            PackUpdate (record, "Demo", fixture.folders).removePack();
             std::_Exit (0);
         }
         ::usleep ((useconds_t) random.nextInt (30000));
@@ -305,6 +305,19 @@ TEST (DownloadRecordTest, AKilledRemovalLeavesEachItemWholeOrGone)
             const auto files = place.getNumberOfChildFiles (juce::File::findFiles);
             EXPECT_TRUE (! place.exists() || files == kFilesPerItem) << "round " << round << ": " << lesson << " holds " << files;
         }
+
+        // The next start finishes a removal that was in the record: the record says what stands,
+        // and nothing of the removal is left.
+        DownloadRecord atStart (fixture.getRecordFile());
+        PackUpdate::finishInterruptedUpdates (atStart, fixture.folders);
+        for (const auto* lesson : { "Lesson1", "Lesson2" })
+        {
+            const auto place = fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (lesson);
+            EXPECT_EQ (place.exists(), atStart.isItemRecorded ("Demo", "library", "Challenges/Demo", lesson))
+                << "round " << round << ": " << lesson;
+            EXPECT_TRUE (! place.exists() || place.getNumberOfChildFiles (juce::File::findFiles) == kFilesPerItem);
+        }
+        EXPECT_FALSE (getUpdateFolder (fixture.folders.library).exists() || getStagingFolder (fixture.folders.library).exists());
     }
     EXPECT_GT (cutShort, 0) << "no kill landed before the removal ended";
 }
@@ -396,7 +409,8 @@ TEST (DownloadRecordTest, RemovalTakesOnlyTheFilesThePackWroteAsItWroteThem)
         record.recordInstalledItem ("LowEnd", item);
         found.studentsChange (place);
 
-        const auto stays = DownloadRecord (fixture.getRecordFile()).removePack ("LowEnd", folders);
+        DownloadRecord again (fixture.getRecordFile());
+        const auto stays = PackUpdate (again, "LowEnd", folders).removePack();
         EXPECT_EQ (found.stays, listBelow (place)) << listBelow (place).joinIntoString (", ");
         EXPECT_EQ (found.stays.isEmpty() ? juce::Array<juce::File>() : juce::Array<juce::File> ({ place }), stays);
         EXPECT_EQ (! found.stays.isEmpty(), standsThere (place));
@@ -490,7 +504,7 @@ TEST (DownloadRecordTest, ARemovalTakesTheEmptyFoldersOfEveryGroupWhicheverRunTo
         ASSERT_EQ (! killedBefore, record.isItemRecorded ("Anio", "documents",
                                                           juce::CharPointer_UTF8 ("Vornix/Presets/A\xc3\xb1o Pack"), "Bass"));
 
-        EXPECT_TRUE (record.removePack ("Anio", fixture.folders).isEmpty());
+        EXPECT_TRUE (PackUpdate (record, "Anio", fixture.folders).removePack().isEmpty());
         EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Vornix", "Documents/Vornix/Presets", "Outside", "Presets",
                                         "Resources", "Resources/Challenges", "Resources/localDownloadRecord.xml" }),
                    fixture.listTree()) << fixture.listTree().joinIntoString (", ");

@@ -1,4 +1,5 @@
 #include "online/OnlineTestSupport.h"
+#include "online/packs/PackUpdate.h"
 #include "support/TestSupport.h"
 
 #include <csignal>
@@ -334,14 +335,14 @@ TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
     EXPECT_TRUE (fixture.service.getRequests ("Lesson3.zip").isEmpty());
 
     // What the run installed stays recorded with its copies, so that taking the pack away takes
-    // back the copies, and leaves the student's folder that stood where one went.
+    // back the copies; the student's folder that stood where one went, kept beside while the pack
+    // was there, takes its own name back.
     EXPECT_EQ (juce::Array<juce::File> ({ standingCopy.getSiblingFile ("Lesson0 (your own)") }), downloader.getKeptUserFiles());
-    EXPECT_TRUE (record.removePack ("Demo", fixture.folders).isEmpty());
+    EXPECT_EQ (juce::Array<juce::File> ({ standingCopy }), PackUpdate (record, "Demo", fixture.folders).removePack());
     EXPECT_FALSE (newCopy.exists());
-    EXPECT_FALSE (standingCopy.exists());
-    const auto kept = standingCopy.getSiblingFile ("Lesson0 (your own)");
-    EXPECT_TRUE (kept.getChildFile ("Mine.xml").existsAsFile());
-    EXPECT_EQ (1, kept.getNumberOfChildFiles (juce::File::findFilesAndDirectories)) << "nothing of the pack's in it";
+    EXPECT_FALSE (standingCopy.getSiblingFile ("Lesson0 (your own)").exists());
+    EXPECT_TRUE (standingCopy.getChildFile ("Mine.xml").existsAsFile());
+    EXPECT_EQ (1, standingCopy.getNumberOfChildFiles (juce::File::findFilesAndDirectories)) << "nothing of the pack's in it";
 
     // The next run of the same downloader starts afresh: a pack that now installs ends "finished".
     record.copyPackToRecord (*pack);

@@ -1,13 +1,17 @@
 #include "online/OnlineTestSupport.h"
 #include "online/packs/KeptFiles.h"
 #include "online/packs/PackOwnership.h"
+#include "online/packs/PackUpdateTestSupport.h"
 
 #include <cstdlib>
 
-/*  The one rule of whose a file is, asked by every step that finds something standing where a
-    pack's item or its copy is or goes: each step through its real path (the download thread
-    against the local web service, the window's reconciliation, REMOVE), and what it does with a
-    file of the student's and with one byte for byte as the pack writes it. */
+/*  The one rule of whose a file is (sortByOwner), asked by every step that finds something
+    standing where a pack's item or its copy is or goes, and the record its only witness: what the
+    pack wrote, or what this very step installs there, byte for byte, is the pack's; everything
+    else is the student's. Each step through its real path: the download thread against the local
+    web service, its copy, the window's reconciliation (one table), and the swap, REMOVE and the
+    start (another, on the Low End pack), and what each does with a file of the student's and with
+    one byte for byte as the pack writes it. */
 namespace
 {
 const juce::String kItem = "Bass Patches";
@@ -121,7 +125,7 @@ struct StepCase
 // is, never taken for the pack's; a file byte for byte as the pack writes it is the pack's,
 // replaced and never named as the student's, in any folder. In an update's area, where only the
 // program writes, nothing is the student's.
-TEST (PackOwnershipTest, EveryStepThatFindsSomethingAtAnItemsPlaceAsksTheOneRule)
+TEST (PackOwnershipTest, TheDownloadItsCopyAndTheWindowAskTheOneRule)
 {
     ASSERT_TRUE (LocalWebService::isAvailable()) << "scripts/test starts the local web service";
     const juce::StringArray keptBeside { kItem, kItem + " (your own)", kItem + " (your own)/" + kStudentsFile + " = mine",
@@ -324,7 +328,7 @@ TEST (PackOwnershipTest, AnEmptyFolderOfTheArchiveIsListedAndGoesWithThePack)
     const auto place = scene.fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (lesson);
     ASSERT_TRUE (place.getChildFile (empty).isDirectory());
     ASSERT_TRUE (place.getChildFile ("nota.txt").replaceWithText ("mine"));
-    EXPECT_EQ (juce::Array<juce::File> ({ place }), scene.record.removePack ("Demo", scene.fixture.folders));
+    EXPECT_EQ (juce::Array<juce::File> ({ place }), PackUpdate (scene.record, "Demo", scene.fixture.folders).removePack());
     EXPECT_EQ (juce::StringArray ({ "nota.txt = mine" }), describeTextTree (place));
 }
 
@@ -356,7 +360,7 @@ TEST (PackOwnershipTest, ARefusedRowOfAListIsIgnoredAndTheOtherRowsStand)
     ASSERT_EQ (1, list->size());
     EXPECT_EQ (kItem + "/" + kPacksFile, list->getReference (0).path);
 
-    EXPECT_EQ (juce::Array<juce::File> ({ place }), record.removePack ("Demo", fixture.folders));
+    EXPECT_EQ (juce::Array<juce::File> ({ place }), PackUpdate (record, "Demo", fixture.folders).removePack());
     EXPECT_EQ (juce::StringArray ({ "note.txt = mine" }), describeTextTree (place));
 }
 
@@ -425,6 +429,129 @@ TEST (PackOwnershipTest, ARemovalTakesListlessLessonsWholeWhenTheProgramLiesInsi
                                       "url=\"https://x/b.zip\" size=\"1\"/></installGroup></item>");
     record.checkInstalledState (*pack, folders);
     EXPECT_EQ (2, record.getRowState (*pack)) << "the window keeps it installed";
-    EXPECT_TRUE (record.removePack ("LowEnd", folders).isEmpty());
+    EXPECT_TRUE (PackUpdate (record, "LowEnd", folders).removePack().isEmpty());
     EXPECT_FALSE (lesson.exists());
+}
+
+//==============================================================================
+namespace
+{
+/** Low End at version 100 with the student's files, and what a row plants before its step. */
+struct OwnershipScene
+{
+    OwnershipScene() { lowEnd.install(); }
+
+    juce::File at (const juce::String& path) const { return fixture.root.getChildFile (path); }
+
+    /** Every file below the root that lies in a "(your own)" folder or is one, by its path. */
+    juce::StringArray listKeptFiles() const
+    {
+        juce::StringArray kept;
+        for (const auto& path : fixture.listTree())
+            if (path.contains ("(your own") && ! at (path).isDirectory())
+                kept.add (path);
+        return kept;
+    }
+
+    void update()
+    {
+        PackUpdate pending (record, "Low End", fixture.folders);
+        ASSERT_TRUE (pending.begin (*lowEnd.version101).wasOk());
+        lowEnd.stageTheRest (pending);
+        ASSERT_TRUE (pending.swapIn (*lowEnd.version101).swapped);
+    }
+
+    void remove() { PackUpdate (record, "Low End", fixture.folders).removePack(); }
+
+    void start()
+    {
+        DownloadRecord again (fixture.getRecordFile());
+        PackUpdate::finishInterruptedUpdates (again, fixture.folders);
+    }
+
+    PackFixture fixture;
+    DownloadRecord record { fixture.getRecordFile() };
+    LowEndPack lowEnd { fixture.folders, record };
+};
+
+constexpr const char* kUnnamedArea = "Resources/.vornix-update/Low End/old/Challenges/Low End/Low End Quiz";
+} // namespace
+
+TEST (PackOwnershipTest, TheSwapRemoveAndTheStartAskTheOneRule)
+{
+    struct Row
+    {
+        const char* step;
+        /** Where the step judges what stands, below the fixture's root. */
+        const char* place;
+        /** A file of the pack's planted there (below the place), as the record lists it or as the
+            step installs it; none when empty. */
+        const char* packsFile;
+        bool plantNoteOfTheStudents;
+        std::function<void (OwnershipScene&)> run;
+        /** Where the student's note is afterwards; where the pack's file is afterwards, if anywhere. */
+        const char* noteNowAt;
+        const char* packsFileNowAt;
+    };
+    const auto installedQuiz = LowEndPack::textOf (*juce::parseXML (LowEndPack::kVersion100), "Low End Quiz", "Quiz.xml");
+    const Row rows[] = {
+        { "swap: an outgoing item", "Resources/Challenges/Low End/Low End Quiz", "", true,
+          [] (auto& scene) { scene.update(); }, "Resources/Challenges/Low End/Low End Quiz (your own)/note.txt", "" },
+        { "swap: an outgoing copy", "Documents/Low End Bass", "", true, [] (auto& scene) { scene.update(); },
+          "Documents/Low End Bass (your own)/note.txt", "" },
+        { "swap: where an incoming item goes", "Resources/Challenges/Low End/06 Final Challenge", "Master.xml", true,
+          [] (auto& scene) { scene.update(); }, "Resources/Challenges/Low End/06 Final Challenge (your own)/note.txt",
+          "Resources/Challenges/Low End/06 Final Challenge/Master.xml" },
+        { "REMOVE: an item", "Resources/Challenges/Low End/Low End Quiz", "", true, [] (auto& scene) { scene.remove(); },
+          "Resources/Challenges/Low End/Low End Quiz/note.txt", "" },
+        { "REMOVE: a copy", "Documents/Low End Bass", "", true, [] (auto& scene) { scene.remove(); },
+          "Documents/Low End Bass/note.txt", "" },
+        { "start: what waits in an area no record names, with the student's note", kUnnamedArea, "Quiz.xml", true,
+          [] (auto& scene) { scene.start(); }, "Resources/.vornix-update/Low End/old/Challenges/Low End/Low End Quiz/note.txt",
+          "Resources/.vornix-update/Low End/old/Challenges/Low End/Low End Quiz/Quiz.xml" },
+        { "start: what waits in an area no record names, the pack's by its list", kUnnamedArea, "Quiz.xml", false,
+          [] (auto& scene) { scene.start(); }, "", "" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.step);
+        OwnershipScene scene;
+        const auto place = scene.at (row.place);
+        const juce::String packsFile (row.packsFile);
+        if (packsFile.isNotEmpty())
+        {
+            // Byte for byte what the record lists there, or what the update installs there.
+            const bool incoming = juce::String (row.place).contains ("06 Final");
+            const auto text = incoming ? LowEndPack::textOf (*scene.lowEnd.version101, "06 Final Challenge", packsFile)
+                                       : installedQuiz;
+            LowEndPack::write (place.getChildFile (packsFile), text);
+            if (! incoming)
+                for (const auto& file : LowEndPack::filesOf ("Low End Quiz"))
+                    LowEndPack::write (place.getChildFile (file), LowEndPack::textOf (*scene.lowEnd.version100, "Low End Quiz", file));
+        }
+        if (row.plantNoteOfTheStudents)
+            LowEndPack::write (place.getChildFile ("note.txt"), "mine");
+
+        row.run (scene);
+
+        if (row.plantNoteOfTheStudents)
+        {
+            EXPECT_EQ (juce::String ("mine"), scene.at (row.noteNowAt).loadFileAsString());
+        }
+        for (const auto& kept : scene.listKeptFiles())
+        {
+            // Every file a version of the pack wrote says so.
+            EXPECT_FALSE (scene.at (kept).loadFileAsString().startsWith ("version "))
+                << kept << " is the pack's, never the student's";
+        }
+        if (juce::String (row.packsFileNowAt).isNotEmpty())
+        {
+            EXPECT_TRUE (scene.at (row.packsFileNowAt).existsAsFile());
+        }
+        if (packsFile.isNotEmpty() && ! row.plantNoteOfTheStudents)
+        {
+            EXPECT_FALSE (place.exists()) << "the pack's goes";
+        }
+    }
 }

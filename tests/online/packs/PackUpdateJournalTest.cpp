@@ -33,7 +33,16 @@ protected:
         return fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (path);
     }
 
-    juce::File oldArea() const { return fixture.folders.library.getChildFile (".vornix-update/Demo/old"); }
+    /** The "old" folder of the pending update's own area in the program's folder, as the record
+        file names it. */
+    juce::File oldArea() const
+    {
+        const auto tree = DownloadRecord (fixture.getRecordFile()).copyTree();
+        const auto* update = tree->getChildByName ("pendingUpdate");
+        return fixture.folders.library.getChildFile (".vornix-update/Demo")
+            .getChildFile (update != nullptr ? update->getStringAttribute ("id") : "none")
+            .getChildFile ("old");
+    }
 
     /** A swap of version 2 in a process of its own, killed when it reaches `step`. */
     void swapKilledAt (const juce::String& step) const
@@ -130,60 +139,140 @@ INSTANTIATE_TEST_SUITE_P (EveryStepOfTheSwap, PackUpdateJournalKillTest,
                           ::testing::Values ("journalled", "moved 0", "moved 1", "moved 2", "moved 3", "moved 4",
                                              "committed"));
 
-// What of the installed version waits in "old" is never deleted with the update folders: it goes
-// back into its place where that is empty, and stays where it waits otherwise; whether a record
-// that cannot be read lost the update, or an undo could not move it back.
+// A swap the start could not finish (its record would not take the commit) is still under way when
+// the download window opens: the window forgets none of the items it moved out of their places,
+// which the journal names by the record, and the next start finishes it.
+TEST_F (PackUpdateJournalTest, AWindowOpenedWhileASwapIsUnderWayForgetsNoneOfItsItems)
+{
+    swapKilledAt ("moved 2");
+    {
+        DownloadRecord window (fixture.getRecordFile());
+        window.checkInstalledState (*demo.version2, fixture.folders);
+    }
+    start();
+    expectVersion (2);
+    EXPECT_FALSE (wasUndoneAtStart());
+}
+
+// What of the installed version waits in the "old" folder of an area that no record names (the
+// record lost the update, or could not be read) is never deleted with the update folders: it goes
+// back into its place where the record still lists it and finds that empty, and stays where it
+// waits otherwise.
 TEST_F (PackUpdateJournalTest, AnOldAreaThatHoldsSomethingIsNeverDeleted)
 {
-    const auto waiting = oldArea().getChildFile ("Challenges/Demo/Lesson2");
+    struct Case
+    {
+        const char* what;
+        /** How the record file loses the update. */
+        std::function<void()> loseUpdate;
+        bool listed;
+    };
+    const Case cases[] = {
+        { "the record lost the update", [this] { editUpdate ([] (juce::XmlElement& update) { update.setTagName ("lost"); }); },
+          true },
+        { "the record cannot be read", [this] { ASSERT_TRUE (fixture.getRecordFile().replaceWithText ("<downloads><item")); },
+          false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        DownloadRecord current (fixture.getRecordFile());
+        PackUpdate update (current, "Demo", fixture.folders);
+        if (! update.isPending())
+        {
+            ASSERT_TRUE (update.begin (*demo.version2).wasOk());
+            demo.stage (update, "Lesson2");
+            demo.stage (update, "Lesson3");
+        }
 
-    // Killed with Lesson2 of version 1 out of its place, then the record is unreadable.
-    swapKilledAt ("moved 2");
-    ASSERT_TRUE (waiting.existsAsFile());
-    ASSERT_TRUE (fixture.getRecordFile().replaceWithText ("<downloads><item"));
-    start();
-    EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString()) << "back in its place";
-    EXPECT_EQ (juce::String ("version 1 of Warm"),
-               fixture.folders.documents.getChildFile ("Demo/Sounds/Warm.syn").loadFileAsString());
-    EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update").exists());
+        // Killed with Lesson2 of version 1 out of its place, then the record loses the update.
+        swapKilledAt ("moved 2");
+        const auto waiting = oldArea().getChildFile ("Challenges/Demo/Lesson2");
+        ASSERT_TRUE (waiting.existsAsFile());
+        c.loseUpdate();
+        start();
+        if (c.listed)
+        {
+            EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString()) << "back in its place";
+            EXPECT_EQ (juce::String ("version 1 of Warm"),
+                       fixture.folders.documents.getChildFile ("Demo/Sounds/Warm.syn").loadFileAsString());
+            EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update").exists());
+        }
+        else
+        {
+            EXPECT_EQ (juce::String ("version 1 of Lesson2"), waiting.loadFileAsString()) << "stays where it waits";
+            EXPECT_FALSE (lesson ("Lesson2").exists()) << "no record lists its place";
+        }
+    }
 }
 
 TEST_F (PackUpdateJournalTest, WhatCannotGoBackStaysInTheOldArea)
 {
-    const auto waiting = oldArea().getChildFile ("Challenges/Demo/Lesson2");
-
     // Killed with both versions of Lesson2 standing, then the record is unreadable: the new one is
     // in the old one's place, so the old one stays where it waits.
     swapKilledAt ("moved 3");
+    const auto waiting = oldArea().getChildFile ("Challenges/Demo/Lesson2");
     ASSERT_TRUE (fixture.getRecordFile().replaceWithText ("<downloads><item"));
     start();
     EXPECT_EQ (juce::String ("version 1 of Lesson2"), waiting.loadFileAsString());
     EXPECT_EQ (juce::String ("version 2 of Lesson2"), lesson ("Lesson2").loadFileAsString());
 }
 
+// An undo that cannot move something back, because the student put a file in its place: their
+// file stays, and what waits goes only where it is the pack's by its list, which the record still
+// holds; anything else of it stays where it waits.
 TEST_F (PackUpdateJournalTest, AnUndoThatCannotMoveSomethingBackLeavesItInTheOldArea)
 {
-    const auto waiting = oldArea().getChildFile ("Challenges/Demo/Lesson2");
+    for (const bool changedWhileWaiting : { false, true })
+    {
+        SCOPED_TRACE (changedWhileWaiting ? "changed while it waits" : "as the pack wrote it");
+        PackUpdate update (record, "Demo", fixture.folders);
+        if (! update.isPending())
+        {
+            ASSERT_TRUE (update.begin (*demo.version2).wasOk());
+            demo.stage (update, "Lesson2");
+            demo.stage (update, "Lesson3");
+        }
 
-    // Lesson3 cannot go in (a file of the student's stands where its folder goes), so the swap is
-    // undone; while it is, the student puts a file where Lesson2 was.
-    ASSERT_TRUE (lesson ("Extra").replaceWithText ("the student's file"));
-    PackUpdate update (record, "Demo", fixture.folders);
-    update.setStepObserver ([this] (const juce::String& step) {
-        if (step == "undone 3")
-            lesson ("Lesson2").replaceWithText ("the student's Lesson2");
-    });
-    const auto outcome = update.swapIn (*demo.version2);
-    EXPECT_FALSE (outcome.swapped);
-    EXPECT_FALSE (outcome.finishesAtNextStart);
-    EXPECT_EQ (juce::String ("version 1 of Lesson2"), waiting.loadFileAsString()) << "not deleted with the update";
-    EXPECT_EQ (juce::String ("the student's Lesson2"), lesson ("Lesson2").loadFileAsString());
-    EXPECT_FALSE (update.isPending());
+        // Lesson3 cannot go in (a file of the student's stands where its folder goes), so the swap
+        // is undone; while it is, the student puts a file where Lesson2 was.
+        juce::File waiting;
+        ASSERT_TRUE (lesson ("Extra").replaceWithText ("the student's file"));
+        update.setStepObserver ([&] (const juce::String& step) {
+            if (step == "undoing")
+                waiting = oldArea().getChildFile ("Challenges/Demo/Lesson2");
+            if (step == "undone 3")
+            {
+                lesson ("Lesson2").replaceWithText ("the student's Lesson2");
+                if (changedWhileWaiting)
+                    waiting.replaceWithText ("version 1 of Lesson2, changed");
+            }
+        });
+        const auto outcome = update.swapIn (*demo.version2);
+        EXPECT_FALSE (outcome.swapped);
+        EXPECT_FALSE (outcome.finishesAtNextStart);
+        EXPECT_EQ (juce::String ("the student's Lesson2"), lesson ("Lesson2").loadFileAsString());
+        EXPECT_FALSE (update.isPending());
+        if (changedWhileWaiting)
+            EXPECT_EQ (juce::String ("version 1 of Lesson2, changed"), waiting.loadFileAsString()) << "not the pack's";
+        else
+            EXPECT_FALSE (standsThere (waiting)) << "the pack's by its list";
+
+        // Once the student's file is out of the way, a start puts back what waits into the place the
+        // record lists.
+        ASSERT_TRUE (lesson ("Extra").deleteFile() && lesson ("Lesson2").deleteFile());
+        start();
+        if (changedWhileWaiting)
+            EXPECT_EQ (juce::String ("version 1 of Lesson2, changed"), lesson ("Lesson2").loadFileAsString());
+        EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update").exists());
+        ASSERT_TRUE (lesson ("Lesson2").replaceWithText ("version 1 of Lesson2"));
+    }
 }
 
-// A journal is read from a file the student may edit: one that moves anything but the places of
-// the pack's items (or the "(your own)" names beside them) is given up at the start without
-// moving anything, and the next window says the update was undone. The swap never writes one.
+// A journal is read from a file the student may edit: one that moves into an area anything but an
+// item's place or own copy (never a "(your own)" name, nor a folder holding items), or keeps
+// beside anything but what is at or inside such a place, is given up at the start without moving
+// anything, and the next window says the update was undone. The swap never writes one.
 TEST_F (PackUpdateJournalTest, AJournalThatMovesWhatIsNotThePacksIsRefusedWithoutMovingAnything)
 {
     const auto documents = fixture.folders.documents;
@@ -211,7 +300,17 @@ TEST_F (PackUpdateJournalTest, AJournalThatMovesWhatIsNotThePacksIsRefusedWithou
           { "library", "installed", "Challenges/Demo/Extra/Lesson3", "installed", "Challenges/Demo/Extra/Lesson3 (your own 1)" } },
         { "a lesson, kept beside under a shortened name it does not need", "swapping",
           { "library", "installed", "Challenges/Demo/Extra/Lesson3", "installed", "Challenges/Demo/Extra/Lesso (your own)" } },
+        { "what the student keeps beside a lesson, into the update's area", "swapping",
+          { "library", "installed", "Challenges/Demo/Lesson1 (your own)", "old", "Challenges/Demo/Lesson1 (your own)" } },
+        { "the folder that holds the pack's lessons, into the update's area", "swapping",
+          { "library", "installed", "Challenges/Demo", "old", "Challenges/Demo" } },
+        { "a lesson, into the update's area at another path", "swapping",
+          { "library", "installed", "Challenges/Demo/Lesson1", "old", "Challenges/Other/Lesson1" } },
+        { "a document, given a name it was never kept under", "swapping",
+          { "documents", "installed", "Thesis (your own).odt", "installed", "Thesis.odt" } },
     };
+    ASSERT_TRUE (lesson ("Lesson1 (your own)").replaceWithText ("the student's, kept beside"));
+    ASSERT_TRUE (documents.getChildFile ("Thesis (your own).odt").replaceWithText ("my other thesis"));
 
     for (const auto& c : cases)
     {
@@ -242,7 +341,7 @@ TEST_F (PackUpdateJournalTest, AJournalThatMovesWhatIsNotThePacksIsRefusedWithou
     const auto recordBefore = readRecordFile();
     juce::Array<PackUpdateJournal::Move> moves;
     moves.add ({ "documents", "installed", "Thesis.odt", "old", "Thesis.odt" });
-    EXPECT_FALSE (journal.write (std::make_unique<juce::XmlElement> ("newItem"), moves));
+    EXPECT_FALSE (journal.write (std::make_unique<juce::XmlElement> ("newItem"), moves, {}));
     EXPECT_EQ (recordBefore, readRecordFile());
 }
 

@@ -1,4 +1,5 @@
 #include "online/packs/PackUpdateTestSupport.h"
+#include "online/packs/StartNotices.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -78,16 +79,6 @@ struct WholeState
 
     bool operator== (const WholeState& other) const { return files == other.files && recorded == other.recorded; }
 
-    /** Whether every file here is one of `whole`'s, byte for byte: a removal cut short leaves each
-        item whole or gone. */
-    bool isPartOf (const WholeState& whole) const
-    {
-        for (const auto& line : files)
-            if (! whole.files.contains (line))
-                return false;
-        return true;
-    }
-
     juce::String describe() const { return recorded + "\n" + files.joinIntoString ("\n"); }
 };
 
@@ -103,8 +94,8 @@ enum class Leaves
 {
     installedVersion,
     newVersion,
-    /** Each item of the installed version whole or gone. */
-    partOfTheInstalledVersion
+    /** The installed version, or the pack removed: a removal in the record is finished. */
+    installedVersionOrRemoved
 };
 
 struct Phase
@@ -146,15 +137,15 @@ void beginAndStageLesson2 (Scene& scene)
     scene.demo.stage (update, "Lesson2");
 }
 
-/** Runs `phase` in a process of its own that kills itself at step `killAt`; answers whether the
-    phase ended before that step. */
-bool runKilledAt (Scene& scene, const Phase& phase, int killAt)
+/** Runs `run` in a process of its own that kills itself at step `killAt`; answers whether it
+    ended before that step. */
+bool runKilledAtStep (const std::function<void (const PackUpdate::StepObserver&)>& run, int killAt)
 {
     const pid_t child = ::fork();
     if (child == 0)
     {
         int steps = 0;
-        phase.run (scene, [&steps, killAt] (const juce::String&) {
+        run ([&steps, killAt] (const juce::String&) {
             if (steps++ == killAt)
                 ::raise (SIGKILL);
         });
@@ -163,6 +154,31 @@ bool runKilledAt (Scene& scene, const Phase& phase, int killAt)
     int status = 0;
     ::waitpid (child, &status, 0);
     return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
+
+/** Kills a phase at every step, 0, 1, ... until it ends before the step: `killedAt` runs it
+    killed at one step, judges what the next start leaves, and answers whether it ended first.
+    Answers how many kills there were. */
+int killAtEveryStep (const char* phaseName, int fewestSteps, const std::function<bool (int killAt)>& killedAt)
+{
+    int kills = 0;
+    int killAt = 0;
+    for (bool ended = false; ! ended && killAt < kMostStepsOfAPhase; ++killAt)
+    {
+        SCOPED_TRACE (juce::String (phaseName) + ", killed at step " + juce::String (killAt));
+        ended = killedAt (killAt);
+        kills += ended ? 0 : 1;
+    }
+    EXPECT_LT (killAt, kMostStepsOfAPhase) << phaseName << " never ended";
+    EXPECT_GT (killAt, fewestSteps) << phaseName << " has too few steps to kill it at";
+    return kills;
+}
+
+/** Runs `phase` in a process of its own that kills itself at step `killAt`; answers whether the
+    phase ended before that step. */
+bool runKilledAt (Scene& scene, const Phase& phase, int killAt)
+{
+    return runKilledAtStep ([&] (const PackUpdate::StepObserver& observer) { phase.run (scene, observer); }, killAt);
 }
 
 /** The next start, then what the student does in the download window from there: CONTINUE a
@@ -211,9 +227,9 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
           swap },
         { "give-up of a refused run", L::installedVersion, beginAndStageLesson2,
           withUpdate ([] (Scene&, PackUpdate& update) { update.giveUp(); }) },
-        { "removal during an update", L::partOfTheInstalledVersion, beginAndStageLesson2,
+        { "removal during an update", L::installedVersionOrRemoved, beginAndStageLesson2,
           withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }) },
-        { "removal", L::partOfTheInstalledVersion, [] (Scene&) {},
+        { "removal", L::installedVersionOrRemoved, [] (Scene&) {},
           withUpdate ([] (Scene&, PackUpdate& update) { update.removePack(); }) },
         { "start after a kill in the middle of a swap", L::newVersion,
           [swap] (Scene& scene) { beginAndStageAll (scene); runKilledAt (scene, { "", L::newVersion, {}, swap }, 3); },
@@ -224,15 +240,10 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
 
     int kills = 0;
     for (const auto& phase : phases)
-    {
-        int killAt = 0;
-        for (bool ended = false; ! ended && killAt < kMostStepsOfAPhase; ++killAt)
-        {
-            SCOPED_TRACE (juce::String (phase.name) + ", killed at step " + juce::String (killAt));
+        kills += killAtEveryStep (phase.name, 1, [&] (int killAt) {
             Scene scene;
             phase.prepare (scene);
-            ended = runKilledAt (scene, phase, killAt);
-            kills += ended ? 0 : 1;
+            const bool ended = runKilledAt (scene, phase, killAt);
 
             DownloadRecord startRecord (scene.fixture.getRecordFile());
             PackUpdate::finishInterruptedUpdates (startRecord, scene.fixture.folders);
@@ -243,8 +254,8 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
             {
                 case L::installedVersion: EXPECT_TRUE (atStart == version1) << atStart.describe(); break;
                 case L::newVersion:       EXPECT_TRUE (atStart == version2) << atStart.describe(); break;
-                case L::partOfTheInstalledVersion:
-                    EXPECT_TRUE (atStart.isPartOf (version1) && removed.isPartOf (atStart)) << atStart.describe();
+                case L::installedVersionOrRemoved:
+                    EXPECT_TRUE (atStart == version1 || atStart == removed) << atStart.describe();
                     break;
             }
             if (! isUpdatePending (scene))
@@ -253,21 +264,188 @@ TEST (PackUpdateKill, EveryStepOfEveryPhaseLeavesAWholePackAtTheNextStart)
                     << "an update folder that no update names";
             }
 
-            if (phase.leaves == L::partOfTheInstalledVersion)
+            if (phase.leaves == L::installedVersionOrRemoved)
             {
                 DownloadRecord record (scene.fixture.getRecordFile());
                 PackUpdate (record, "Demo", scene.fixture.folders).removePack();
                 EXPECT_TRUE (WholeState::of (scene) == removed) << WholeState::of (scene).describe();
-                continue;
+                return ended;
             }
             carryOnToTheEnd (scene);
             const auto atEnd = WholeState::of (scene);
             EXPECT_TRUE (atEnd == version2) << atEnd.describe();
             EXPECT_FALSE (scene.fixture.folders.library.getChildFile (".vornix-update").exists());
-        }
-        EXPECT_LT (killAt, kMostStepsOfAPhase) << phase.name << " never ended";
-        EXPECT_GT (killAt, 1) << phase.name << " has no step to kill it at";
-    }
+            return ended;
+        });
     if (! ::testing::Test::HasFailure())
         std::cout << kills << " kills, each followed by a start that left the pack whole\n";
+}
+
+namespace
+{
+/** Low End installed, with the student's files in and beside its lessons and presets. */
+struct RemovalScene
+{
+    RemovalScene() { lowEnd.install(); }
+
+    PackFixture fixture;
+    DownloadRecord record { fixture.getRecordFile() };
+    LowEndPack lowEnd { fixture.folders, record };
+};
+
+/** What the student and the next window find: every file but the record with its bytes, and what
+    the record says of the pack (its items, what it notes as kept). */
+struct StudentsState
+{
+    juce::StringArray files;
+    juce::String recorded;
+
+    static StudentsState of (const RemovalScene& scene)
+    {
+        StudentsState state { withoutUpdateFolders (describeFilesButRecord (scene.fixture.root)), {} };
+        const auto tree = DownloadRecord (scene.fixture.getRecordFile()).copyTree();
+        if (const auto* item = findRecordItem (*tree, "Low End"))
+            for (auto* group : item->getChildIterator())
+                for (auto* entry : group->getChildIterator())
+                    state.recorded << group->getStringAttribute ("dir") << "/" << entry->getStringAttribute ("name") << "; ";
+        for (const auto& kept : readKeptFiles (*tree, "Low End"))
+            state.recorded << "kept " << kept.path << " for " << kept.originalPath << "; ";
+        return state;
+    }
+
+    bool operator== (const StudentsState& other) const { return files == other.files && recorded == other.recorded; }
+    juce::String describe() const { return recorded + "\n" + files.joinIntoString ("\n"); }
+};
+
+/** Places below the scene's root, by their paths relative to it. */
+juce::StringArray describePlaces (const RemovalScene& scene, const juce::Array<juce::File>& places)
+{
+    juce::StringArray paths;
+    for (const auto& place : places)
+        paths.add (place.getRelativePathFrom (scene.fixture.root));
+    return paths;
+}
+
+/** Where the notices in the record file say the student's files are, of each notice of a removal. */
+juce::Array<juce::StringArray> readRemovalNotices (const RemovalScene& scene)
+{
+    juce::Array<juce::StringArray> notices;
+    for (const auto& notice : readStartNotices (*DownloadRecord (scene.fixture.getRecordFile()).copyTree()))
+    {
+        juce::Array<juce::File> places;
+        for (const auto& place : notice.studentsPlaces)
+            places.add (place.locate (scene.fixture.folders));
+        if (notice.kind == StartNotice::Kind::removed)
+            notices.add (describePlaces (scene, places));
+    }
+    return notices;
+}
+
+bool isUpdatePending (const RemovalScene& scene)
+{
+    DownloadRecord record (scene.fixture.getRecordFile());
+    return PackUpdate (record, "Low End", scene.fixture.folders).isPending();
+}
+
+bool holdsARemoval (const RemovalScene& scene)
+{
+    return DownloadRecord (scene.fixture.getRecordFile()).copyTree()->getChildByName ("packRemoval") != nullptr;
+}
+
+bool anyAreaOrStagingLeft (const RemovalScene& scene)
+{
+    for (const auto& base : scene.fixture.folders.getBases())
+        if (getUpdateFolder (base).exists() || getStagingFolder (base).exists())
+            return true;
+    return false;
+}
+
+struct RemovalPhase
+{
+    const char* name;
+    std::function<void (RemovalScene&)> prepare;
+    std::function<void (RemovalScene&, const PackUpdate::StepObserver&)> run;
+};
+
+void removeWith (RemovalScene& scene, const PackUpdate::StepObserver& observer)
+{
+    DownloadRecord record (scene.fixture.getRecordFile());
+    PackUpdate update (record, "Low End", scene.fixture.folders);
+    update.setStepObserver (observer);
+    update.removePack();
+}
+} // namespace
+
+// REMOVE killed at every boundary between its steps, without and with an update under way, and the
+// start after such a kill killed at every step of its own: the next start leaves each item whole
+// (the pack as installed, the student's files in it) or gone (the student's files where they were,
+// under their own names), never a lesson half there; nothing in a staging folder or an area that no
+// update names; the record saying what the disk holds; and, once the removal was in the record, a
+// notice that names where the student's files are, as REMOVE itself would have. From there, REMOVE
+// reaches the same end.
+TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart)
+{
+    RemovalScene reference;
+    const auto installed = StudentsState::of (reference);
+    const auto places = describePlaces (reference, PackUpdate (reference.record, "Low End", reference.fixture.folders).removePack());
+    const auto removed = StudentsState::of (reference);
+    ASSERT_EQ (4, places.size());
+
+    auto beginAnUpdate = [] (RemovalScene& scene) {
+        PackUpdate update (scene.record, "Low End", scene.fixture.folders);
+        ASSERT_TRUE (update.begin (*scene.lowEnd.version101).wasOk());
+        scene.lowEnd.stage (update, "05 Bass Waves");
+    };
+    const RemovalPhase phases[] = {
+        { "removal", [] (RemovalScene&) {}, removeWith },
+        { "removal during an update", beginAnUpdate, removeWith },
+        { "start after a removal killed halfway", [] (RemovalScene& scene) { runKilledAtStep ([&] (auto& observer) { removeWith (scene, observer); }, 8); },
+          [] (RemovalScene& scene, const PackUpdate::StepObserver& observer) {
+              DownloadRecord record (scene.fixture.getRecordFile());
+              PackUpdate::finishInterruptedUpdates (record, scene.fixture.folders, observer); } },
+    };
+
+    int kills = 0;
+    for (const auto& phase : phases)
+        kills += killAtEveryStep (phase.name, 10, [&] (int killAt) {
+            RemovalScene scene;
+            phase.prepare (scene);
+            bool journalled = holdsARemoval (scene);
+            const bool ended = runKilledAtStep ([&] (const auto& observer) { phase.run (scene, observer); }, killAt);
+            journalled = journalled || holdsARemoval (scene);
+
+            DownloadRecord startRecord (scene.fixture.getRecordFile());
+            PackUpdate::finishInterruptedUpdates (startRecord, scene.fixture.folders);
+            const auto atStart = StudentsState::of (scene);
+            EXPECT_TRUE (atStart == installed || atStart == removed) << atStart.describe();
+
+            // The record and the window agree with the disk; no area or staging is left but a
+            // pending update's; the student is told of a removal the start finished, and where.
+            const bool stillInstalled = atStart == installed;
+            EXPECT_EQ (stillInstalled ? 2 : 0, startRecord.getRowState (*scene.lowEnd.version100));
+            EXPECT_EQ (isUpdatePending (scene) ? 0 : 1, anyAreaOrStagingLeft (scene) ? 0 : 1);
+            EXPECT_TRUE (! isUpdatePending (scene) || stillInstalled);
+            const auto notices = readRemovalNotices (scene);
+            if (journalled)
+            {
+                EXPECT_EQ (1, notices.size());
+                EXPECT_EQ (places, notices[0]);
+            }
+            else
+            {
+                EXPECT_TRUE (notices.isEmpty());
+            }
+
+            if (stillInstalled)
+            {
+                DownloadRecord record (scene.fixture.getRecordFile());
+                EXPECT_EQ (places, describePlaces (scene, PackUpdate (record, "Low End", scene.fixture.folders).removePack()));
+            }
+            const auto atEnd = StudentsState::of (scene);
+            EXPECT_TRUE (atEnd == removed) << atEnd.describe();
+            EXPECT_FALSE (anyAreaOrStagingLeft (scene));
+            return ended;
+        });
+    if (! ::testing::Test::HasFailure())
+        std::cout << kills << " kills of a removal, each followed by a start that left every item whole or gone\n";
 }

@@ -1,6 +1,8 @@
 #include "online/packs/PackUpdateTestSupport.h"
+#include "online/packs/StartNotices.h"
 #include "support/TestSupport.h"
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,7 +134,8 @@ TEST_F (PackUpdateTest, AnUpdateGivenUpLeavesTheInstalledVersionAsItWas)
 
 // What stands where the new version goes without the record naming it is the student's in their
 // own folders, and is kept beside under a name that says so; a copy the pack made and the student
-// changed since is theirs too, and neither an update that drops it nor a removal takes it.
+// changed since is theirs too: an update that drops it keeps it beside, and a removal takes
+// neither, but gives each its name back once the pack's is gone.
 TEST_F (PackUpdateTest, TheStudentsFilesStayWhateverAnUpdateOrARemovalDoes)
 {
     // Version 2 brings a preset folder of the name the student gave their own.
@@ -157,18 +160,23 @@ TEST_F (PackUpdateTest, TheStudentsFilesStayWhateverAnUpdateOrARemovalDoes)
     const auto outcome = update.swapIn (*version2);
     ASSERT_TRUE (outcome.swapped) << outcome.failure;
 
-    EXPECT_EQ (juce::StringArray ({ "Bass Patches (your own)" }), outcome.keptUserFiles);
-    EXPECT_TRUE (fixture.folders.presets.getChildFile ("Bass Patches (your own)/Deep.syn").existsAsFile());
+    const auto keptCopy = fixture.folders.presets.getChildFile ("Warm (your own).syn");
+    const auto keptFolder = fixture.folders.presets.getChildFile ("Bass Patches (your own)");
+    EXPECT_EQ (juce::Array<juce::File> ({ keptCopy, keptFolder }), outcome.keptUserFiles);
+    EXPECT_TRUE (keptFolder.getChildFile ("Deep.syn").existsAsFile());
     EXPECT_EQ (juce::String ("the pack's"), theirs.loadFileAsString());
-    EXPECT_EQ (juce::String ("warmer, as I like it"), copy.loadFileAsString()) << "the dropped preset's changed copy";
+    EXPECT_EQ (juce::String ("warmer, as I like it"), keptCopy.loadFileAsString()) << "the dropped preset's changed copy";
+    EXPECT_FALSE (copy.exists());
 
-    // Version 2 removed: the pack's own goes, the student's stays.
-    EXPECT_TRUE (update.removePack().isEmpty());
-    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Demo", "Outside", "Presets", "Presets/Bass Patches (your own)",
-                                    "Presets/Bass Patches (your own)/Deep.syn", "Presets/Mine.syn", "Presets/Warm.syn",
+    // Version 2 removed: the pack's own goes, the student's stays, under its own names again.
+    EXPECT_EQ (juce::Array<juce::File> ({ copy, theirs }), update.removePack());
+    EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Demo", "Outside", "Presets", "Presets/Bass Patches",
+                                    "Presets/Bass Patches/Deep.syn", "Presets/Mine.syn", "Presets/Warm.syn",
                                     "Resources", "Resources/Challenges", "Resources/Challenges/Demo",
                                     "Resources/Challenges/Demo/Notes.txt", "Resources/localDownloadRecord.xml" }),
                fixture.listTree()) << fixture.listTree().joinIntoString (", ");
+    EXPECT_EQ (juce::String ("warmer, as I like it"), copy.loadFileAsString());
+    EXPECT_FALSE (describeRecordFile().contains ("keptFile")) << "each has its name back";
 }
 
 // REMOVE takes back a copy the pack made only while it is as the pack made it: one the student has
@@ -239,9 +247,10 @@ TEST_F (PackUpdateTest, AStepThatCannotBeMadeGivesTheUpdateUpWholeAndSaysWhy)
         ASSERT_EQ (filesBefore, describeFiles());
     }
 
-    // A lesson an earlier update left in the staging area is that update's: never put back.
+    // A lesson an earlier update (of the earlier design, without an area of its own) left in its
+    // staging area is that update's: never put back.
     PackUpdate update (record, "Demo", fixture.folders);
-    const auto stale = update.getStagingFolders().library.getChildFile ("Challenges/Demo/Lesson2");
+    const auto stale = updates.getChildFile ("Demo/new/Challenges/Demo/Lesson2");
     ASSERT_TRUE (stale.getParentDirectory().createDirectory().wasOk() && stale.replaceWithText ("stale"));
     ASSERT_TRUE (update.begin (*demo.version2).wasOk());
     EXPECT_FALSE (updates.exists()) << "cleared when the update begins";
@@ -413,8 +422,8 @@ TEST_F (PackUpdateTest, TheSwapKeepsWhatTheStudentChangedOrPutWhereThePackGoesBe
         const auto outcome = update.swapIn (*versions.version2);
         ASSERT_TRUE (outcome.swapped) << outcome.failure;
 
-        EXPECT_EQ (juce::StringArray ({ change.keptAs }), outcome.keptUserFiles);
         const auto keptAs = changed.getSiblingFile (change.keptAs);
+        EXPECT_EQ (juce::Array<juce::File> ({ keptAs }), outcome.keptUserFiles);
         EXPECT_LE (keptAs.getFileName().getNumBytesAsUTF8(), (size_t) 255);
         EXPECT_EQ (juce::String ("mine"),
                    (change.folder ? keptAs.getChildFile ("Mine.txt") : keptAs).loadFileAsString());
@@ -423,4 +432,209 @@ TEST_F (PackUpdateTest, TheSwapKeepsWhatTheStudentChangedOrPutWhereThePackGoesBe
         EXPECT_EQ ("version 2 of " + change.newLesson,
                    caseFixture.folders.library.getChildFile ("Challenges/Demo/Extra/" + change.newLesson).loadFileAsString());
     }
+}
+
+namespace
+{
+/** Low End at version 100 with the student's files, and an update to 101 staged whole. */
+struct LowEndUpdate
+{
+    LowEndUpdate()
+    {
+        lowEnd.install();
+        EXPECT_TRUE (update.begin (*lowEnd.version101).wasOk());
+    }
+
+    /** Stages the rest and swaps it in. */
+    PackUpdate::SwapOutcome swap()
+    {
+        lowEnd.stageTheRest (update);
+        return update.swapIn (*lowEnd.version101);
+    }
+
+    juce::String describeRecordFile() const { return describeRecordedPack (DownloadRecord (record.getFile()), "Low End"); }
+
+    PackFixture fixture;
+    DownloadRecord record { fixture.getRecordFile() };
+    LowEndPack lowEnd { fixture.folders, record };
+    PackUpdate update { record, "Low End", fixture.folders };
+};
+} // namespace
+
+// An outgoing item or copy keeps beside only what the student put into it or changed: the pack's
+// unchanged presets go with the version that dropped them, and are never shown as the student's.
+// What the swap keeps beside it notes in the record, so that a removal gives each its name back.
+TEST (PackUpdateOwnership, AnOutgoingItemOrCopyKeepsBesideOnlyTheStudentsEntries)
+{
+    LowEndUpdate scene;
+    const auto presetsKept = scene.fixture.folders.presets.getChildFile ("Low End Bass (your own)");
+    const auto documentsKept = scene.fixture.folders.documents.getChildFile ("Low End Bass (your own)");
+
+    const auto outcome = scene.swap();
+    ASSERT_TRUE (outcome.swapped) << outcome.failure;
+    const auto notesKept = scene.lowEnd.lesson ("05 Bass Waves (your own)");
+    EXPECT_EQ (juce::Array<juce::File> ({ presetsKept, documentsKept, notesKept }), outcome.keptUserFiles);
+    EXPECT_EQ (juce::StringArray ({ "Mine.syn = " + juce::String::toHexString ("my own bass", 11, 0) }),
+               describeTree (presetsKept));
+    EXPECT_EQ (juce::StringArray ({ "Sub.syn = " + juce::String::toHexString ("a deeper sub, as I like it", 26, 0) }),
+               describeTree (documentsKept));
+    EXPECT_FALSE (scene.fixture.folders.presets.getChildFile ("Low End Bass").exists());
+    EXPECT_FALSE (scene.fixture.folders.documents.getChildFile ("Low End Bass").exists());
+
+    const auto recorded = scene.describeRecordFile();
+    EXPECT_TRUE (recorded.contains ("<keptFile pack=\"Low End\" key=\"globalPresets\" path=\"Low End Bass (your own)\" for=\"Low End Bass\"/>"))
+        << recorded;
+    EXPECT_TRUE (recorded.contains ("<keptFile pack=\"Low End\" key=\"documents\" path=\"Low End Bass (your own)\" for=\"Low End Bass\"/>"))
+        << recorded;
+    EXPECT_FALSE (recorded.contains ("startNotice")) << "the window tells the student itself";
+
+    // REMOVE gives each its name back.
+    PackUpdate (scene.record, "Low End", scene.fixture.folders).removePack();
+    EXPECT_TRUE (scene.fixture.folders.presets.getChildFile ("Low End Bass/Mine.syn").existsAsFile());
+    EXPECT_TRUE (scene.fixture.folders.documents.getChildFile ("Low End Bass/Sub.syn").existsAsFile());
+    EXPECT_TRUE (scene.lowEnd.lesson ("05 Bass Waves/My notes.txt").existsAsFile());
+    EXPECT_FALSE (presetsKept.exists() || documentsKept.exists() || notesKept.exists());
+}
+
+// What stands where a new item goes is judged by what this very update installs there: what is
+// byte-identical to it (what a killed run of the pack's own left) is the pack's, goes out of the
+// way and is never named; anything else is the student's, kept beside and named.
+TEST (PackUpdateOwnership, WhatStandsWhereANewItemGoesIsJudgedByWhatTheUpdateInstallsThere)
+{
+    for (const bool withANoteOfTheirs : { false, true })
+    {
+        SCOPED_TRACE (withANoteOfTheirs ? "with a note of the student's" : "only what the update installs");
+        LowEndUpdate scene;
+        const auto place = scene.lowEnd.lesson ("06 Final Challenge");
+        LowEndPack::write (place.getChildFile ("Master.xml"),
+                           LowEndPack::textOf (*scene.lowEnd.version101, "06 Final Challenge", "Master.xml"));
+        if (withANoteOfTheirs)
+            LowEndPack::write (place.getChildFile ("My idea.txt"), "try a slower attack");
+
+        const auto outcome = scene.swap();
+        ASSERT_TRUE (outcome.swapped) << outcome.failure;
+        const auto kept = place.getSiblingFile ("06 Final Challenge (your own)");
+        for (const auto& file : LowEndPack::filesOf ("06 Final Challenge"))
+            EXPECT_EQ (LowEndPack::textOf (*scene.lowEnd.version101, "06 Final Challenge", file),
+                       place.getChildFile (file).loadFileAsString());
+        EXPECT_EQ (withANoteOfTheirs, outcome.keptUserFiles.contains (kept));
+        if (withANoteOfTheirs)
+        {
+            EXPECT_EQ (juce::StringArray ({ "My idea.txt = " + juce::String::toHexString ("try a slower attack", 19, 0) }),
+                       describeTree (kept));
+        }
+        else
+        {
+            EXPECT_FALSE (kept.exists());
+        }
+        EXPECT_FALSE (getUpdateFolder (scene.fixture.folders.library).exists());
+    }
+}
+
+// A swap a start finishes after a kill notes what it kept beside and leaves the student a notice
+// of where it now is, in the same save as its commit.
+TEST (PackUpdateOwnership, ASwapTheStartFinishesLeavesTheStudentANoticeOfWhatItKeptBeside)
+{
+    LowEndUpdate scene;
+    scene.lowEnd.stageTheRest (scene.update);
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        DownloadRecord current (scene.fixture.getRecordFile());
+        PackUpdate update (current, "Low End", scene.fixture.folders);
+        update.setStepObserver ([] (const juce::String& step) {
+            if (step == "moved 3")
+                ::raise (SIGKILL);
+        });
+        update.swapIn (*scene.lowEnd.version101);
+        std::_Exit (0);
+    }
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    ASSERT_TRUE (WIFSIGNALED (status));
+
+    DownloadRecord atStart (scene.fixture.getRecordFile());
+    PackUpdate::finishInterruptedUpdates (atStart, scene.fixture.folders);
+    const auto tree = DownloadRecord (scene.fixture.getRecordFile()).copyTree();
+    const auto notices = readStartNotices (*tree);
+    ASSERT_EQ (1, notices.size());
+    EXPECT_EQ (StartNotice::Kind::updated, notices[0].kind);
+    EXPECT_EQ (juce::String ("Low End"), notices[0].packName);
+    juce::StringArray told;
+    for (const auto& place : notices[0].studentsPlaces)
+        told.add (place.key + ": " + place.path + " for " + place.originalPath);
+    EXPECT_EQ (juce::StringArray ({ "globalPresets: Low End Bass (your own) for Low End Bass",
+                                    "documents: Low End Bass (your own) for Low End Bass",
+                                    "library: Challenges/Low End/05 Bass Waves (your own) for Challenges/Low End/05 Bass Waves" }),
+               told);
+    const auto noted = readKeptFiles (*tree, "Low End");
+    for (const auto& place : notices[0].studentsPlaces)
+        EXPECT_TRUE (noted.contains (place)) << place.path;
+    EXPECT_EQ (101, findRecordItem (*tree, "Low End")->getIntAttribute ("version"));
+}
+
+// Each update works in an area of its own that its record names. What an earlier update left in an
+// area no record names (here the earlier design's "old", without an id) blocks no later UPDATE, and
+// neither UPDATE, REMOVE, a start nor DOWNLOAD ever puts it back into a place the record does not
+// list empty: it goes only where it is the pack's by the record's lists, and stays where it waits
+// otherwise, never written into.
+TEST_F (PackUpdateTest, AnAreaNoRecordNamesBlocksNoUpdateAndItsStaleLessonNeverComesBack)
+{
+    const auto unnamed = fixture.folders.library.getChildFile (".vornix-update/Demo");
+    const auto stale = unnamed.getChildFile ("old/Challenges/Demo/Lesson2");
+    const auto asInstalled = unnamed.getChildFile ("old/Challenges/Demo/Lesson1");
+    const auto fetched = unnamed.getChildFile ("0123abcd/new/Challenges/Demo/Lesson3");
+    for (const auto& [file, text] : { std::pair { stale, "an earlier version of Lesson2" },
+                                      std::pair { asInstalled, "version 1 of Lesson1" },
+                                      std::pair { fetched, "what a forgotten run fetched" } })
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk() && DemoPackVersions::writeInPlace (file, text));
+    auto staleStaysAsItWas = [&] (const char* when) {
+        EXPECT_EQ (juce::String ("an earlier version of Lesson2"), stale.loadFileAsString()) << when;
+        EXPECT_EQ (1, unnamed.getChildFile ("old").findChildFiles (juce::File::findFiles, true).size()) << when;
+    };
+
+    // UPDATE: swapped whole, in an area of its own; of the unnamed area only the pack's goes.
+    PackUpdate update (record, "Demo", fixture.folders);
+    stageVersion2 (update);
+    EXPECT_FALSE (asInstalled.exists()) << "the pack's by Lesson1's list, its place taken";
+    EXPECT_FALSE (fetched.exists()) << "a run's, whose update no record names";
+    const auto outcome = update.swapIn (*demo.version2);
+    ASSERT_TRUE (outcome.swapped) << outcome.failure;
+    EXPECT_EQ (juce::String ("version 2 of Lesson2"), lesson ("Lesson2").loadFileAsString());
+    staleStaysAsItWas ("after UPDATE");
+
+    // REMOVE empties Lesson2's place; neither it, nor the start after it, nor DOWNLOAD puts the
+    // earlier version there.
+    update.removePack();
+    EXPECT_FALSE (lesson ("Lesson2").exists());
+    staleStaysAsItWas ("after REMOVE");
+    PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+    EXPECT_FALSE (lesson ("Lesson2").exists());
+    staleStaysAsItWas ("after a start");
+    demo.installVersion1();
+    PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+    EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString());
+    staleStaysAsItWas ("after DOWNLOAD and a start");
+}
+
+// A removal of the earlier design renamed each item into the staging folder before deleting it: a
+// kill in between left the item there for good while the record still listed it. The next start
+// puts it back into its empty place; where that is taken, what is the pack's by its list goes and
+// anything else stays where it is.
+TEST_F (PackUpdateTest, AStartSettlesWhatAKilledRemovalOfTheEarlierDesignLeftInStaging)
+{
+    const auto staging = fixture.folders.library.getChildFile (".vornix-download-staging");
+    const auto cutShort = staging.getChildFile ("removed-0a1b/Lesson2");
+    const auto asInstalled = staging.getChildFile ("removed-0a1c/Lesson1");
+    const auto changed = staging.getChildFile ("removed-0a1d/Lesson1");
+    ASSERT_TRUE (cutShort.getParentDirectory().createDirectory().wasOk() && lesson ("Lesson2").moveFileTo (cutShort));
+    for (const auto& [file, text] : { std::pair { asInstalled, "version 1 of Lesson1" }, std::pair { changed, "my Lesson1" } })
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk() && DemoPackVersions::writeInPlace (file, text));
+
+    PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+    EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString());
+    EXPECT_FALSE (cutShort.getParentDirectory().exists() || asInstalled.getParentDirectory().exists());
+    EXPECT_EQ (juce::String ("my Lesson1"), changed.loadFileAsString());
+    EXPECT_EQ (juce::String ("version 1 of Lesson1"), lesson ("Lesson1").loadFileAsString());
 }

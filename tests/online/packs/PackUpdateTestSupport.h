@@ -95,14 +95,21 @@ public:
         const auto place = into.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
         ASSERT_TRUE (place.getParentDirectory().createDirectory().wasOk()) << place.getFullPathName();
         ASSERT_TRUE (writeInPlace (place, text));
+        copyAndRecord (into, item, place, recordIt);
+    }
 
+    /** What the download thread does once `item` stands at `place` in `into`: its copy, then its
+        record with the list of what it wrote. */
+    static void copyAndRecord (const InstallFolders& into, const InstallItem& item, const juce::File& place,
+                               const std::function<void (const InstallItem&, const SecondCopy&)>& recordIt)
+    {
         SecondCopy copy;
         if (item.copyTo.isNotEmpty())
         {
             const auto target = into.locateItem (item.copyTo, {}, {}, item.getInstalledName());
             ASSERT_TRUE (target.getParentDirectory().createDirectory().wasOk());
             copy.whereNothingStood = ! target.exists();
-            copy.made = place.copyFileTo (target);
+            copy.made = place.isDirectory() ? place.copyDirectoryTo (target) : place.copyFileTo (target);
             copy.fingerprint = CopyFingerprint::of (target);
         }
         auto installed = item;
@@ -161,3 +168,141 @@ inline juce::String describeRecordedPack (const DownloadRecord& record, const ju
             text << element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) << "\n";
     return text;
 }
+
+/*  A pack "Low End" of lesson folders at two versions, installed at version 100 as the download
+    thread installs it, and the files of a student who keeps notes in lessons and presets of their
+    own in and beside the pack's folders.
+
+    Version 100: in the program's folder the lessons "05 Bass Waves" (6 files in 3 folders) and
+    "Low End Quiz" (10 files); in the presets folder "Low End Bass" (3 presets, copied into
+    Documents) and "Bass Patches" (2 presets).
+    Version 101: "05 Bass Waves" from a new archive, "Low End Quiz" and "Low End Bass" dropped,
+    "06 Final Challenge" added, "Bass Patches" kept.
+
+    The student's: a note at the top of "05 Bass Waves" and one in its "Slides" folder, a preset
+    saved in "Low End Bass", one preset of its copy changed, and their own "Bass Patches" that the
+    download found where the pack's goes and kept beside as "Bass Patches (your own)".
+*/
+class LowEndPack
+{
+public:
+    static constexpr const char* kVersion100 =
+        "<item name=\"Low End\" displayName=\"Low End\" version=\"100\">"
+        "<installGroup dir=\"library\" path=\"Challenges/Low End\">"
+        "<installItem name=\"05 Bass Waves\" url=\"https://x/bw.zip\" size=\"0.1\"/>"
+        "<installItem name=\"Low End Quiz\" url=\"https://x/q.zip\" size=\"0.1\"/>"
+        "</installGroup>"
+        "<installGroup dir=\"globalPresets\">"
+        "<installItem name=\"Low End Bass\" url=\"https://x/b.zip\" size=\"0.1\" copyTo=\"documents\"/>"
+        "<installItem name=\"Bass Patches\" url=\"https://x/p.zip\" size=\"0.1\"/>"
+        "</installGroup></item>";
+
+    static constexpr const char* kVersion101 =
+        "<item name=\"Low End\" displayName=\"Low End\" version=\"101\">"
+        "<installGroup dir=\"library\" path=\"Challenges/Low End\">"
+        "<installItem name=\"05 Bass Waves\" url=\"https://x/bw101.zip\" size=\"0.1\"/>"
+        "<installItem name=\"06 Final Challenge\" url=\"https://x/f.zip\" size=\"0.1\"/>"
+        "</installGroup>"
+        "<installGroup dir=\"globalPresets\">"
+        "<installItem name=\"Bass Patches\" url=\"https://x/p.zip\" size=\"0.1\"/>"
+        "</installGroup></item>";
+
+    LowEndPack (const InstallFolders& foldersToUse, DownloadRecord& recordToUse)
+        : folders (foldersToUse),
+          record (recordToUse),
+          version100 (juce::parseXML (kVersion100)),
+          version101 (juce::parseXML (kVersion101))
+    {
+    }
+
+    /** The files of an item as a version's archive holds them, below the item's place. */
+    static juce::StringArray filesOf (const juce::String& itemName)
+    {
+        if (itemName == "05 Bass Waves")
+            return { "Master.xml", "Video.mp4", "Slides/1.png", "Slides/2.png", "Patches/Deep.syn", "Patches/Warm.syn" };
+        if (itemName == "Low End Quiz")
+        {
+            juce::StringArray files { "Quiz.xml" };
+            for (int question = 1; question <= 9; ++question)
+                files.add ("Q" + juce::String (question) + ".wav");
+            return files;
+        }
+        if (itemName == "Low End Bass")
+            return { "Sub.syn", "Pad.syn", "Lead.syn" };
+        if (itemName == "Bass Patches")
+            return { "Growl.syn", "Wobble.syn" };
+        return { "Master.xml", "Target.syn" };
+    }
+
+    /** What a version writes into a file of an item. */
+    static juce::String textOf (const juce::XmlElement& pack, const juce::String& itemName, const juce::String& file)
+    {
+        return "version " + pack.getStringAttribute ("version") + " of " + itemName + "/" + file;
+    }
+
+    /** Version 100 installed, with the student's files in and beside it, and the record noting
+        their own "Bass Patches" kept beside. */
+    void install()
+    {
+        record.copyPackToRecord (*version100);
+        for (const auto& item : DemoPackVersions::itemsOf (*version100))
+            installItem (folders, *version100, item,
+                         [this] (const InstallItem& installed, const SecondCopy& copy) {
+                             record.recordInstalledItem ("Low End", installed, copy);
+                         });
+
+        write (lesson ("05 Bass Waves/My notes.txt"), "my notes on bass waves");
+        write (lesson ("05 Bass Waves/Slides/Notes on slide 2.txt"), "the filter opens here");
+        write (folders.presets.getChildFile ("Low End Bass/Mine.syn"), "my own bass");
+        write (folders.documents.getChildFile ("Low End Bass/Sub.syn"), "a deeper sub, as I like it");
+        write (folders.presets.getChildFile ("Bass Patches (your own)/Old Growl.syn"), "my growl from before");
+        const auto kept = makeKeptFile (folders, "globalPresets", folders.presets.getChildFile ("Bass Patches"),
+                                        folders.presets.getChildFile ("Bass Patches (your own)"));
+        record.update ([&kept] (juce::XmlElement& root) {
+            noteKeptFiles (root, "Low End", { *kept });
+            return true;
+        });
+    }
+
+    /** Stages `name` of version 101 as an update's run does. */
+    void stage (PackUpdate& update, const juce::String& name) const
+    {
+        installItem (update.getStagingFolders(), *version101, DemoPackVersions::itemNamed (*version101, name),
+                     [&update] (const InstallItem& item, const SecondCopy& copy) { update.recordStagedItem (item, copy); });
+    }
+
+    /** Stages what version 101 still needs. */
+    void stageTheRest (PackUpdate& update) const
+    {
+        for (const auto& item : update.makeWorkList (*version101))
+            if (! item.alreadyInstalled)
+                stage (update, item.name);
+    }
+
+    juce::File lesson (const juce::String& path) const
+    {
+        return folders.library.getChildFile ("Challenges/Low End").getChildFile (path);
+    }
+
+    /** Installs `item` of `pack` into `into` as the download thread does: its files, its copy,
+        its record with the list of what it wrote. */
+    static void installItem (const InstallFolders& into, const juce::XmlElement& pack, const InstallItem& item,
+                             const std::function<void (const InstallItem&, const SecondCopy&)>& recordIt)
+    {
+        const auto place = into.locateItem (item.dir, item.path, item.makeDir, item.getInstalledName());
+        ASSERT_NE (juce::File(), place) << item.name << " has no place there";
+        for (const auto& file : filesOf (item.name))
+            write (place.getChildFile (file), textOf (pack, item.name, file));
+        DemoPackVersions::copyAndRecord (into, item, place, recordIt);
+    }
+
+    static void write (const juce::File& file, const juce::String& text)
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk()) << file.getFullPathName();
+        ASSERT_TRUE (file.replaceWithText (text)) << file.getFullPathName();
+    }
+
+    const InstallFolders folders;
+    DownloadRecord& record;
+    const std::unique_ptr<juce::XmlElement> version100, version101;
+};

@@ -1,0 +1,330 @@
+#include "online/packs/PackJournal.h"
+
+#include "online/packs/InstalledItemPlace.h"
+#include "online/packs/PackAreas.h"
+#include "online/packs/PackOwnership.h"
+#include "online/packs/PackUpdateRecord.h"
+#include "platform/SafeFileWriter.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace packAreas;
+
+namespace
+{
+constexpr const char* kMoveTag = "move";
+
+/** The places of a pack's items and own copies, found once for a whole journal. */
+class PlacesOfThePack
+{
+public:
+    PlacesOfThePack (const juce::XmlElement* recordItem, const juce::XmlElement* newItem, const InstallFolders& folders)
+    {
+        add (recordItem, true, folders);
+        add (newItem, false, folders);
+    }
+
+    bool contains (const juce::File& place) const
+    {
+        return place != juce::File() && paths.count (place.getFullPathName()) > 0;
+    }
+
+    /** The place `file` is at or inside, or a null File. */
+    juce::File findPlaceHolding (const juce::File& file) const
+    {
+        for (auto at = file; at != juce::File() && ! at.isRoot(); at = at.getParentDirectory())
+            if (contains (at))
+                return at;
+        return {};
+    }
+
+private:
+    /** The item's place, and its copy's: any copy of the new version's, the installed version's
+        while it is the pack's own. */
+    void add (const juce::XmlElement* item, bool onlyOwnCopy, const InstallFolders& folders)
+    {
+        if (item == nullptr)
+            return;
+        for (auto* group : item->getChildIterator())
+            for (auto* entry : group->getChildIterator())
+                if (const auto place = InstalledItemPlace::read (*entry, group->getStringAttribute ("dir"),
+                                                                 group->getStringAttribute ("path")))
+                    for (const auto& file : { place->locate (folders),
+                                              onlyOwnCopy ? place->locateOwnCopy (folders) : place->locateCopy (folders) })
+                        if (file != juce::File())
+                            paths.insert (file.getFullPathName());
+    }
+
+    std::set<juce::String> paths;
+};
+
+/** Whether `kept` is `original` kept beside a place of the pack: the place itself under a
+    "(your own)" name, or an entry inside it at its path in the "(your own)" folder beside it. */
+bool isKeptBeside (const juce::File& original, const juce::File& kept, const PlacesOfThePack& places)
+{
+    const auto place = places.findPlaceHolding (original);
+    if (place == juce::File())
+        return false;
+    if (original == place)
+        return isKeptFileNameOf (kept, place);
+
+    auto keptFolder = kept;
+    for (auto at = original; at != place; at = at.getParentDirectory())
+    {
+        if (keptFolder.getFileName() != at.getFileName())
+            return false;
+        keptFolder = keptFolder.getParentDirectory();
+    }
+    return isKeptFileNameOf (keptFolder, place);
+}
+} // namespace
+
+bool isPlaceOfThePack (const juce::File& place, const juce::XmlElement* recordItem, const juce::XmlElement* newItem,
+                       const InstallFolders& folders)
+{
+    return PlacesOfThePack (recordItem, newItem, folders).contains (place);
+}
+
+//==============================================================================
+std::optional<PackJournal::Move> PackJournal::Move::read (const juce::XmlElement& element)
+{
+    Move move { element.getStringAttribute ("key"),  element.getStringAttribute ("from"),
+                element.getStringAttribute ("fromPath"), element.getStringAttribute ("to"),
+                element.getStringAttribute ("toPath"), element.getBoolAttribute ("required"),
+                element.getStringAttribute ("item") };
+    const juce::StringArray areas { kInstalledArea, kNewArea, kOldArea, kOldCopiesArea, kRemovedArea };
+    if (! isKnownInstallKey (move.key) || ! areas.contains (move.fromArea) || ! areas.contains (move.toArea)
+        || move.fromPath.isEmpty() || move.toPath.isEmpty()
+        || ! isSafeRelativePath (move.fromPath) || ! isSafeRelativePath (move.toPath))
+        return std::nullopt;
+    return move;
+}
+
+void PackJournal::Move::write (juce::XmlElement& parent) const
+{
+    auto* element = parent.createNewChildElement (kMoveTag);
+    element->setAttribute ("key", key);
+    element->setAttribute ("from", fromArea);
+    element->setAttribute ("fromPath", fromPath);
+    element->setAttribute ("to", toArea);
+    element->setAttribute ("toPath", toPath);
+    if (required)
+        element->setAttribute ("required", "true");
+    if (item.isNotEmpty())
+        element->setAttribute ("item", item);
+}
+
+juce::Array<PackJournal::Move> PackJournal::readMoves (const juce::XmlElement& journal)
+{
+    juce::Array<Move> moves;
+    for (auto* element : journal.getChildWithTagNameIterator (kMoveTag))
+        if (const auto move = Move::read (*element))
+            moves.add (*move);
+    return moves;
+}
+
+void PackJournal::writeMoves (juce::XmlElement& journal, const juce::Array<Move>& moves)
+{
+    journal.deleteAllChildElementsWithTagName (kMoveTag);
+    for (const auto& move : moves)
+        move.write (journal);
+}
+
+//==============================================================================
+PackJournal::PackJournal (const InstallFolders& foldersToUse, const juce::String& name, const juce::String& id,
+                          const PackUpdateStepObserver& observer)
+    : folders (foldersToUse), packName (name), areaId (id), stepObserver (observer)
+{
+}
+
+void PackJournal::reachStep (const juce::String& step) const
+{
+    if (stepObserver)
+        stepObserver (step);
+}
+
+juce::File PackJournal::resolve (const juce::String& area, const juce::String& key, const juce::String& path) const
+{
+    const auto side = area + "\n" + key + "\n" + path;
+    if (const auto found = resolved.find (side); found != resolved.end())
+        return found->second;
+
+    juce::File file;
+    if (area == kInstalledArea)
+        file = folders.resolveInside (key, path);
+    else if (area == kNewArea || area == kOldArea || area == kOldCopiesArea || area == kRemovedArea)
+        file = locateArea (folders, packName, areaId, area).resolveInside (key, path);
+    resolved[side] = file;
+    return file;
+}
+
+bool PackJournal::accepts (const Move& move, const juce::XmlElement* recordItem, const juce::XmlElement* newItem,
+                           const juce::Array<KeptFile>& noted) const
+{
+    return findRefused ({ move }, recordItem, newItem, noted) < 0;
+}
+
+int PackJournal::findRefused (const juce::Array<Move>& moves, const juce::XmlElement* recordItem,
+                              const juce::XmlElement* newItem, const juce::Array<KeptFile>& noted) const
+{
+    const PlacesOfThePack places (recordItem, newItem, folders);
+    auto isAccepted = [&] (const Move& move) {
+        const auto from = resolve (move.fromArea, move.key, move.fromPath);
+        const auto to = resolve (move.toArea, move.key, move.toPath);
+        if (from == juce::File() || to == juce::File())
+            return false;
+
+        const bool fromInstalled = move.fromArea == kInstalledArea;
+        const bool toInstalled = move.toArea == kInstalledArea;
+        // Out of the install folders into an area, or back: an item's place or own copy, whole.
+        if (fromInstalled != toInstalled)
+            return move.fromPath == move.toPath && places.contains (fromInstalled ? from : to);
+        if (! fromInstalled)
+            return false;
+
+        // Within them: kept beside, or given its name back.
+        if (isKeptBeside (from, to, places) || isKeptBeside (to, from, places))
+            return true;
+        return isKeptFileNameOf (from, to) && noted.contains (KeptFile { move.key, move.fromPath, move.toPath });
+    };
+
+    for (int i = 0; i < moves.size(); ++i)
+        if (! isAccepted (moves.getReference (i)))
+            return i;
+    return -1;
+}
+
+PackJournal::Progress::Progress (const PackJournal& journal, const juce::Array<Move>& movesToUse)
+{
+    for (int i = 0; i < movesToUse.size(); ++i)
+    {
+        const auto& move = movesToUse.getReference (i);
+        sides.push_back ({ journal.resolve (move.fromArea, move.key, move.fromPath),
+                           journal.resolve (move.toArea, move.key, move.toPath), move.required });
+        movesFrom[sides.back().from.getFullPathName()].push_back (i);
+        movesTo[sides.back().to.getFullPathName()].push_back (i);
+    }
+}
+
+bool PackJournal::Progress::isDone (int index) const
+{
+    const auto& [from, to, required] = sides[(size_t) index];
+    auto movesAt = [] (const std::map<juce::String, std::vector<int>>& byPath, const juce::File& place) {
+        const auto found = byPath.find (place.getFullPathName());
+        return found != byPath.end() ? found->second : std::vector<int>();
+    };
+
+    // Into a place that an earlier move empties: not made before that one is, whatever stands there
+    // (a name given back where the pack's item stood).
+    for (const auto earlier : movesAt (movesFrom, to))
+        if (earlier < index && ! standsThere (sides[(size_t) earlier].to))
+            return false;
+
+    if (standsThere (to))
+    {
+        if (! standsThere (from))
+            return true;
+        // Its source holds again what a later move put there: the installed version's item went
+        // out, and the new version's came into its place.
+        for (const auto later : movesAt (movesTo, from))
+            if (later > index && isDone (later))
+                return true;
+        return false;
+    }
+
+    // Its target went on with a later move that is made: an entry kept beside, in the
+    // "(your own)" folder that took its name back.
+    for (auto carrier = to; carrier != juce::File() && ! carrier.isRoot(); carrier = carrier.getParentDirectory())
+        for (const auto later : movesAt (movesFrom, carrier))
+            if (later > index && isDone (later))
+                return true;
+    return false;
+}
+
+namespace
+{
+bool renameForJournal (const juce::File& from, const juce::File& to, bool required)
+{
+    if (from == juce::File() || to == juce::File())
+        return false;
+
+    // Nothing to move where the move is not required.
+    if (! standsThere (from))
+        return ! required;
+
+    return ! standsThere (to) && to.getParentDirectory().createDirectory().wasOk() && renameWithoutReplacing (from, to);
+}
+} // namespace
+
+bool PackJournal::Progress::make (int index) const
+{
+    const auto& [from, to, required] = sides[(size_t) index];
+    return renameForJournal (from, to, required);
+}
+
+
+
+void PackJournal::undo (const Move& move) const
+{
+    const auto from = resolve (move.fromArea, move.key, move.fromPath);
+    const auto to = resolve (move.toArea, move.key, move.toPath);
+    if (! standsThere (to) || standsThere (from) || ! from.getParentDirectory().createDirectory().wasOk()
+        || ! renameWithoutReplacing (to, from))
+        return;
+
+    // An entry kept beside went back in: the "(your own)" folders made for it go where they hold
+    // nothing else.
+    if (move.fromArea == kInstalledArea && move.toArea == kInstalledArea)
+    {
+        const auto base = folders.resolve (move.key);
+        juce::Array<juce::File> made;
+        for (auto source = from.getParentDirectory(), target = to.getParentDirectory();
+             source != target && target.isAChildOf (base); source = source.getParentDirectory(), target = target.getParentDirectory())
+            made.add (target);
+        removeEmptyFolders (made);
+    }
+}
+
+int PackJournal::performAll (const juce::Array<Move>& moves) const
+{
+    // A move is made at most once: one done before a kill is passed over.
+    const Progress progress (*this, moves);
+    for (int i = 0; i < moves.size(); ++i)
+    {
+        if (! progress.isDone (i) && ! progress.make (i))
+            return i;
+        reachStep ("moved " + juce::String (i));
+    }
+    return -1;
+}
+
+//==============================================================================
+juce::String JournalPlan::pathBelow (const juce::String& key, const juce::File& file) const
+{
+    return file.getRelativePathFrom (folders.resolve (key)).replaceCharacter ('\\', '/');
+}
+
+void JournalPlan::moveBetweenAreas (const juce::String& key, const juce::String& path, const juce::String& fromArea,
+                                    const juce::String& toArea, bool required, const juce::String& item)
+{
+    moves.add ({ key, fromArea, path, toArea, path, required, item });
+}
+
+bool JournalPlan::keepStudentsEntriesBeside (const juce::String& key, const juce::File& place,
+                                             const ItemContents& contents, const juce::String& item)
+{
+    const auto keeping = planKeepingBeside (place, contents, takenNames);
+    for (const auto& move : keeping.moves)
+        moves.add ({ key, kInstalledArea, pathBelow (key, move.from), kInstalledArea, pathBelow (key, move.to),
+                     false, item });
+    if (keeping.keptAs != juce::File())
+        kept.add ({ key, pathBelow (key, keeping.keptAs), pathBelow (key, place) });
+    return ! contents.studentsEntries.contains (place);
+}
+
+void JournalPlan::giveNameBack (const KeptFile& keptFile)
+{
+    moves.add ({ keptFile.key, kInstalledArea, keptFile.path, kInstalledArea, keptFile.originalPath });
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "online/packs/InstallFolders.h"
+#include "online/packs/KeptFiles.h"
+#include "online/packs/WrittenFiles.h"
+
+#include <functional>
+#include <map>
+#include <juce_core/juce_core.h>
+#include <optional>
+#include <vector>
+
+/** Called with a step's name at every boundary between steps of a pack's journal that write the
+    record or move files, so that a test can stop the program there. */
+using PackUpdateStepObserver = std::function<void (const juce::String& step)>;
+
+/*  The renames of one pack's journal, a swap's or a removal's: between the install folders
+    ("installed") and the areas of the one update folder that the journal's record names
+    (`.vornix-update/<pack>/<id>/<area>`, see PackAreas), or within the install folders to keep
+    something of the student's beside a place of the pack and to give it its name back. Each
+    is read from and written to the record, made in order at most once, and undone the last
+    first.
+
+    A journal is only as good as the file it was read from, which a student may edit by hand: a
+    move is made or undone only when `accepts` does, the journal's one acceptance rule.
+
+    Message thread.
+*/
+class PackJournal
+{
+public:
+    /** One rename, below the folder of one install key in two areas. */
+    struct Move
+    {
+        juce::String key, fromArea, fromPath, toArea, toPath;
+        /** A required move's source must be there: the journal cannot go on without it. */
+        bool required = false;
+        /** The item a removal's move serves: a move of it that cannot be made leaves that item
+            whole. Empty for a swap's moves and for a name given back. */
+        juce::String item;
+
+        static std::optional<Move> read (const juce::XmlElement& element);
+        void write (juce::XmlElement& parent) const;
+    };
+
+    /** The moves a journal's record element holds, in order. */
+    static juce::Array<Move> readMoves (const juce::XmlElement& journal);
+    static void writeMoves (juce::XmlElement& journal, const juce::Array<Move>& moves);
+
+    /** `observer` is read at each step, so it may be set after the journal is made. */
+    PackJournal (const InstallFolders& folders, const juce::String& packName, const juce::String& areaId,
+                 const PackUpdateStepObserver& observer);
+
+    /** Where a side of a move lies; a null File where it cannot lie inside its folder. */
+    juce::File resolve (const juce::String& area, const juce::String& key, const juce::String& path) const;
+
+    /** The journal's one acceptance rule. A move between an area and the install folders is
+        accepted only where its installed side is an item's place or own copy (isPlaceOfThePack),
+        never a "(your own)" name or a path inside an item, at the same path in the area. A move
+        within the install folders only keeps an entry of such a place beside it, at its path in
+        the "(your own)" folder beside the place, or gives a "(your own)" thing its name back: a
+        place of the pack's, or one that `noted` records as kept. The places are those of
+        `recordItem` (the installed version) and `newItem` (an update's new version). */
+    bool accepts (const Move& move, const juce::XmlElement* recordItem, const juce::XmlElement* newItem,
+                  const juce::Array<KeptFile>& noted) const;
+
+    /** The index of the first move the rule refuses, or -1. */
+    int findRefused (const juce::Array<Move>& moves, const juce::XmlElement* recordItem,
+                     const juce::XmlElement* newItem, const juce::Array<KeptFile>& noted) const;
+
+    /** The moves of a journal, resolved once, and which of them are made: judged from what stands
+        on disk, so after a kill too. */
+    class Progress
+    {
+    public:
+        Progress (const PackJournal& journal, const juce::Array<Move>& moves);
+
+        /** Whether move `index` is made: its target stands (never before an earlier move empties
+            it), and its source is gone or holds what a later move that is made put there; or its
+            target went on with a later move that is made. */
+        bool isDone (int index) const;
+
+        /** Makes move `index`: true when made, or when its source is gone and it is not required. */
+        bool make (int index) const;
+
+    private:
+        struct Sides
+        {
+            juce::File from, to;
+            bool required;
+        };
+        std::vector<Sides> sides;
+        /** The moves from, and to, each place (full paths). */
+        std::map<juce::String, std::vector<int>> movesFrom, movesTo;
+    };
+
+    /** Moves a made move's target back to its source, where that is free. */
+    void undo (const Move& move) const;
+
+    /** Makes the moves that are not done yet, in order, each told as "moved <index>". Answers the
+        index of the first that cannot be made, or -1 once all are done. */
+    int performAll (const juce::Array<Move>& moves) const;
+
+    /** Tells the step observer that `step` is reached. */
+    void reachStep (const juce::String& step) const;
+
+private:
+    const InstallFolders folders;
+    const juce::String packName, areaId;
+    const PackUpdateStepObserver& stepObserver;
+    /** Each side resolved once: a journal of many moves below the same folders asks again and
+        again whether a folder on the way is a link. */
+    mutable std::map<juce::String, juce::File> resolved;
+};
+
+/** Whether `place`, in the install folders, is an item's place or own copy of `recordItem` (the
+    installed version: its copy while the pack's own, see InstalledItemPlace::locateOwnCopy) or of
+    `newItem` (an update's new version, its copy's place wherever that is). What a journal may move
+    into an area or out of one (see PackJournal::accepts). */
+bool isPlaceOfThePack (const juce::File& place, const juce::XmlElement* recordItem, const juce::XmlElement* newItem,
+                       const InstallFolders& folders);
+
+/** The moves of a journal as its plan makes them, with what of the student's they keep beside. */
+class JournalPlan
+{
+public:
+    explicit JournalPlan (const InstallFolders& foldersToUse) : folders (foldersToUse) {}
+
+    /** Adds a move between two areas at the same `path` below the folder of `key`; `item` as
+        Move::item. */
+    void moveBetweenAreas (const juce::String& key, const juce::String& path, const juce::String& fromArea,
+                           const juce::String& toArea, bool required = false, const juce::String& item = {});
+
+    /** Keeps beside `place` (below the folder of `key`) what `contents`, as sortByOwner sorted it,
+        names the student's (planKeepingBeside): one move per rename, and the kept thing noted.
+        Answers whether the place is left holding only the pack's; false when it was the student's
+        whole and goes to its "(your own)" name itself. */
+    bool keepStudentsEntriesBeside (const juce::String& key, const juce::File& place, const ItemContents& contents,
+                                    const juce::String& item = {});
+
+    /** Adds a move that gives `kept` its name back, made where that name is free by then. */
+    void giveNameBack (const KeptFile& kept);
+
+    juce::Array<PackJournal::Move> moves;
+    /** What the moves keep beside: where each goes ("path") and where it stood ("for"). */
+    juce::Array<KeptFile> kept;
+
+    /** The path of `file` below the folder of `key`, as a move names it. */
+    juce::String pathBelow (const juce::String& key, const juce::File& file) const;
+
+private:
+    const InstallFolders folders;
+    juce::StringArray takenNames;
+};

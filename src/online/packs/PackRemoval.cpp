@@ -1,0 +1,341 @@
+#include "online/packs/PackRemoval.h"
+
+#include "online/packs/InstalledItemPlace.h"
+#include "online/packs/PackAreas.h"
+#include "online/packs/PackOwnership.h"
+#include "online/packs/PackUpdateRecord.h"
+#include "online/packs/StartNotices.h"
+
+using namespace packAreas;
+using namespace packUpdateRecord;
+
+namespace
+{
+/** The pack's record item as its removal keeps it: groups and items without their lists, so that
+    the folders they leave empty are found once the record no longer has them. */
+constexpr const char* kRemovedItemTag = "removedItem";
+
+/** What tells the moves of one item, and of its copy, from the others'. */
+juce::String makeItemTag (const InstalledItemPlace& place)
+{
+    return place.dir + "/" + place.getRelativePath();
+}
+
+std::unique_ptr<juce::XmlElement> describeRemovedItem (const juce::XmlElement& item)
+{
+    auto removed = std::make_unique<juce::XmlElement> (item);
+    removed->setTagName (kRemovedItemTag);
+    for (auto* group : removed->getChildIterator())
+        for (auto* entry : group->getChildIterator())
+            entry->deleteAllChildElements();
+    return removed;
+}
+
+/** Works out one removal: each item and own copy by the rule, then the names given back. */
+class RemovalPlanner
+{
+public:
+    RemovalPlanner (const juce::XmlElement& root, const juce::String& packName, const InstallFolders& foldersToUse)
+        : folders (foldersToUse), item (findRecordItem (root, packName)), noted (readKeptFiles (root, packName)),
+          plan (foldersToUse)
+    {
+    }
+
+    JournalPlan make()
+    {
+        if (item != nullptr)
+            for (const auto& place : readInstalledPlaces (*item))
+            {
+                takeItem (place);
+                takeCopy (place);
+            }
+        giveNamesBack();
+        return plan;
+    }
+
+    /** What of the student's stays where it stands, a place's whole: path and "for" alike. */
+    juce::Array<KeptFile> leftInPlace;
+
+private:
+    void takeItem (const InstalledItemPlace& place)
+    {
+        const auto located = place.locate (folders);
+        if (standsThere (located))
+            take (place.dir, located, place.getRelativePath(), sortByOwner (located, place.writtenFiles, folders),
+                  makeItemTag (place));
+    }
+
+    /** A copy the pack made over something that stood there, or that the student changed since
+        while it has no list, is theirs whole. */
+    void takeCopy (const InstalledItemPlace& place)
+    {
+        const auto copy = place.locateCopy (folders);
+        if (! standsThere (copy))
+            return;
+        ItemContents contents;
+        if (place.locateOwnCopy (folders) == juce::File())
+            contents.studentsEntries.add (copy);
+        else if (place.writtenFiles.has_value())
+            contents = sortByOwner (copy, place.writtenFiles, folders);
+        else
+            contents.packsFiles.add (copy);
+        take (place.copyKey, copy, place.installedName, contents, makeItemTag (place));
+    }
+
+    /** The student's entries kept beside, then the place, all the pack's now, into the area. */
+    void take (const juce::String& key, const juce::File& located, const juce::String& path,
+               const ItemContents& contents, const juce::String& tag)
+    {
+        if (contents.studentsEntries.contains (located))
+        {
+            if (const auto row = makeKeptFile (folders, key, located, located))
+                leftInPlace.add (*row);
+            return;
+        }
+        plan.keepStudentsEntriesBeside (key, located, contents, tag);
+        plan.moveBetweenAreas (key, path, kInstalledArea, kRemovedArea, false, tag);
+    }
+
+    /** Once every item is gone: what this removal kept beside, then what the record notes as kept
+        for the pack, each where its name is free by then. */
+    void giveNamesBack()
+    {
+        for (const auto& kept : plan.kept)
+            plan.giveNameBack (kept);
+        for (const auto& kept : noted)
+            if (kept.path != kept.originalPath && standsThere (kept.locate (folders)))
+                plan.giveNameBack (kept);
+    }
+
+    const InstallFolders folders;
+    const juce::XmlElement* item;
+    const juce::Array<KeptFile> noted;
+    JournalPlan plan;
+};
+
+/** Where `row` now is: at its original place once given its name back, else under its kept name;
+    none when neither stands. */
+std::optional<KeptFile> findWhereNow (const KeptFile& row, const InstallFolders& folders)
+{
+    const bool keptStands = standsThere (row.locate (folders));
+    if (row.path != row.originalPath && ! keptStands && standsThere (row.locateOriginal (folders)))
+        return KeptFile { row.key, row.originalPath, row.originalPath };
+    if (keptStands)
+        return row;
+    return std::nullopt;
+}
+} // namespace
+
+PackRemoval::PackRemoval (DownloadRecord& recordToUse, const juce::String& name, const InstallFolders& foldersToUse,
+                          const PackUpdateStepObserver& observer)
+    : record (recordToUse), packName (name), folders (foldersToUse), stepObserver (observer)
+{
+}
+
+juce::Array<juce::File> PackRemoval::remove()
+{
+    const auto tree = record.copyTree();
+    // One whose commit the record did not take is under way still.
+    if (findRemoval (*tree, packName) != nullptr)
+        return finish (false);
+    const auto* item = findRecordItem (*tree, packName);
+    if (item == nullptr)
+        return {};
+
+    RemovalPlanner planner (*tree, packName, folders);
+    const auto plan = planner.make();
+    const auto areaId = makeAreaId();
+    const PackJournal journal (folders, packName, areaId, stepObserver);
+    if (journal.findRefused (plan.moves, item, nullptr, readKeptFiles (*tree, packName)) >= 0)
+        return {};
+
+    const bool written = changePackRecord (record, packName, [&] (juce::XmlElement& root) {
+        const auto* recordItem = findRecordItem (root, packName);
+        if (recordItem == nullptr)
+            return false;
+        auto* removal = root.createNewChildElement (kRemovalTag);
+        removal->setAttribute ("pack", packName);
+        removal->setAttribute (kAreaIdAttribute, areaId);
+        removal->setAttribute ("phase", kRemoving);
+        removal->addChildElement (describeRemovedItem (*recordItem).release());
+        PackJournal::writeMoves (*removal, plan.moves);
+        noteKeptFiles (*removal, packName, plan.kept);
+        noteKeptFiles (*removal, packName, planner.leftInPlace);
+        return true;
+    });
+    if (! written)
+        return {};
+    reachStep ("removal journalled");
+    return finish (false);
+}
+
+void PackRemoval::reachStep (const juce::String& step) const
+{
+    if (stepObserver)
+        stepObserver (step);
+}
+
+void PackRemoval::finishAtStart()
+{
+    finish (true);
+}
+
+juce::Array<juce::File> PackRemoval::finish (bool atStart)
+{
+    const auto tree = record.copyTree();
+    const auto* removal = findRemoval (*tree, packName);
+    if (removal == nullptr)
+        return {};
+
+    juce::Array<KeptFile> studentsPlaces;
+    if (removal->getStringAttribute ("phase") == kRemoving)
+    {
+        const PackJournal journal (folders, packName, readAreaId (removal), stepObserver);
+        const auto moves = PackJournal::readMoves (*removal);
+        // A journal that moves what is not the pack's was not written by this program.
+        if (journal.findRefused (moves, findRecordItem (*tree, packName), nullptr, readKeptFiles (*tree, packName)) >= 0)
+        {
+            refuse();
+            return {};
+        }
+        const auto staying = makeMoves (journal, moves);
+        reachStep ("moves made");
+        studentsPlaces = findStudentsPlaces();
+        // A record that cannot be written at the commit keeps the journal for the next start.
+        if (! commit (staying, studentsPlaces))
+            studentsPlaces.clear();
+    }
+    drop (atStart);
+
+    juce::Array<juce::File> where;
+    for (const auto& place : studentsPlaces)
+        where.addIfNotAlreadyThere (place.locate (folders));
+    where.removeAllInstancesOf (juce::File());
+    return where;
+}
+
+juce::StringArray PackRemoval::makeMoves (const PackJournal& journal, const juce::Array<PackJournal::Move>& moves) const
+{
+    juce::StringArray staying;
+    const PackJournal::Progress progress (journal, moves);
+    for (int i = 0; i < moves.size(); ++i)
+    {
+        const auto& move = moves.getReference (i);
+        const bool passedOver = move.item.isNotEmpty() && staying.contains (move.item);
+        // A move is made at most once: one done before a kill is passed over.
+        if (! passedOver && ! progress.isDone (i) && ! progress.make (i) && move.item.isNotEmpty())
+        {
+            // The item stays whole where it was: what of it was kept beside goes back in.
+            staying.add (move.item);
+            for (int earlier = i; --earlier >= 0;)
+                if (moves.getReference (earlier).item == move.item)
+                    journal.undo (moves.getReference (earlier));
+        }
+        reachStep ("moved " + juce::String (i));
+    }
+    return staying;
+}
+
+juce::Array<KeptFile> PackRemoval::findStudentsPlaces() const
+{
+    const auto tree = record.copyTree();
+    const auto* removal = findRemoval (*tree, packName);
+    auto rows = removal != nullptr ? readKeptFiles (*removal, packName) : juce::Array<KeptFile>();
+    rows.addArray (readKeptFiles (*tree, packName));
+
+    juce::Array<KeptFile> places;
+    for (const auto& row : rows)
+        if (const auto now = findWhereNow (row, folders); now.has_value() && ! places.contains (*now))
+            places.add (*now);
+    return places;
+}
+
+bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<KeptFile>& studentsPlaces)
+{
+    const bool written = changePackRecord (record, packName, [&] (juce::XmlElement& root) {
+        auto* removal = findRemoval (root, packName);
+        if (removal == nullptr)
+            return false;
+
+        // The record says the pack is gone once its items are.
+        if (auto* item = findRecordItem (root, packName); item != nullptr && staying.isEmpty())
+            root.removeChildElement (item, true);
+        else if (item != nullptr)
+            for (auto* group : item->getChildIterator())
+            {
+                juce::Array<juce::XmlElement*> gone;
+                for (auto* entry : group->getChildIterator())
+                {
+                    const auto place = InstalledItemPlace::read (*entry, group->getStringAttribute ("dir"),
+                                                                 group->getStringAttribute ("path"));
+                    if (! place.has_value() || ! staying.contains (makeItemTag (*place)))
+                        gone.add (entry);
+                }
+                for (auto* entry : gone)
+                    group->removeChildElement (entry, true);
+            }
+
+        // What was given its name back, or is gone, is kept no longer; what the removal kept
+        // beside and could not give its name back is.
+        juce::Array<KeptFile> forgotten, stillKept;
+        for (const auto& row : readKeptFiles (root, packName))
+            if (! standsThere (row.locate (folders)))
+                forgotten.add (row);
+        for (const auto& row : readKeptFiles (*removal, packName))
+            if (row.path != row.originalPath && standsThere (row.locate (folders)))
+                stillKept.add (row);
+        forgetKeptFiles (root, packName, forgotten);
+        noteKeptFiles (root, packName, stillKept);
+
+        // Should the program end before it tells the student, the next start does.
+        addStartNotice (root, { packName, StartNotice::Kind::removed, studentsPlaces });
+        removal->setAttribute ("phase", kDropping);
+        removal->deleteAllChildElementsWithTagName ("move");
+        return true;
+    });
+    if (written)
+        reachStep ("removal committed");
+    return written;
+}
+
+void PackRemoval::drop (bool atStart)
+{
+    const auto tree = record.copyTree();
+    const auto* removal = findRemoval (*tree, packName);
+    if (removal == nullptr || removal->getStringAttribute ("phase") != kDropping)
+        return;
+
+    dropArea (folders, packName, readAreaId (removal));
+    if (const auto* removed = removal->getChildByName (kRemovedItemTag))
+    {
+        auto places = readGroupPlaces (*removed);
+        places.addArray (readInstalledPlaces (*removed));
+        removeFoldersLeftEmpty (places, folders);
+    }
+    // Should the record not take this, the next start drops what is left again.
+    changePackRecord (record, packName, [&] (juce::XmlElement& root) {
+        auto* ended = findRemoval (root, packName);
+        if (ended == nullptr)
+            return false;
+        root.removeChildElement (ended, true);
+        if (! atStart)
+            forgetStartNotice (root, packName, StartNotice::Kind::removed);
+        return true;
+    });
+    reachStep ("removal ended");
+}
+
+void PackRemoval::refuse()
+{
+    const auto tree = record.copyTree();
+    const auto areaId = readAreaId (findRemoval (*tree, packName));
+    const bool ended = changePackRecord (record, packName, [this] (juce::XmlElement& root) {
+        auto* removal = findRemoval (root, packName);
+        if (removal == nullptr)
+            return false;
+        root.removeChildElement (removal, true);
+        return true;
+    });
+    if (ended)
+        settleUnnamedArea (*record.copyTree(), folders, packName, areaId);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "online/packs/DownloadRecord.h"
+#include "online/packs/InstallFolders.h"
+#include "online/packs/PackJournal.h"
+
+#include <juce_core/juce_core.h>
+
+/*  REMOVE of an installed pack, journalled as an update's swap is, so that after a kill at any
+    moment each item is whole or gone, and the next start finishes what was begun.
+
+    The plan asks the one rule (sortByOwner) of each item and own copy: the student's entries are
+    first kept beside it ("<name> (your own)", planKeepingBeside), so that the item holds only the
+    pack's and goes whole, by one rename, into the removal's own area
+    (`.vornix-update/<pack>/<id>/removed`); then each "(your own)" thing takes its name back where
+    that is free: those the removal made, and every kept file the record notes for the pack
+    (KeptFiles). All of it is written in the record ("packRemoval", phase "removing") before the
+    first move. The commit, one save, takes the removed items out of the record (the whole pack
+    once all are gone), notes what stays kept beside under its "(your own)" name and leaves a
+    notice for the student (StartNotices), which the run that lives on to tell the student itself
+    takes out again; then the area is deleted ("dropping").
+
+    A move that cannot be made leaves its item whole where it was and recorded (whatever of it
+    was kept beside goes back in), so the pack stays partly installed and REMOVE is offered again;
+    the rest goes. A name that cannot be given back stays "(your own)" and noted.
+
+    Message thread.
+*/
+class PackRemoval
+{
+public:
+    /** `observer` is read at each step, so it may be set after the removal is made. */
+    PackRemoval (DownloadRecord& record, const juce::String& packName, const InstallFolders& folders,
+                 const PackUpdateStepObserver& observer);
+
+    /** REMOVE (an update of the pack given up first, see PackUpdate::removePack). Answers where
+        the student's files that stay now are: what of theirs the items and copies held, and what
+        the program had kept beside for the pack, each under the name it has now. A removal that
+        cannot be written in the record moves nothing and answers nothing. */
+    juce::Array<juce::File> remove();
+
+    /** At a start: finishes a removal the record says was under way, and leaves the student a
+        notice of it. */
+    void finishAtStart();
+
+private:
+    /** Makes the moves, each at most once; answers the items that stay whole (Move::item). */
+    juce::StringArray makeMoves (const PackJournal& journal, const juce::Array<PackJournal::Move>& moves) const;
+    /** Where the student's files the removal keeps or leaves now are. */
+    juce::Array<KeptFile> findStudentsPlaces() const;
+    /** The one save that takes every item but `staying` out of the record, notes what stays kept
+        beside, and leaves the student a notice of `studentsPlaces`. */
+    bool commit (const juce::StringArray& staying, const juce::Array<KeptFile>& studentsPlaces);
+    /** Deletes the removal's area and the folders its items leave empty, then the journal and, but
+        `atStart`, the notice: the run that made the removal tells the student itself. */
+    void drop (bool atStart);
+    /** Ends the journal without moving anything: it names what is not the pack's. */
+    void refuse();
+    juce::Array<juce::File> finish (bool atStart);
+    void reachStep (const juce::String& step) const;
+
+    DownloadRecord& record;
+    const juce::String packName;
+    const InstallFolders folders;
+    const PackUpdateStepObserver& stepObserver;
+
+    JUCE_DECLARE_NON_COPYABLE (PackRemoval)
+};

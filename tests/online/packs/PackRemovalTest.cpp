@@ -1,0 +1,299 @@
+#include "online/packs/PackUpdateRecord.h"
+#include "online/packs/PackUpdateTestSupport.h"
+#include "online/packs/StartNotices.h"
+#include "support/TestSupport.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+/*  REMOVE of a pack whose lessons and preset folders hold the student's files, journalled as a
+    swap is: what the student has afterwards, where the removal says it is, and what a fault
+    leaves. The kills at every step are PackUpdateKillTest's.
+*/
+namespace
+{
+/** Low End installed in a fixture's folders, its record where `recordFile` says. */
+struct RemovalScene
+{
+    explicit RemovalScene (const juce::File& recordFile = {})
+        : record (recordFile != juce::File() ? recordFile : fixture.getRecordFile())
+    {
+        lowEnd.install();
+    }
+
+    juce::StringArray listTree() const { return fixture.listTree(); }
+
+    /** The fixture's tree once Low End is removed: the student's files, each where it was. */
+    juce::StringArray removedTree() const
+    {
+        juce::StringArray tree { "Documents", "Documents/Low End Bass", "Documents/Low End Bass/Sub.syn", "Outside",
+                                 "Presets", "Presets/Bass Patches", "Presets/Bass Patches/Old Growl.syn",
+                                 "Presets/Low End Bass", "Presets/Low End Bass/Mine.syn", "Resources",
+                                 "Resources/Challenges", "Resources/Challenges/Low End",
+                                 "Resources/Challenges/Low End/05 Bass Waves",
+                                 "Resources/Challenges/Low End/05 Bass Waves/My notes.txt",
+                                 "Resources/Challenges/Low End/05 Bass Waves/Slides",
+                                 "Resources/Challenges/Low End/05 Bass Waves/Slides/Notes on slide 2.txt" };
+        if (record.getFile() == fixture.getRecordFile())
+            tree.add ("Resources/localDownloadRecord.xml");
+        return tree;
+    }
+
+    /** Where the removal says the student's files now are. */
+    juce::Array<juce::File> studentsPlaces() const
+    {
+        return { lowEnd.lesson ("05 Bass Waves"), fixture.folders.presets.getChildFile ("Low End Bass"),
+                 fixture.folders.documents.getChildFile ("Low End Bass"),
+                 fixture.folders.presets.getChildFile ("Bass Patches") };
+    }
+
+    /** The pack's elements of the record file, one line each. */
+    juce::String describeRecordFile() const { return describeRecordedPack (DownloadRecord (record.getFile()), "Low End"); }
+
+    /** The area of the removal the record file names, in the program's folder. */
+    juce::File removalArea() const
+    {
+        const auto tree = DownloadRecord (record.getFile()).copyTree();
+        const auto id = packUpdateRecord::readAreaId (packUpdateRecord::findRemoval (*tree, "Low End"));
+        return fixture.folders.library.getChildFile (".vornix-update/Low End").getChildFile (id).getChildFile ("removed");
+    }
+
+    bool anyAreaOrStagingLeft() const
+    {
+        for (const auto& base : fixture.folders.getBases())
+            if (getUpdateFolder (base).exists() || getStagingFolder (base).exists())
+                return true;
+        return false;
+    }
+
+    PackFixture fixture;
+    DownloadRecord record;
+    LowEndPack lowEnd { fixture.folders, record };
+};
+
+class PackRemovalTest : public ::testing::Test
+{
+protected:
+    ScopedTemporaryHome home; // a folder below it may be made unwritable
+    RemovalScene scene;
+    LowEndPack& lowEnd = scene.lowEnd;
+    PackFixture& fixture = scene.fixture;
+};
+} // namespace
+
+// Each lesson and preset folder goes whole, and what the student put into it or changed stays
+// where it was, under its own name; their own "Bass Patches", which a download kept beside, has its
+// name back once the pack's is gone. The removal is in the record before anything moves, answers
+// each place, and leaves nothing of itself.
+TEST_F (PackRemovalTest, ARemovalLeavesTheStudentsFilesWhereTheyWereUnderTheirOwnNames)
+{
+    const auto before = scene.listTree();
+    bool journalledFirst = false;
+    PackUpdate update (scene.record, "Low End", fixture.folders);
+    update.setStepObserver ([&] (const juce::String& step) {
+        if (step == "removal journalled")
+            journalledFirst = scene.listTree() == before && scene.describeRecordFile().contains ("phase=\"removing\"");
+    });
+
+    EXPECT_EQ (scene.studentsPlaces(), update.removePack());
+    EXPECT_TRUE (journalledFirst);
+    EXPECT_EQ (scene.removedTree(), scene.listTree()) << scene.listTree().joinIntoString ("\n");
+    EXPECT_EQ (juce::String ("my notes on bass waves"), lowEnd.lesson ("05 Bass Waves/My notes.txt").loadFileAsString());
+    EXPECT_EQ (juce::String ("a deeper sub, as I like it"),
+               fixture.folders.documents.getChildFile ("Low End Bass/Sub.syn").loadFileAsString());
+    EXPECT_EQ (juce::String(), scene.describeRecordFile()) << "no item, kept file, journal or notice is left";
+    EXPECT_EQ (0, scene.record.getRowState (*lowEnd.version100));
+    EXPECT_FALSE (scene.anyAreaOrStagingLeft());
+}
+
+// A name that is not free once the pack's is gone stays "(your own)", and the record notes it
+// for a later removal: here the student saved a preset inside the pack's "Bass Patches", which
+// takes that name back first; or made a folder of a lesson's name while REMOVE ran.
+TEST_F (PackRemovalTest, ANameThatIsNotFreeStaysYourOwnAndNoted)
+{
+    struct Case
+    {
+        const char* what;
+        /** Where the student's file that takes the name is, and the step at which it comes. */
+        juce::String taker;
+        const char* step;
+        /** What stays kept beside, below the fixture's root, noted as the record line says. */
+        juce::String keptAs, noted;
+    };
+    const Case cases[] = {
+        { "a preset saved inside the pack's folder", "Presets/Bass Patches/Mi Lead.syn", "",
+          "Presets/Bass Patches (your own)",
+          "<keptFile pack=\"Low End\" key=\"globalPresets\" path=\"Bass Patches (your own)\" for=\"Bass Patches\"/>" },
+        { "a folder of the lesson's name made while REMOVE runs", "Resources/Challenges/Low End/05 Bass Waves/New.txt",
+          "moved 2", "Resources/Challenges/Low End/05 Bass Waves (your own)",
+          "<keptFile pack=\"Low End\" key=\"library\" path=\"Challenges/Low End/05 Bass Waves (your own)\" for=\"Challenges/Low End/05 Bass Waves\"/>" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RemovalScene caseScene;
+        const auto taker = caseScene.fixture.root.getChildFile (c.taker);
+        PackUpdate update (caseScene.record, "Low End", caseScene.fixture.folders);
+        if (juce::String (c.step).isEmpty())
+            LowEndPack::write (taker, "mine");
+        else
+            update.setStepObserver ([&] (const juce::String& step) {
+                if (step == c.step)
+                    LowEndPack::write (taker, "mine");
+            });
+
+        const auto places = update.removePack();
+        const auto kept = caseScene.fixture.root.getChildFile (c.keptAs);
+        EXPECT_TRUE (places.contains (kept));
+        EXPECT_EQ (juce::String ("mine"), taker.loadFileAsString());
+        EXPECT_TRUE (kept.isDirectory());
+        EXPECT_TRUE (caseScene.describeRecordFile().contains (c.noted)) << caseScene.describeRecordFile();
+        EXPECT_FALSE (caseScene.anyAreaOrStagingLeft());
+    }
+}
+
+// A step that cannot be made: what the student has then, and what the window reads from the
+// record. Nothing is ever lost or left half: an item whose move cannot be made stays whole and
+// recorded (the pack partly installed, REMOVE offered again), and a record that cannot be written
+// either stops the removal before anything moves or leaves it to the next start, which finishes it
+// and leaves the student a notice of where their files are.
+TEST_F (PackRemovalTest, AStepThatCannotBeMadeLeavesEachItemWholeAndTheRecordSayingSo)
+{
+    // The record in a folder of its own below the home, so that folder alone can fail.
+    const auto recordFile = home.getFolder().getChildFile ("Record").getChildFile (DownloadRecord::kFileName);
+    using Fault = std::unique_ptr<ScopedUnwritableFolder>;
+
+    struct Case
+    {
+        const char* fault;
+        /** The step at which the fault comes (before REMOVE when empty), and what it does. */
+        const char* step;
+        std::function<Fault (RemovalScene&)> plant;
+        /** Whether REMOVE answers the student's places, and what stays installed then. */
+        bool answersPlaces;
+        juce::StringArray staysInstalled;
+        /** The record still holds the removal: the next start finishes it. */
+        bool leftToTheStart;
+    };
+    auto areaRefused = [] (RemovalScene& refused) {
+        // A plain file where the removal's area goes in the program's folder.
+        LowEndPack::write (refused.removalArea().getChildFile ("Challenges"), "in the way");
+        return Fault();
+    };
+    auto recordUnwritable = [&recordFile] (RemovalScene&) {
+        return std::make_unique<ScopedUnwritableFolder> (recordFile.getParentDirectory());
+    };
+    const juce::StringArray everything { "05 Bass Waves", "Low End Quiz", "Low End Bass", "Bass Patches" };
+    const Case cases[] = {
+        { "the program's folder refuses the removal's area", "removal journalled", areaRefused, true,
+          { "05 Bass Waves", "Low End Quiz" }, false },
+        { "the record cannot take the journal", "", recordUnwritable, false, everything, false },
+        { "the record cannot take the commit", "moves made", recordUnwritable, false, {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fault);
+        ASSERT_TRUE (recordFile.getParentDirectory().createDirectory().wasOk());
+        recordFile.deleteFile();
+        RemovalScene faulty (recordFile);
+        const auto installed = describeFilesButRecord (faulty.fixture.root);
+
+        Fault fault;
+        bool faulted = false;
+        auto faultNow = [&] {
+            fault = c.plant (faulty);
+            faulted = true;
+        };
+        PackUpdate update (faulty.record, "Low End", faulty.fixture.folders);
+        if (juce::String (c.step).isEmpty())
+            faultNow();
+        else
+            update.setStepObserver ([&] (const juce::String& step) {
+                if (step == c.step)
+                    faultNow();
+            });
+        const auto places = update.removePack();
+        ASSERT_TRUE (faulted);
+        fault.reset();
+        EXPECT_EQ (c.answersPlaces, ! places.isEmpty());
+        for (const auto& place : places)
+            EXPECT_TRUE (standsThere (place)) << place.getFullPathName();
+
+        // What stays installed is whole, with the student's files in it, and the record says so.
+        DownloadRecord after (recordFile);
+        for (const auto& item : DemoPackVersions::itemsOf (*faulty.lowEnd.version100))
+        {
+            const auto place = faulty.fixture.folders.locateItem (item.dir, item.path, {}, item.name);
+            const bool stays = c.staysInstalled.contains (item.name) || c.leftToTheStart;
+            EXPECT_EQ (stays, after.isItemRecorded ("Low End", item.dir, item.path, item.name)) << item.name;
+            if (! c.staysInstalled.contains (item.name))
+                continue;
+            for (const auto& file : LowEndPack::filesOf (item.name))
+                EXPECT_EQ (LowEndPack::textOf (*faulty.lowEnd.version100, item.name, file),
+                           place.getChildFile (file).loadFileAsString()) << item.name << "/" << file;
+        }
+        if (c.staysInstalled == everything)
+        {
+            EXPECT_EQ (installed, describeFilesButRecord (faulty.fixture.root)) << "nothing moved";
+            EXPECT_EQ (2, after.getRowState (*faulty.lowEnd.version100));
+            continue;
+        }
+        if (! c.staysInstalled.isEmpty())
+        {
+            EXPECT_EQ (1, after.getRowState (*faulty.lowEnd.version100)) << "partly installed: REMOVE again";
+            EXPECT_EQ (juce::String ("my notes on bass waves"),
+                       faulty.lowEnd.lesson ("05 Bass Waves/My notes.txt").loadFileAsString());
+            faulty.removalArea().getParentDirectory().deleteRecursively(); // the student clears the way
+            EXPECT_EQ (juce::Array<juce::File> ({ faulty.lowEnd.lesson ("05 Bass Waves") }),
+                       PackUpdate (after, "Low End", faulty.fixture.folders).removePack());
+        }
+        if (c.leftToTheStart)
+        {
+            EXPECT_TRUE (recordFile.loadFileAsString().contains ("phase=\"removing\""));
+            PackUpdate::finishInterruptedUpdates (after, faulty.fixture.folders);
+            const auto notices = readStartNotices (*DownloadRecord (recordFile).copyTree());
+            ASSERT_EQ (1, notices.size());
+            EXPECT_EQ (StartNotice::Kind::removed, notices[0].kind);
+            juce::Array<juce::File> told;
+            for (const auto& place : notices[0].studentsPlaces)
+                told.add (place.locate (faulty.fixture.folders));
+            EXPECT_EQ (faulty.studentsPlaces(), told);
+        }
+
+        // In the end, the same as a removal without a fault.
+        EXPECT_EQ (faulty.removedTree(), faulty.listTree()) << faulty.listTree().joinIntoString ("\n");
+        EXPECT_FALSE (DownloadRecord (recordFile).hasItem ("Low End"));
+        EXPECT_FALSE (faulty.anyAreaOrStagingLeft());
+    }
+}
+
+// A removal's journal is read from a file the student may edit: one that moves anything but an
+// item's place or own copy into the removal's area is ended at the start without moving anything,
+// and the pack stays as installed.
+TEST_F (PackRemovalTest, ARemovalJournalThatMovesWhatIsNotThePacksIsRefusedWithoutMovingAnything)
+{
+    const auto thesis = fixture.folders.documents.getChildFile ("Thesis.odt");
+    LowEndPack::write (thesis, "my thesis");
+    const auto before = describeFilesButRecord (fixture.root);
+    ASSERT_TRUE (scene.record.update ([] (juce::XmlElement& root) {
+        auto* removal = root.createNewChildElement ("packRemoval");
+        removal->setAttribute ("pack", "Low End");
+        removal->setAttribute ("id", "0a1b2c3d");
+        removal->setAttribute ("phase", "removing");
+        juce::Array<PackJournal::Move> moves;
+        moves.add ({ "library", "installed", "Challenges/Low End/Low End Quiz", "removed", "Challenges/Low End/Low End Quiz",
+                     false, "q" });
+        moves.add ({ "documents", "installed", "Thesis.odt", "removed", "Thesis.odt", false, "t" });
+        PackJournal::writeMoves (*removal, moves);
+        return true;
+    }));
+
+    DownloadRecord atStart (fixture.getRecordFile());
+    PackUpdate::finishInterruptedUpdates (atStart, fixture.folders);
+    EXPECT_EQ (before, describeFilesButRecord (fixture.root));
+    EXPECT_EQ (2, atStart.getRowState (*lowEnd.version100));
+    EXPECT_FALSE (scene.describeRecordFile().contains ("packRemoval"));
+    EXPECT_TRUE (readStartNotices (*atStart.copyTree()).isEmpty());
+}
