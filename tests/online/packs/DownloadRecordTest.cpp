@@ -426,11 +426,9 @@ TEST (DownloadRecordTest, ReconciliationAdoptsNoUnrecordedItem)
     {
         const char* dir;
         const char* path;
-        bool adopted;
     };
-    const Place places[] = { { "library", "Challenges/Low End", false }, { "globalPresets", "", false },
-                             { "globalPresetsPC64", "Low End", false }, { "documents", "Vornix", false },
-                             { "library", "Presets", false }, { "library", "Presets/Low End", false } };
+    const Place places[] = { { "library", "Challenges/Low End" }, { "globalPresets", "" }, { "globalPresetsPC64", "Low End" },
+                             { "documents", "Vornix" },          { "library", "Presets" }, { "library", "Presets/Low End" } };
 
     for (const auto& where : places)
         for (const bool behind : { false, true })
@@ -458,7 +456,7 @@ TEST (DownloadRecordTest, ReconciliationAdoptsNoUnrecordedItem)
             ASSERT_TRUE (place.getChildFile ("Mi Sub.syn").create().wasOk());
 
             record.checkInstalledState (*pack, folders);
-            EXPECT_EQ (where.adopted && ! behind, record.isItemRecorded ("LowEnd", where.dir, where.path, "Bass Patches"));
+            EXPECT_FALSE (record.isItemRecorded ("LowEnd", where.dir, where.path, "Bass Patches"));
             EXPECT_TRUE (place.getChildFile ("Mi Sub.syn").existsAsFile());
         }
 }
