@@ -1,5 +1,7 @@
 #include "online/packs/PackUpdate.h"
 #include "online/packs/WrittenFiles.h"
+#include "platform/SafeFileWriter.h"
+#include "platform/TreeRemoval.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -7,7 +9,12 @@
 /*  REMOVE of a lesson of N files of the pack's, each in a folder of its own, with a file of the
     student's beside each: the rule sorts the lesson, the journal keeps the student's N files
     beside it, the lesson goes whole into the removal's area and the kept folder takes the lesson's
-    name back. Runs on the message thread while the window waits, so it must grow linearly in N.
+    name back, then the area is deleted. Runs on the message thread while the window waits, so it
+    must grow linearly in N. Beside it, the deletion alone: the area of N folders and files.
+
+    Most of either is system calls, whose cost is the file system's: run it with TMPDIR on a tmpfs
+    to see the program's own share. On a disk mounted with "discard", every freed block is
+    discarded as the file goes, and the deletion takes many times longer.
 */
 namespace
 {
@@ -40,6 +47,8 @@ struct RemovalScene
         }
         item.writtenFiles = written;
         record.recordInstalledItem ("Low End", item);
+        // The pack was installed long before REMOVE: what the scene wrote is on the disk already.
+        syncFileSystemOf (root);
     }
 
     ~RemovalScene() { root.deleteRecursively(); }
@@ -65,3 +74,27 @@ static void BM_RemoveALessonHoldingTheStudentsFiles (benchmark::State& state)
 }
 BENCHMARK (BM_RemoveALessonHoldingTheStudentsFiles)
     ->Arg (1000)->Arg (8000)->Arg (40000)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
+
+static void BM_DeleteARemovedLessonsArea (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto area = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getChildFile ("vornix-bench-area-" + juce::Uuid().toString());
+        for (int i = 0; i < state.range (0); ++i)
+        {
+            const auto folder = area.getChildFile ("05 Bass Waves/Slide " + juce::String (i));
+            folder.createDirectory();
+            folder.getChildFile ("Slide.png").replaceWithText ("slide " + juce::String (i));
+        }
+        // Written long before REMOVE: on the disk already.
+        syncFileSystemOf (area);
+        state.ResumeTiming();
+
+        if (! deleteTree (area))
+            state.SkipWithError ("the area was not deleted");
+    }
+    state.counters["entries"] = (double) state.range (0) * 2;
+}
+BENCHMARK (BM_DeleteARemovedLessonsArea)->Arg (1000)->Arg (8000)->Arg (40000)->Iterations (1)->Unit (benchmark::kMillisecond);

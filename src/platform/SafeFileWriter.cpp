@@ -135,7 +135,7 @@ bool copyFileSafely (const juce::File& source, const juce::File& destination, ju
     return replaceFileSafely (destination, contents.getData(), contents.getSize());
 }
 
-bool renameWithoutReplacing (const juce::File& source, const juce::File& target)
+bool renameWithoutReplacing (const juce::File& source, const juce::File& target, RenameSync sync)
 {
     const auto from = source.getFullPathName().toStdString();
     const auto to = target.getFullPathName().toStdString();
@@ -147,10 +147,22 @@ bool renameWithoutReplacing (const juce::File& source, const juce::File& target)
             return false;
     }
 
+    if (sync == RenameSync::later)
+        return true;
     syncFolder (target.getParentDirectory());
     if (source.getParentDirectory() != target.getParentDirectory())
         syncFolder (source.getParentDirectory());
     return true;
+}
+
+bool syncFileSystemOf (const juce::File& place)
+{
+    const int fd = ::open (place.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs (fd) == 0;
+    ::close (fd);
+    return synced;
 }
 
 bool isSafeWriteTemporaryName (const juce::String& fileName)

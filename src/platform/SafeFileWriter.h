@@ -24,10 +24,23 @@ bool writeXmlFileSafely (const juce::XmlElement& root, const juce::File& file,
 bool copyFileSafely (const juce::File& source, const juce::File& destination,
                      juce::int64 maxBytes = 256 * 1024 * 1024);
 
+/** When a rename is made to survive a power loss: at once, by syncing both its folders, or
+    later, with every other rename on its file system, by one syncFileSystemOf. */
+enum class RenameSync
+{
+    now,
+    later
+};
+
 /** Renames `source` to `target` in one step, never over anything that stands at `target`, and
-    syncs both folders. The move of an install step, which a kill must leave either undone or
-    done: false when `target` stands, lies on another file system, or the rename failed. */
-bool renameWithoutReplacing (const juce::File& source, const juce::File& target);
+    syncs both folders as `sync` says. The move of an install step, which a kill must leave either
+    undone or done: false when `target` stands, lies on another file system, or the rename failed. */
+bool renameWithoutReplacing (const juce::File& source, const juce::File& target, RenameSync sync = RenameSync::now);
+
+/** Syncs the whole file system that holds `place` (syncfs): every rename made on it so far survives
+    a power loss. One call where a journal makes thousands of renames, each of which would
+    otherwise sync two folders. */
+bool syncFileSystemOf (const juce::File& place);
 
 /** Whether the name has the shape of the temporary files above. */
 bool isSafeWriteTemporaryName (const juce::String& fileName);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "FuzzSupport.h"
 #include "LocalArchiveServer.h"
 #include "WriteGuard.h"
@@ -65,7 +67,8 @@ juce::StringArray listEverything (const juce::File& root)
 // and moves it into place (and copies it to a second folder). Every entry name the
 // download thread would call safe lies below its folder; while it runs, every file the
 // process writes, moves or deletes must lie inside the install folders; afterwards
-// nothing is left in staging, and a refused archive leaves the previous install as it was.
+// nothing is left in staging, a refused archive leaves the previous install as it was,
+// and the student's file that stood in the item's place is kept beside, never lost.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     installSilentLogger();
@@ -96,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         previous.create();
 
     InstalledItems installed;
+    juce::Array<juce::File> keptUserFiles;
     {
         const WriteGuard guard (root);
         Downloader downloader (installed, { folders, server->getRootAddress(), {} });
@@ -104,24 +108,43 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         if (! downloader.waitForThreadToExit (60000))
             __builtin_trap();
+
+        keptUserFiles = downloader.getKeptUserFiles();
     }
 
     for (const auto& base : folders.getBases())
         if (getStagingFolder (base).exists())
             __builtin_trap();
 
-    if (installed.count.load() == 0 && previous != juce::File() && ! previous.existsAsFile())
-        __builtin_trap();
-
     auto isInstalledPart = [] (const juce::File& file, const juce::File& installedItem) {
         return installedItem != juce::File() && (file == installedItem || isStrictlyInside (file, installedItem));
     };
+
+    auto isKeptUserFile = [&] (const juce::File& file) {
+        return std::any_of (keptUserFiles.begin(), keptUserFiles.end(),
+                            [&] (const juce::File& kept) { return isInstalledPart (file, kept); });
+    };
+
+    // The student's file in the item's place is never lost: untouched when the archive is refused,
+    // else kept beside the new item under a "(your own)" name.
+    if (previous != juce::File() && ! previous.existsAsFile())
+    {
+        if (installed.count.load() == 0)
+            __builtin_trap();
+
+        const auto keptPrevious = std::any_of (keptUserFiles.begin(), keptUserFiles.end(), [] (const juce::File& kept) {
+            return kept.getChildFile ("previous.txt").existsAsFile();
+        });
+
+        if (! keptPrevious)
+            __builtin_trap();
+    }
 
     for (const auto& path : listEverything (root))
     {
         const juce::File file (path);
         if (! folders.getBases().contains (file) && file != folders.library.getChildFile (item.path)
-            && ! isInstalledPart (file, destination) && ! isInstalledPart (file, copy))
+            && ! isInstalledPart (file, destination) && ! isInstalledPart (file, copy) && ! isKeptUserFile (file))
             __builtin_trap();
     }
 

@@ -4,5 +4,6 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MessageLoopQuitTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformFoldersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SafeFileWriterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TreeRemovalTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlReaderTest.cpp
 )

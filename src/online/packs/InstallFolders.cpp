@@ -155,6 +155,15 @@ juce::Array<juce::File> InstallFolders::getBases() const
     return bases;
 }
 
+juce::String getPathBelow (const juce::File& file, const juce::File& folder)
+{
+    const auto path = file.getFullPathName();
+    const auto prefix = folder.getFullPathName() + "/";
+    if (path.startsWith (prefix))
+        return path.substring (prefix.length());
+    return file.getRelativePathFrom (folder).replaceCharacter ('\\', '/');
+}
+
 juce::File getStagingFolder (const juce::File& base)
 {
     return base.getChildFile (".vornix-download-staging");

@@ -50,6 +50,11 @@ struct InstallFolders
     juce::Array<juce::File> getBases() const;
 };
 
+/** The path of `file` below `folder`, its parts joined by "/"; for a file inside the folder, found
+    without the framework's general walk, which a plan of thousands of entries would make again
+    and again. */
+juce::String getPathBelow (const juce::File& file, const juce::File& folder);
+
 /** The folder a running download unpacks into, directly inside an install base; the program
     never lists it. Each item stages in a folder of its own in it. */
 juce::File getStagingFolder (const juce::File& base);

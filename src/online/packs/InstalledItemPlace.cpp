@@ -3,6 +3,8 @@
 #include "online/packs/WrittenFiles.h"
 #include "platform/SafeFileWriter.h"
 
+#include <sys/stat.h>
+
 namespace
 {
 /** The longest name, in bytes, that the file systems the program runs on take. */
@@ -43,7 +45,9 @@ std::optional<CopyFingerprint> readFingerprint (const juce::XmlElement& entry)
 
 bool standsThere (const juce::File& place)
 {
-    return place != juce::File() && (place.exists() || place.isSymbolicLink());
+    // One lstat: anything at all, a dangling link too. Asked of every move of a journal, twice.
+    struct stat info {};
+    return place != juce::File() && ::lstat (place.getFullPathName().toRawUTF8(), &info) == 0;
 }
 
 juce::Array<InstalledItemPlace> readGroupPlaces (const juce::XmlElement& item)

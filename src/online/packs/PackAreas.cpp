@@ -5,6 +5,7 @@
 #include "online/packs/PackOwnership.h"
 #include "online/packs/PackUpdateRecord.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/TreeRemoval.h"
 
 #include <vector>
 
@@ -105,11 +106,11 @@ void dropArea (const InstallFolders& folders, const juce::String& packName, cons
         if (areaId.isEmpty())
         {
             for (const auto* area : { kNewArea, kOldArea, kOldCopiesArea })
-                journalFolder.getChildFile (area).deleteRecursively (false);
+                deleteTree (journalFolder.getChildFile (area));
         }
         else if (isSafeInstallName (areaId))
         {
-            journalFolder.deleteRecursively (false);
+            deleteTree (journalFolder);
         }
         journalFolder.getParentDirectory().deleteFile(); // the pack's folder, only when empty
         getUpdateFolder (base).deleteFile();             // only when empty

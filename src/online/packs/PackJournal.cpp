@@ -6,8 +6,9 @@
 #include "online/packs/PackUpdateRecord.h"
 #include "platform/SafeFileWriter.h"
 
-#include <map>
-#include <set>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unordered_set>
 #include <vector>
 
 using namespace packAreas;
@@ -29,6 +30,16 @@ public:
     bool contains (const juce::File& place) const
     {
         return place != juce::File() && paths.count (place.getFullPathName()) > 0;
+    }
+
+    /** isKeptFileNameOf, asked once for each name beside each place: the moves that keep a
+        place's entries beside it all go into one "(your own)" folder. */
+    bool isKeptNameOf (const juce::File& candidate, const juce::File& place) const
+    {
+        const auto pair = candidate.getFullPathName() + "\n" + place.getFullPathName();
+        if (const auto found = keptNames.find (pair); found != keptNames.end())
+            return found->second;
+        return keptNames[pair] = isKeptFileNameOf (candidate, place);
     }
 
     /** The place `file` is at or inside, or a null File. */
@@ -57,7 +68,8 @@ private:
                             paths.insert (file.getFullPathName());
     }
 
-    std::set<juce::String> paths;
+    std::unordered_set<juce::String, PackJournal::StringHash> paths;
+    mutable std::unordered_map<juce::String, bool, PackJournal::StringHash> keptNames;
 };
 
 /** Whether `kept` is `original` kept beside a place of the pack: the place itself under a
@@ -68,7 +80,7 @@ bool isKeptBeside (const juce::File& original, const juce::File& kept, const Pla
     if (place == juce::File())
         return false;
     if (original == place)
-        return isKeptFileNameOf (kept, place);
+        return places.isKeptNameOf (kept, place);
 
     auto keptFolder = kept;
     for (auto at = original; at != place; at = at.getParentDirectory())
@@ -77,7 +89,7 @@ bool isKeptBeside (const juce::File& original, const juce::File& kept, const Pla
             return false;
         keptFolder = keptFolder.getParentDirectory();
     }
-    return isKeptFileNameOf (keptFolder, place);
+    return places.isKeptNameOf (keptFolder, place);
 }
 } // namespace
 
@@ -102,9 +114,9 @@ std::optional<PackJournal::Move> PackJournal::Move::read (const juce::XmlElement
     return move;
 }
 
-void PackJournal::Move::write (juce::XmlElement& parent) const
+std::unique_ptr<juce::XmlElement> PackJournal::Move::makeElement() const
 {
-    auto* element = parent.createNewChildElement (kMoveTag);
+    auto element = std::make_unique<juce::XmlElement> (kMoveTag);
     element->setAttribute ("key", key);
     element->setAttribute ("from", fromArea);
     element->setAttribute ("fromPath", fromPath);
@@ -114,6 +126,7 @@ void PackJournal::Move::write (juce::XmlElement& parent) const
         element->setAttribute ("required", "true");
     if (item.isNotEmpty())
         element->setAttribute ("item", item);
+    return element;
 }
 
 juce::Array<PackJournal::Move> PackJournal::readMoves (const juce::XmlElement& journal)
@@ -128,8 +141,10 @@ juce::Array<PackJournal::Move> PackJournal::readMoves (const juce::XmlElement& j
 void PackJournal::writeMoves (juce::XmlElement& journal, const juce::Array<Move>& moves)
 {
     journal.deleteAllChildElementsWithTagName (kMoveTag);
-    for (const auto& move : moves)
-        move.write (journal);
+    // Each added at the front, the last first: adding at the end walks every child before it, and
+    // a journal may hold tens of thousands of moves.
+    for (int i = moves.size(); --i >= 0;)
+        journal.prependChildElement (moves.getReference (i).makeElement().release());
 }
 
 //==============================================================================
@@ -151,13 +166,43 @@ juce::File PackJournal::resolve (const juce::String& area, const juce::String& k
     if (const auto found = resolved.find (side); found != resolved.end())
         return found->second;
 
+    // A path below a folder is that folder's resolution and one more part, so each folder on the
+    // way is asked once whether it is a link, however many moves lie below it. The same as
+    // InstallFolders::resolveInside, which the first part of each path goes through.
     juce::File file;
-    if (area == kInstalledArea)
+    if (const auto slash = path.lastIndexOfChar ('/'); slash > 0)
+    {
+        const auto folder = resolve (area, key, path.substring (0, slash));
+        if (folder != juce::File() && ! isLinkOnTheWay (folder))
+            file = folder.getChildFile (path.substring (slash + 1));
+    }
+    else if (area == kInstalledArea)
         file = folders.resolveInside (key, path);
     else if (area == kNewArea || area == kOldArea || area == kOldCopiesArea || area == kRemovedArea)
         file = locateArea (folders, packName, areaId, area).resolveInside (key, path);
     resolved[side] = file;
     return file;
+}
+
+bool PackJournal::isLinkOnTheWay (const juce::File& folder) const
+{
+    const auto path = folder.getFullPathName();
+    if (const auto found = foldersOnTheWay.find (path); found != foldersOnTheWay.end())
+        return found->second == FolderOnTheWay::link;
+
+    // Below a folder that is not there, nothing is: the "(your own)" folders a plan keeps thousands
+    // of entries in are asked of once.
+    const auto parent = foldersOnTheWay.find (folder.getParentDirectory().getFullPathName());
+    auto kind = FolderOnTheWay::absent;
+    if (parent == foldersOnTheWay.end() || parent->second != FolderOnTheWay::absent)
+    {
+        struct stat info {};
+        kind = ::lstat (path.toRawUTF8(), &info) != 0 ? FolderOnTheWay::absent
+               : S_ISLNK (info.st_mode)               ? FolderOnTheWay::link
+                                                      : FolderOnTheWay::other;
+    }
+    foldersOnTheWay[path] = kind;
+    return kind == FolderOnTheWay::link;
 }
 
 bool PackJournal::accepts (const Move& move, const juce::XmlElement* recordItem, const juce::XmlElement* newItem,
@@ -197,12 +242,14 @@ int PackJournal::findRefused (const juce::Array<Move>& moves, const juce::XmlEle
 }
 
 PackJournal::Progress::Progress (const PackJournal& journal, const juce::Array<Move>& movesToUse)
+    : bases (journal.folders.getBases())
 {
     for (int i = 0; i < movesToUse.size(); ++i)
     {
         const auto& move = movesToUse.getReference (i);
         sides.push_back ({ journal.resolve (move.fromArea, move.key, move.fromPath),
-                           journal.resolve (move.toArea, move.key, move.toPath), move.required });
+                           journal.resolve (move.toArea, move.key, move.toPath), move.required,
+                           move.fromArea != move.toArea });
         movesFrom[sides.back().from.getFullPathName()].push_back (i);
         movesTo[sides.back().to.getFullPathName()].push_back (i);
     }
@@ -210,8 +257,9 @@ PackJournal::Progress::Progress (const PackJournal& journal, const juce::Array<M
 
 bool PackJournal::Progress::isDone (int index) const
 {
-    const auto& [from, to, required] = sides[(size_t) index];
-    auto movesAt = [] (const std::map<juce::String, std::vector<int>>& byPath, const juce::File& place) {
+    const auto& from = sides[(size_t) index].from;
+    const auto& to = sides[(size_t) index].to;
+    auto movesAt = [] (const auto& byPath, const juce::File& place) {
         const auto found = byPath.find (place.getFullPathName());
         return found != byPath.end() ? found->second : std::vector<int>();
     };
@@ -245,6 +293,15 @@ bool PackJournal::Progress::isDone (int index) const
 
 namespace
 {
+/** Makes the folder `target` goes into, mostly by one system call: a journal makes thousands. */
+bool makeFolderFor (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    if (::mkdir (folder.getFullPathName().toRawUTF8(), 0777) == 0 || errno == EEXIST)
+        return true;
+    return folder.createDirectory().wasOk();
+}
+
 bool renameForJournal (const juce::File& from, const juce::File& to, bool required)
 {
     if (from == juce::File() || to == juce::File())
@@ -254,14 +311,30 @@ bool renameForJournal (const juce::File& from, const juce::File& to, bool requir
     if (! standsThere (from))
         return ! required;
 
-    return ! standsThere (to) && to.getParentDirectory().createDirectory().wasOk() && renameWithoutReplacing (from, to);
+    // Synced with the journal's other renames (Progress::syncRenames), not one by one.
+    return ! standsThere (to) && makeFolderFor (to) && renameWithoutReplacing (from, to, RenameSync::later);
 }
 } // namespace
 
 bool PackJournal::Progress::make (int index) const
 {
-    const auto& [from, to, required] = sides[(size_t) index];
-    return renameForJournal (from, to, required);
+    const auto& side = sides[(size_t) index];
+    if (side.whole)
+        syncRenames();
+    const bool made = renameForJournal (side.from, side.to, side.required);
+    renamedSinceSync = true;
+    if (side.whole)
+        syncRenames();
+    return made;
+}
+
+void PackJournal::Progress::syncRenames() const
+{
+    if (! renamedSinceSync)
+        return;
+    for (const auto& base : bases)
+        syncFileSystemOf (base);
+    renamedSinceSync = false;
 }
 
 
@@ -294,16 +367,20 @@ int PackJournal::performAll (const juce::Array<Move>& moves) const
     for (int i = 0; i < moves.size(); ++i)
     {
         if (! progress.isDone (i) && ! progress.make (i))
+        {
+            progress.syncRenames();
             return i;
+        }
         reachStep ("moved " + juce::String (i));
     }
+    progress.syncRenames();
     return -1;
 }
 
 //==============================================================================
 juce::String JournalPlan::pathBelow (const juce::String& key, const juce::File& file) const
 {
-    return file.getRelativePathFrom (folders.resolve (key)).replaceCharacter ('\\', '/');
+    return getPathBelow (file, folders.resolve (key));
 }
 
 void JournalPlan::moveBetweenAreas (const juce::String& key, const juce::String& path, const juce::String& fromArea,

@@ -8,6 +8,7 @@
 #include <map>
 #include <juce_core/juce_core.h>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 /** Called with a step's name at every boundary between steps of a pack's journal that write the
@@ -29,6 +30,13 @@ using PackUpdateStepObserver = std::function<void (const juce::String& step)>;
 class PackJournal
 {
 public:
+    /** Hashes a String for the journal's look-ups, whose keys are long paths with long common
+        beginnings that ordered comparison would read again and again. */
+    struct StringHash
+    {
+        size_t operator() (const juce::String& text) const noexcept { return text.hash(); }
+    };
+
     /** One rename, below the folder of one install key in two areas. */
     struct Move
     {
@@ -40,7 +48,7 @@ public:
         juce::String item;
 
         static std::optional<Move> read (const juce::XmlElement& element);
-        void write (juce::XmlElement& parent) const;
+        std::unique_ptr<juce::XmlElement> makeElement() const;
     };
 
     /** The moves a journal's record element holds, in order. */
@@ -80,18 +88,28 @@ public:
             target went on with a later move that is made. */
         bool isDone (int index) const;
 
-        /** Makes move `index`: true when made, or when its source is gone and it is not required. */
+        /** Makes move `index`: true when made, or when its source is gone and it is not required.
+            Its rename survives a power loss once syncRenames has run; a move that takes an item or
+            copy whole between the install folders and an area syncs what came before it and itself,
+            so what was kept beside it is on the disk before it goes, and it before what follows. */
         bool make (int index) const;
+
+        /** Makes every rename so far survive a power loss: one sync of each install folder's file
+            system, where two folder syncs a rename would cost thousands. Before the record is told
+            that the moves are made. */
+        void syncRenames() const;
 
     private:
         struct Sides
         {
             juce::File from, to;
-            bool required;
+            bool required, whole;
         };
+        juce::Array<juce::File> bases;
         std::vector<Sides> sides;
+        mutable bool renamedSinceSync = false;
         /** The moves from, and to, each place (full paths). */
-        std::map<juce::String, std::vector<int>> movesFrom, movesTo;
+        std::unordered_map<juce::String, std::vector<int>, StringHash> movesFrom, movesTo;
     };
 
     /** Moves a made move's target back to its source, where that is free. */
@@ -105,12 +123,22 @@ public:
     void reachStep (const juce::String& step) const;
 
 private:
+    /** Whether `folder`, on the way to a side, is a link; asked once per folder. */
+    bool isLinkOnTheWay (const juce::File& folder) const;
+
     const InstallFolders folders;
     const juce::String packName, areaId;
     const PackUpdateStepObserver& stepObserver;
-    /** Each side resolved once: a journal of many moves below the same folders asks again and
-        again whether a folder on the way is a link. */
-    mutable std::map<juce::String, juce::File> resolved;
+    /** Each side resolved once, from its folder's resolution: a journal of many moves below the
+        same folders would otherwise ask again and again whether a folder on the way is a link. */
+    mutable std::unordered_map<juce::String, juce::File, StringHash> resolved;
+    enum class FolderOnTheWay
+    {
+        absent,
+        link,
+        other
+    };
+    mutable std::unordered_map<juce::String, FolderOnTheWay, StringHash> foldersOnTheWay;
 };
 
 /** Whether `place`, in the install folders, is an item's place or own copy of `recordItem` (the

@@ -45,6 +45,6 @@ KeepingBeside planKeepingBeside (const juce::File& place, const ItemContents& co
         keeping.moves.add ({ place, keeping.keptAs });
     else
         for (const auto& entry : contents.studentsEntries)
-            keeping.moves.add ({ entry, keeping.keptAs.getChildFile (entry.getRelativePathFrom (place)) });
+            keeping.moves.add ({ entry, keeping.keptAs.getChildFile (getPathBelow (entry, place)) });
     return keeping;
 }

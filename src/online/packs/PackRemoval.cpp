@@ -166,7 +166,7 @@ juce::Array<juce::File> PackRemoval::remove()
     if (! written)
         return {};
     reachStep ("removal journalled");
-    return finish (false);
+    return finish (false, true);
 }
 
 void PackRemoval::reachStep (const juce::String& step) const
@@ -180,7 +180,7 @@ void PackRemoval::finishAtStart()
     finish (true);
 }
 
-juce::Array<juce::File> PackRemoval::finish (bool atStart)
+juce::Array<juce::File> PackRemoval::finish (bool atStart, bool journalAccepted)
 {
     const auto tree = record.copyTree();
     const auto* removal = findRemoval (*tree, packName);
@@ -193,7 +193,8 @@ juce::Array<juce::File> PackRemoval::finish (bool atStart)
         const PackJournal journal (folders, packName, readAreaId (removal), stepObserver);
         const auto moves = PackJournal::readMoves (*removal);
         // A journal that moves what is not the pack's was not written by this program.
-        if (journal.findRefused (moves, findRecordItem (*tree, packName), nullptr, readKeptFiles (*tree, packName)) >= 0)
+        if (! journalAccepted
+            && journal.findRefused (moves, findRecordItem (*tree, packName), nullptr, readKeptFiles (*tree, packName)) >= 0)
         {
             refuse();
             return {};
@@ -233,6 +234,7 @@ juce::StringArray PackRemoval::makeMoves (const PackJournal& journal, const juce
         }
         reachStep ("moved " + juce::String (i));
     }
+    progress.syncRenames();
     return staying;
 }
 

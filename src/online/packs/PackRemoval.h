@@ -56,7 +56,9 @@ private:
     void drop (bool atStart);
     /** Ends the journal without moving anything: it names what is not the pack's. */
     void refuse();
-    juce::Array<juce::File> finish (bool atStart);
+    /** Ends the removal the record holds; `journalAccepted` when the run that wrote its journal
+        checked it a moment ago, so it is not judged again. */
+    juce::Array<juce::File> finish (bool atStart, bool journalAccepted = false);
     void reachStep (const juce::String& step) const;
 
     DownloadRecord& record;

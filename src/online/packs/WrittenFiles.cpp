@@ -191,14 +191,19 @@ void writeFileList (juce::XmlElement& entry, const juce::Array<WrittenFile>& fil
     entry.deleteAllChildElementsWithTagName (kFileTag);
     entry.deleteAllChildElementsWithTagName (kFolderTag);
     entry.setAttribute (kListedAttribute, "true");
-    for (const auto& written : files)
+    // Each row added at the front, the last first: adding at the end walks every row before it,
+    // and an item may list tens of thousands of files.
+    for (int i = files.size(); --i >= 0;)
     {
-        auto* row = entry.createNewChildElement (written.isFolder ? kFolderTag : kFileTag);
+        const auto& written = files.getReference (i);
+        auto row = std::make_unique<juce::XmlElement> (written.isFolder ? kFolderTag : kFileTag);
         row->setAttribute ("path", written.path);
-        if (written.isFolder)
-            continue;
-        row->setAttribute ("size", juce::String (written.size));
-        row->setAttribute ("crc", juce::String::toHexString ((juce::int64) written.crc));
+        if (! written.isFolder)
+        {
+            row->setAttribute ("size", juce::String (written.size));
+            row->setAttribute ("crc", juce::String::toHexString ((juce::int64) written.crc));
+        }
+        entry.prependChildElement (row.release());
     }
 }
 

@@ -263,7 +263,9 @@ TEST_F (PackUpdateJournalTest, AnUndoThatCannotMoveSomethingBackLeavesItInTheOld
         ASSERT_TRUE (lesson ("Extra").deleteFile() && lesson ("Lesson2").deleteFile());
         start();
         if (changedWhileWaiting)
+        {
             EXPECT_EQ (juce::String ("version 1 of Lesson2, changed"), lesson ("Lesson2").loadFileAsString());
+        }
         EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update").exists());
         ASSERT_TRUE (lesson ("Lesson2").replaceWithText ("version 1 of Lesson2"));
     }
@@ -318,7 +320,7 @@ TEST_F (PackUpdateJournalTest, AJournalThatMovesWhatIsNotThePacksIsRefusedWithou
         swapKilledAt ("journalled");
         editUpdate ([&c] (juce::XmlElement& update) {
             update.setAttribute ("phase", c.phase);
-            c.move.write (update);
+            update.addChildElement (c.move.makeElement().release());
         });
         const auto before = withoutUpdateFolders (describeFilesButRecord (fixture.root));
 
