@@ -62,10 +62,7 @@ TEST (DownloadPlacesAsFound, EachPlaceReadsAsTheStudentFindsIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        InstallFolders folders;
-        folders.library = c.library;
-        folders.documents = c.documents;
-        folders.presets = c.presets;
+        const InstallFolders folders { c.library, c.documents, c.presets };
         EXPECT_EQ (c.expected, describePlaceAsFound (c.place, folders));
     }
 }

@@ -345,6 +345,15 @@ InstallFolders withPresetsInsideLibrary (InstallFolders folders)
     return folders;
 }
 
+/** The LowEnd pack of one group at `dir`/`path` holding one item. */
+std::unique_ptr<juce::XmlElement> makeOneItemPack (int version, const juce::String& dir, const juce::String& path,
+                                                   const juce::String& itemName)
+{
+    return juce::parseXML ("<item name=\"LowEnd\" version=\"" + juce::String (version) + "\"><installGroup dir=\"" + dir
+                           + "\" path=\"" + path + "\"><installItem name=\"" + itemName
+                           + "\" url=\"https://x/b.zip\" size=\"1\"/></installGroup></item>");
+}
+
 juce::StringArray listBelow (const juce::File& folder)
 {
     juce::StringArray paths;
@@ -394,9 +403,7 @@ TEST (DownloadRecordTest, RemovalTakesOnlyTheFilesThePackWroteAsItWroteThem)
         SCOPED_TRACE (found.what);
         PackFixture fixture;
         const auto folders = withPresetsInsideLibrary (fixture.folders);
-        const auto pack = juce::parseXML ("<item name=\"LowEnd\" version=\"1\"><installGroup dir=\"" + juce::String (found.dir)
-                                          + "\" path=\"" + found.path + "\"><installItem name=\"Low End Bass\" "
-                                          "url=\"https://x/b.zip\" size=\"1\"/></installGroup></item>");
+        const auto pack = makeOneItemPack (1, found.dir, found.path, "Low End Bass");
         DownloadRecord record (fixture.getRecordFile());
         record.copyPackToRecord (*pack);
         auto item = itemOf (*pack, 0);
@@ -436,9 +443,7 @@ TEST (DownloadRecordTest, ReconciliationAdoptsNoUnrecordedItem)
             SCOPED_TRACE (juce::String (where.dir) + " / " + where.path + (behind ? ", update available" : ""));
             PackFixture fixture;
             const auto folders = withPresetsInsideLibrary (fixture.folders);
-            const auto pack = juce::parseXML ("<item name=\"LowEnd\" version=\"2\"><installGroup dir=\"" + juce::String (where.dir)
-                                              + "\" path=\"" + where.path + "\"><installItem name=\"Bass Patches\" "
-                                              "url=\"https://x/b.zip\" size=\"1\"/></installGroup></item>");
+            const auto pack = makeOneItemPack (2, where.dir, where.path, "Bass Patches");
             DownloadRecord record (fixture.getRecordFile());
             if (behind)
             {

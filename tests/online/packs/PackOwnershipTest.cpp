@@ -388,10 +388,7 @@ TEST (PackOwnershipTest, WithoutAListTheDeepestInstallFolderHoldingThePlaceDecid
     for (const auto& layout : layouts)
     {
         SCOPED_TRACE (layout.what);
-        InstallFolders folders;
-        folders.library = layout.library;
-        folders.documents = layout.documents;
-        folders.presets = layout.presets;
+        const InstallFolders folders { layout.library, layout.documents, layout.presets };
         for (const auto& base : folders.getBases())
             ASSERT_TRUE (base.createDirectory().wasOk());
 
