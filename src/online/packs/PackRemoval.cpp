@@ -6,6 +6,8 @@
 #include "online/packs/PackUpdateRecord.h"
 #include "online/packs/StartNotices.h"
 
+#include <optional>
+
 using namespace packAreas;
 using namespace packUpdateRecord;
 
@@ -166,7 +168,7 @@ juce::Array<juce::File> PackRemoval::remove()
     if (! written)
         return {};
     reachStep ("removal journalled");
-    return finish (false, true);
+    return finish (false, &journal);
 }
 
 void PackRemoval::reachStep (const juce::String& step) const
@@ -180,7 +182,7 @@ void PackRemoval::finishAtStart()
     finish (true);
 }
 
-juce::Array<juce::File> PackRemoval::finish (bool atStart, bool journalAccepted)
+juce::Array<juce::File> PackRemoval::finish (bool atStart, const PackJournal* checkedJournal)
 {
     const auto tree = record.copyTree();
     const auto* removal = findRemoval (*tree, packName);
@@ -190,16 +192,19 @@ juce::Array<juce::File> PackRemoval::finish (bool atStart, bool journalAccepted)
     juce::Array<KeptFile> studentsPlaces;
     if (removal->getStringAttribute ("phase") == kRemoving)
     {
-        const PackJournal journal (folders, packName, readAreaId (removal), stepObserver);
         const auto moves = PackJournal::readMoves (*removal);
-        // A journal that moves what is not the pack's was not written by this program.
-        if (! journalAccepted
-            && journal.findRefused (moves, findRecordItem (*tree, packName), nullptr, readKeptFiles (*tree, packName)) >= 0)
+        std::optional<PackJournal> readJournal;
+        if (checkedJournal == nullptr)
         {
-            refuse();
-            return {};
+            readJournal.emplace (folders, packName, readAreaId (removal), stepObserver);
+            // A journal that moves what is not the pack's was not written by this program.
+            if (readJournal->findRefused (moves, findRecordItem (*tree, packName), nullptr, readKeptFiles (*tree, packName)) >= 0)
+            {
+                refuse();
+                return {};
+            }
         }
-        const auto staying = makeMoves (journal, moves);
+        const auto staying = makeMoves (checkedJournal != nullptr ? *checkedJournal : *readJournal, moves);
         reachStep ("moves made");
         studentsPlaces = findStudentsPlaces();
         // A record that cannot be written at the commit keeps the journal for the next start.

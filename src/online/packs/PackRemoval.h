@@ -56,9 +56,10 @@ private:
     void drop (bool atStart);
     /** Ends the journal without moving anything: it names what is not the pack's. */
     void refuse();
-    /** Ends the removal the record holds; `journalAccepted` when the run that wrote its journal
-        checked it a moment ago, so it is not judged again. */
-    juce::Array<juce::File> finish (bool atStart, bool journalAccepted = false);
+    /** Ends the removal the record holds. `checkedJournal` is given by the run that wrote the
+        journal and checked its moves a moment ago: they are not judged again, and the places it
+        found on the way are not looked up again. */
+    juce::Array<juce::File> finish (bool atStart, const PackJournal* checkedJournal = nullptr);
     void reachStep (const juce::String& step) const;
 
     DownloadRecord& record;
