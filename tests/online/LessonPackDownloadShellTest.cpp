@@ -59,8 +59,14 @@ private:
         auto* modal = juce::Component::getCurrentlyModalComponent();
         if (auto* alert = dynamic_cast<MyAlertWindow*> (modal))
         {
-            alertTitles.add (alert->getAlertComponent()->titleLabel->getText());
-            alertMessages.add (alert->getAlertComponent()->messageLabel->getText());
+            // A click is delivered later, so on a busy machine the alert may still be up at the
+            // next tick: it is noted once, and clicked until it has gone.
+            if (alert != lastAlert.getComponent())
+            {
+                alertTitles.add (alert->getAlertComponent()->titleLabel->getText());
+                alertMessages.add (alert->getAlertComponent()->messageLabel->getText());
+                lastAlert = alert;
+            }
             alert->getAlertComponent()->yesButton->triggerClick();
             return;
         }
@@ -99,6 +105,7 @@ private:
     bool sawDownloadRunning = false;
     int stateAtStart = 0;
     Action action;
+    juce::Component::SafePointer<juce::Component> lastAlert;
 };
 
 /** Has the shell open the real download window from its menu, where `action` is played. */
