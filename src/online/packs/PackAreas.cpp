@@ -80,7 +80,7 @@ void settle (const Waiting& waiting, const InstallFolders& folders)
     }
     else if (isThePacks (waiting, folders))
     {
-        waiting.entry.deleteRecursively (false);
+        deleteTree (waiting.entry);
     }
 }
 } // namespace
@@ -126,7 +126,7 @@ void settleUnnamedArea (const juce::XmlElement& root, const InstallFolders& fold
     // What a run fetched is the program's; it never goes into the install folders from here.
     const auto fetched = locateArea (folders, packName, areaId, kNewArea);
     for (const auto& area : fetched.getBases())
-        area.deleteRecursively (false);
+        deleteTree (area);
 
     juce::Array<InstallFolders> areas;
     for (const auto* name : { kOldArea, kOldCopiesArea, kRemovedArea })
@@ -197,6 +197,7 @@ void settleUnnamedAreas (const juce::XmlElement& root, const InstallFolders& fol
         updates.deleteFile(); // only when empty
     }
 }
+
 void settleEarlierRemovals (const juce::XmlElement& root, const InstallFolders& folders)
 {
     std::vector<std::pair<juce::File, juce::File>> removals; // base, removal folder

@@ -337,8 +337,6 @@ void PackJournal::Progress::syncRenames() const
     renamedSinceSync = false;
 }
 
-
-
 void PackJournal::undo (const Move& move) const
 {
     const auto from = resolve (move.fromArea, move.key, move.fromPath);

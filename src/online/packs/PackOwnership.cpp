@@ -24,6 +24,18 @@ ItemContents sortByOwner (const juce::File& place, const std::optional<juce::Arr
     return contents;
 }
 
+ItemContents sortCopyByOwner (const InstalledItemPlace& place, const InstallFolders& folders)
+{
+    const auto ownCopy = place.locateOwnCopy (folders);
+    if (ownCopy != juce::File() && place.writtenFiles.has_value())
+        return sortByOwner (ownCopy, place.writtenFiles, folders);
+
+    ItemContents contents;
+    if (const auto copy = place.locateCopy (folders); standsThere (copy))
+        (ownCopy == juce::File() ? contents.studentsEntries : contents.packsFiles).add (copy);
+    return contents;
+}
+
 bool holdsAnythingOfThePacks (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
                               const InstallFolders& folders)
 {

@@ -50,6 +50,14 @@
 ItemContents sortByOwner (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
                           const InstallFolders& folders);
 
+struct InstalledItemPlace;
+
+/** sortByOwner for the copy an item made in a second folder ("copyTo"): all the student's where
+    the copy was made over something that stood there, or, recorded before lists were kept, was
+    changed since (InstalledItemPlace::locateOwnCopy); else judged by the item's list, and without
+    one all the pack's. */
+ItemContents sortCopyByOwner (const InstalledItemPlace& place, const InstallFolders& folders);
+
 /** Whether anything at `place` is the pack's by sortByOwner, found cheaply: a listed file as
     written (the first found ends the search), or, for a list that names no file, the place itself.
     Answers whether a recorded item is still there to be used. */

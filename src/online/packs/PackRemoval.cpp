@@ -67,21 +67,11 @@ private:
                   makeItemTag (place));
     }
 
-    /** A copy the pack made over something that stood there, or that the student changed since
-        while it has no list, is theirs whole. */
     void takeCopy (const InstalledItemPlace& place)
     {
         const auto copy = place.locateCopy (folders);
-        if (! standsThere (copy))
-            return;
-        ItemContents contents;
-        if (place.locateOwnCopy (folders) == juce::File())
-            contents.studentsEntries.add (copy);
-        else if (place.writtenFiles.has_value())
-            contents = sortByOwner (copy, place.writtenFiles, folders);
-        else
-            contents.packsFiles.add (copy);
-        take (place.copyKey, copy, place.installedName, contents, makeItemTag (place));
+        if (standsThere (copy))
+            take (place.copyKey, copy, place.installedName, sortCopyByOwner (place, folders), makeItemTag (place));
     }
 
     /** The student's entries kept beside, then the place, all the pack's now, into the area. */

@@ -138,9 +138,7 @@ private:
         const auto copy = place.locateCopy (folders);
         if (! standsThere (copy) || place.locateOwnCopy (folders) == juce::File())
             return;
-        const auto contents = place.writtenFiles.has_value() ? sortByOwner (copy, place.writtenFiles, folders)
-                                                             : ItemContents { { copy }, {} };
-        if (journal.keepStudentsEntriesBeside (place.copyKey, copy, contents))
+        if (journal.keepStudentsEntriesBeside (place.copyKey, copy, sortCopyByOwner (place, folders)))
             journal.moveBetweenAreas (place.copyKey, place.installedName, kInstalledArea, kOldCopiesArea);
         vacated.add (copy.getFullPathName());
     }
