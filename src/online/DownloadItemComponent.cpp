@@ -343,9 +343,11 @@ void DownloadItemComponent::timerCallback (int timerID)
         stopTimer (removingTimer);
         primaryButton.setEnabled (true);
         showRowAgain();
-        if (! whatStays.isEmpty())
+        // What a removal could not move stays installed, and the record says so.
+        const bool removedWhole = record.getRowState (*pack) == notInstalledRow;
+        if (! removedWhole || ! whatStays.isEmpty())
         {
-            const auto told = describeRemovedPack (getDisplayName(), whatStays, environment.folders);
+            const auto told = describeRemovedPack (getDisplayName(), removedWhole, whatStays, environment.folders);
             showAlert (told.title, told.message);
         }
     }

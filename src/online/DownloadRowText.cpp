@@ -199,12 +199,18 @@ AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce
     return text;
 }
 
-AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& placesThatStay,
-                               const InstallFolders& folders)
+AlertText describeRemovedPack (const juce::String& packDisplayName, bool removedWhole,
+                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders)
 {
     AlertText text;
-    text.title = translateWithName ("<pack> is removed", "pack", packDisplayName);
-    text.message = tellWhereTheyAre (TRANS ("Your own files and changes stay."), placesThatStay, folders);
+    text.title = removedWhole ? translateWithName ("<pack> is removed", "pack", packDisplayName)
+                              : translateWithName ("<pack> is not wholly removed", "pack", packDisplayName);
+    juce::StringArray lines;
+    if (! removedWhole)
+        lines.add (TRANS ("Vornix could not remove all of it, and what it could not stays installed. Press Remove to try again."));
+    if (! placesThatStay.isEmpty())
+        lines.add (tellWhereTheyAre (TRANS ("Your own files and changes stay."), placesThatStay, folders));
+    text.message = lines.joinIntoString ("\n");
     return text;
 }
 

@@ -30,9 +30,10 @@ struct RowDisplay
     juce::String nameSuffix;
 };
 
-/** The row of a pack of `totalMB` in `state`, of which `installedMB` is installed: each state shows
-    the pack's size alike (formatPackSize of the total), the partly installed one what is installed
-    out of it. */
+/** The row of a pack of `totalMB` in `state`, of which `installedMB` is installed: the installed
+    and update rows show what is installed, the partly installed one what is installed out of the
+    pack's size, and the others what is still to come (getMissingMB), each in tenths as
+    formatPackSize writes them. */
 RowDisplay describeRow (int state, float totalMB, float installedMB);
 
 /** An update that has every item in place or staged and waits only for its swap (a run was cut
@@ -59,7 +60,7 @@ struct AlertText
     where the student finds their own files that stay (`placesThatStay`, as describePlaceAsFound
     names them in `folders`), one place a line. */
 AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind,
-                               const juce::Array<juce::File>& placesThatStay = {}, const InstallFolders& folders = {});
+                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders);
 
 /** What the student is told of an update of an installed pack that can never be installed as it
     is: the reason, that its maker must make the update again, and that their version stays. */
@@ -83,10 +84,12 @@ juce::String describeUndoneUpdateLabel();
 AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::Array<juce::File>& keptPlaces,
                                  const InstallFolders& folders);
 
-/** What the student is told when a removal leaves files of theirs or their changes: where they find
-    them (`placesThatStay`, as describePlaceAsFound names them in `folders`), one place a line. */
-AlertText describeRemovedPack (const juce::String& packDisplayName, const juce::Array<juce::File>& placesThatStay,
-                               const InstallFolders& folders);
+/** What the student is told after REMOVE: whether all of the pack went (`removedWhole`; what a
+    removal could not move stays installed, and Remove is offered again), and where they find the
+    files of theirs or their changes that stay (`placesThatStay`, as describePlaceAsFound names
+    them in `folders`), one place a line. */
+AlertText describeRemovedPack (const juce::String& packDisplayName, bool removedWhole,
+                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders);
 
 /** What the student is told, once, of a pack's update or removal that a kill had cut short and a
     start of the program finished: that it is done, and where they find the files of theirs that it

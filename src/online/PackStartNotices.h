@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/DownloadRowText.h"
+#include "online/packs/DownloadRecord.h"
 #include "online/packs/InstallFolders.h"
 
 #include <juce_core/juce_core.h>
@@ -14,18 +15,17 @@
 class PackStartNotices
 {
 public:
-    /** The notices of the record `recordFile`, each as its alert, the student's places found in
-        `folders`; none when there is no record. */
-    PackStartNotices (const juce::File& recordFile, const InstallFolders& folders);
+    /** The notices of `record`, each as its alert, the student's places found in `folders`. */
+    PackStartNotices (const DownloadRecord& record, const InstallFolders& folders);
 
     bool isEmpty() const { return alerts.isEmpty(); }
 
     /** One alert a notice, in the order the start noted them. */
     const juce::Array<AlertText>& getAlerts() const { return alerts; }
 
-    /** Takes the notices out of the record, once they have been told; false when the record could
-        not be written (they are told again at the next start). */
-    bool forget();
+    /** Takes the notices out of the record, once they have been told. Should the record not take
+        it, they are told again at the next start. */
+    void forget();
 
 private:
     juce::File recordFile;

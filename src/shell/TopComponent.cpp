@@ -70,15 +70,19 @@ void removeStaleSaveLeftovers()
         removeStaleTemporaryFiles (folder);
 }
 
-/** Brings every pack whose update a kill or a failure cut short to a whole version, from the
-    download record alone: before any window, and whether or not the service answers. */
-void finishInterruptedPackUpdates()
+/** Brings every pack whose update or removal a kill or a failure cut short to a whole version, or
+    to gone, from the download record alone: before any window, and whether or not the service
+    answers. Answers what the student is to be told of it once the window shows; none when there
+    is nothing to tell. */
+std::unique_ptr<PackStartNotices> finishInterruptedPackUpdates()
 {
     const auto environment = DownloadEnvironment::forProgram();
     if (! environment.recordFile.existsAsFile())
-        return;
+        return {};
     DownloadRecord record (environment.recordFile);
     PackUpdate::finishInterruptedUpdates (record, environment.folders);
+    auto notices = std::make_unique<PackStartNotices> (record, environment.folders);
+    return notices->isEmpty() ? nullptr : std::move (notices);
 }
 
 const juce::Colour kHeaderBackground { 0xffebebeb };
@@ -145,11 +149,8 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellWindows> dia
 
     settingsHolder = std::make_unique<SettingsHolder> (getDefaultSettingsFile());
     removeStaleSaveLeftovers();
-    finishInterruptedPackUpdates();
     // What that finished is told once the window shows (tellPackStartNotices).
-    const auto downloads = DownloadEnvironment::forProgram();
-    if (auto notices = std::make_unique<PackStartNotices> (downloads.recordFile, downloads.folders); ! notices->isEmpty())
-        packStartNotices = std::move (notices);
+    packStartNotices = finishInterruptedPackUpdates();
     onlineConnector = std::make_unique<OnlineConnector> (this, &statusLabel, [this] (const juce::String& title,
                                                                                       const juce::String& message) {
         ShellDialogs::Alert notice;

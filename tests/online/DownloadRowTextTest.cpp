@@ -78,9 +78,13 @@ TEST (DownloadRowTextTest, APartlyInstalledRowCountsOutOfThePacksSizeAsTheWindow
             EXPECT_NEAR (total - installed, getMissingMB (total, installed), 1.0e-4);
             const auto toFetch = getMissingMB (total, installed);
             const auto continued = describeProgress (toFetch, toFetch * 0.5f, installed, true, 1000);
-            if (continued.changed && continued.barText.contains (" / "))
+            // Less than a tenth arrived leaves the row as it is; once the count shows, it is out of
+            // the same size.
+            if (continued.changed)
+            {
                 EXPECT_TRUE (continued.barText.fromFirstOccurrenceOf (" / ", true, false).startsWith (" / " + packSize + " ("))
                     << continued.barText;
+            }
         }
     }
 }
@@ -200,10 +204,18 @@ TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothL
                                                        juce::File ("/usr/share/vornix/Presets/Warm Bass.syn") };
         for (const auto kind : kinds)
         {
-            const AlertText texts[] = { describeRefusedPack ("Bass Sounds for Brimvale Complete", kind),
-                                        describeRefusedPack ("Bass Sounds for Brimvale Complete", kind, copiesThatStay),
-                                        describeRefusedUpdate ("Bass Sounds for Brimvale Complete", kind) };
-            for (const auto& text : texts)
+            struct Told
+            {
+                AlertText text;
+                /** The lines of the places: "You find them here:", then one a place. */
+                int placesLines;
+            };
+            const Told texts[] = {
+                { describeRefusedPack ("Bass Sounds for Brimvale Complete", kind, {}, {}), 0 },
+                { describeRefusedPack ("Bass Sounds for Brimvale Complete", kind, copiesThatStay, {}), 1 + copiesThatStay.size() },
+                { describeRefusedUpdate ("Bass Sounds for Brimvale Complete", kind), 0 },
+            };
+            for (const auto& [text, placesLines] : texts)
             {
                 SCOPED_TRACE (juce::String (language) + ": " + text.message);
                 reasons.addIfNotAlreadyThere (text.message.upToFirstOccurrenceOf ("\n", false, false));
@@ -211,10 +223,7 @@ TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothL
                 MyAlertComponent alert (false, text.title, "close", text.message, "stay");
                 EXPECT_LE (ControlTestSupport::layOutAsLabelDraws (*alert.titleLabel).lines.size(), 2);
                 const auto message = ControlTestSupport::layOutAsLabelDraws (*alert.messageLabel);
-                const auto placesListed = text.message.contains (copiesThatStay[0].getFullPathName())
-                                              ? 1 + copiesThatStay.size() // "You find them here:", then each
-                                              : 0;
-                EXPECT_LE (message.lines.size(), 2 + placesListed) << message.lines.joinIntoString (" | ");
+                EXPECT_LE (message.lines.size(), 2 + placesLines) << message.lines.joinIntoString (" | ");
                 EXPECT_FALSE (message.squeezed);
             }
         }
@@ -243,7 +252,7 @@ TEST (DownloadRowTextTest, TheAlertsOfAnUpdateThatStaysFitInBothLanguages)
         {
             SCOPED_TRACE (juce::String (language) + ": " + text.title + " / " + text.message);
             MyAlertComponent alert (false, text.title, "close", text.message, "stay");
-            for (auto* label : { alert.titleLabel.get(), alert.messageLabel.get() })
+            for (const juce::Label* label : { alert.titleLabel.get(), static_cast<juce::Label*> (alert.messageLabel.get()) })
                 EXPECT_LE (ControlTestSupport::layOutAsLabelDraws (*label).lines.size(), 2) << label->getText();
         }
     }
@@ -300,7 +309,10 @@ TEST (DownloadRowTextTest, EveryAlertThatKeepsOrLeavesTheStudentsFilesListsEachP
     const Case cases[] = {
         { describeKeptUserFiles ("Low End", places, folders), "Your own files are kept beside Low End",
           "They stood where the pack installs its own." },
-        { describeRemovedPack ("Low End", places, folders), "Low End is removed", "Your own files and changes stay." },
+        { describeRemovedPack ("Low End", true, places, folders), "Low End is removed", "Your own files and changes stay." },
+        { describeRemovedPack ("Low End", false, places, folders), "Low End is not wholly removed",
+          "Vornix could not remove all of it, and what it could not stays installed. Press Remove to try again.\n"
+          "Your own files and changes stay." },
         { describeRefusedPack ("Low End", RefusalKind::encrypted, places, folders), "Low End cannot be installed",
           "Its archive is encrypted.\nThe pack's maker must make it again. Your own files stay." },
         { describeFinishedAtStart ("Low End", StartNotice::Kind::updated, places, folders),
@@ -321,6 +333,8 @@ TEST (DownloadRowTextTest, EveryAlertThatKeepsOrLeavesTheStudentsFilesListsEachP
                describeFinishedAtStart ("Low End", StartNotice::Kind::updated, {}, folders).message);
     EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
                describeRefusedPack ("Low End", RefusalKind::encrypted, {}, folders).message);
+    EXPECT_EQ (juce::String ("Vornix could not remove all of it, and what it could not stays installed. Press Remove to try again."),
+               describeRemovedPack ("Low End", false, {}, folders).message);
 }
 
 // The alerts that list the student's places show every line whole in both languages: each place on
@@ -343,8 +357,10 @@ TEST (DownloadRowTextTest, TheAlertsThatListPlacesShowEveryLineWholeInBothLangua
         };
         const Shown alerts[] = {
             { describeKeptUserFiles ("Low End", places, folders), juce::String ("alert_kept_files_") + shortName },
-            { describeRemovedPack ("Bass Sounds for Brimvale Complete", places, folders),
+            { describeRemovedPack ("Bass Sounds for Brimvale Complete", true, places, folders),
               juce::String ("alert_removed_pack_") + shortName },
+            { describeRemovedPack ("Bass Sounds for Brimvale Complete", false, places, folders),
+              juce::String ("alert_pack_not_wholly_removed_") + shortName },
             { describeRefusedPack ("Low End", RefusalKind::unsafeName, places, folders),
               juce::String ("alert_refused_pack_") + shortName },
             { describeFinishedAtStart ("Low End", StartNotice::Kind::updated, places, folders),

@@ -747,3 +747,32 @@ TEST_F (DownloadWindowTest, APartlyInstalledRowCountsOutOfThePacksSizeAsTheWindo
     row = &open (list);
     EXPECT_EQ (juce::String ("1.2 / 1.2 mb (PAUSED)"), row->getBarText()) << "in a window opened later";
 }
+
+// A REMOVE that cannot take everything says so, and Remove is offered again: here a plain file stands
+// where the program's update folder goes, so no lesson can be moved out of its place. Once the way
+// is clear, REMOVE takes the pack, and has nothing of the student's to tell of.
+TEST_F (DownloadWindowTest, ARemoveThatCannotTakeEverythingSaysSoAndIsOfferedAgain)
+{
+    serveArchives (0);
+    auto& row = open (packList (1, "Lesson1.zip"));
+    row.getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (row, 2));
+    const auto inTheWay = fixture.folders.library.getChildFile (".vornix-update");
+    ASSERT_TRUE (inTheWay.replaceWithText ("in the way"));
+
+    row.getPrimaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
+    EXPECT_EQ (juce::StringArray ({ "Demo Pack is not wholly removed" }), driver.alertTitles);
+    EXPECT_EQ (juce::String ("Vornix could not remove all of it, and what it could not stays installed. "
+                             "Press Remove to try again."),
+               driver.alertMessages[0]);
+    ASSERT_TRUE (waitForState (row, 2));
+    EXPECT_TRUE (lessonFolder ("Lesson1").getChildFile ("Index.xml").existsAsFile());
+
+    ASSERT_TRUE (inTheWay.deleteFile());
+    row.getPrimaryButton().triggerClick();
+    ASSERT_TRUE (waitForState (row, 0));
+    EXPECT_FALSE (lessonFolder ("Lesson1").exists());
+    pumpMessagesFor (200);
+    EXPECT_EQ (1, driver.alertTitles.size());
+}

@@ -1,5 +1,6 @@
 #include "controls/MyAlertComponent.h"
 #include "controls/MyAlertWindow.h"
+#include "online/PlacesAsFound.h"
 #include "online/packs/DownloadRecord.h"
 #include "online/packs/StartNotices.h"
 #include "platform/PlatformFolders.h"
@@ -94,7 +95,7 @@ TEST (LessonPackStartNoticeShellOnJack, AStartThatFinishedAnUpdateOrARemovalTell
                                  "You find them here:\n"
                                  "Presets/Low End Bass (your own)\n" +
                                  getDocumentsFolder().getFileName() + "/Vornix/Low End Bass (your own)\n" +
-                                 lesson.getFullPathName();
+                                 describePlaceAsFound (lesson, folders);
     EXPECT_EQ (juce::StringArray (updated, "Removing it was cut short. Vornix finished it as it started."),
                shell.script->alertMessages);
     EXPECT_EQ (juce::Array<bool> ({true, true}), windowShowing) << "told over the main window";

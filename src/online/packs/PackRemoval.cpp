@@ -254,6 +254,10 @@ bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<Ke
         if (removal == nullptr)
             return false;
 
+        // Should the program end before it tells the student, the next start does; noted while
+        // the record still has the pack's name as the student reads it.
+        addStartNotice (root, { packName, StartNotice::Kind::removed, studentsPlaces });
+
         // The record says the pack is gone once its items are.
         if (auto* item = findRecordItem (root, packName); item != nullptr && staying.isEmpty())
             root.removeChildElement (item, true);
@@ -284,8 +288,6 @@ bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<Ke
         forgetKeptFiles (root, packName, forgotten);
         noteKeptFiles (root, packName, stillKept);
 
-        // Should the program end before it tells the student, the next start does.
-        addStartNotice (root, { packName, StartNotice::Kind::removed, studentsPlaces });
         removal->setAttribute ("phase", kDropping);
         removal->deleteAllChildElementsWithTagName ("move");
         return true;

@@ -1,5 +1,6 @@
 #include "online/packs/StartNotices.h"
 
+#include "online/packs/DownloadRecord.h"
 #include "online/packs/PackList.h"
 
 namespace
@@ -17,6 +18,8 @@ void addStartNotice (juce::XmlElement& root, const StartNotice& notice)
 {
     auto* element = root.createNewChildElement (kStartNoticeTag);
     element->setAttribute ("pack", notice.packName);
+    if (const auto* item = findRecordItem (root, notice.packName))
+        element->setAttribute ("displayName", item->getStringAttribute ("displayName", notice.packName));
     element->setAttribute ("kind", getKindName (notice.kind));
     for (const auto& place : notice.studentsPlaces)
     {
@@ -34,6 +37,7 @@ juce::Array<StartNotice> readStartNotices (const juce::XmlElement& root)
     {
         StartNotice notice;
         notice.packName = element->getStringAttribute ("pack");
+        notice.displayName = element->getStringAttribute ("displayName", notice.packName);
         notice.kind = element->getStringAttribute ("kind") == "removed" ? StartNotice::Kind::removed
                                                                         : StartNotice::Kind::updated;
         for (auto* row : element->getChildWithTagNameIterator (kPlaceTag))

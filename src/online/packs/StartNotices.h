@@ -7,7 +7,7 @@
 /*  What a start of the program finished of a pack's update or removal that a kill had cut short,
     kept in the download record until the student has been told of it, once:
 
-    <startNotice pack="..." kind="updated|removed">
+    <startNotice pack="..." displayName="..." kind="updated|removed">
       <place key="..." path="..." for="..."/>   where files of the student's now are
     </startNotice>
 
@@ -27,9 +27,13 @@ struct StartNotice
     Kind kind = Kind::updated;
     /** Where the student's files that the journal kept beside or left in place now are. */
     juce::Array<KeptFile> studentsPlaces;
+    /** The pack's name as the student reads it, as the record listed it when the journal ended:
+        once a pack is removed, the record no longer has it. The pack's name where none was kept. */
+    juce::String displayName;
 };
 
-/** Adds `notice` to the record's root. */
+/** Adds `notice` to the record's root, with the display name of the pack's record item, which
+    the root must still hold. */
 void addStartNotice (juce::XmlElement& root, const StartNotice& notice);
 
 /** The notices in the record's root, in the order they were added; rows that are not safe are left out. */

@@ -336,7 +336,11 @@ juce::Array<juce::StringArray> readRemovalNotices (const RemovalScene& scene)
         for (const auto& place : notice.studentsPlaces)
             places.add (place.locate (scene.fixture.folders));
         if (notice.kind == StartNotice::Kind::removed)
+        {
+            // Named as the student reads it, though the record no longer has the pack.
+            EXPECT_EQ (juce::String ("Low End Course"), notice.displayName);
             notices.add (describePlaces (scene, places));
+        }
     }
     return notices;
 }

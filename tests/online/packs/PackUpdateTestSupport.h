@@ -187,7 +187,7 @@ class LowEndPack
 {
 public:
     static constexpr const char* kVersion100 =
-        "<item name=\"Low End\" displayName=\"Low End\" version=\"100\">"
+        "<item name=\"Low End\" displayName=\"Low End Course\" version=\"100\">"
         "<installGroup dir=\"library\" path=\"Challenges/Low End\">"
         "<installItem name=\"05 Bass Waves\" url=\"https://x/bw.zip\" size=\"0.1\"/>"
         "<installItem name=\"Low End Quiz\" url=\"https://x/q.zip\" size=\"0.1\"/>"
@@ -198,7 +198,7 @@ public:
         "</installGroup></item>";
 
     static constexpr const char* kVersion101 =
-        "<item name=\"Low End\" displayName=\"Low End\" version=\"101\">"
+        "<item name=\"Low End\" displayName=\"Low End Course\" version=\"101\">"
         "<installGroup dir=\"library\" path=\"Challenges/Low End\">"
         "<installItem name=\"05 Bass Waves\" url=\"https://x/bw101.zip\" size=\"0.1\"/>"
         "<installItem name=\"06 Final Challenge\" url=\"https://x/f.zip\" size=\"0.1\"/>"
