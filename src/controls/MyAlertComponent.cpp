@@ -120,7 +120,7 @@ MyAlertComponent::MyAlertComponent (bool twoButtonsShown, const juce::String& ti
 
 void MyAlertComponent::fitMessage (juce::Rectangle<int> screenArea)
 {
-    auto& message = static_cast<WholeLinesLabel&> (*messageLabel);
+    auto& message = *messageLabel;
 
     // Wider, up to the screen, where a path would not fit the picture's width on one line.
     const auto aroundMessageWidth = kWidth - kMessageMinWidth;

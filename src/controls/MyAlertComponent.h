@@ -4,6 +4,8 @@
 #include <memory>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "controls/WholeLinesLabel.h"
+
 class MyImageButton;
 
 /*  The content of the program's alert: background picture, title, message and
@@ -11,8 +13,8 @@ class MyImageButton;
     MyAlertWindow; a click writes the answer into the window and hides it.
 
     The message is drawn in whole lines, never squeezed (WholeLinesLabel). The
-    alert is 587 x 216 while its message takes at most the two or three lines
-    of that picture; a longer one (a list of folders, one a line) makes it
+    alert is 587 x 216 while its message takes at most the two lines of that
+    picture; a longer one (a list of folders, one a line) makes it
     taller, the buttons moving down, up to the height of the screen it opens
     on; a message taller still scrolls inside it. A line that names a path
     ("Presets/Bass (your own)") makes it wider, up to the screen's width, so
@@ -58,8 +60,9 @@ public:
     int height = kHeight;
     juce::String yesWord, noWord;
     juce::Image background;
-    /** The message label is a WholeLinesLabel, shown in messageView. */
-    std::unique_ptr<juce::Label> titleLabel, messageLabel;
+    std::unique_ptr<juce::Label> titleLabel;
+    /** Shown in messageView. */
+    std::unique_ptr<WholeLinesLabel> messageLabel;
     /** Holds the message; scrolls it when the screen has no room for all of it. */
     std::unique_ptr<juce::Viewport> messageView;
     /** The size the message is shown in: 392 x kMessageMinHeight and up. */

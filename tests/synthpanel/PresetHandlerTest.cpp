@@ -300,6 +300,8 @@ TEST_F (PresetHandlerTest, ASavedPresetGetsItsExtension)
         EXPECT_FALSE (presets.getChildFile (c.typed).existsAsFile() && ! juce::String (c.typed).endsWith (".syn"))
             << c.typed << " written without its extension";
         if (c.written != nullptr)
+        {
             EXPECT_NE (PresetFile::read (presets.getChildFile (c.written)), nullptr) << c.typed;
+        }
     }
 }

@@ -302,12 +302,7 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
     juce::StringArray gone;
     for (const auto& place : recorded)
     {
-        // An item recorded before lists were kept stays installed while its place stands: what of
-        // it is the pack's cannot be told, and a removal or update judges it where it lies.
-        const auto located = place.locate (folders);
-        const bool held = place.writtenFiles.has_value() ? holdsAnythingOfThePacks (located, place.writtenFiles, folders)
-                                                         : standsThere (located);
-        if (! held)
+        if (! holdsAnythingOfThePacks (place.locate (folders), place.writtenFiles, folders))
             gone.add (keyOf (place));
     }
 

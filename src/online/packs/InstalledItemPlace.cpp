@@ -110,20 +110,21 @@ std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlEleme
     const auto extension = entry.getStringAttribute ("fileExtension");
     const auto copiedTo = entry.getStringAttribute ("copiedTo");
 
-    InstalledItemPlace place;
-    place.dir = dir;
-    place.path = path;
-    place.makeDir = makeDir;
-    place.installedName = extension.isEmpty() ? name : name + "." + extension;
-    place.copyKey = copiedTo;
-    place.copyIsOwn = copiedTo.isNotEmpty() && entry.getBoolAttribute ("copiedWhereNothingStood");
-    place.copyFingerprint = readFingerprint (entry);
-    place.writtenFiles = readFileList (entry);
     if (! isKnownInstallKey (dir) || ! isSafeRelativePath (path) || ! isSafeInstallName (name)
         || (makeDir.isNotEmpty() && ! isSafeInstallName (makeDir))
         || (extension.isNotEmpty() && ! isSafeInstallName (extension))
         || (copiedTo.isNotEmpty() && ! isKnownInstallKey (copiedTo)))
         return std::nullopt;
+
+    InstalledItemPlace place;
+    place.dir = dir;
+    place.path = path;
+    place.makeDir = makeDir;
+    place.installedName = makeInstalledName (name, extension);
+    place.copyKey = copiedTo;
+    place.copyIsOwn = copiedTo.isNotEmpty() && entry.getBoolAttribute ("copiedWhereNothingStood");
+    place.copyFingerprint = readFingerprint (entry);
+    place.writtenFiles = readFileList (entry);
     return place;
 }
 

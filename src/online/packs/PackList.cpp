@@ -2,9 +2,14 @@
 
 #include "users/UserFileXml.h"
 
-juce::String InstallItem::getInstalledName() const
+juce::String makeInstalledName (const juce::String& name, const juce::String& fileExtension)
 {
     return fileExtension.isEmpty() ? name : name + "." + fileExtension;
+}
+
+juce::String InstallItem::getInstalledName() const
+{
+    return makeInstalledName (name, fileExtension);
 }
 
 CopyFingerprint CopyFingerprint::of (const juce::File& copy)

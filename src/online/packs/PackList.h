@@ -46,9 +46,12 @@ struct InstallItem
         and for an item found on disk rather than installed. */
     std::optional<juce::Array<WrittenFile>> writtenFiles;
 
-    /** The installed file or folder's name: name, or name + "." + fileExtension. */
+    /** The installed file or folder's name (makeInstalledName). */
     juce::String getInstalledName() const;
 };
+
+/** The name an item stands under in its place: `name`, or name + "." + `fileExtension`. */
+juce::String makeInstalledName (const juce::String& name, const juce::String& fileExtension);
 
 /** What tells a copy as the pack made it from one the student has changed since: its bytes, and
     the latest modification time of it or of anything in it. */

@@ -40,9 +40,9 @@ bool holdsAnythingOfThePacks (const juce::File& place, const std::optional<juce:
                               const InstallFolders& folders)
 {
     if (! list.has_value() || folders.isUpdateArea)
-        return ! sortByOwner (place, list, folders).packsFiles.isEmpty();
+        return standsThere (place);
     // An archive of nothing but folders leaves nothing to tell them by but the place.
-    return namesAFile (*list) ? holdsAPacksFile (place, *list) : standsThere (place);
+    return namesAFile (*list) ? holdsAPacksFile (place, *list) : place.isDirectory() && ! place.isSymbolicLink();
 }
 
 KeepingBeside planKeepingBeside (const juce::File& place, const ItemContents& contents, juce::StringArray& taken)

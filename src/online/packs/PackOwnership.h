@@ -58,9 +58,11 @@ struct InstalledItemPlace;
     one all the pack's. */
 ItemContents sortCopyByOwner (const InstalledItemPlace& place, const InstallFolders& folders);
 
-/** Whether anything at `place` is the pack's by sortByOwner, found cheaply: a listed file as
-    written (the first found ends the search), or, for a list that names no file, the place itself.
-    Answers whether a recorded item is still there to be used. */
+/** Whether a recorded item is still there to be used: something at `place` the pack's by its
+    list, found cheaply (a listed file as written, the first found ending the search, or for a list
+    that names only folders the place as a folder). An item recorded before lists were kept is
+    there while its place stands: what of it is the pack's cannot be told, and a removal or an
+    update judges it where it lies. */
 bool holdsAnythingOfThePacks (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
                               const InstallFolders& folders);
 

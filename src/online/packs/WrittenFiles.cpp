@@ -28,14 +28,6 @@ bool isPathWithinItem (const juce::String& path)
     return true;
 }
 
-/** The name the item stands under in its place, which every row of its list starts with. */
-juce::String getInstalledNameOf (const juce::XmlElement& entry)
-{
-    const auto extension = entry.getStringAttribute ("fileExtension");
-    const auto name = entry.getStringAttribute ("name");
-    return extension.isEmpty() ? name : name + "." + extension;
-}
-
 bool isRowOfItem (const juce::String& path, const juce::String& installedName)
 {
     return isPathWithinItem (path) && installedName.isNotEmpty()
@@ -214,7 +206,8 @@ std::optional<juce::Array<WrittenFile>> readFileList (const juce::XmlElement& en
 
     // A row that could lead out of the item is ignored alone: the rest of the list still tells
     // what the pack wrote, and an item without a list would be judged by where it lies.
-    const auto installedName = getInstalledNameOf (entry);
+    // Every row starts with the name the item stands under in its place.
+    const auto installedName = makeInstalledName (entry.getStringAttribute ("name"), entry.getStringAttribute ("fileExtension"));
     juce::Array<WrittenFile> files;
     for (auto* row : entry.getChildIterator())
     {
@@ -253,12 +246,6 @@ std::optional<juce::uint32> readCrc32 (const juce::File& file)
     if (in.getStatus().failed())
         return std::nullopt;
     return (juce::uint32) crc;
-}
-
-bool isAsWritten (const juce::File& file, const WrittenFile& written)
-{
-    std::vector<char> buffer (kCrcBufferBytes);
-    return holdsAsWritten (file.getFullPathName().toRawUTF8(), written, buffer);
 }
 
 ItemContents sortItemContents (const juce::File& item, const juce::Array<WrittenFile>& files)

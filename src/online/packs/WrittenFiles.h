@@ -23,9 +23,6 @@ void writeFileList (juce::XmlElement& entry, const juce::Array<WrittenFile>& fil
     item's installed name is ignored; the other rows stand. */
 std::optional<juce::Array<WrittenFile>> readFileList (const juce::XmlElement& entry);
 
-/** Whether `file` is a plain file (not a link) with the size and CRC-32 the pack wrote. */
-bool isAsWritten (const juce::File& file, const WrittenFile& written);
-
 /** The CRC-32 of a file's bytes; none when it cannot be read. */
 std::optional<juce::uint32> readCrc32 (const juce::File& file);
 

@@ -203,6 +203,19 @@ TEST (PackOwnershipTest, TheDownloadItsCopyAndTheWindowAskTheOneRule)
               return test.fixture.folders.presets;
           },
           leftAsItStood, 0, true },
+        // An archive of nothing but folders: what stands in its place is the pack's only as a folder.
+        { "window, a file of the student's where an item of only folders stood",
+          [] (PackScene& test) {
+              auto item = test.makeItem ("library", "Challenges/Demo");
+              test.recordPackOf (item);
+              const auto place = test.fixture.folders.locateItem (item.dir, item.path, {}, kItem);
+              item.writtenFiles = juce::Array<WrittenFile> { { kItem, 0, 0, true } };
+              test.record.recordInstalledItem ("Demo", item);
+              EXPECT_TRUE (place.getParentDirectory().createDirectory().wasOk() && place.replaceWithText ("mine"));
+              test.record.checkInstalledState (*test.makePack (item), test.fixture.folders);
+              return place.getParentDirectory();
+          },
+          { kItem + " = mine" }, 0, false },
     };
 
     for (const auto& testCase : cases)
