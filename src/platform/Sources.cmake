@@ -1,6 +1,7 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BrowserLauncher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeadKeyComposer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FolderListing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyRepeat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardTextInput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageLoopQuit.cpp

@@ -1,5 +1,7 @@
 #include "platform/TreeRemoval.h"
 
+#include "platform/FolderListing.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,21 +22,8 @@ bool emptyFolder (int folder)
         return false;
     }
 
-    // The names are read whole first: removing entries while the listing is read may skip some.
-    std::vector<std::pair<std::string, bool>> entries;
-    while (const auto* entry = ::readdir (listing))
-    {
-        const std::string name (entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN)
-        {
-            struct stat info {};
-            isFolder = ::fstatat (::dirfd (listing), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR (info.st_mode);
-        }
-        entries.emplace_back (name, isFolder);
-    }
+    // Read whole first: removing entries while the listing is read may skip some.
+    const auto entries = readFolderEntries (listing);
 
     bool emptied = true;
     const int at = ::dirfd (listing);

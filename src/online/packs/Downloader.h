@@ -164,7 +164,9 @@ private:
                             juce::Array<WrittenFile>& written, juce::FileLogger* log);
     /** Renames `staged` into `destination` (below the folder of `key`), keeping beside first what
         of the student's stands there by `list`, what this run installs; what stands there of the
-        pack's goes into `staging`. False, with nothing moved, when it could not be. */
+        pack's goes into `staging`. False when it could not be: the place then holds what stood
+        there of the pack's, and what of the student's was kept beside stays kept, noted and told
+        (getKeptUserFiles). */
     bool moveIntoPlace (const juce::String& key, const juce::File& staged, const juce::File& destination,
                         const juce::File& staging, const juce::Array<WrittenFile>& list);
     /** Leaves `place` holding only what is the pack's by `list`: the student's entries go beside it

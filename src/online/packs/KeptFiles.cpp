@@ -11,15 +11,15 @@ juce::String relativePathIn (const InstallFolders& folders, const juce::String& 
     const auto base = folders.resolve (key);
     if (base == juce::File() || ! file.isAChildOf (base))
         return {};
-    return file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
-}
-
-bool isSafeRow (const KeptFile& kept)
-{
-    return isKnownInstallKey (kept.key) && kept.path.isNotEmpty() && kept.originalPath.isNotEmpty()
-           && isSafeRelativePath (kept.path) && isSafeRelativePath (kept.originalPath);
+    return getPathBelow (file, base);
 }
 } // namespace
+
+bool KeptFile::isSafe() const
+{
+    return isKnownInstallKey (key) && path.isNotEmpty() && originalPath.isNotEmpty() && isSafeRelativePath (path)
+           && isSafeRelativePath (originalPath);
+}
 
 juce::File KeptFile::locate (const InstallFolders& folders) const
 {
@@ -35,7 +35,7 @@ std::optional<KeptFile> makeKeptFile (const InstallFolders& folders, const juce:
                                       const juce::File& keptAs)
 {
     KeptFile kept { key, relativePathIn (folders, key, keptAs), relativePathIn (folders, key, file) };
-    if (! isSafeRow (kept))
+    if (! kept.isSafe())
         return std::nullopt;
     return kept;
 }
@@ -64,7 +64,7 @@ juce::Array<KeptFile> readKeptFiles (const juce::XmlElement& root, const juce::S
             continue;
         KeptFile file { element->getStringAttribute ("key"), element->getStringAttribute ("path"),
                         element->getStringAttribute ("for") };
-        if (isSafeRow (file))
+        if (file.isSafe())
             kept.add (file);
     }
     return kept;

@@ -22,6 +22,10 @@ struct KeptFile
     /** Where it stood in `folders`; a null File when that cannot lie inside them. */
     juce::File locateOriginal (const InstallFolders& folders) const;
 
+    /** Whether it can be read from the record as it stands: a known key, and both paths below its
+        folder, never out of it. */
+    bool isSafe() const;
+
     bool operator== (const KeptFile& other) const
     {
         return key == other.key && path == other.path && originalPath == other.originalPath;

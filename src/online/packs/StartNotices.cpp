@@ -1,7 +1,6 @@
 #include "online/packs/StartNotices.h"
 
 #include "online/packs/DownloadRecord.h"
-#include "online/packs/PackList.h"
 
 namespace
 {
@@ -44,8 +43,7 @@ juce::Array<StartNotice> readStartNotices (const juce::XmlElement& root)
         {
             const KeptFile place { row->getStringAttribute ("key"), row->getStringAttribute ("path"),
                                    row->getStringAttribute ("for") };
-            if (isKnownInstallKey (place.key) && place.path.isNotEmpty() && isSafeRelativePath (place.path)
-                && isSafeRelativePath (place.originalPath))
+            if (place.isSafe())
                 notice.studentsPlaces.add (place);
         }
         notices.add (notice);

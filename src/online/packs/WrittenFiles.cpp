@@ -1,6 +1,7 @@
 #include "online/packs/WrittenFiles.h"
 
 #include "online/packs/InstallFolders.h"
+#include "platform/FolderListing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -96,23 +97,11 @@ enum class EntryKind
 std::vector<std::pair<juce::String, EntryKind>> listFolder (const juce::File& folder)
 {
     std::vector<std::pair<juce::String, EntryKind>> entries;
-    const auto folderPath = folder.getFullPathName();
-    DIR* listing = ::opendir (folderPath.toRawUTF8());
+    DIR* listing = ::opendir (folder.getFullPathName().toRawUTF8());
     if (listing == nullptr)
         return entries;
-    while (const auto* entry = ::readdir (listing))
-    {
-        const juce::String name (juce::CharPointer_UTF8 (entry->d_name));
-        if (name == "." || name == "..")
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN)
-        {
-            struct stat status;
-            isFolder = ::lstat ((folderPath + "/" + name).toRawUTF8(), &status) == 0 && S_ISDIR (status.st_mode);
-        }
-        entries.emplace_back (name, isFolder ? EntryKind::folder : EntryKind::other);
-    }
+    for (const auto& entry : readFolderEntries (listing))
+        entries.emplace_back (juce::CharPointer_UTF8 (entry.name.c_str()), entry.isFolder ? EntryKind::folder : EntryKind::other);
     ::closedir (listing);
     return entries;
 }

@@ -858,10 +858,11 @@ TEST_F (DownloaderTest, NoRunStagesIntoOrSweepsThroughALinkAndFilesBehindLinksSu
     EXPECT_TRUE (record.isItemRecorded ("Demo", "library", "Challenges/Demo", "Lesson1"));
 }
 
-// Whose is what stands where an item or its copy goes is decided by where it lies: in the presets
-// folder a link of the student's is kept beside as itself (what it leads to untouched), a name too
-// long to take " (your own)" is shortened to one that can, and an item listed under both preset
-// keys, which name one folder, finds its own first copy there and replaces it.
+// Whose is what stands where an item or its copy goes is decided by what this run installs there:
+// in the presets folder a link of the student's is kept beside as itself (what it leads to
+// untouched), a name too long to take " (your own)" is shortened to one that can, and an item
+// listed under both preset keys, which name one folder, finds its own first copy there, byte for
+// byte what it installs, and replaces it.
 TEST_F (DownloaderTest, WhatStandsInTheStudentsFoldersIsKeptBesideLinksAndLongNamesToo)
 {
     fixture.service.replyZip ("Warm.zip", { textEntry ("Warm.syn", "warm") });
