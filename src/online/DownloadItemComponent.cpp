@@ -465,7 +465,10 @@ std::optional<AlertText> DownloadItemComponent::takeBackRefusedDownload()
     else
     {
         refused = Refused::download;
-        told = describeRefusedPack (getDisplayName(), kind, update.removePack(), environment.folders);
+        const auto placesThatStay = update.removePack();
+        // What a removal could not move stays, and the record says so.
+        told = describeRefusedPack (getDisplayName(), kind, placesThatStay, environment.folders,
+                                    record.getRowState (*pack) == notInstalledRow);
     }
 
     if (auto* owner = getDownloadComponent())

@@ -148,15 +148,27 @@ juce::String tellWhereTheyAre (const juce::String& lead, const juce::Array<juce:
 } // namespace
 
 AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind,
-                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders)
+                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders,
+                               bool removedWhole)
 {
     AlertText text;
     text.title = translateWithName ("<pack> cannot be installed", "pack", packDisplayName);
-    text.message = describeRefusalReason (kind) + "\n"
-                   + (placesThatStay.isEmpty()
-                          ? TRANS ("The pack's maker must make it again. Nothing of it was kept.")
-                          : tellWhereTheyAre (TRANS ("The pack's maker must make it again. Your own files stay."),
-                                              placesThatStay, folders));
+    juce::StringArray lines { describeRefusalReason (kind) };
+    if (! removedWhole)
+        lines.add (TRANS ("The pack's maker must make it again. Vornix could not remove all of what arrived, "
+                          "and what it could not stays. Press Remove to try again."));
+    if (placesThatStay.isEmpty())
+    {
+        if (removedWhole)
+            lines.add (TRANS ("The pack's maker must make it again. Nothing of it was kept."));
+    }
+    else
+    {
+        lines.add (tellWhereTheyAre (removedWhole ? TRANS ("The pack's maker must make it again. Your own files stay.")
+                                                  : TRANS ("Your own files and changes stay."),
+                                     placesThatStay, folders));
+    }
+    text.message = lines.joinIntoString ("\n");
     return text;
 }
 

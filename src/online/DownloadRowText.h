@@ -56,11 +56,13 @@ struct AlertText
 };
 
 /** What the student is told of a pack that can never be installed as it is: its name, the
-    reason in a few words, that its maker must make it again, and that none of it was kept, or
-    where the student finds their own files that stay (`placesThatStay`, as describePlaceAsFound
-    names them in `folders`), one place a line. */
+    reason in a few words, that its maker must make it again, and that none of it was kept, or,
+    where the removal of what arrived could not take all of it (`removedWhole` false), that Remove
+    is offered again; then where the student finds their own files that stay (`placesThatStay`, as
+    describePlaceAsFound names them in `folders`), one place a line. */
 AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind,
-                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders);
+                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders,
+                               bool removedWhole = true);
 
 /** What the student is told of an update of an installed pack that can never be installed as it
     is: the reason, that its maker must make the update again, and that their version stays. */

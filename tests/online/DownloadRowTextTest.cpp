@@ -335,6 +335,10 @@ TEST (DownloadRowTextTest, EveryAlertThatKeepsOrLeavesTheStudentsFilesListsEachP
                describeRefusedPack ("Low End", RefusalKind::encrypted, {}, folders).message);
     EXPECT_EQ (juce::String ("Vornix could not remove all of it, and what it could not stays installed. Press Remove to try again."),
                describeRemovedPack ("Low End", false, {}, folders).message);
+    EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Vornix could not remove all of what "
+                             "arrived, and what it could not stays. Press Remove to try again.\nYour own files and changes stay.\n")
+                   + where,
+               describeRefusedPack ("Low End", RefusalKind::encrypted, places, folders, false).message);
 }
 
 // The alerts that list the student's places show every line whole in both languages: each place on
@@ -363,6 +367,8 @@ TEST (DownloadRowTextTest, TheAlertsThatListPlacesShowEveryLineWholeInBothLangua
               juce::String ("alert_pack_not_wholly_removed_") + shortName },
             { describeRefusedPack ("Low End", RefusalKind::unsafeName, places, folders),
               juce::String ("alert_refused_pack_") + shortName },
+            { describeRefusedPack ("Low End", RefusalKind::unsafeName, places, folders, false),
+              juce::String ("alert_refused_pack_not_wholly_removed_") + shortName },
             { describeFinishedAtStart ("Low End", StartNotice::Kind::updated, places, folders),
               juce::String ("alert_update_finished_at_start_") + shortName },
         };
