@@ -258,6 +258,14 @@ def write_archive_seeds():
          b"Pack/Ey--lv/mi--ld.txt": "Pack/Ey\u00f0\u00e1lv/mi\u00f0\u00f8ld.txt".encode("cp850"),
          b"Pack/--------.txt": "Pack/\u05d4\u05d5\u05d3\u05d5.txt".encode("utf-8"),
          b"Pack/----.txt": "Pack/\u0585\u0580.txt".encode("utf-8")}))
+    # Code page 850 names whose bytes are UTF-8 of an Armenian letter among Latin ones ("SUÍÇA",
+    # "Íédere") or of a Hebrew accent ("FRÍØKI"), beside an Armenian folder of UTF-8 names.
+    (folder / "ms-dos-capitals-armenian.zip").write_bytes(ms_dos_zip_bytes(
+        {b"Pack/SU--A.txt": "Pack/SU\u00cd\u00c7A.txt".encode("cp850"),
+         b"Pack/--dere.txt": "Pack/\u00cd\u00e9dere.txt".encode("cp850"),
+         b"Pack/FR--KI.TXT": "Pack/FR\u00cd\u00d8KI.TXT".encode("cp850"),
+         b"Pack/----/": "Pack/\u0585\u0580/".encode("utf-8"),
+         b"Pack/----/a.txt": "Pack/\u0585\u0580/a.txt".encode("utf-8")}))
     # Packs zipped by real archivers, each storing the Spanish names its own way: with and without
     # the UTF-8 flag, behind "./" or "/", decomposed, in Latin-1, in code page 437 or 850, in UTF-8
     # from MS-DOS hosts (also with only dashes, quotes and an emoji beyond ASCII, beside a code page

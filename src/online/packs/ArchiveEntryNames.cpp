@@ -115,13 +115,23 @@ bool isAccentedLetter (juce::juce_wchar character)
            && g_unichar_fully_decompose ((gunichar) character, FALSE, decomposed, G_UNICHAR_MAX_DECOMPOSITION_LENGTH) > 1;
 }
 
+/** A letter that code page 850 names write after an accented capital: one with a diacritic, or
+    the Danish, Norwegian and Faroese "Æ" and "Ø" (and "æ", "ø"), which Unicode does not
+    decompose ("FRÍØKI", "TVÍÆTTABIL"). */
+bool isLetterAfterAccentedCapital (juce::juce_wchar character)
+{
+    return isAccentedLetter (character) || character == 0x00c6 || character == 0x00e6 || character == 0x00d8
+           || character == 0x00f8;
+}
+
 /** Whether the UTF-8 bytes of `codePoint` are also a pair of characters that real code page 850
-    names hold: an accented capital followed by an accented letter ("Íñigo" is D6 A4 69 67 6F,
-    and D6 A4 is U+05A4; "ÍÑIGO" and "ÈÉ" make such pairs too). Below U+0250 lie the Latin letters,
-    whose first byte reads as a box-drawing sign, "ã" or "Ã", which real names do not put before
-    another byte above ASCII; from U+0800 on a character takes three bytes or four, the first of
-    which reads as one of "Ó ß Ô Ò õ Õ µ þ Þ Ú Û Ù ý Ý ¯ ´", the soft hyphen, "±", "‗", "¾" or "¶",
-    never followed in a real name by two or three more accented letters or signs. */
+    names hold: an accented capital followed by an accented letter, "Æ" or "Ø" among them ("Íñigo"
+    is D6 A4 69 67 6F, and D6 A4 is U+05A4; "ÍÑIGO", "ÈÉ", "SUÍÇA" and "FRÍØKI" make such pairs
+    too). Below U+0250 lie the Latin letters, whose first byte reads as a box-drawing sign, "ã" or
+    "Ã", which real names do not put before another byte above ASCII; from U+0800 on a character
+    takes three bytes or four, the first of which reads as one of "Ó ß Ô Ò õ Õ µ þ Þ Ú Û Ù ý Ý ¯
+    ´", the soft hyphen, "±", "‗", "¾" or "¶", never followed in a real name by two or three more
+    accented letters or signs. */
 bool isCodePage850Pair (char32_t codePoint)
 {
     if (codePoint < 0x250 || codePoint > 0x7ff)
@@ -129,7 +139,7 @@ bool isCodePage850Pair (char32_t codePoint)
 
     const auto first = readCodePage850 ((juce::uint8) (0xc0 | (codePoint >> 6)));
     const auto second = readCodePage850 ((juce::uint8) (0x80 | (codePoint & 0x3f)));
-    return g_unichar_isupper ((gunichar) first) && isAccentedLetter (first) && isAccentedLetter (second);
+    return g_unichar_isupper ((gunichar) first) && isAccentedLetter (first) && isLetterAfterAccentedCapital (second);
 }
 
 bool isLetterOf (char32_t character, GUnicodeScript script)
@@ -137,13 +147,21 @@ bool isLetterOf (char32_t character, GUnicodeScript script)
     return g_unichar_isalpha ((gunichar) character) && g_unichar_get_script ((gunichar) character) == script;
 }
 
-/** Whether the character is a Hebrew or an Armenian letter. Their two bytes can make code page 850
-    pairs too (Hebrew's first byte reads as "Î": "הודו" reads "ÎöÎòÎôÎò"), but real code page 850
-    names make their pairs after "Í" or "Ï", as "Íñ" (a Hebrew mark, no letter), never after "Î",
-    and no pair of theirs is an Armenian letter. */
-bool isHebrewOrArmenianLetter (char32_t character)
+/** Whether the character is a Hebrew letter. Its two bytes can make a code page 850 pair too
+    (Hebrew's first byte reads as "Î": "הודו" reads "ÎöÎòÎôÎò"), but real code page 850 names
+    make their pairs after "Í" or "Ï", as "Íñ" (a Hebrew mark, no letter), never after "Î". */
+bool isHebrewLetter (char32_t character)
 {
-    return isLetterOf (character, G_UNICODE_SCRIPT_HEBREW) || isLetterOf (character, G_UNICODE_SCRIPT_ARMENIAN);
+    return isLetterOf (character, G_UNICODE_SCRIPT_HEBREW);
+}
+
+/** Whether the character is an Armenian letter. Some of its bytes make code page 850 pairs too
+    ("օր" reads "ÍàÍÇ"), and real code page 850 names make those very pairs, but always beside
+    Latin letters in one word ("SUÍÇA" reads "SUրA", "Íédere" "ւdere"), which an Armenian word
+    never holds. */
+bool isArmenianLetter (char32_t character)
+{
+    return isLetterOf (character, G_UNICODE_SCRIPT_ARMENIAN);
 }
 
 bool isLatinLetter (char32_t character)
@@ -179,18 +197,28 @@ std::vector<std::u32string_view> wordsAndSigns (std::u32string_view text)
     return pieces;
 }
 
+/** Where the Latin letters of a word stand around one of its characters. */
+struct LatinNeighbours
+{
+    bool before = false;
+    bool after = false;
+};
+
 /** Whether a character of a name whose bytes are UTF-8 shows the name was written in UTF-8: one
     beyond ASCII that is no pair of a real code page 850 name (a Latin letter, a combining mark,
-    Greek, Cyrillic, IPA, or any script, sign or emoji from U+0800 on), or a Hebrew or Armenian
-    letter. A Cyrillic or Greek letter inside a Latin word, with Latin letters before and after it,
-    shows nothing: UTF-8 names hardly ever mix the scripts so, while the Faroese and Icelandic "ð"
-    and "Ð" before "á", "í", "ó", "ú", "æ" or "ø" make such a letter ("miðøld" reads "miЛld"). One
-    that begins or ends the Latin part of a word ("Δt") still shows it. */
-bool showsUtf8 (char32_t character, bool insideLatinWord)
+    Greek, Cyrillic, IPA, or any script, sign or emoji from U+0800 on), a Hebrew letter, or an
+    Armenian letter in a word without Latin letters. A Cyrillic or Greek letter inside a Latin
+    word, with Latin letters before and after it, shows nothing: UTF-8 names hardly ever mix the
+    scripts so, while the Faroese and Icelandic "ð" and "Ð" before "á", "í", "ó", "ú", "æ" or "ø"
+    make such a letter ("miðøld" reads "miЛld"). One that begins or ends the Latin part of a word
+    ("Δt") still shows it. */
+bool showsUtf8 (char32_t character, LatinNeighbours latin)
 {
-    if (character < 0x80 || (insideLatinWord && isCyrillicOrGreekLetter (character)))
+    if (character < 0x80 || (latin.before && latin.after && isCyrillicOrGreekLetter (character)))
         return false;
-    return isHebrewOrArmenianLetter (character) || ! isCodePage850Pair (character);
+    if (isHebrewLetter (character) || (isArmenianLetter (character) && ! latin.before && ! latin.after))
+        return true;
+    return ! isCodePage850Pair (character);
 }
 
 /** Whether one word of a name whose bytes are UTF-8, or one character between its words, shows the
@@ -205,7 +233,7 @@ bool wordShowsUtf8 (std::u32string_view word)
     bool latinBefore = false;
     for (size_t i = 0; i < word.size(); ++i)
     {
-        if (showsUtf8 (word[i], latinBefore && latinAfter[i + 1]))
+        if (showsUtf8 (word[i], { latinBefore, latinAfter[i + 1] }))
             return true;
         latinBefore = latinBefore || isLatinLetter (word[i]);
     }

@@ -34,14 +34,17 @@
     Japanese, Korean, Thai, Hindi, dashes, quotes, emoji) one of "Ó ß Ô Ò õ Õ µ þ Þ Ú Û Ù ý Ý ¯ ´",
     the soft hyphen, "±", "‗", "¾" or "¶" before two or three accented letters or signs. Real code
     page 850 names whose bytes are UTF-8 too make two kinds of such pair. One is an accented capital
-    before an accented letter ("Íñigo" is D6 A4 69 67 6F, and D6 A4 reads as U+05A4, a Hebrew mark;
-    "ÍÑIGO", "ÈÉ"), never with "Î", the first byte of every Hebrew letter, and never an Armenian
-    letter. The other is the Faroese and Icelandic "ð" or "Ð" before one of their vowels, a Cyrillic
-    letter among Latin ones ("miðøld" is 6D 69 D0 9B 6C 64, and D0 9B reads as "Л"). So a name whose
-    bytes are UTF-8 is UTF-8 when one of its words (runs of letters) or a character between them
-    holds a character beyond ASCII that is no pair of the first kind and no Cyrillic or Greek letter
-    inside a Latin word (Latin letters before and after it), or holds a Hebrew or Armenian letter; any other name is code page
-    850, also where a tool added it to an archive of UTF-8 names. A name of another script (Arabic)
+    before an accented letter, "Æ" and "Ø" among them ("Íñigo" is D6 A4 69 67 6F, and D6 A4 reads
+    as U+05A4, a Hebrew mark; "ÍÑIGO", "ÈÉ", "FRÍØKI"), never with "Î", the first byte of every
+    Hebrew letter; where such a pair reads as an Armenian letter ("SUÍÇA" reads "SUրA", "Íédere"
+    "ւdere"), Latin letters stand beside it in its word, as they never do in an Armenian word. The
+    other is the Faroese and Icelandic "ð" or "Ð" before one of their vowels, a Cyrillic letter
+    among Latin ones ("miðøld" is 6D 69 D0 9B 6C 64, and D0 9B reads as "Л"). So a name whose bytes
+    are UTF-8 is UTF-8 when one of its words (runs of letters) or a character between them holds a
+    character beyond ASCII that is no pair of the first kind and no Cyrillic or Greek letter inside
+    a Latin word (Latin letters before and after it), or holds a Hebrew letter, or an Armenian
+    letter in a word without Latin letters; any other name is code page 850, also where a tool added
+    it to an archive of UTF-8 names. A name of another script (Arabic)
     holds a few characters that happen to be such pairs beside others; the rare short one made of
     such pairs alone (the Arabic "أ" reads "Ïú") is misread, unless it is a folder: a folder entry
     is read as the names under it are, as its writer may have flagged the files and not the folder

@@ -44,11 +44,12 @@ std::vector<std::string> decodeArchive (const ArchiveNamesCase& archive)
 // Which code a writer that marks its names as made on MS-DOS stored a name in shows in the characters
 // its bytes make as UTF-8: every character beyond ASCII that real names hold (Latin letters,
 // combining marks, Greek, Cyrillic, IPA, every script, sign and emoji from U+0800 on) is UTF-8 that
-// no code page 850 name makes, each of them alone, and so are Hebrew and Armenian letters whose bytes
-// read as code page 850's accented capitals and small letters; code page 850's accented capitals
-// before an accented letter are UTF-8 only by chance, also beside UTF-8 names, and so are the
-// Faroese "ð" and "Ð" before a vowel, which read as a Cyrillic letter among Latin ones; a folder is
-// read as the names under it.
+// no code page 850 name makes, each of them alone, and so are Hebrew letters whose bytes read as
+// code page 850's accented capitals and small letters, and Armenian ones in a word of their own;
+// code page 850's accented capitals before an accented letter ("Æ" and "Ø" among them) are UTF-8
+// only by chance, also beside UTF-8 names and where they read as an Armenian letter among Latin
+// ones, and so are the Faroese "ð" and "Ð" before a vowel, which read as a Cyrillic letter among
+// Latin ones; a folder is read as the names under it.
 TEST (ArchiveEntryNames, AnMsDosNameIsUtf8WhenItHoldsACharacterNoCodePage850NameMakes)
 {
     const ArchiveNamesCase cases[] = {
@@ -99,6 +100,16 @@ TEST (ArchiveEntryNames, AnMsDosNameIsUtf8WhenItHoldsACharacterNoCodePage850Name
           { "Pack/Canci\xc3\xb3n.txt", "Pack/\xc3\x8d\xc3\xb1igo.txt", "Pack/\xf0\x9f\x8e\xb9.txt" } },
         { "code page 850 capitals beside UTF-8 names", { "Pack/\xd6\xa5IGO.txt", "Pack/\xd4\x90.txt", "\xce\x9c/\xe9\x9f\xb3.txt" },
           { "Pack/\xc3\x8d\xc3\x91IGO.txt", "Pack/\xc3\x88\xc3\x89.txt", "\xce\x9c/\xe9\x9f\xb3.txt" } },
+        // An accented capital before "Ç" or a small letter of 0x80-0x8F reads as an Armenian letter
+        // among Latin ones: "SUÍÇA" is 53 55 D6 80 41, and D6 80 reads as "ր"; "Íédere" reads "ւdere".
+        { "a Portuguese word in capitals", { "Pack/SU\xd6\x80" "A.txt" }, { "Pack/SU\xc3\x8d\xc3\x87" "A.txt" } },
+        { "a Dutch word with its capital first", { "Pack/\xd6\x82" "dere.txt" }, { "Pack/\xc3\x8d\xc3\xa9" "dere.txt" } },
+        { "the same beside an Armenian folder and a Spanish name",
+          { "\xd6\x85\xd6\x80/", "\xd6\x85\xd6\x80/a.txt", "Pack/SU\xd6\x80" "A.txt", "Pack/Canci\xc3\xb3n.txt" },
+          { "\xd6\x85\xd6\x80/", "\xd6\x85\xd6\x80/a.txt", "Pack/SU\xc3\x8d\xc3\x87" "A.txt", "Pack/Canci\xc3\xb3n.txt" } },
+        // "Ø" and "Æ" after "Í" ("FRÍØKI" is 46 52 D6 9D 4B 49, and D6 9D reads as a Hebrew accent).
+        { "Faroese capitals", { "Pack/FR\xd6\x9dKI.TXT", "Pack/TV\xd6\x92TTABIL.TXT" },
+          { "Pack/FR\xc3\x8d\xc3\x98KI.TXT", "Pack/TV\xc3\x8d\xc3\x86TTABIL.TXT" } },
         // The Faroese "ð" and "Ð" before "á", "í", "ó", "ú", "æ" or "ø": "miðøld" is 6D 69 D0 9B 6C 64,
         // and D0 9B reads as the Cyrillic "Л"; "Eyðálv" makes "Р", "MIÐØLD" "ѝ".
         { "a Faroese word", { "Pack/mi\xd0\x9bld.txt" }, { "Pack/mi\xc3\xb0\xc3\xb8ld.txt" } },
