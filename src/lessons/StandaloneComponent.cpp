@@ -8,6 +8,7 @@
 #include "gui/TranslatedSentence.h"
 #include "media/ScreenHost.h"
 #include "platform/PlatformFolders.h"
+#include "synthpanel/PresetHandler.h"
 
 namespace
 {
@@ -22,13 +23,21 @@ juce::String describeMidiClipCap()
 }
 } // namespace
 
-StandaloneComponent::StandaloneComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
+StandaloneComponent::StandaloneComponent (ScreenHost* ownerToUse)
+    : StandaloneComponent (ownerToUse, PresetBox::getFactoryPresetFolder(),
+                           juce::File (PresetHandler::getCompanionPresetFolder()))
+{
+}
+
+StandaloneComponent::StandaloneComponent (ScreenHost* ownerToUse, const juce::File& factoryPresetFolder,
+                                          const juce::File& userPresetFolder)
+    : owner (ownerToUse)
 {
     host = std::make_unique<SynthHostComponent> (owner, false);
     addAndMakeVisible (*host);
 
     presetBoxBackground = loadShellImage ("shell_preset_box_background_png");
-    presetBox = std::make_unique<PresetBox> ("presetBox", &presetBoxBackground);
+    presetBox = std::make_unique<PresetBox> ("presetBox", &presetBoxBackground, factoryPresetFolder, userPresetFolder);
     presetBox->setColour (juce::ComboBox::textColourId, kPresetTextColour);
     presetBox->setJustificationType (juce::Justification::centredLeft);
     presetBox->setWantsKeyboardFocus (false);

@@ -23,6 +23,10 @@ public:
     static constexpr int kReadyPollMs = 60;
 
     explicit StandaloneComponent (ScreenHost* owner);
+
+    /** Builds the screen with its preset box on other folders than the program's own (used by
+        tests). */
+    StandaloneComponent (ScreenHost* owner, const juce::File& factoryPresetFolder, const juce::File& userPresetFolder);
     ~StandaloneComponent() override;
 
     bool checkReady() override { return loaded; }

@@ -34,6 +34,86 @@ bool isSkippedFileName (const juce::String& name)
 {
     return name == "version.txt" || name == ".DS_Store";
 }
+
+juce::StringArray fileNamesOf (const juce::StringArray& paths)
+{
+    juce::StringArray names;
+    for (const auto& path : paths)
+        names.add (juce::File (path).getFileName());
+    return names;
+}
+
+/** The sentence that names the files moved or deleted since the preset list was read. */
+juce::String describeGoneFiles (const juce::StringArray& goneNames)
+{
+    return goneNames.size() == 1
+             ? translateWithName ("<file> was moved or deleted since the preset list was read.", "file", goneNames[0])
+             : translateWithName ("<files> were moved or deleted since the preset list was read.", "files",
+                                  goneNames.joinIntoString (", "));
+}
+
+/** The title and message of an alert. */
+struct AlertText
+{
+    juce::String title, message;
+};
+
+/** The alert that tells of one file moved or deleted since the preset list was read. */
+AlertText describeGoneFile (const juce::String& goneName)
+{
+    return { translateWithName ("<file> is no longer there", "file", goneName),
+             TRANS ("It was moved or deleted since the preset list was read. The list has been read again.") };
+}
+
+/** What the alert of one step says: the files it passed over that the student has not been told of
+    (`refusedNames`, not presets) or that are gone (`goneNames`), or, when nothing loaded
+    (`stepped` false), that the sound stays as it was. */
+AlertText describePassedOverFiles (const juce::StringArray& refusedNames, const juce::StringArray& goneNames,
+                                   bool stepped, bool fromListedPreset)
+{
+    const auto listReadAgain = TRANS ("The list has been read again.");
+
+    if (! stepped)
+    {
+        // From a listed preset, the other files were tried; from another (or none), all of them.
+        juce::StringArray lines;
+        if (fromListedPreset)
+            lines.add (TRANS ("No other file in the preset folders is a Vornix preset, so the sound stays as it was."));
+        else
+            lines.add (TRANS ("None of the files in the preset folders is a Vornix preset, so the sound stays as it was."));
+        if (! goneNames.isEmpty())
+            lines.addArray ({ describeGoneFiles (goneNames), listReadAgain });
+        return { TRANS ("No preset to step to"), lines.joinIntoString ("\n") };
+    }
+
+    if (goneNames.isEmpty())
+    {
+        if (refusedNames.size() == 1)
+            return { translateWithName ("<file> is not a Vornix preset", "file", refusedNames[0]),
+                     TRANS ("The arrows passed over it.") };
+
+        return { TRANS ("Some files are not Vornix presets"),
+                 translateWithName ("The arrows passed over <files>.", "files", refusedNames.joinIntoString (", ")) };
+    }
+
+    if (goneNames.size() == 1 && refusedNames.isEmpty())
+        return describeGoneFile (goneNames[0]);
+
+    juce::StringArray lines { describeGoneFiles (goneNames), listReadAgain };
+    if (refusedNames.size() == 1)
+        lines.add (translateWithName ("<file> is not a Vornix preset.", "file", refusedNames[0]));
+    else if (! refusedNames.isEmpty())
+        lines.add (translateWithName ("<files> are not Vornix presets.", "files", refusedNames.joinIntoString (", ")));
+    return { TRANS ("Some files were passed over"), lines.joinIntoString ("\n") };
+}
+
+/** The program's one-button alert. Its modal loop runs other events meanwhile, so callers show it
+    last and touch nothing of theirs after it. */
+void showAlert (const AlertText& text)
+{
+    bool answer = false;
+    MyAlertWindow alert (false, text.title, "close", text.message, &answer, "stay");
+}
 } // namespace
 
 juce::File PresetBox::getFactoryPresetFolder()
@@ -146,23 +226,29 @@ juce::String PresetBox::findPresetPath (const juce::String& name) const
     return {};
 }
 
-bool PresetBox::choosePreset (const PresetEntry& entry, PresetLoader::Refusal refusal)
+PresetBox::ChoiceOutcome PresetBox::choosePreset (const PresetEntry& entry, PresetLoader::Refusal refusal)
 {
+    // A file moved or deleted since the list was read is gone, which is not the same as a file
+    // that is no preset: the student is told so, not that it is something else.
+    const juce::File file (entry.path);
+    if (! file.existsAsFile())
+        return ChoiceOutcome::gone;
+
     // A refused file leaves the box naming the preset that is still on the panel.
     if (auto* loader = findParentComponentOfClass<PresetLoader>())
     {
-        if (! loader->loadChosenPreset (juce::File (entry.path), refusal))
+        if (! loader->loadChosenPreset (file, refusal))
         {
             if (refusal == PresetLoader::Refusal::told)
                 refusedFilesTold.addIfNotAlreadyThere (entry.path);
-            return false;
+            return ChoiceOutcome::refused;
         }
     }
 
     currentPresetPath = entry.path;
     currentPresetName = entry.name;
     setLabelText (currentPresetName);
-    return true;
+    return ChoiceOutcome::loaded;
 }
 
 void PresetBox::getNextPresetPath (juce::String& path, juce::String& name)
@@ -202,6 +288,34 @@ int PresetBox::findStepStart (int step) const
     return defaultPath.isNotEmpty() ? indexOfPath (defaultPath) : -1;
 }
 
+std::optional<PresetBox::PresetEntry> PresetBox::tryRound (int start, int step, PassedOverFiles& passedOver)
+{
+    // Back at the preset on the panel a round ends: loading it again would throw away the changes
+    // the student made to it.
+    const int count = presetList.size();
+    const int current = currentPresetPath.isEmpty() ? -1 : indexOfPath (currentPresetPath);
+
+    for (int tried = 0; tried < count; ++tried)
+    {
+        const int index = ((start + tried * step) % count + count) % count;
+        if (index == current)
+            break;
+
+        const auto entry = presetList[index];
+        if (passedOver.refusedPaths.contains (entry.path) || passedOver.gonePaths.contains (entry.path))
+            continue;
+
+        switch (choosePreset (entry, PresetLoader::Refusal::leftToChooser))
+        {
+            case ChoiceOutcome::loaded: return entry;
+            case ChoiceOutcome::refused: passedOver.refusedPaths.add (entry.path); break;
+            case ChoiceOutcome::gone: passedOver.gonePaths.add (entry.path); break;
+        }
+    }
+
+    return std::nullopt;
+}
+
 void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
 {
     path = {};
@@ -213,65 +327,52 @@ void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
     if (start < 0)
         return;
 
-    // A file that is not a preset (notes, a preset of another program) is passed over, so the
-    // presets beyond it stay in reach; once round the list, the current preset is the last tried.
-    const int count = presetList.size();
-    juce::StringArray refusedPaths;
+    // A file that is not a preset (notes, a preset of another program), or one moved or deleted
+    // since the list was read, is passed over, so the presets beyond it stay in reach.
+    const bool fromListedPreset = currentPresetPath.isNotEmpty() && indexOfPath (currentPresetPath) >= 0;
+    PassedOverFiles passedOver;
+    auto chosen = tryRound (start, step, passedOver);
 
-    for (int tried = 0; tried < count; ++tried)
+    // A gone file shows that the folders changed since the list was read: it is read again, and
+    // when nothing loaded, what came meanwhile is tried too, from the same place.
+    if (! passedOver.gonePaths.isEmpty())
     {
-        const auto entry = presetList[((start + tried * step) % count + count) % count];
+        refreshPresetList();
 
-        if (choosePreset (entry, PresetLoader::Refusal::leftToChooser))
+        if (! chosen.has_value() && ! presetList.isEmpty())
         {
-            path = entry.path;
-            name = entry.name;
-            break;
+            const int count = presetList.size();
+            const int current = indexOfPath (currentPresetPath);
+            chosen = tryRound (current >= 0 ? (current + step + count) % count : (step > 0 ? 0 : count - 1), step,
+                               passedOver);
         }
-
-        refusedPaths.add (entry.path);
     }
 
-    tellOfRefusedFiles (refusedPaths, path.isNotEmpty());
+    if (chosen.has_value())
+    {
+        path = chosen->path;
+        name = chosen->name;
+    }
+
+    tellOfPassedOverFiles (passedOver, chosen.has_value(), fromListedPreset);
 }
 
-void PresetBox::tellOfRefusedFiles (const juce::StringArray& refusedPaths, bool stepped)
+void PresetBox::tellOfPassedOverFiles (const PassedOverFiles& passedOver, bool stepped, bool fromListedPreset)
 {
-    juce::String title, message;
+    juce::StringArray untold;
+    for (const auto& refused : passedOver.refusedPaths)
+        if (! refusedFilesTold.contains (refused))
+            untold.add (refused);
 
-    if (! stepped)
-    {
-        title = TRANS ("No preset to step to");
-        message = TRANS ("None of the files in the preset folders is a Vornix preset, so the sound stays as it was.");
-    }
-    else
-    {
-        juce::StringArray names;
-        for (const auto& refused : refusedPaths)
-            if (! refusedFilesTold.contains (refused))
-                names.add (juce::File (refused).getFileName());
-
-        if (names.isEmpty())
-            return;
-
-        if (names.size() == 1)
-        {
-            title = translateWithName ("<file> is not a Vornix preset", "file", names[0]);
-            message = TRANS ("The arrows passed over it.");
-        }
-        else
-        {
-            title = TRANS ("Some files are not Vornix presets");
-            message = translateWithName ("The arrows passed over <files>.", "files", names.joinIntoString (", "));
-        }
-    }
-
-    for (const auto& refused : refusedPaths)
+    for (const auto& refused : passedOver.refusedPaths)
         refusedFilesTold.addIfNotAlreadyThere (refused);
 
+    if (stepped && untold.isEmpty() && passedOver.gonePaths.isEmpty())
+        return;
+
     // Last: the alert runs a modal loop, and nothing of the box is touched after it.
-    bool answer = false;
-    MyAlertWindow alert (false, title, "close", message, &answer, "stay");
+    showAlert (describePassedOverFiles (fileNamesOf (untold), fileNamesOf (passedOver.gonePaths), stepped,
+                                        fromListedPreset));
 }
 
 void PresetBox::setLabelText (const juce::String& text)
@@ -344,7 +445,13 @@ void PresetBox::handleMenuChoice (int itemId)
     if (itemId < 1 || itemId > presetList.size())
         return;
 
-    choosePreset (presetList[itemId - 1], PresetLoader::Refusal::told);
+    const auto entry = presetList[itemId - 1];
+    if (choosePreset (entry, PresetLoader::Refusal::told) != ChoiceOutcome::gone)
+        return;
+
+    refreshPresetList();
+    // Last: the alert runs a modal loop, and nothing of the box is touched after it.
+    showAlert (describeGoneFile (juce::File (entry.path).getFileName()));
 }
 
 void PresetBox::showPopup()

@@ -6,6 +6,7 @@
 #include "synthpanel/PresetLoader.h"
 
 #include <memory>
+#include <optional>
 
 /*  The preset chooser of the standalone synthesizer screen. It looks like a
     combo box but shows a menu built from a tree of preset files that it scans
@@ -14,8 +15,10 @@
     file is an item, every subfolder a submenu. A choice shows the preset's
     name once the screen's preset handler has loaded it; previous and next
     step through the same list with wrap-around, passing over files that do
-    not load (at most once round the list) and telling of each such file
-    once while the box lives. Message thread only.
+    not load (at most once round the list, never reloading the preset on the
+    panel) and telling of each such file once while the box lives. A file gone
+    since the list was read is told as gone, and the list read again. Message
+    thread only.
 */
 class PresetBox : public MyComboBox,
                   public CustomBox
@@ -45,10 +48,12 @@ public:
     ~PresetBox() override;
 
     juce::String findPresetPath (const juce::String& name) const;
-    /** Steps to the neighbouring preset and loads it, passing over files the screen refuses on to
-        the next one that loads: once one has loaded, the box names it and `path` and `name` are its
-        own. One alert names the refused files passed over that it has not told of before; when
-        none loads, the box stays as it was, both are empty, and one alert says so. */
+    /** Steps to the neighbouring preset and loads it, passing over files the screen refuses and
+        files gone since the list was read, on to the next one that loads, never as far as the
+        preset on the panel: once one has loaded, the box names it and `path` and `name` are its
+        own. One alert names the gone files and the refused ones passed over that it has not told
+        of before, and a step that met a gone file reads the list again; when none loads, the box
+        and the panel stay as they were, both are empty, and one alert says so. */
     void getNextPresetPath (juce::String& path, juce::String& name);
     void getPreviousPresetPath (juce::String& path, juce::String& name);
     void refreshPresetList();
@@ -66,7 +71,8 @@ public:
     /** The menu exactly as a click shows it. */
     juce::PopupMenu buildMenu();
 
-    /** Loads item `itemId` and makes it current once it has loaded (0: dismissed, nothing happens). */
+    /** Loads item `itemId` and makes it current once it has loaded (0: dismissed, nothing happens);
+        a file gone since the list was read is told as gone, and the list read again. */
     void handleMenuChoice (int itemId);
 
     void showPopup() override;
@@ -82,19 +88,36 @@ private:
     void addPresetFiles (const juce::File& folder, juce::XmlElement* node);
     bool addPresetItems (juce::XmlElement* node, juce::PopupMenu& menu);
     bool addFolderSubmenus (juce::XmlElement* node, juce::PopupMenu& menu);
-    /** Loads the preset through the enclosing screen, then makes it current and names it;
-        answers false, the box unchanged, when the screen refused it. */
-    bool choosePreset (const PresetEntry& entry, PresetLoader::Refusal refusal);
+    /** What became of a file the box tried to load. */
+    enum class ChoiceOutcome
+    {
+        loaded,
+        refused,
+        gone
+    };
+
+    /** Loads the preset through the enclosing screen, then makes it current and names it; the box
+        stays unchanged when the screen refused the file or the file is gone. */
+    ChoiceOutcome choosePreset (const PresetEntry& entry, PresetLoader::Refusal refusal);
+
+    /** The files one step passed over, by path. */
+    struct PassedOverFiles
+    {
+        juce::StringArray refusedPaths, gonePaths;
+    };
 
     /** Moves `step` (1 or -1) through the list with wrap-around to the next preset that loads. */
     void stepPreset (int step, juce::String& path, juce::String& name);
+    /** Tries the entries from `start` on, `step` apart, up to the preset on the panel, each file
+        once a step: the first one that loads, made current. */
+    std::optional<PresetEntry> tryRound (int start, int step, PassedOverFiles& passedOver);
     /** Where a step starts: from no preset the first or last entry, from a listed one its
         neighbour, from one the list does not hold the default preset; -1 when there is none. */
     int findStepStart (int step) const;
     int indexOfPath (const juce::String& path) const;
-    /** One alert for a step: the refused files it passed over (those not told of before), or that
-        no file loaded (`stepped` false). */
-    void tellOfRefusedFiles (const juce::StringArray& refusedPaths, bool stepped);
+    /** One alert for a step: the refused files it passed over (those not told of before) and the
+        gone ones, or that no file loaded (`stepped` false; no other file, `fromListedPreset`). */
+    void tellOfPassedOverFiles (const PassedOverFiles& passedOver, bool stepped, bool fromListedPreset);
 
     juce::File globalFolder, localFolder;
     std::unique_ptr<juce::XmlElement> hierarchy;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -966,5 +967,128 @@ TEST (StandaloneScreenOnJack, TheArrowsStepOverAFileThatIsNotAPresetAndTellOfItO
             EXPECT_NEAR (level, loudLevel, loudLevel * 0.2) << "the loud preset is heard";
         }
     }
+    shell.window.reset();
+}
+
+// The arrows over preset files that change under them, pressed as the student presses them, on the
+// synthesizer's real panel: a file moved or deleted since the list was read is told as gone (never
+// as a file that is no preset) and the list is read again, and where no other file loads, a press
+// leaves the preset on the panel with the student's unsaved change to it, never loading it again.
+TEST (StandaloneScreenOnJack, TheArrowsTellOfAGoneFileAndNeverLoadThePresetOnThePanelAgain)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    ShellFixture shell;
+    JackRecorder recorder (48000);
+    ASSERT_TRUE (recorder.isReady());
+    shell.writeSettings (shell.writeUserFile ("Ada"), true, recorder.getClientName());
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+
+    // The screen on a preset folder of the test's own, without the factory library, whose presets
+    // would always load.
+    const auto presets = shell.home.getFolder().getChildFile ("Presets");
+    ASSERT_TRUE (presets.createDirectory());
+    const auto& volume = kParameterRanges[(size_t) SynthParameter::mainVol];
+    const auto celloVolume = volume.minimum + 0.5f * (volume.maximum - volume.minimum);
+    writePreset (presets.getChildFile ("Alto.syn"), volume.maximum);
+    writePreset (presets.getChildFile ("Bass.syn"), volume.minimum);
+    ASSERT_TRUE (presets.getChildFile ("Broken.syn").replaceWithText ("shopping list"));
+    writePreset (presets.getChildFile ("Cello.syn"), celloVolume);
+
+    auto screen = std::make_unique<StandaloneComponent> (&shell.top(), shell.home.getFolder().getChildFile ("Factory"),
+                                                         presets);
+    shell.top().addAndMakeVisible (*screen);
+    screen->setBounds (15, 45, 652, 561);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return screen->checkReady(); }, 20000));
+    auto& box = screen->getPresetBox();
+    auto& panel = *screen->getSynthHost().getSynthComponent();
+    auto* downButton = screen->findButton ("downButton");
+    auto* upButton = screen->findButton ("upButton");
+    ASSERT_TRUE (downButton != nullptr && upButton != nullptr);
+    ASSERT_EQ (box.getLabelText(), "Init") << "no start preset in this folder";
+
+    const auto knob = [&panel] (SynthParameter::Index parameter) {
+        return panel.findSliderForParameter ((int) parameter)->getValue();
+    };
+    const auto currentValue = [&panel] (SynthParameter::Index parameter) {
+        std::vector<float> values ((size_t) kParameterCount);
+        panel.getCurrentValues (values.data());
+        return (double) values[(size_t) parameter];
+    };
+
+    // What the student turned by hand on the preset loaded last; nothing when no value is given.
+    double cutoffTurned = 0.0;
+    const auto turnCutoff = [&] {
+        auto* cutoff = panel.findSliderForParameter ((int) SynthParameter::cutoff);
+        const auto& range = kParameterRanges[(size_t) SynthParameter::cutoff];
+        cutoff->setValue (range.minimum + 0.2 * (range.maximum - range.minimum), juce::sendNotificationSync);
+        cutoffTurned = cutoff->getValue();
+        ASSERT_NE (cutoffTurned, (double) makeDefaultPresetValues()[(size_t) SynthParameter::cutoff]);
+    };
+    const auto remove = [&presets] (const char* name) { ASSERT_TRUE (presets.getChildFile (name).deleteFile()); };
+
+    struct Press
+    {
+        std::function<void()> meanwhile;  // what the student does before the press
+        juce::Button* button;
+        const char* named;                // the preset on the panel after the press
+        float mainVolume;                 // its volume
+        bool keepsTurnedCutoff;           // whether the student's turn of the cutoff is still on the panel
+        juce::StringArray alerts;         // title | message
+        const char* listAfter;
+    };
+    const Press presses[] = {
+        { [] {}, downButton, "Alto", volume.maximum, false, {}, "Alto Bass Broken Cello" },
+        { [&] { remove ("Bass.syn"); }, downButton, "Cello", celloVolume, false,
+          { "Some files were passed over | Bass.syn was moved or deleted since the preset list was read.\n"
+            "The list has been read again.\nBroken.syn is not a Vornix preset." },
+          "Alto Broken Cello" },
+        { [&] { turnCutoff(); remove ("Alto.syn"); }, downButton, "Cello", celloVolume, true,
+          { "No preset to step to | No other file in the preset folders is a Vornix preset, so the sound stays as it "
+            "was.\nAlto.syn was moved or deleted since the preset list was read.\nThe list has been read again." },
+          "Broken Cello" },
+        { [] {}, upButton, "Cello", celloVolume, true,
+          { "No preset to step to | No other file in the preset folders is a Vornix preset, so the sound stays as it "
+            "was." },
+          "Broken Cello" },
+    };
+
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE (juce::String (press.button == upButton ? "up, " : "down, ") + press.named);
+        press.meanwhile();
+        const auto cutoffBefore = knob (SynthParameter::cutoff);
+
+        ModalDriver driver;
+        press.button->triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] {
+            return driver.alertTitles.size() == press.alerts.size() && box.getLabelText() == press.named
+                && juce::Component::getCurrentlyModalComponent() == nullptr;
+        }, 15000)) << "named \"" << box.getLabelText() << "\", alerts: " << driver.alertTitles.joinIntoString (" | ");
+        pumpMessagesFor (100);
+
+        juce::StringArray alerts;
+        for (int i = 0; i < driver.alertTitles.size(); ++i)
+            alerts.add (driver.alertTitles[i] + " | " + driver.alertMessages[i]);
+        EXPECT_EQ (alerts, press.alerts);
+        EXPECT_EQ (box.getCurrentPresetPath(),
+                   presets.getChildFile (juce::String (press.named) + ".syn").getFullPathName());
+        EXPECT_NEAR (knob (SynthParameter::mainVol), press.mainVolume, 1.0e-4) << "the named preset is on the panel";
+        if (press.keepsTurnedCutoff)
+        {
+            EXPECT_EQ (knob (SynthParameter::cutoff), cutoffBefore);
+            EXPECT_EQ (knob (SynthParameter::cutoff), cutoffTurned) << "the student's change stays on the panel";
+            EXPECT_NEAR (currentValue (SynthParameter::cutoff), cutoffTurned, 1.0e-6);
+        }
+
+        juce::StringArray listed;
+        for (const auto& entry : box.getPresetList())
+            listed.add (entry.name);
+        EXPECT_EQ (listed.joinIntoString (" "), press.listAfter) << "the list as it is read after the press";
+    }
+
+    screen.reset();
     shell.window.reset();
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 /** A factory ("global") and a user ("local") preset folder in a temporary home. */
@@ -272,9 +274,9 @@ TEST_F (PresetBoxTest, StepsPassOverFilesThatDoNotLoadAndTellOfThemOnce)
         EXPECT_EQ (path, local.getChildFile (juce::String (s.named) + ".syn").getFullPathName());
     }
 
-    // One refused file alone is named in the title; round the list, the preset the box names is the
-    // last one tried.
+    // One refused file alone is named in the title.
     write ("A.syn", false);
+    write ("B.syn", true);
     {
         screen.tried.clear();
         ModalDriver driver;
@@ -282,11 +284,14 @@ TEST_F (PresetBoxTest, StepsPassOverFilesThatDoNotLoadAndTellOfThemOnce)
         box->getNextPresetPath (path, name);
         EXPECT_EQ (driver.alertTitles, juce::StringArray ({ "A.syn is not a Vornix preset" }));
         EXPECT_EQ (driver.alertMessages, juce::StringArray ({ "The arrows passed over it." }));
-        EXPECT_EQ (screen.tried.joinIntoString (" "), "A B C D");
-        EXPECT_EQ (name, "D");
+        EXPECT_EQ (screen.tried.joinIntoString (" "), "A B");
+        EXPECT_EQ (name, "B");
     }
 
-    // Nothing loads: the box keeps its preset, and each step says so once.
+    // Nothing else loads: a step goes round the list as far as the preset on the panel and never
+    // loads it again (that would undo the student's changes to it, even where its file no longer
+    // reads); the box keeps its preset, and each step says so once.
+    write ("B.syn", false);
     write ("D.syn", false);
     for (int step : { 1, -1 })
     {
@@ -299,11 +304,101 @@ TEST_F (PresetBoxTest, StepsPassOverFilesThatDoNotLoadAndTellOfThemOnce)
         else
             box->getPreviousPresetPath (path, name);
 
-        EXPECT_EQ (screen.tried.size(), 4) << "once round the list";
+        EXPECT_EQ (screen.tried.joinIntoString (" "), step > 0 ? "C D A" : "A D C") << "once round the list";
         EXPECT_EQ (driver.alertTitles, juce::StringArray ({ "No preset to step to" }));
+        EXPECT_EQ (driver.alertMessages,
+                   juce::StringArray ({ "No other file in the preset folders is a Vornix preset, so the sound stays as it was." }));
         EXPECT_TRUE (path.isEmpty() && name.isEmpty());
-        EXPECT_EQ (box->getLabelText(), "D");
-        EXPECT_EQ (box->getCurrentPresetPath(), local.getChildFile ("D.syn").getFullPathName());
+        EXPECT_EQ (box->getLabelText(), "B");
+        EXPECT_EQ (box->getCurrentPresetPath(), local.getChildFile ("B.syn").getFullPathName());
+    }
+
+    // The only file listed is the preset on the panel: there is no other to step to.
+    for (const auto& file : { "A.syn", "C.txt", "D.syn" })
+        ASSERT_TRUE (local.getChildFile (file).deleteFile());
+    box->refreshPresetList();
+    {
+        screen.tried.clear();
+        ModalDriver driver;
+        juce::String path, name;
+        box->getNextPresetPath (path, name);
+        EXPECT_EQ (screen.tried.size(), 0);
+        EXPECT_EQ (driver.alertTitles, juce::StringArray ({ "No preset to step to" }));
+        EXPECT_EQ (box->getLabelText(), "B");
+    }
+}
+
+// A file moved or deleted since the list was read is told as gone, never as a file that is no
+// preset, and the list is read again: a step passes over it on to the next preset that loads
+// (also one that came meanwhile, when nothing of the list as it was loads), a menu choice of it
+// changes nothing, and the box names only what loaded.
+TEST_F (PresetBoxTest, AFileGoneSinceTheListWasReadIsToldAsGoneAndTheListReadAgain)
+{
+    const auto write = [this] (const juce::String& name, bool preset) {
+        ASSERT_TRUE (local.getChildFile (name).replaceWithText (preset ? "<Vornix/>" : "shopping list"));
+    };
+    const auto remove = [this] (const juce::String& name) { ASSERT_TRUE (local.getChildFile (name).deleteFile()); };
+    for (const auto& name : { "A.syn", "B.syn", "C.syn", "D.syn", "E.syn" })
+        write (name, true);
+    write ("Notes.txt", false);
+    global.deleteRecursively();
+    auto box = makeBox();
+    PresetReadingScreen screen;
+    screen.addAndMakeVisible (*box);
+
+    struct Step
+    {
+        std::function<void()> meanwhile;  // what changes in the folder before the step
+        int step;                         // 0: the menu's item of `chosen`
+        const char* chosen;
+        const char* named;                // what the box names after it
+        const char* tried;                // the files the screen was given, in order
+        juce::StringArray alerts;         // title | message
+        const char* listAfter;
+    };
+    const Step steps[] = {
+        { [] {}, 1, nullptr, "A", "A", {}, "A B C D E Notes" },
+        { [&] { remove ("B.syn"); }, 1, nullptr, "C", "C",
+          { "B.syn is no longer there | It was moved or deleted since the preset list was read. The list has been read "
+            "again." },
+          "A C D E Notes" },
+        { [&] { remove ("E.syn"); }, 0, "E", "C", "",
+          { "E.syn is no longer there | It was moved or deleted since the preset list was read. The list has been read "
+            "again." },
+          "A C D Notes" },
+        // Nothing left of the list as it was loads; "Bass" came meanwhile, and the step ends there.
+        { [&] { remove ("D.syn"); remove ("A.syn"); write ("Bass.syn", true); }, 1, nullptr, "Bass", "Notes Bass",
+          { "Some files were passed over | D.syn, A.syn were moved or deleted since the preset list was read.\n"
+            "The list has been read again.\nNotes.txt is not a Vornix preset." },
+          "Bass C Notes" },
+        { [&] { remove ("C.syn"); }, -1, nullptr, "Bass", "Notes",
+          { "No preset to step to | No other file in the preset folders is a Vornix preset, so the sound stays as it "
+            "was.\nC.syn was moved or deleted since the preset list was read.\nThe list has been read again." },
+          "Bass Notes" },
+    };
+
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (juce::String (s.step > 0 ? "next to " : s.step < 0 ? "previous to " : "menu, then ") + s.named);
+        s.meanwhile();
+        screen.tried.clear();
+        ModalDriver driver;
+        juce::String path, name;
+        if (s.step > 0)
+            box->getNextPresetPath (path, name);
+        else if (s.step < 0)
+            box->getPreviousPresetPath (path, name);
+        else
+            box->handleMenuChoice (names (*box).indexOf (s.chosen) + 1);
+
+        juce::StringArray alerts;
+        for (int i = 0; i < driver.alertTitles.size(); ++i)
+            alerts.add (driver.alertTitles[i] + " | " + driver.alertMessages[i]);
+        EXPECT_EQ (alerts, s.alerts);
+        EXPECT_EQ (screen.tried.joinIntoString (" "), s.tried);
+        EXPECT_EQ (box->getLabelText(), s.named);
+        EXPECT_EQ (box->getCurrentPresetPath(), local.getChildFile (juce::String (s.named) + ".syn").getFullPathName());
+        EXPECT_EQ (names (*box).joinIntoString (" "), s.listAfter) << "the list as it is read after the step";
     }
 }
 } // namespace
