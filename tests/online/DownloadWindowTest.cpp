@@ -2,6 +2,7 @@
 #include "controls/MyAlertComponent.h"
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
+#include "online/PlacesAsFound.h"
 #include "online/packs/PackUpdateTestSupport.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/ModalDriver.h"
@@ -510,6 +511,135 @@ TEST_F (DownloadWindowTest, RemoveKeepsACopyTheStudentChangedAndSaysWhere)
     EXPECT_EQ (juce::String ("Your own files and changes stay.\nYou find them here:\nDocuments/Launch"), driver.alertMessages[0]);
     EXPECT_EQ (juce::String ("my own notes on the launch lesson"), notes.loadFileAsString());
     EXPECT_FALSE (lessonFolder ("Launch").exists());
+}
+
+// What of an installed item the student threw away is no reason to forget the rest: the pack's
+// preset folder in Documents thrown away, its copy in the preset chooser's folder stays the pack's;
+// a lesson emptied of the pack's files but for a folder, with a note of the student's in it, keeps
+// the pack's folder. The window keeps each recorded, REMOVE takes what is left of it and nothing of
+// the student's, and a later UPDATE calls none of the pack's files or folders the student's.
+TEST_F (DownloadWindowTest, WhatIsLeftOfAnItemTheStudentThrewPartOfAwayStaysThePacksToRemoveOrUpdate)
+{
+    const auto root = fixture.service.getRoot();
+    fixture.service.replyZip ("Bass1.zip", { textEntry ("Bass Patches/Sub.syn", "sub"), textEntry ("Bass Patches/Deep/Pad.syn", "pad") });
+    fixture.service.replyZip ("Bass2.zip", { textEntry ("Bass Patches/Sub.syn", "sub 2"), textEntry ("Bass Patches/Deep/Pad.syn", "pad 2") });
+    fixture.service.replyZip ("Lesson1.zip", { textEntry ("Lesson1/Index.xml", "<v1/>"), textEntry ("Lesson1/Slides/1.png", "slide") });
+    fixture.service.replyZip ("Lesson1b.zip", { textEntry ("Lesson1/Index.xml", "<v2/>") });
+    ASSERT_TRUE (fixture.folders.documents.getChildFile ("Vornix/My notes.txt").create().wasOk());
+    ASSERT_TRUE (fixture.folders.presets.getChildFile ("Mine.syn").replaceWithText ("my preset"));
+    const auto presetFolder = fixture.folders.documents.getChildFile ("Vornix/Bass Patches");
+    const auto lesson = lessonFolder ("Lesson1");
+
+    struct Case
+    {
+        const char* what;
+        /** The pack's one group, its item's archive "#", and that archive at versions 1 and 2. */
+        juce::String group, archive1, archive2;
+        std::function<void()> throwAway;
+        /** The tree after REMOVE, but for what every case leaves (nothingOfThePack, the student's own). */
+        juce::StringArray leftByRemove;
+        /** What REMOVE says of the student's files, and what UPDATE keeps beside; empty for nothing. */
+        juce::String removeTells, updateKeeps;
+        /** A file the update writes, and where its copy goes; the tree after it holds no "(your own)"
+            but `updateKeeps`. */
+        juce::File updated;
+    };
+    const Case cases[] = {
+        { "the pack's preset folder in Documents thrown away, its copy kept",
+          "<installGroup dir=\"documents\" path=\"Vornix\"><installItem name=\"Bass Patches\" url=\"" + root
+              + "#\" size=\"0.01\" copyTo=\"globalPresets\"/></installGroup>",
+          "Bass1.zip", "Bass2.zip",
+          [&] { ASSERT_TRUE (presetFolder.deleteRecursively()); }, {}, {}, {},
+          fixture.folders.presets.getChildFile ("Bass Patches/Deep/Pad.syn") },
+        { "a lesson emptied of the pack's files, a note of the student's in it",
+          "<installGroup dir=\"library\" path=\"Challenges/Demo\"><installItem name=\"Lesson1\" url=\"" + root
+              + "#\" size=\"0.01\"/></installGroup>",
+          "Lesson1.zip", "Lesson1b.zip",
+          [&] {
+              ASSERT_TRUE (lesson.getChildFile ("Index.xml").deleteFile() && lesson.getChildFile ("Slides/1.png").deleteFile());
+              ASSERT_TRUE (lesson.getChildFile ("My notes.txt").replaceWithText ("the filter opens here"));
+          },
+          { "Resources/Challenges/Demo", "Resources/Challenges/Demo/Lesson1", "Resources/Challenges/Demo/Lesson1/My notes.txt" },
+          "Your own files and changes stay.\nYou find them here:\n" + describePlaceAsFound (lesson, fixture.folders),
+          "They stood where the pack installs its own.\nYou find them here:\n"
+              + describePlaceAsFound (lesson.getSiblingFile ("Lesson1 (your own)"), fixture.folders),
+          lesson.getChildFile ("Index.xml") },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.what);
+        auto versionList = [&] (int version) {
+            return "<download><item name=\"Demo\" displayName=\"Demo Pack\" version=\"" + juce::String (version)
+                   + "\" description=\"d\">" + testCase.group.replace ("#", version == 1 ? testCase.archive1 : testCase.archive2)
+                   + "</item></download>";
+        };
+        auto downloadAndThrowAway = [&] {
+            auto* row = &open (versionList (1));
+            row->getPrimaryButton().triggerClick();
+            ASSERT_TRUE (waitForState (*row, 2));
+            testCase.throwAway();
+        };
+
+        // REMOVE, in a window opened after the student threw part of it away.
+        driver.alertTitles.clear();
+        driver.alertMessages.clear();
+        ASSERT_NO_FATAL_FAILURE (downloadAndThrowAway());
+        auto* row = &open (versionList (1));
+        EXPECT_EQ (2, row->getState()) << "what is left of it stays recorded";
+        if (row->getState() != 0) // a row with nothing recorded offers no REMOVE
+        {
+            row->getPrimaryButton().triggerClick();
+            ASSERT_TRUE (waitForState (*row, 0));
+        }
+        pumpMessagesFor (200);
+        auto left = nothingOfThePack();
+        left.addArray ({ "Documents/Vornix", "Documents/Vornix/My notes.txt", "Presets/Mine.syn" });
+        left.addArray (testCase.leftByRemove);
+        left.removeString ("Resources/Challenges");
+        if (! testCase.leftByRemove.isEmpty())
+            left.add ("Resources/Challenges");
+        left.sort (false);
+        EXPECT_EQ (left, fixture.listTree()) << fixture.listTree().joinIntoString ("\n");
+        EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).hasItem ("Demo"));
+        EXPECT_EQ (testCase.removeTells.isEmpty() ? juce::StringArray() : juce::StringArray ({ "Demo Pack is removed" }),
+                   driver.alertTitles);
+        EXPECT_EQ (testCase.removeTells.isEmpty() ? juce::StringArray() : juce::StringArray ({ testCase.removeTells }),
+                   driver.alertMessages);
+        lesson.deleteRecursively();
+
+        // A later UPDATE, in a window opened after the student threw part of it away.
+        driver.alertTitles.clear();
+        driver.alertMessages.clear();
+        ASSERT_NO_FATAL_FAILURE (downloadAndThrowAway());
+        row = &open (versionList (2));
+        EXPECT_EQ (3, row->getState());
+        // UPDATE, or DOWNLOAD where the row had forgotten the pack.
+        (row->getState() == 3 ? row->getSecondaryButton() : row->getPrimaryButton()).triggerClick();
+        ASSERT_TRUE (waitForState (*row, 2));
+        pumpMessagesFor (200);
+        EXPECT_EQ (testCase.updateKeeps.isEmpty() ? juce::StringArray()
+                                                  : juce::StringArray ({ "Your own files are kept beside Demo Pack" }),
+                   driver.alertTitles);
+        EXPECT_EQ (testCase.updateKeeps.isEmpty() ? juce::StringArray() : juce::StringArray ({ testCase.updateKeeps }),
+                   driver.alertMessages);
+        EXPECT_TRUE (testCase.updated.loadFileAsString().contains ("2")) << testCase.updated.getFullPathName();
+        juce::StringArray keptBeside;
+        for (const auto& path : fixture.listTree())
+            if (path.contains ("(your own)"))
+                keptBeside.add (path);
+        EXPECT_EQ (testCase.updateKeeps.isEmpty() ? juce::StringArray()
+                                                  : juce::StringArray ({ "Resources/Challenges/Demo/Lesson1 (your own)",
+                                                                         "Resources/Challenges/Demo/Lesson1 (your own)/My notes.txt" }),
+                   keptBeside) << "nothing of the pack's is kept as the student's";
+
+        // The next case starts with nothing of the pack.
+        row->getPrimaryButton().triggerClick();
+        ASSERT_TRUE (waitForState (*row, 0));
+        content.reset();
+        for (const auto& path : { "Documents/Vornix/Bass Patches", "Resources/Challenges/Demo" })
+            fixture.root.getChildFile (path).deleteRecursively();
+    }
 }
 
 // A folder of the student's that stands where a pack's preset folder goes is theirs, whichever key

@@ -302,7 +302,7 @@ void DownloadRecord::checkInstalledState (const juce::XmlElement& pack, const In
     juce::StringArray gone;
     for (const auto& place : recorded)
     {
-        if (! holdsAnythingOfThePacks (place.locate (folders), place.writtenFiles, folders))
+        if (! holdsAnythingOfThePacks (place, folders))
             gone.add (keyOf (place));
     }
 

@@ -74,11 +74,12 @@ public:
     /** The row state of `pack` against this record (see decideRowState). */
     int getRowState (const juce::XmlElement& pack) const;
 
-    /** Finds or creates the pack's item, forgets each recorded item whose place is gone or holds
-        nothing of the pack's by the one rule (holdsAnythingOfThePacks), so that its download
-        fetches it again, and enters the pack in the tracker; saves. Records nothing: what stands
-        where an unrecorded item goes is judged by that item's download. Message thread, as the
-        window opens: stops at the first file of an item found as the pack wrote it. */
+    /** Finds or creates the pack's item, forgets each recorded item of which neither its place
+        nor its copy holds anything of the pack's by the one rule (holdsAnythingOfThePacks), so
+        that its download fetches it again, and enters the pack in the tracker; saves. What of an
+        item is left keeps it recorded, for a removal or an update to take. Records nothing: what
+        stands where an unrecorded item goes is judged by that item's download. Message thread, as
+        the window opens: stops at the first file of an item found as the pack wrote it. */
     void checkInstalledState (const juce::XmlElement& pack, const InstallFolders& folders);
 
     /** Notes that something of the student's was kept beside an item of `packName` (KeptFiles);

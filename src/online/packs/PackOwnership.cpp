@@ -2,13 +2,59 @@
 
 #include "online/packs/InstalledItemPlace.h"
 
-#include <algorithm>
+#include <set>
 
 namespace
 {
-bool namesAFile (const juce::Array<WrittenFile>& list)
+/** The folders `list` names as the pack's, each by its path from the item's parent: its folder
+    rows, and every folder on the way to a row (the item's own folder among them). */
+std::set<juce::String> listPacksFolders (const juce::Array<WrittenFile>& list)
 {
-    return std::any_of (list.begin(), list.end(), [] (const WrittenFile& written) { return ! written.isFolder; });
+    std::set<juce::String> folders;
+    for (const auto& written : list)
+    {
+        if (written.isFolder)
+            folders.insert (written.path);
+        for (auto slash = written.path.lastIndexOfChar ('/'); slash > 0;
+             slash = written.path.substring (0, slash).lastIndexOfChar ('/'))
+            if (! folders.insert (written.path.substring (0, slash)).second)
+                break;
+    }
+    return folders;
+}
+
+/** Whether a folder of the pack's stands at or inside `place` that holds nothing of the student's
+    by `contents` (as sortItemContents sorted it): one emptied of the pack's files. A folder that
+    holds something of the student's is theirs to keep, as a removal leaves it, under its name. */
+bool holdsAnEmptiedFolder (const juce::File& place, const juce::Array<WrittenFile>& list, const ItemContents& contents)
+{
+    const auto parent = place.getParentDirectory();
+    std::set<juce::String> holdingTheStudents;
+    for (const auto& entry : contents.studentsEntries)
+    {
+        const auto path = getPathBelow (entry, parent);
+        for (auto slash = path.lastIndexOfChar ('/'); slash > 0; slash = path.substring (0, slash).lastIndexOfChar ('/'))
+            if (! holdingTheStudents.insert (path.substring (0, slash)).second)
+                break;
+    }
+    for (const auto& folder : listPacksFolders (list))
+        if (holdingTheStudents.count (folder) == 0)
+            if (const auto found = parent.getChildFile (folder); found.isDirectory() && ! found.isSymbolicLink())
+                return true;
+    return false;
+}
+
+/** Whether anything at `place`, the place of an item or of its own copy, is the pack's by `list`:
+    a listed file as written (the first found ends the search), or a folder of the pack's emptied
+    of its files. */
+bool placeHoldsAnythingOfThePacks (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
+                                   const InstallFolders& folders)
+{
+    if (! list.has_value() || folders.isUpdateArea)
+        return standsThere (place);
+    if (holdsAPacksFile (place, *list))
+        return true;
+    return place.isDirectory() && ! place.isSymbolicLink() && holdsAnEmptiedFolder (place, *list, sortItemContents (place, *list));
 }
 } // namespace
 
@@ -36,13 +82,13 @@ ItemContents sortCopyByOwner (const InstalledItemPlace& place, const InstallFold
     return contents;
 }
 
-bool holdsAnythingOfThePacks (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
-                              const InstallFolders& folders)
+bool holdsAnythingOfThePacks (const InstalledItemPlace& place, const InstallFolders& folders)
 {
-    if (! list.has_value() || folders.isUpdateArea)
-        return standsThere (place);
-    // An archive of nothing but folders leaves nothing to tell them by but the place.
-    return namesAFile (*list) ? holdsAPacksFile (place, *list) : place.isDirectory() && ! place.isSymbolicLink();
+    if (placeHoldsAnythingOfThePacks (place.locate (folders), place.writtenFiles, folders))
+        return true;
+    // Judged as sortCopyByOwner judges the copy: only the pack's own copy can hold the pack's.
+    const auto ownCopy = place.locateOwnCopy (folders);
+    return ownCopy != juce::File() && placeHoldsAnythingOfThePacks (ownCopy, place.writtenFiles, folders);
 }
 
 KeepingBeside planKeepingBeside (const juce::File& place, const ItemContents& contents, juce::StringArray& taken)

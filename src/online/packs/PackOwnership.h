@@ -58,13 +58,16 @@ struct InstalledItemPlace;
     one all the pack's. */
 ItemContents sortCopyByOwner (const InstalledItemPlace& place, const InstallFolders& folders);
 
-/** Whether a recorded item is still there to be used: something at `place` the pack's by its
-    list, found cheaply (a listed file as written, the first found ending the search, or for a list
-    that names only folders the place as a folder). An item recorded before lists were kept is
-    there while its place stands: what of it is the pack's cannot be told, and a removal or an
-    update judges it where it lies. */
-bool holdsAnythingOfThePacks (const juce::File& place, const std::optional<juce::Array<WrittenFile>>& list,
-                              const InstallFolders& folders);
+/** Whether anything of a recorded item is still there: something at its place, or in the copy
+    it made in a second folder, that is the pack's by its list: a listed file as written (found
+    cheaply, the first found ending the search), or a folder of the pack's that holds nothing of
+    the student's (one the student emptied; a folder that holds their files is theirs to keep, as
+    a removal leaves it). The copy is judged as sortCopyByOwner judges it: one made over something
+    that stood there is the student's whole. An item recorded before lists were kept is there
+    while its place or its own copy stands: what of it is the pack's cannot be told, and a removal
+    or an update judges it where it lies. What of an item is left keeps it recorded, so that a
+    removal or an update takes it as the pack's. */
+bool holdsAnythingOfThePacks (const InstalledItemPlace& place, const InstallFolders& folders);
 
 /** One rename that keeps something of the student's beside a pack's item. */
 struct KeepingMove

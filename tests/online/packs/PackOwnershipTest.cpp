@@ -191,6 +191,32 @@ TEST (PackOwnershipTest, TheDownloadItsCopyAndTheWindowAskTheOneRule)
         { "window, a place that holds only the student's file",
           [&] (PackScene& test) { return recordInstalled (test, false); },
           { kItem, kItem + "/" + kStudentsFile + " = mine" }, 0, false },
+        // What is left of an item keeps it recorded, in its copy too: here its place thrown away.
+        { "window, an item whose place is gone and whose own copy stands as the pack wrote it",
+          [] (PackScene& test) {
+              const auto item = test.makeItem ("library", "Challenges/Demo", "documents");
+              test.recordPackOf (item);
+              test.download ({ item }, test.fixture.folders);
+              EXPECT_TRUE (test.fixture.folders.locateItem (item.dir, item.path, {}, kItem).deleteRecursively());
+              test.record.checkInstalledState (*test.makePack (item), test.fixture.folders);
+              return test.fixture.folders.documents;
+          },
+          onlyThePacks, 0, true },
+        // A copy made over something that stood there is the student's whole, as the pack wrote it or not.
+        { "window, an item whose place is gone and whose copy was made over the student's folder",
+          [] (PackScene& test) {
+              auto item = test.makeItem ("library", "Challenges/Demo", "documents");
+              test.recordPackOf (item);
+              const auto copy = test.fixture.folders.documents.getChildFile (kItem);
+              EXPECT_TRUE (copy.createDirectory().wasOk() && copy.getChildFile (kPacksFile).replaceWithText (kPacksBytes));
+              item.writtenFiles = listFilesAsWritten (copy);
+              SecondCopy madeOver;
+              madeOver.made = true;
+              test.record.recordInstalledItem ("Demo", item, madeOver);
+              test.record.checkInstalledState (*test.makePack (item), test.fixture.folders);
+              return test.fixture.folders.documents;
+          },
+          onlyThePacks, 0, false },
         // What of an item recorded before lists were kept is the pack's cannot be told: it stays
         // installed while it stands, and a removal or update judges it where it lies.
         { "window, an item recorded without a list in the presets folder",
