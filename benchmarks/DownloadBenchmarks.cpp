@@ -61,7 +61,8 @@ ServiceProcess& getService()
 
 struct NoRecord : DownloaderOwner
 {
-    void recordInstalledItem (const InstallItem&, const SecondCopy&) override {}
+    bool recordInstalledItem (const InstallItem&, const SecondCopy&) override { return true; }
+    void forgetInstalledItem (const InstallItem&) override {}
 };
 
 juce::int64 readStatusKilobytes (const char* field)

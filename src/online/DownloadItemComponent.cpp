@@ -96,12 +96,19 @@ bool DownloadItemComponent::isDownloadRunning() const
     return downloader->isThreadRunning() || status == "running";
 }
 
-void DownloadItemComponent::recordInstalledItem (const InstallItem& item, const SecondCopy& copy)
+bool DownloadItemComponent::recordInstalledItem (const InstallItem& item, const SecondCopy& copy)
 {
     if (runIsUpdate)
-        update.recordStagedItem (item, copy);
+        return update.recordStagedItem (item, copy);
+    return record.recordInstalledItem (getPackName(), item, copy);
+}
+
+void DownloadItemComponent::forgetInstalledItem (const InstallItem& item)
+{
+    if (runIsUpdate)
+        update.forgetStagedItem (item);
     else
-        record.recordInstalledItem (getPackName(), item, copy);
+        record.forgetInstalledItem (getPackName(), item);
 }
 
 void DownloadItemComponent::noteKeptFile (const KeptFile& kept)

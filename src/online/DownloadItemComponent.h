@@ -24,8 +24,8 @@ class DownloadComponent;
     cut its last run short. When the thread refuses an archive, a fresh download
     is removed whole and the row offers no key; a refused update is given up and
     the installed version stays, offered without UPDATE; both for as long as
-    the window is open. Message thread only, but for recordInstalledItem, which
-    the thread calls.
+    the window is open. Message thread only, but for the DownloaderOwner
+    calls, which the thread makes.
 */
 class DownloadItemComponent : public juce::Component,
                               public juce::Button::Listener,
@@ -92,8 +92,10 @@ public:
     Refused wasRefused() const { return refused; }
     const Downloader& getDownloader() const { return *downloader; }
 
-    /** Records an item the thread installed; called on the download thread. */
-    void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override;
+    /** Records an item the thread is about to move into place, or forgets it again; called on the
+        download thread. */
+    bool recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override;
+    void forgetInstalledItem (const InstallItem& item) override;
     void noteKeptFile (const KeptFile& kept) override;
     void forgetKeptFile (const KeptFile& kept) override;
 

@@ -11,7 +11,21 @@ namespace
 class InstalledItems : public DownloaderOwner
 {
 public:
-    void recordInstalledItem (const InstallItem&, const SecondCopy&) override { ++count; }
+    /** Each item counts once, however often it is recorded (again without its copy). */
+    bool recordInstalledItem (const InstallItem& item, const SecondCopy&) override
+    {
+        recorded.addIfNotAlreadyThere (item.name);
+        count = recorded.size();
+        return true;
+    }
+    void forgetInstalledItem (const InstallItem& item) override
+    {
+        recorded.removeString (item.name);
+        count = recorded.size();
+    }
+
+    /** Written by the download thread only. */
+    juce::StringArray recorded;
 
     std::atomic<int> count { 0 };
 };

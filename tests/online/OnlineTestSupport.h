@@ -93,10 +93,12 @@ class RecordingOwner : public DownloaderOwner
 public:
     RecordingOwner (DownloadRecord& recordToUse, const juce::String& pack) : record (recordToUse), packName (pack) {}
 
-    void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override
+    bool recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override
     {
-        record.recordInstalledItem (packName, item, copy);
+        return record.recordInstalledItem (packName, item, copy);
     }
+
+    void forgetInstalledItem (const InstallItem& item) override { record.forgetInstalledItem (packName, item); }
 
     void noteKeptFile (const KeptFile& kept) override { record.noteKeptFile (packName, kept); }
     void forgetKeptFile (const KeptFile& kept) override { record.forgetKeptFile (packName, kept); }

@@ -216,16 +216,37 @@ void DownloadRecord::copyPackToRecord (const juce::XmlElement& pack)
     save();
 }
 
-void DownloadRecord::recordInstalledItem (const juce::String& packName, const InstallItem& installed,
+bool DownloadRecord::recordInstalledItem (const juce::String& packName, const InstallItem& installed,
                                           const SecondCopy& copy)
 {
-    {
-        const std::lock_guard<std::mutex> lock (treeLock);
-        if (auto* item = findItem (packName))
-            if (auto* group = findRecordGroup (*item, installed.dir, installed.path))
-                writeInstallItem (*group->createNewChildElement ("installItem"), installed, copy);
-    }
-    save();
+    // A save that fails puts the tree back as the file has it.
+    return packUpdateRecord::changePackRecord (*this, packName, [&] (juce::XmlElement& tree) {
+        auto* item = findRecordItem (tree, packName);
+        auto* group = item != nullptr ? findRecordGroup (*item, installed.dir, installed.path) : nullptr;
+        if (group == nullptr)
+            return false;
+        // Recorded again, without its copy, when that could not be moved: one entry an item.
+        auto entry = std::make_unique<juce::XmlElement> ("installItem");
+        writeInstallItem (*entry, installed, copy);
+        if (auto* earlier = group->getChildByAttribute ("name", installed.name))
+            group->replaceChildElement (earlier, entry.release());
+        else
+            group->addChildElement (entry.release());
+        return true;
+    }) && isItemRecorded (packName, installed.dir, installed.path, installed.name);
+}
+
+bool DownloadRecord::forgetInstalledItem (const juce::String& packName, const InstallItem& installed)
+{
+    return packUpdateRecord::changePackRecord (*this, packName, [&] (juce::XmlElement& tree) {
+        auto* item = findRecordItem (tree, packName);
+        auto* group = item != nullptr ? findRecordGroup (*item, installed.dir, installed.path) : nullptr;
+        auto* entry = group != nullptr ? group->getChildByAttribute ("name", installed.name) : nullptr;
+        if (entry == nullptr)
+            return false;
+        group->removeChildElement (entry, true);
+        return true;
+    });
 }
 
 bool DownloadRecord::isItemRecorded (const juce::String& packName, const juce::String& dir, const juce::String& path,

@@ -55,9 +55,14 @@ public:
         groups; saves. */
     void copyPackToRecord (const juce::XmlElement& pack);
 
-    /** Appends an "installItem" to the pack item's group with the item's dir and path, and the copy
-        it made; saves (also when no group matched). Safe from the download thread. */
-    void recordInstalledItem (const juce::String& packName, const InstallItem& item, const SecondCopy& copy = {});
+    /** Records an "installItem" in the pack item's group with the item's dir and path, with its
+        list and the copy it made, in place of any of the same name; saves. False when the record
+        does not hold it then: no group matched, or the save failed. Safe from the download thread. */
+    bool recordInstalledItem (const juce::String& packName, const InstallItem& item, const SecondCopy& copy = {});
+
+    /** Takes the item's "installItem" out of the record again; saves. False when the save failed.
+        Safe from the download thread. */
+    bool forgetInstalledItem (const juce::String& packName, const InstallItem& item);
 
     bool isItemRecorded (const juce::String& packName, const juce::String& dir, const juce::String& path,
                          const juce::String& name) const;

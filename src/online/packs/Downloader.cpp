@@ -17,6 +17,8 @@ constexpr juce::int64 kLengthAllowanceBytes = 1000000;
 constexpr juce::int64 kUnpackFactor = 32;
 constexpr juce::int64 kUnpackAllowanceBytes = 16 * 1000 * 1000;
 constexpr int kMaximumEntries = 100000;
+/** Where what stood of the pack's in an item's place goes, inside the item's staging folder. */
+constexpr const char* kSetAsideName = "replaced";
 
 void writeLog (juce::FileLogger* log, const juce::String& line)
 {
@@ -475,28 +477,13 @@ Downloader::Outcome Downloader::fetchAndInstall (const InstallItem& item, bool i
         outcome = unpackOwnEntry (item, archive, unpacked, *installed.writtenFiles, log);
     }
 
-    if (outcome == Outcome::installed)
-    {
-        // Unpacked under the composed form of its name, installed under the name the list gives.
-        if (moveIntoPlace (item.dir, unpacked.getChildFile (toComposedForm (item.getInstalledName())), destination,
-                           staging, *installed.writtenFiles))
-        {
-            writeLog (log, "uncompressed");
-            const auto copy = copyToSecondFolder (item, destination, *installed.writtenFiles, log);
-            writeLog (log, "recordDownload");
-            owner.recordInstalledItem (installed, copy);
-            if (item.name == "Launch")
-                launchRecorded = true;
-        }
-        else
-        {
-            writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": could not move it into place");
-            outcome = Outcome::failed;
-        }
-    }
+    // Unpacked under the composed form of its name, installed under the name the list gives.
+    if (outcome == Outcome::installed
+        && ! installStaged (installed, unpacked.getChildFile (toComposedForm (item.getInstalledName())), destination,
+                            staging, log))
+        outcome = Outcome::failed;
 
-    staging.deleteRecursively (false);
-    stagingRoot.deleteFile(); // only goes when empty
+    removeStaging (staging);
     return outcome;
 }
 
@@ -756,62 +743,136 @@ bool Downloader::keepStudentsEntriesBeside (const juce::String& key, const juce:
     return true;
 }
 
-bool Downloader::moveIntoPlace (const juce::String& key, const juce::File& staged, const juce::File& destination,
-                                const juce::File& staging, const juce::Array<WrittenFile>& list)
+bool Downloader::installStaged (const InstallItem& item, const juce::File& staged, const juce::File& destination,
+                                const juce::File& staging, juce::FileLogger* log)
 {
-    if (! staged.exists() || ! destination.getParentDirectory().createDirectory()
-        || ! keepStudentsEntriesBeside (key, destination, list))
+    auto fail = [&item, log] (const juce::String& reason) {
+        writeLog (log, "DOWNLOAD FAIL FOR " + item.name + ": " + reason);
         return false;
+    };
+    const auto& list = *item.writtenFiles;
+    if (! staged.exists() || ! clearPlace (item.dir, destination, list, staging))
+        return fail ("could not move it into place");
 
+    // Its copy is made, and the copy's place cleared, before anything is recorded: a kill while the
+    // copy is made leaves nothing moved, and nothing recorded.
+    const auto copy = stageCopy (item, staged, log);
+    const juce::ScopeGuard dropCopyStaging { [&copy] {
+        if (copy.has_value())
+            removeStaging (copy->staging);
+    } };
+    SecondCopy made;
+    if (copy.has_value())
+    {
+        made.made = true;
+        made.whereNothingStood = true; // whatever of the student's stood there is kept beside
+        made.fingerprint = CopyFingerprint::of (copy->staged); // a rename keeps what it reads
+    }
+
+    // Recorded with its list, and its copy, before either moves: a kill from here on leaves nothing
+    // of the pack's in place that the record does not list.
+    if (! owner.recordInstalledItem (item, made))
+    {
+        putBackSetAside (destination, staging);
+        if (copy.has_value())
+            putBackSetAside (copy->target, copy->staging);
+        return fail ("the download record cannot be written");
+    }
+    writeLog (log, "recordDownload");
+    reachStep ("recorded " + item.name);
+
+    if (! moveIntoPlace (staged, destination, staging))
+    {
+        if (copy.has_value())
+            putBackSetAside (copy->target, copy->staging);
+        owner.forgetInstalledItem (item);
+        return fail ("could not move it into place");
+    }
+    writeLog (log, "uncompressed");
+    reachStep ("moved " + item.name);
+
+    if (copy.has_value())
+    {
+        if (moveIntoPlace (copy->staged, copy->target, copy->staging))
+        {
+            reachStep ("copied " + item.name);
+        }
+        else
+        {
+            // Recorded as it stands: without the copy.
+            writeLog (log, "copy failed");
+            owner.recordInstalledItem (item, {});
+        }
+    }
+    if (item.name == "Launch")
+        launchRecorded = true;
+    return true;
+}
+
+bool Downloader::clearPlace (const juce::String& key, const juce::File& destination, const juce::Array<WrittenFile>& list,
+                             const juce::File& staging)
+{
+    if (! keepStudentsEntriesBeside (key, destination, list))
+        return false;
     // What still stands there is all the pack's: it goes with the staging folder.
-    const auto older = staging.getChildFile ("replaced");
-    const bool hadOlder = standsThere (destination);
-    if (hadOlder && ! renameWithoutReplacing (destination, older))
-        return false;
+    return ! standsThere (destination) || renameWithoutReplacing (destination, staging.getChildFile (kSetAsideName));
+}
 
-    if (renameWithoutReplacing (staged, destination))
+void Downloader::putBackSetAside (const juce::File& destination, const juce::File& staging)
+{
+    const auto setAside = staging.getChildFile (kSetAsideName);
+    if (standsThere (setAside) && ! standsThere (destination))
+        renameWithoutReplacing (setAside, destination);
+}
+
+bool Downloader::moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging)
+{
+    // The folders on the way are made only now, so a kill before leaves none of them (a pack's
+    // folder among them, which the lesson-pack box would list) that the record does not name.
+    if (destination.getParentDirectory().createDirectory().wasOk() && renameWithoutReplacing (staged, destination))
         return true;
-
-    if (hadOlder)
-        renameWithoutReplacing (older, destination);
+    putBackSetAside (destination, staging);
     return false;
 }
 
-SecondCopy Downloader::copyToSecondFolder (const InstallItem& item, const juce::File& installed,
-                                           const juce::Array<WrittenFile>& list, juce::FileLogger* log)
+void Downloader::reachStep (const juce::String& step) const
+{
+    if (settings.stepObserver)
+        settings.stepObserver (step);
+}
+
+std::optional<Downloader::StagedCopy> Downloader::stageCopy (const InstallItem& item, const juce::File& staged,
+                                                             juce::FileLogger* log)
 {
     if (item.copyTo.isEmpty())
-        return {};
+        return std::nullopt;
 
     const auto target = settings.folders.locateItem (item.copyTo, {}, {}, item.getInstalledName());
     const auto stagingRoot = getStagingFolder (settings.folders.resolve (item.copyTo));
     writeLog (log, "copyToPath: " + target.getFullPathName());
-    if (target == juce::File() || ! target.getParentDirectory().createDirectory()
-        || findStagingFolderFault (stagingRoot).isNotEmpty())
-        return {};
+    if (target == juce::File() || findStagingFolderFault (stagingRoot).isNotEmpty())
+        return std::nullopt;
 
     // The copy is made beside its place and renamed into it whole, as the item is; its place is
     // judged by the item's list, which names the copy's entries alike. The preset folder is
     // normally read-only for users: a failed copy is not an error.
     writeLog (log, "copy");
-    const auto staging = stagingRoot.getChildFile (makeStagingName (item) + "-copy");
-    staging.deleteRecursively (false);
-    const auto staged = staging.getChildFile ("copy").getChildFile (item.getInstalledName());
-    SecondCopy copy;
-    if (createStagingFolder (staging) && staged.getParentDirectory().createDirectory()
-        && (installed.isDirectory() ? installed.copyDirectoryTo (staged) : installed.copyFileTo (staged))
-        && moveIntoPlace (item.copyTo, staged, target, staging, list))
-    {
-        copy.made = true;
-        copy.whereNothingStood = true; // whatever of the student's stood there is kept beside
-        copy.fingerprint = CopyFingerprint::of (target);
-    }
-    else
-    {
-        writeLog (log, "copy failed");
-    }
+    StagedCopy copy { stagingRoot.getChildFile (makeStagingName (item) + "-copy"), {}, target };
+    copy.staging.deleteRecursively (false);
+    copy.staged = copy.staging.getChildFile ("copy").getChildFile (item.getInstalledName());
+    if (createStagingFolder (copy.staging) && copy.staged.getParentDirectory().createDirectory()
+        && (staged.isDirectory() ? staged.copyDirectoryTo (copy.staged) : staged.copyFileTo (copy.staged))
+        && clearPlace (item.copyTo, target, *item.writtenFiles, copy.staging))
+        return copy;
 
+    writeLog (log, "copy failed");
+    putBackSetAside (target, copy.staging);
+    removeStaging (copy.staging);
+    return std::nullopt;
+}
+
+void Downloader::removeStaging (const juce::File& staging)
+{
     staging.deleteRecursively (false);
-    stagingRoot.deleteFile(); // only goes when empty
-    return copy;
+    staging.getParentDirectory().deleteFile(); // the staging root, only when empty
 }

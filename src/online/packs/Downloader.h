@@ -6,8 +6,10 @@
 #include "online/packs/PackList.h"
 
 #include <atomic>
+#include <functional>
 #include <juce_core/juce_core.h>
 #include <mutex>
+#include <optional>
 
 /** What a download thread needs of the pack row that owns it. */
 class DownloaderOwner
@@ -15,9 +17,16 @@ class DownloaderOwner
 public:
     virtual ~DownloaderOwner() = default;
 
-    /** An item is in place, with the copy it made in its second folder; record both. Called on
-        the download thread. */
-    virtual void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) = 0;
+    /** An item, with the list of what it wrote, is about to move into its place, and `copy`, the
+        copy it made, into its second folder: record both, in place of any record of the item,
+        before either moves, so that a kill never leaves the pack's files in place unrecorded.
+        False when the record could not be written: nothing moves then. Called again without the
+        copy when the copy could not be moved after all. Called on the download thread. */
+    virtual bool recordInstalledItem (const InstallItem& item, const SecondCopy& copy) = 0;
+
+    /** An item recorded by recordInstalledItem could not be moved into place after all, and what
+        stood there is as it was: forget it. Called on the download thread. */
+    virtual void forgetInstalledItem (const InstallItem& item) = 0;
 
     /** The run is about to keep something of the student's beside an item or its copy; note it in
         the record before anything moves. Called on the download thread. A run into an update's
@@ -47,16 +56,22 @@ public:
     Only the item's own top-level entry (name, or name.ext, compared in
     composed Unicode form) is unpacked, no two of its entries may land on one
     another, each file must match its CRC-32, and it is renamed into place once
-    complete, and recorded with the list of the files it wrote (name, size and
-    CRC-32, and each folder its archive made). What stands in its place, in
-    any folder, is judged by that list (sortByOwner): what is as this run
-    installs it (what a killed run of the pack's own left) is replaced, and
-    what is the student's is kept beside under a name that says so
-    (planKeepingBeside), noted in the record through the owner before it
-    moves (getKeptUserFiles). In an update's area nothing is the student's. A
-    copy into a second folder is made in a staging folder there, its place
-    judged by the same list, and renamed into place the same way, so a kill
-    never leaves half a copy where the student looks.
+    complete, with the list of the files it wrote (name, size and CRC-32, and
+    each folder its archive made). What stands in its place, in any folder,
+    is judged by that list (sortByOwner): what is as this run installs it
+    (what a killed run of the pack's own left) is replaced, and what is the
+    student's is kept beside under a name that says so (planKeepingBeside),
+    noted in the record through the owner before it moves
+    (getKeptUserFiles). In an update's area nothing is the student's. A copy
+    into a second folder is made in a staging folder there, its place judged
+    by the same list, and renamed into place the same way, so a kill never
+    leaves half a copy where the student looks. Once both places are
+    cleared, the item is recorded, with its list and its copy, before either
+    moves, as a journal is written before its moves: a kill leaves nothing
+    of the pack's in place that the record does not list. (A kill between
+    the item's rename and its copy's leaves the item recorded with its copy
+    not made: nothing of the pack's is unrecorded, and the copy comes with
+    the item's next version, or its next download.)
     Every refusal is written to the log with its reason. A failed item gets one
     retry per downloader; a second failure ends the run "finishedWithMissing".
     An archive refused for what it holds, rather than for how it arrived, is
@@ -98,6 +113,9 @@ public:
         juce::String webSiteRoot;
         /** The plain-text log of the run; none when null. */
         juce::File logFile;
+        /** Called on the download thread with a step's name at every boundary between a record
+            write and a move, so that a test can stop the run there. */
+        std::function<void (const juce::String& step)> stepObserver;
     };
 
     static constexpr int kConnectionTimeoutMs = 10000;
@@ -162,20 +180,39 @@ private:
     /** Unpacks the item's own entries into `unpacked`, listing in `written` each file it wrote. */
     Outcome unpackOwnEntry (const InstallItem& item, const juce::File& archive, const juce::File& unpacked,
                             juce::Array<WrittenFile>& written, juce::FileLogger* log);
-    /** Renames `staged` into `destination` (below the folder of `key`), keeping beside first what
-        of the student's stands there by `list`, what this run installs; what stands there of the
-        pack's goes into `staging`. False when it could not be: the place then holds what stood
-        there of the pack's, and what of the student's was kept beside stays kept, noted and told
-        (getKeptUserFiles). */
-    bool moveIntoPlace (const juce::String& key, const juce::File& staged, const juce::File& destination,
-                        const juce::File& staging, const juce::Array<WrittenFile>& list);
+    /** A copy made in the staging folder of its second folder, its place cleared. */
+    struct StagedCopy
+    {
+        juce::File staging, staged, target;
+    };
+
+    /** Puts `staged`, unpacked and listed in `item`, into `destination`, with its copy: both
+        places cleared, then the item recorded with its copy, then both renamed into place. False
+        when the item could not be put in place: nothing of it is then, nor recorded. */
+    bool installStaged (const InstallItem& item, const juce::File& staged, const juce::File& destination,
+                        const juce::File& staging, juce::FileLogger* log);
+    /** Leaves `destination` (below the folder of `key`) empty for what this run installs by `list`:
+        what of the student's stands there kept beside, what of the pack's set aside into
+        `staging`. False when it could not be; what of the student's was kept beside then stays
+        kept, noted and told (getKeptUserFiles). */
+    bool clearPlace (const juce::String& key, const juce::File& destination, const juce::Array<WrittenFile>& list,
+                     const juce::File& staging);
+    /** Puts what clearPlace set aside into `staging` back into the empty `destination`. */
+    static void putBackSetAside (const juce::File& destination, const juce::File& staging);
+    /** Renames `staged` into the cleared `destination`, making the folders on the way. False when
+        it could not: what clearPlace set aside is back in place. */
+    static bool moveIntoPlace (const juce::File& staged, const juce::File& destination, const juce::File& staging);
+    /** Makes the copy of `item` from `staged` in the staging folder of its second folder, and
+        clears the copy's place; none when the item makes no copy or it could not be made. */
+    std::optional<StagedCopy> stageCopy (const InstallItem& item, const juce::File& staged, juce::FileLogger* log);
+    /** Deletes an item's staging folder, then the staging root when that is empty. */
+    static void removeStaging (const juce::File& staging);
+    void reachStep (const juce::String& step) const;
     /** Leaves `place` holding only what is the pack's by `list`: the student's entries go beside it
         under a name that says so, noted first. False, with everything put back, when a rename
         could not be made. */
     bool keepStudentsEntriesBeside (const juce::String& key, const juce::File& place,
                                     const juce::Array<WrittenFile>& list);
-    SecondCopy copyToSecondFolder (const InstallItem& item, const juce::File& installed,
-                                   const juce::Array<WrittenFile>& list, juce::FileLogger* log);
     /** Notes why `item`'s archive can never be installed; answers Outcome::refused. */
     Outcome refuseArchive (const InstallItem& item, RefusalKind kind, const juce::String& reason,
                            juce::FileLogger* log);

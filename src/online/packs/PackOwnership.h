@@ -16,10 +16,11 @@
     item and the copy it made in a second folder ("copyTo").
 
     The areas. A download unpacks each item in the staging folder of its base
-    (`.vornix-download-staging`) and renames it into place whole. An update fetches its new
-    version into an area of its own (`.vornix-update/<pack>/<update>/new`), named in the record,
-    while the installed version stays whole and usable. The program never writes into an area
-    that the record does not name, and never lists one to the student.
+    (`.vornix-download-staging`) and renames it into place whole, once the record lists it with
+    its copy, as a journal is written before its moves. An update fetches its new version into an
+    area of its own (`.vornix-update/<pack>/<update>/new`), named in the record, while the
+    installed version stays whole and usable. The program never writes into an area that the
+    record does not name, and never lists one to the student.
 
     The journal. An update's swap and a removal are journals: every rename is written to the
     record, and the write checked, before the first is made; each rename stays within one install

@@ -22,6 +22,19 @@ juce::String describeMoveFailure (const PackUpdateJournal::Move& move)
     return translateWithName ("Vornix cannot move <file>.", "file", move.fromPath.fromLastOccurrenceOf ("/", false, false));
 }
 
+/** Takes the staged item of `update` that is `item`'s version out; answers whether there was one. */
+bool forgetStaged (juce::XmlElement& update, const InstallItem& item)
+{
+    for (auto* earlier : update.getChildWithTagNameIterator (kStagedItemTag))
+        if (makeItemVersionKey (earlier->getStringAttribute ("dir"), earlier->getStringAttribute ("path"), *earlier)
+            == makeItemVersionKey (item))
+        {
+            update.removeChildElement (earlier, true);
+            return true;
+        }
+    return false;
+}
+
 bool isLegacyUpdate (const juce::XmlElement& update)
 {
     return ! update.hasAttribute ("phase");
@@ -251,11 +264,14 @@ juce::Array<InstallItem> PackUpdate::makeWorkList (const juce::XmlElement& pack)
             continue;
         }
         const auto key = makeItemVersionKey (item);
-        const auto staged = stagedItems.find (key);
+        const auto found = stagedItems.find (key);
+        // Recorded with its copy before either moves into the area: a run cut short before both
+        // stand there fetches it again.
+        const auto staged = found != stagedItems.end() ? InstalledItemPlace::read (*found->second, item.dir, item.path)
+                                                       : std::nullopt;
         item.alreadyInstalled = kept.count (key) > 0
-                                || (staged != stagedItems.end()
-                                    && standsThere (stagingFolders.locateItem (item.dir, item.path, item.makeDir,
-                                                                               item.getInstalledName())));
+                                || (staged.has_value() && standsThere (staged->locate (stagingFolders))
+                                    && (staged->copyKey.isEmpty() || standsThere (staged->locateCopy (stagingFolders))));
     }
     return items;
 }
@@ -275,27 +291,31 @@ bool PackUpdate::isReadyToSwap (const juce::XmlElement& pack) const
     return isPending();
 }
 
-void PackUpdate::recordStagedItem (const InstallItem& item, const SecondCopy& copy)
+bool PackUpdate::recordStagedItem (const InstallItem& item, const SecondCopy& copy)
 {
     reachStep ("staging " + item.name);
-    changePackRecord (record, packName, [&] (juce::XmlElement& root) {
+    bool recorded = false;
+    const bool saved = changePackRecord (record, packName, [&] (juce::XmlElement& root) {
         auto* update = findPendingUpdate (root, packName);
         if (update == nullptr)
             return false;
-        for (auto* earlier : update->getChildWithTagNameIterator (kStagedItemTag))
-            if (makeItemVersionKey (earlier->getStringAttribute ("dir"), earlier->getStringAttribute ("path"), *earlier)
-                == makeItemVersionKey (item))
-            {
-                update->removeChildElement (earlier, true);
-                break;
-            }
+        forgetStaged (*update, item);
         auto* staged = update->createNewChildElement (kStagedItemTag);
         staged->setAttribute ("dir", item.dir);
         staged->setAttribute ("path", item.path);
         writeInstallItem (*staged, item, copy);
-        return true;
+        return recorded = true;
     });
     reachStep ("staged " + item.name);
+    return saved && recorded;
+}
+
+void PackUpdate::forgetStagedItem (const InstallItem& item)
+{
+    changePackRecord (record, packName, [&] (juce::XmlElement& root) {
+        auto* update = findPendingUpdate (root, packName);
+        return update != nullptr && forgetStaged (*update, item);
+    });
 }
 
 //==============================================================================

@@ -32,8 +32,8 @@
     removal from the record alone, or undoes a swap that cannot be finished,
     and settles the areas that no record names (finishInterruptedUpdates).
 
-    Message thread, but for recordStagedItem, which a run's download thread
-    calls while the message thread only reads the record.
+    Message thread, but for recordStagedItem and forgetStagedItem, which a
+    run's download thread calls while the message thread only reads the record.
 */
 class PackUpdate
 {
@@ -73,8 +73,12 @@ public:
     /** Megabytes of `pack` that are in place or staged (sizes times kSizeAllowance), cut to a tenth. */
     float getReadySizeMB (const juce::XmlElement& pack) const;
 
-    /** A run has staged `item`, with the copy it made in the staging area. Download thread. */
-    void recordStagedItem (const InstallItem& item, const SecondCopy& copy);
+    /** A run is about to move `item` into the staging area, with the copy it made there: records
+        it, in place of any record of it. False when the record does not hold it. Download thread. */
+    bool recordStagedItem (const InstallItem& item, const SecondCopy& copy);
+
+    /** A run could not move a staged item recorded by recordStagedItem: forgets it. Download thread. */
+    void forgetStagedItem (const InstallItem& item);
 
     /** Whether every item of `pack` is kept from the installed version or staged. */
     bool isReadyToSwap (const juce::XmlElement& pack) const;

@@ -1,5 +1,7 @@
 #include "online/OnlineTestSupport.h"
+#include "online/packs/KeptFiles.h"
 #include "online/packs/PackUpdate.h"
+#include "online/packs/PackUpdateTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <csignal>
@@ -905,12 +907,13 @@ TEST_F (DownloaderTest, WhatStandsInTheStudentsFoldersIsKeptBesideLinksAndLongNa
     EXPECT_FALSE (fixture.folders.presets.getChildFile ("Warm (your own).syn").exists());
 }
 
-// A run of an update killed after it moved an item into the update's staging area, before the
-// item was recorded, leaves it there: the next run takes it for what it is, a leftover of the
-// pack's, and replaces it. Nothing in an update's staging area is the student's, though it lies
-// in the presets folder.
+// What a killed run left in an update's staging area (one of an earlier program, which moved an
+// item there before it recorded it) is taken for what it is, a leftover of the pack's, and
+// replaced. Nothing in an update's staging area is the student's, though it lies in the presets
+// folder.
 TEST_F (DownloaderTest, WhatAKilledRunLeftInAnUpdatesStagingAreaIsReplacedNotKeptBeside)
 {
+    record.copyPackToRecord (*juce::parseXML ("<item name=\"Demo\"><installGroup dir=\"globalPresets\" path=\"\"/></item>"));
     fixture.service.replyZip ("Bass.zip", { textEntry ("Bass Patches/Sub.syn", "sub") });
     auto settings = makeSettings();
     settings.folders = fixture.folders.forUpdate ("Demo", "new");
@@ -925,4 +928,176 @@ TEST_F (DownloaderTest, WhatAKilledRunLeftInAnUpdatesStagingAreaIsReplacedNotKep
     EXPECT_TRUE (downloader.getKeptUserFiles().isEmpty());
     EXPECT_EQ (juce::StringArray ({ "Sub.syn = " + juce::String::toHexString ("sub", 3, 0) }), describeTree (staged));
     EXPECT_FALSE (staged.getSiblingFile ("Bass Patches (your own)").exists());
+}
+
+namespace
+{
+/*  Beside the built-in course, a pack of a lesson, and of a preset folder in Documents that copies
+    itself into the preset chooser's folder, at two versions (the second brings new presets), served by the local web
+    service; and a student who keeps a note beside the preset folder and a folder of presets of
+    their own where the copy goes.
+*/
+struct DownloadScene
+{
+    DownloadScene()
+    {
+        service.replyZip ("L1.zip", { textEntry ("Lesson1/Index.xml", "lesson"), textEntry ("Lesson1/Slides/1.png", "slide") });
+        service.replyZip ("B1.zip", { textEntry ("Bass Patches/Sub.syn", "sub"), textEntry ("Bass Patches/Deep/Pad.syn", "pad") });
+        service.replyZip ("B2.zip", { textEntry ("Bass Patches/Sub.syn", "sub 2"), textEntry ("Bass Patches/Deep/Pad.syn", "pad 2") });
+        LowEndPack::write (fixture.folders.library.getChildFile ("Challenges/Brimvale/Master.xml"), "the built-in course");
+        LowEndPack::write (fixture.folders.documents.getChildFile ("Vornix/My notes.txt"), "notes");
+        LowEndPack::write (fixture.folders.presets.getChildFile ("Bass Patches/Mine.syn"), "mine");
+    }
+
+    std::unique_ptr<juce::XmlElement> makeVersion (int version) const
+    {
+        const auto root = service.getRoot();
+        return juce::parseXML ("<item name=\"Demo\" displayName=\"Demo Pack\" version=\"" + juce::String (version) + "\">"
+                               "<installGroup dir=\"library\" path=\"Challenges/Demo\"><installItem name=\"Lesson1\" url=\""
+                               + root + "L1.zip\" size=\"0.01\"/></installGroup>"
+                               "<installGroup dir=\"documents\" path=\"Vornix\"><installItem name=\"Bass Patches\" url=\""
+                               + root + "B" + juce::String (version) + ".zip\" size=\"0.01\" copyTo=\"globalPresets\"/>"
+                               "</installGroup></item>");
+    }
+
+    /** DOWNLOAD or CONTINUE of `version` as a row runs it: what the record lacks is fetched. */
+    bool download (int version, const Downloader::Settings& tellingSteps = {})
+    {
+        const auto pack = makeVersion (version);
+        DownloadRecord record (fixture.getRecordFile());
+        record.copyPackToRecord (*pack);
+        RecordingOwner owner (record, "Demo");
+        auto settings = tellingSteps;
+        settings.folders = fixture.folders;
+        settings.webSiteRoot = service.getRoot();
+        Downloader downloader (owner, settings);
+        downloader.setWorkList (makeInstallItems (*pack, [&record] (auto& dir, auto& path, auto& name) {
+            return record.isItemRecorded ("Demo", dir, path, name);
+        }));
+        return runToEnd (downloader) && downloader.getStatus() == Downloader::Status::finished;
+    }
+
+    /** The next start, and a window opened on version 1: the row's state. */
+    int startAndOpenWindow()
+    {
+        DownloadRecord record (fixture.getRecordFile());
+        PackUpdate::finishInterruptedUpdates (record, fixture.folders);
+        record.checkInstalledState (*makeVersion (1), fixture.folders);
+        return record.getRowState (*makeVersion (1));
+    }
+
+    void remove()
+    {
+        DownloadRecord record (fixture.getRecordFile());
+        PackUpdate (record, "Demo", fixture.folders).removePack();
+    }
+
+    /** UPDATE to version 2, fetched whole and swapped in. */
+    bool update()
+    {
+        const auto version2 = makeVersion (2);
+        DownloadRecord record (fixture.getRecordFile());
+        PackUpdate update (record, "Demo", fixture.folders);
+        if (update.begin (*version2).failed())
+            return false;
+        StagingOwner owner (update);
+        Downloader downloader (owner, { update.getStagingFolders(), service.getRoot(), {} });
+        downloader.setWorkList (update.makeWorkList (*version2));
+        return runToEnd (downloader) && update.swapIn (*version2).swapped;
+    }
+
+    /** Every file with its bytes (but in the folders the program never lists), then what the
+        record says of the pack: its version, items and copies, and what it notes as kept. */
+    juce::StringArray describe() const
+    {
+        juce::StringArray lines;
+        for (const auto& line : describeFilesButRecord (fixture.root))
+            if (! line.contains (getStagingFolder (fixture.root).getFileName()) && ! line.contains (getUpdateFolder (fixture.root).getFileName()))
+                lines.add (line);
+        const auto tree = DownloadRecord (fixture.getRecordFile()).copyTree();
+        if (const auto* item = findRecordItem (*tree, "Demo"))
+            for (const auto& place : readInstalledPlaces (*item))
+                lines.add ("recorded at version " + item->getStringAttribute ("version") + ": " + place.dir + "/"
+                           + place.getRelativePath() + (place.copyKey.isEmpty() ? "" : " and its copy"));
+        for (const auto& kept : readKeptFiles (*tree, "Demo"))
+            lines.add ("kept " + kept.path + " for " + kept.originalPath);
+        return lines;
+    }
+
+    PackFixture fixture;
+    LocalWebService& service = fixture.service;
+};
+} // namespace
+
+// A first download killed at every boundary between a record write and a move, then the next start
+// and a window: nothing of the pack's stands in place that the record does not list, so each way on
+// reaches its one end. REMOVE leaves the folders as they were before the download (the student's
+// own presets where the copy goes back under their name); CONTINUE installs the pack as an uncut
+// download does; a later UPDATE leaves version 2 as an update of an uncut download does, calling
+// none of the pack's presets the student's.
+TEST (DownloaderKill, EveryStepOfADownloadLeavesWhatIsInPlaceRecorded)
+{
+    ASSERT_TRUE (LocalWebService::isAvailable());
+    DownloadScene reference;
+    const auto before = reference.describe();
+    juce::StringArray steps;
+    Downloader::Settings tellingSteps;
+    tellingSteps.stepObserver = [&steps] (const juce::String& step) { steps.add (step); };
+    ASSERT_TRUE (reference.download (1, tellingSteps));
+    const auto installed = reference.describe();
+    ASSERT_TRUE (reference.update());
+    const auto updated = reference.describe();
+    DownloadScene freshly;
+    ASSERT_TRUE (freshly.download (2));
+    const auto installedAtVersion2 = freshly.describe();
+    ASSERT_EQ (juce::StringArray ({ "recorded Lesson1", "moved Lesson1", "recorded Bass Patches", "moved Bass Patches",
+                                    "copied Bass Patches" }),
+               steps);
+
+    // The one gap a kill can still leave: between the item's rename and its copy's, the copy is not
+    // made, and the item is recorded with it. Nothing of the pack's is unrecorded; the copy comes
+    // with the item's next version.
+    auto withoutTheCopy = installed;
+    for (const auto& line : installed)
+        if (line.startsWith ("Presets/Bass Patches/") || line == "Presets/Bass Patches")
+            withoutTheCopy.removeString (line);
+
+    enum class Then { remove, carryOn, update };
+    for (const auto then : { Then::remove, Then::carryOn, Then::update })
+    {
+        const auto* name = then == Then::remove ? "then REMOVE" : then == Then::carryOn ? "then CONTINUE" : "then UPDATE";
+        killAtEveryStep (name, steps.size() - 1, [&] (int killAt) {
+            DownloadScene scene;
+            const bool ended = runKilledAtStep ([&] (const PackUpdate::StepObserver& observer) {
+                Downloader::Settings killing;
+                killing.stepObserver = observer;
+                scene.download (1, killing);
+            }, killAt);
+            const auto step = ended ? juce::String ("no step") : steps[killAt];
+            SCOPED_TRACE ("killed at " + step);
+
+            const auto state = scene.startAndOpenWindow();
+            switch (then)
+            {
+                case Then::remove:
+                    // The row offers REMOVE while anything is recorded; else nothing of the pack's may stand.
+                    if (state != 0)
+                        scene.remove();
+                    EXPECT_EQ (before, scene.describe()) << scene.describe().joinIntoString ("\n");
+                    break;
+                case Then::carryOn:
+                    EXPECT_TRUE (scene.download (1));
+                    EXPECT_EQ (step == "moved Bass Patches" ? withoutTheCopy : installed, scene.describe())
+                        << scene.describe().joinIntoString ("\n");
+                    break;
+                case Then::update:
+                    // A row with nothing recorded offers DOWNLOAD of the version listed.
+                    EXPECT_TRUE (state == 0 ? scene.download (2) : scene.update());
+                    EXPECT_EQ (state == 0 ? installedAtVersion2 : updated, scene.describe())
+                        << scene.describe().joinIntoString ("\n");
+                    break;
+            }
+            return ended;
+        });
+    }
 }

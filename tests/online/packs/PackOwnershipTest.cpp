@@ -98,11 +98,13 @@ public:
     RecordingOwner owner { record, "Demo" };
 };
 
-/** An owner that records nothing: a run killed before its record write leaves what this leaves. */
+/** An owner that records nothing: what a run of an earlier program, killed before its record
+    write, left in place. */
 class NoteNothingOwner : public DownloaderOwner
 {
 public:
-    void recordInstalledItem (const InstallItem&, const SecondCopy&) override {}
+    bool recordInstalledItem (const InstallItem&, const SecondCopy&) override { return true; }
+    void forgetInstalledItem (const InstallItem&) override {}
 };
 
 /** One step that finds something standing at an item's place, and what it leaves there. */

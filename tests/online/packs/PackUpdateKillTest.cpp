@@ -1,10 +1,6 @@
 #include "online/packs/PackUpdateTestSupport.h"
 #include "online/packs/StartNotices.h"
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-
 /*  An update killed at every boundary between its steps, in every phase of its life: a process of
     its own runs the phase with the program's own classes (the download thread fetching from the
     local service among them) and kills itself at the n-th step, for n = 0, 1, ... until the phase
@@ -15,8 +11,6 @@
 */
 namespace
 {
-constexpr int kMostStepsOfAPhase = 60;
-
 /** One fresh install of version 1, and the update's steps on it. */
 struct Scene
 {
@@ -135,43 +129,6 @@ void beginAndStageLesson2 (Scene& scene)
     PackUpdate update (scene.record, "Demo", scene.fixture.folders);
     ASSERT_TRUE (update.begin (*scene.demo.version2).wasOk());
     scene.demo.stage (update, "Lesson2");
-}
-
-/** Runs `run` in a process of its own that kills itself at step `killAt`; answers whether it
-    ended before that step. */
-bool runKilledAtStep (const std::function<void (const PackUpdate::StepObserver&)>& run, int killAt)
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        int steps = 0;
-        run ([&steps, killAt] (const juce::String&) {
-            if (steps++ == killAt)
-                ::raise (SIGKILL);
-        });
-        std::_Exit (0);
-    }
-    int status = 0;
-    ::waitpid (child, &status, 0);
-    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
-}
-
-/** Kills a phase at every step, 0, 1, ... until it ends before the step: `killedAt` runs it
-    killed at one step, judges what the next start leaves, and answers whether it ended first.
-    Answers how many kills there were. */
-int killAtEveryStep (const char* phaseName, int fewestSteps, const std::function<bool (int killAt)>& killedAt)
-{
-    int kills = 0;
-    int killAt = 0;
-    for (bool ended = false; ! ended && killAt < kMostStepsOfAPhase; ++killAt)
-    {
-        SCOPED_TRACE (juce::String (phaseName) + ", killed at step " + juce::String (killAt));
-        ended = killedAt (killAt);
-        kills += ended ? 0 : 1;
-    }
-    EXPECT_LT (killAt, kMostStepsOfAPhase) << phaseName << " never ended";
-    EXPECT_GT (killAt, fewestSteps) << phaseName << " has too few steps to kill it at";
-    return kills;
 }
 
 /** Runs `phase` in a process of its own that kills itself at step `killAt`; answers whether the

@@ -3,6 +3,10 @@
 #include "online/OnlineTestSupport.h"
 #include "online/packs/PackUpdate.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 /*  A pack "Demo" at two versions, installed at version 1 into a fixture's folders, with files of
     the student's beside it, and the steps a download thread takes for an update run.
 
@@ -128,10 +132,12 @@ class StagingOwner : public DownloaderOwner
 public:
     explicit StagingOwner (PackUpdate& updateToUse) : update (updateToUse) {}
 
-    void recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override
+    bool recordInstalledItem (const InstallItem& item, const SecondCopy& copy) override
     {
-        update.recordStagedItem (item, copy);
+        return update.recordStagedItem (item, copy);
     }
+
+    void forgetInstalledItem (const InstallItem& item) override { update.forgetStagedItem (item); }
 
 private:
     PackUpdate& update;
@@ -306,3 +312,43 @@ public:
     DownloadRecord& record;
     const std::unique_ptr<juce::XmlElement> version100, version101;
 };
+
+/** The most steps a phase of a kill table may have before it counts as never ending. */
+constexpr int kMostStepsOfAPhase = 60;
+
+/** Runs `run` in a process of its own that kills itself at step `killAt` of those its observer is
+    told of; answers whether it ended before that step. */
+inline bool runKilledAtStep (const std::function<void (const PackUpdate::StepObserver&)>& run, int killAt)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        int steps = 0;
+        run ([&steps, killAt] (const juce::String&) {
+            if (steps++ == killAt)
+                ::raise (SIGKILL);
+        });
+        std::_Exit (0);
+    }
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
+
+/** Kills a phase at every step, 0, 1, ... until it ends before the step: `killedAt` runs it
+    killed at one step, judges what the next start leaves, and answers whether it ended first.
+    Answers how many kills there were. */
+inline int killAtEveryStep (const char* phaseName, int fewestSteps, const std::function<bool (int killAt)>& killedAt)
+{
+    int kills = 0;
+    int killAt = 0;
+    for (bool ended = false; ! ended && killAt < kMostStepsOfAPhase; ++killAt)
+    {
+        SCOPED_TRACE (juce::String (phaseName) + ", killed at step " + juce::String (killAt));
+        ended = killedAt (killAt);
+        kills += ended ? 0 : 1;
+    }
+    EXPECT_LT (killAt, kMostStepsOfAPhase) << phaseName << " never ended";
+    EXPECT_GT (killAt, fewestSteps) << phaseName << " has too few steps to kill it at";
+    return kills;
+}
