@@ -357,6 +357,8 @@ void DownloadItemComponent::timerCallback (int timerID)
             const auto told = describeRemovedPack (getDisplayName(), removedWhole, whatStays, environment.folders);
             showAlert (told.title, told.message);
         }
+        // Kept until now for a program that ends while the alert is up: the next start tells it.
+        update.forgetToldNotice (StartNotice::Kind::removed);
     }
     else if (timerID == pausingTimer)
     {
@@ -396,6 +398,7 @@ void DownloadItemComponent::finishRun (bool paused)
     // The archive in hand when a pause came may have been refused already.
     status = paused ? "finished" : Downloader::getStatusText (downloader->getStatus());
     auto keptUserFiles = downloader->getKeptUserFiles();
+    const bool removesRefusedPack = ! runIsUpdate && downloader->getStatus() == Downloader::Status::finishedRefused;
     auto told = takeBackRefusedDownload();
     if (! told.has_value())
     {
@@ -423,6 +426,12 @@ void DownloadItemComponent::finishRun (bool paused)
         const auto kept = describeKeptUserFiles (getDisplayName(), keptUserFiles, environment.folders);
         showAlert (kept.title, kept.message);
     }
+
+    // Kept until now for a program that ends while an alert is up: the next start tells it.
+    if (runIsUpdate)
+        update.forgetToldNotice (StartNotice::Kind::updated);
+    else if (removesRefusedPack)
+        update.forgetToldNotice (StartNotice::Kind::removed);
 }
 
 std::optional<AlertText> DownloadItemComponent::swapInFetchedUpdate (juce::Array<juce::File>& keptUserFiles)

@@ -227,19 +227,22 @@ AlertText describeRemovedPack (const juce::String& packDisplayName, bool removed
 }
 
 AlertText describeFinishedAtStart (const juce::String& packDisplayName, StartNotice::Kind kind,
-                                   const juce::Array<juce::File>& studentsPlaces, const InstallFolders& folders)
+                                   const juce::Array<juce::File>& studentsPlaces, const InstallFolders& folders,
+                                   bool finishedInRun)
 {
     const bool removed = kind == StartNotice::Kind::removed;
     AlertText text;
     text.title = removed ? translateWithName ("<pack> is removed", "pack", packDisplayName)
                          : translateWithName ("The update of <pack> is finished", "pack", packDisplayName);
-    text.message = removed ? TRANS ("Removing it was cut short. Vornix finished it as it started.")
-                           : TRANS ("The update was cut short. Vornix finished it as it started.");
+    juce::StringArray lines;
+    if (! finishedInRun)
+        lines.add (removed ? TRANS ("Removing it was cut short. Vornix finished it as it started.")
+                           : TRANS ("The update was cut short. Vornix finished it as it started."));
     if (! studentsPlaces.isEmpty())
-        text.message << "\n"
-                     << tellWhereTheyAre (removed ? TRANS ("Your own files and changes stay.")
-                                                  : TRANS ("Your own files are kept beside the pack."),
-                                          studentsPlaces, folders);
+        lines.add (tellWhereTheyAre (removed ? TRANS ("Your own files and changes stay.")
+                                             : TRANS ("Your own files are kept beside the pack."),
+                                     studentsPlaces, folders));
+    text.message = lines.joinIntoString ("\n");
     return text;
 }
 

@@ -93,11 +93,14 @@ AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce
 AlertText describeRemovedPack (const juce::String& packDisplayName, bool removedWhole,
                                const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders);
 
-/** What the student is told, once, of a pack's update or removal that a kill had cut short and a
-    start of the program finished: that it is done, and where they find the files of theirs that it
-    kept beside the pack or left (`studentsPlaces`), one place a line. */
+/** What the student is told at a start, once, of a pack's update or removal that a kill had cut
+    short and the start finished, or that the run before had finished (`finishedInRun`) but was
+    killed before its alert had been shown: that it is done, that it was cut short where it was,
+    and where they find the files of theirs that it kept beside the pack or left
+    (`studentsPlaces`), one place a line. */
 AlertText describeFinishedAtStart (const juce::String& packDisplayName, StartNotice::Kind kind,
-                                   const juce::Array<juce::File>& studentsPlaces, const InstallFolders& folders);
+                                   const juce::Array<juce::File>& studentsPlaces, const InstallFolders& folders,
+                                   bool finishedInRun = false);
 
 /** What is still to come of a pack of `totalMB` of which `installedMB` is installed, both in tenths
     as the row counts them: their difference in tenths, never below 0. */

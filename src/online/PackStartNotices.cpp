@@ -1,23 +1,24 @@
 #include "online/PackStartNotices.h"
 
-#include "online/packs/StartNotices.h"
-
 PackStartNotices::PackStartNotices (const DownloadRecord& record, const InstallFolders& folders)
-    : recordFile (record.getFile())
+    : recordFile (record.getFile()), notices (readStartNotices (*record.copyTree()))
 {
-    const auto root = record.copyTree();
-    for (const auto& notice : readStartNotices (*root))
+    for (const auto& notice : notices)
     {
         juce::Array<juce::File> places;
         for (const auto& place : notice.studentsPlaces)
             if (const auto located = place.locate (folders); located != juce::File())
                 places.add (located);
-        alerts.add (describeFinishedAtStart (juce::translate (notice.displayName), notice.kind, places, folders));
+        alerts.add (describeFinishedAtStart (juce::translate (notice.displayName), notice.kind, places, folders,
+                                             notice.finishedInRun));
     }
 }
 
-void PackStartNotices::forget()
+void PackStartNotices::forget (int index)
 {
+    if (! juce::isPositiveAndBelow (index, notices.size()))
+        return;
+    const auto& told = notices.getReference (index);
     DownloadRecord record (recordFile);
-    record.update ([] (juce::XmlElement& root) { return forgetStartNotices (root); });
+    record.update ([&told] (juce::XmlElement& root) { return forgetStartNotice (root, told.packName, told.kind); });
 }

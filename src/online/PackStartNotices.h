@@ -3,14 +3,16 @@
 #include "online/DownloadRowText.h"
 #include "online/packs/DownloadRecord.h"
 #include "online/packs/InstallFolders.h"
+#include "online/packs/StartNotices.h"
 
 #include <juce_core/juce_core.h>
 
-/*  What a start of the program finished of packs' updates and removals that kills had cut short,
-    as the start noted it in the download record (StartNotices), to be told to the student once:
-    read after the start has finished them, told once the program's window shows, then taken out
-    of the record. A notice stays in the record until it has been told, so a program that ends
-    before that tells it at its next start. Message thread only.
+/*  What the download record keeps for the student to be told once (StartNotices): what a start
+    of the program finished of packs' updates and removals that kills had cut short, and what a
+    run finished but was killed before its alert had been shown. Read after the start has finished
+    them, told once the program's window shows, each taken out of the record once its alert has
+    been shown: a program that ends before that tells those not yet told at its next start.
+    Message thread only.
 */
 class PackStartNotices
 {
@@ -20,15 +22,16 @@ public:
 
     bool isEmpty() const { return alerts.isEmpty(); }
 
-    /** One alert a notice, in the order the start noted them. */
+    /** One alert a notice, in the order the record holds them. */
     const juce::Array<AlertText>& getAlerts() const { return alerts; }
 
-    /** Takes the notices out of the record, once they have been told. Should the record not take
-        it, they are told again at the next start. */
-    void forget();
+    /** Takes the notice of alert `index` out of the record, once that alert has been shown. Should
+        the record not take it, it is told again at the next start. */
+    void forget (int index);
 
 private:
     juce::File recordFile;
+    juce::Array<StartNotice> notices;
     juce::Array<AlertText> alerts;
 
     JUCE_DECLARE_NON_COPYABLE (PackStartNotices)

@@ -175,14 +175,15 @@ void TopComponent::tellPackStartNotices()
 {
     // Taken first: the alerts' modal loops run passes of their own, which must not tell them again.
     const auto notices = std::move (packStartNotices);
-    for (const auto& text : notices->getAlerts())
+    for (int i = 0; i < notices->getAlerts().size(); ++i)
     {
         ShellDialogs::Alert notice;
-        notice.title = text.title;
-        notice.message = text.message;
+        notice.title = notices->getAlerts()[i].title;
+        notice.message = notices->getAlerts()[i].message;
         dialogs->showAlert (notice);
+        // Each once shown: a program that ends with the next one up tells only that one again.
+        notices->forget (i);
     }
-    notices->forget();
 }
 
 void TopComponent::openDefaultDevices()

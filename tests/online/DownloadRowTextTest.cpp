@@ -320,6 +320,12 @@ TEST (DownloadRowTextTest, EveryAlertThatKeepsOrLeavesTheStudentsFilesListsEachP
           "The update was cut short. Vornix finished it as it started.\nYour own files are kept beside the pack." },
         { describeFinishedAtStart ("Low End", StartNotice::Kind::removed, places, folders), "Low End is removed",
           "Removing it was cut short. Vornix finished it as it started.\nYour own files and changes stay." },
+        // Finished by the run before, which ended while its own alert was up: nothing was cut short
+        // but the telling, which the start tells as that alert did.
+        { describeFinishedAtStart ("Low End", StartNotice::Kind::updated, places, folders, true),
+          "The update of Low End is finished", "Your own files are kept beside the pack." },
+        { describeFinishedAtStart ("Low End", StartNotice::Kind::removed, places, folders, true), "Low End is removed",
+          "Your own files and changes stay." },
     };
     for (const auto& c : cases)
     {
@@ -331,6 +337,7 @@ TEST (DownloadRowTextTest, EveryAlertThatKeepsOrLeavesTheStudentsFilesListsEachP
     // A start that finished without keeping anything of the student's says only that.
     EXPECT_EQ (juce::String ("The update was cut short. Vornix finished it as it started."),
                describeFinishedAtStart ("Low End", StartNotice::Kind::updated, {}, folders).message);
+    EXPECT_EQ (juce::String(), describeFinishedAtStart ("Low End", StartNotice::Kind::removed, {}, folders, true).message);
     EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
                describeRefusedPack ("Low End", RefusalKind::encrypted, {}, folders).message);
     EXPECT_EQ (juce::String ("Vornix could not remove all of it, and what it could not stays installed. Press Remove to try again."),

@@ -1,5 +1,7 @@
 #include "media/MediaTestSupport.h"
+#include "online/OnlineTestSupport.h"
 #include "online/packs/DownloadRecord.h"
+#include "online/packs/StartNotices.h"
 #include "shared/ServiceAddresses.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LocalWebService.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 /*  The shipped program, driven with real X input under the display, JACK server and
@@ -30,6 +33,7 @@ const char* kMaster = "<master name=\"RealInputDemo\" trueLessonPack=\"Brimvale\
 // Where things are in the windows (window coordinates; no window manager runs under Xvfb).
 const juce::Point<int> kOptionsMenu{62, 10};
 const juce::Point<int> kFirstRowPrimaryButton{904, 109};
+const juce::Point<int> kFirstRowSecondaryButton{904, 149};
 const juce::Point<int> kCloseButton{941, 625};
 const juce::Point<int> kSidebarButton{30, 47};
 
@@ -38,6 +42,22 @@ void removeTestPack (const juce::File& resources)
 {
     resources.getChildFile ("Challenges").getChildFile (kPack).deleteRecursively();
     resources.getChildFile ("Demonstrations").getChildFile (kPack).deleteRecursively();
+}
+
+/** The program's alert, which has no title, once it shows; empty when none shows in `timeoutMs`. */
+juce::String waitForAlert (const RealProgram& program, int timeoutMs)
+{
+    return program.waitForWindowTitled ({}, timeoutMs);
+}
+
+/** A click on the alert's one key, CLOSE: in the middle, its centre 64 pixels above the alert's
+    lower edge however tall its message makes it (MyAlertComponent). */
+bool closeAlert (const RealProgram& program, const juce::String& alert)
+{
+    const auto area = getWindowArea (alert);
+    return ! area.isEmpty()
+           && clickInWindowUntil (alert, {area.getWidth() / 2 + 4, area.getHeight() - 64},
+                                  [&] { return ! program.getVisibleWindows().contains (alert); }, 3000);
 }
 
 class LessonPackDownloadRealInput : public ::testing::Test
@@ -113,6 +133,84 @@ protected:
         if (!clickInWindowUntil (main, kOptionsMenu, menuShown, 3000) || !pressKeysOnDisplay ({"Down", "Down", "Down", "Return"}, 120))
             return {};
         return main;
+    }
+
+    /** Version 1 of the pack installed, a note of the student's in its lesson; then in the program,
+        the download window's `key` on the pack listed as `list` (REMOVE or UPDATE), which tells
+        where the note is in an alert; the program killed while that alert is up; then two starts. */
+    void killWhileToldThenStartTwice (const juce::String& list, juce::Point<int> key, StartNotice::Kind kind,
+                                      const juce::String& screenshotName)
+    {
+        servePack();
+        const InstallFolders folders{restorer.resources, files.home.getFolder().getChildFile ("Documents"),
+                                     restorer.resources.getChildFile ("Presets")};
+        const auto lesson = restorer.resources.getChildFile ("Challenges/" + kPack + "/Launch");
+        {
+            const auto listed = juce::parseXML (packList ("0.01"));
+            ASSERT_NE (nullptr, listed);
+            const auto& entry = *listed->getChildElement (0);
+            DownloadRecord record (restorer.record);
+            record.copyPackToRecord (entry);
+            // Its update, if any, is announced already: no notice at the start but the one tried.
+            record.update ([] (juce::XmlElement& root) {
+                findRecordItem (root, kPack)->setAttribute ("lastNotifiedVersion", 2);
+                return true;
+            });
+            RecordingOwner owner (record, kPack);
+            Downloader downloader (owner, {folders, service.getRoot(), {}});
+            downloader.setWorkList (makeInstallItems (entry, [] (auto&, auto&, auto&) { return false; }));
+            ASSERT_TRUE (runToEnd (downloader));
+            ASSERT_EQ (Downloader::Status::finished, downloader.getStatus());
+        }
+        ASSERT_TRUE (lesson.getChildFile ("My notes.txt").replaceWithText ("the filter opens here"));
+        service.reply (kPackListPath, list);
+
+        auto noticeInRecord = [&] {
+            for (const auto& notice : readStartNotices (*DownloadRecord (restorer.record).copyTree()))
+                if (notice.packName == kPack && notice.kind == kind)
+                    return true;
+            return false;
+        };
+
+        {
+            RealProgram program (files.home.getFolder());
+            ASSERT_TRUE (openDownloadWindowFromTheMenu (program).isNotEmpty()) << program.getLog().loadFileAsString();
+            const auto window = program.waitForWindowTitled ("Download", 10000);
+            ASSERT_TRUE (window.isNotEmpty()) << program.getLog().loadFileAsString();
+            juce::Thread::sleep (500);
+            ASSERT_TRUE (clickInWindowUntil (window, key, [&] { return waitForAlert (program, 200).isNotEmpty(); }, 10000))
+                << program.getLog().loadFileAsString();
+            juce::Thread::sleep (500);
+            saveScreenshot (captureDisplay(), "download_real_program_" + screenshotName);
+
+            // Killed with the alert up.
+            ::kill (program.pid, SIGKILL);
+            program.waitForExit (5000);
+        }
+        EXPECT_TRUE (noticeInRecord()) << restorer.record.loadFileAsString();
+
+        // The next start tells it over the main window; the notice goes once the alert is closed.
+        {
+            RealProgram program (files.home.getFolder());
+            ASSERT_TRUE (program.waitForWindowTitled ("Vornix", kWindowTimeoutMs).isNotEmpty())
+                << program.getLog().loadFileAsString();
+            const auto alert = waitForAlert (program, 10000);
+            ASSERT_TRUE (alert.isNotEmpty()) << "the next start told nothing\n" << program.getLog().loadFileAsString();
+            juce::Thread::sleep (700);
+            saveScreenshot (captureDisplay(), "start_notice_after_kill_" + screenshotName);
+            EXPECT_TRUE (noticeInRecord()) << "taken out before the alert was closed";
+            ASSERT_TRUE (closeAlert (program, alert));
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return ! noticeInRecord(); }, 5000)) << restorer.record.loadFileAsString();
+            program.interrupt();
+            EXPECT_EQ (0, program.waitForExit (5000)) << program.getLog().loadFileAsString();
+        }
+
+        // Told once.
+        RealProgram program (files.home.getFolder());
+        ASSERT_TRUE (program.waitForWindowTitled ("Vornix", kWindowTimeoutMs).isNotEmpty()) << program.getLog().loadFileAsString();
+        EXPECT_TRUE (waitForAlert (program, 4000).isEmpty()) << "told again";
+        program.interrupt();
+        EXPECT_EQ (0, program.waitForExit (5000)) << program.getLog().loadFileAsString();
     }
 
     /** True once the pack's first archive was asked for: the download runs. */
@@ -242,4 +340,20 @@ TEST_F (LessonPackDownloadRealInput, AnArchiveWithAnEntryNameThatIsNotUtf8IsRefu
     program.interrupt();
     EXPECT_EQ (0, program.waitForExit (5000)) << program.getLog().loadFileAsString();
     EXPECT_FALSE (DownloadRecord (restorer.record).hasItem (kPack));
+}
+
+// REMOVE in the real program's download window, the program killed while the alert that says where
+// the student's note is stays up: the download record still holds its notice, so the next start
+// tells it over the main window, once.
+TEST_F (LessonPackDownloadRealInput, AKillWhileARemoveIsToldTellsItAtTheNextStartOnce)
+{
+    killWhileToldThenStartTwice (packList ("0.01"), kFirstRowPrimaryButton, StartNotice::Kind::removed, "remove_told");
+}
+
+// The same for UPDATE, whose alert says where the note it kept beside the new lesson is.
+TEST_F (LessonPackDownloadRealInput, AKillWhileAnUpdateIsToldTellsItAtTheNextStartOnce)
+{
+    service.replyZip ("Launch2.zip", {textEntry ("Launch/Index.xml", "<lesson version=\"2\"/>")});
+    const auto version2 = packList ("0.01").replace ("version=\"1\"", "version=\"2\"").replace ("Launch.zip", "Launch2.zip");
+    killWhileToldThenStartTwice (version2, kFirstRowSecondaryButton, StartNotice::Kind::updated, "update_told");
 }

@@ -69,7 +69,8 @@ InstallFolders programFolders (const juce::File& resources)
 // A start that finished a pack's update or removal, which a kill had cut short, tells the student so
 // once, when the main window shows: each notice in an alert, with where each file of theirs that the
 // update kept beside the pack now is (the preset chooser's folder, Documents, the lesson folder's
-// full path). The notices leave the record, which keeps all else, and the next start says nothing.
+// full path). Each notice leaves the record once its alert has been shown, so a kill while the
+// second is up tells only that one again; the record keeps all else, and the next start says nothing.
 TEST (LessonPackStartNoticeShellOnJack, AStartThatFinishedAnUpdateOrARemovalTellsItOnce)
 {
     ScopedProgramResources programResources{getProgramResourcesFolder(), removeLowEndPlaces};
@@ -80,7 +81,15 @@ TEST (LessonPackStartNoticeShellOnJack, AStartThatFinishedAnUpdateOrARemovalTell
     ASSERT_TRUE (writeRecordWithNotices (programResources.record, places, folders));
 
     juce::Array<bool> windowShowing;
-    shell.script->whileAlertShows = [&] { windowShowing.add (shell.window != nullptr && shell.window->isShowing()); };
+    // What the record holds while each alert is up is what a kill then leaves for the next start.
+    juce::StringArray noticesWhileShown;
+    shell.script->whileAlertShows = [&] {
+        windowShowing.add (shell.window != nullptr && shell.window->isShowing());
+        juce::StringArray packs;
+        for (const auto& notice : readStartNotices (*DownloadRecord (programResources.record).copyTree()))
+            packs.add (notice.packName);
+        noticesWhileShown.add (packs.joinIntoString (", "));
+    };
     shell.start();
     ASSERT_TRUE (shell.waitForHome());
     ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.script->alertTitles.size() >= 2; }, 10000))
@@ -99,6 +108,8 @@ TEST (LessonPackStartNoticeShellOnJack, AStartThatFinishedAnUpdateOrARemovalTell
     EXPECT_EQ (juce::StringArray (updated, "Removing it was cut short. Vornix finished it as it started."),
                shell.script->alertMessages);
     EXPECT_EQ (juce::Array<bool> ({true, true}), windowShowing) << "told over the main window";
+    EXPECT_EQ (juce::StringArray ({"LowEnd, Bass Pack", "Bass Pack"}), noticesWhileShown)
+        << "each notice stays until its own alert has been shown, and goes once it has";
 
     const auto record = DownloadRecord (programResources.record).copyTree();
     EXPECT_EQ (nullptr, record->getChildByName ("startNotice"));

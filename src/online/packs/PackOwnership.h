@@ -35,11 +35,13 @@
     item, or what this very run installs there, so what a killed run of the pack's own left is
     replaced, never named. Everything else is the student's: whatever step finds it keeps it
     beside as "<name> (your own)" (a removal gives the name back once the pack's is gone), the
-    record notes where (KeptFiles), and the student is told the place: by the step's outcome, or,
-    for a journal a start finished, by a notice the record keeps until the shell has shown it
-    (StartNotices). Nothing unrecorded is ever adopted. An item recorded before lists were kept
-    goes by where it lies: all the pack's in the program's own folder, all the student's in the
-    documents or presets folder; the record alone says it is installed while it stands.
+    record notes where (KeptFiles), and the student is told the place: by the step's outcome, and,
+    for a journal, by a notice the record keeps until an alert that tells it has been shown (the
+    run's own, or the next start's after a kill; StartNotices). Nothing unrecorded is ever adopted,
+    and what is left of a recorded item keeps it recorded (holdsAnythingOfThePacks). An item
+    recorded before lists were kept goes by where it lies: all the pack's in the program's own
+    folder, all the student's in the documents or presets folder; the record alone says it is
+    installed while it stands.
 */
 
 /** Whose is what stands at `place`, the place of an item or of its copy, judged by `list` (the

@@ -198,10 +198,10 @@ juce::Array<juce::File> PackRemoval::finish (bool atStart, const PackJournal* ch
         reachStep ("moves made");
         studentsPlaces = findStudentsPlaces();
         // A record that cannot be written at the commit keeps the journal for the next start.
-        if (! commit (staying, studentsPlaces))
+        if (! commit (staying, studentsPlaces, atStart))
             studentsPlaces.clear();
     }
-    drop (atStart);
+    drop();
 
     juce::Array<juce::File> where;
     for (const auto& place : studentsPlaces)
@@ -247,16 +247,16 @@ juce::Array<KeptFile> PackRemoval::findStudentsPlaces() const
     return places;
 }
 
-bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<KeptFile>& studentsPlaces)
+bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<KeptFile>& studentsPlaces, bool atStart)
 {
     const bool written = changePackRecord (record, packName, [&] (juce::XmlElement& root) {
         auto* removal = findRemoval (root, packName);
         if (removal == nullptr)
             return false;
 
-        // Should the program end before it tells the student, the next start does; noted while
+        // Should the program end before the student is told, the next start tells it; noted while
         // the record still has the pack's name as the student reads it.
-        addStartNotice (root, { packName, StartNotice::Kind::removed, studentsPlaces });
+        addStartNotice (root, { packName, StartNotice::Kind::removed, studentsPlaces, {}, ! atStart });
 
         // The record says the pack is gone once its items are.
         if (auto* item = findRecordItem (root, packName); item != nullptr && staying.isEmpty())
@@ -297,7 +297,7 @@ bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<Ke
     return written;
 }
 
-void PackRemoval::drop (bool atStart)
+void PackRemoval::drop()
 {
     const auto tree = record.copyTree();
     const auto* removal = findRemoval (*tree, packName);
@@ -317,8 +317,6 @@ void PackRemoval::drop (bool atStart)
         if (ended == nullptr)
             return false;
         root.removeChildElement (ended, true);
-        if (! atStart)
-            forgetStartNotice (root, packName, StartNotice::Kind::removed);
         return true;
     });
     reachStep ("removal ended");

@@ -17,8 +17,9 @@
     (KeptFiles). All of it is written in the record ("packRemoval", phase "removing") before the
     first move. The commit, one save, takes the removed items out of the record (the whole pack
     once all are gone), notes what stays kept beside under its "(your own)" name and leaves a
-    notice for the student (StartNotices), which the run that lives on to tell the student itself
-    takes out again; then the area is deleted ("dropping").
+    notice for the student (StartNotices), which stays until the student has been told: by the
+    start that finished it, or by the run that made it, once its alert has been shown (see
+    PackUpdate::forgetToldNotice); then the area is deleted ("dropping").
 
     A move that cannot be made leaves its item whole where it was and recorded (whatever of it
     was kept beside goes back in), so the pack stays partly installed and REMOVE is offered again;
@@ -49,11 +50,10 @@ private:
     /** Where the student's files the removal keeps or leaves now are. */
     juce::Array<KeptFile> findStudentsPlaces() const;
     /** The one save that takes every item but `staying` out of the record, notes what stays kept
-        beside, and leaves the student a notice of `studentsPlaces`. */
-    bool commit (const juce::StringArray& staying, const juce::Array<KeptFile>& studentsPlaces);
-    /** Deletes the removal's area and the folders its items leave empty, then the journal and, but
-        `atStart`, the notice: the run that made the removal tells the student itself. */
-    void drop (bool atStart);
+        beside, and leaves the student a notice of `studentsPlaces`, made by the start `atStart`. */
+    bool commit (const juce::StringArray& staying, const juce::Array<KeptFile>& studentsPlaces, bool atStart);
+    /** Deletes the removal's area and the folders its items leave empty, then the journal. */
+    void drop();
     /** Ends the journal without moving anything: it names what is not the pack's. */
     void refuse();
     /** Ends the removal the record holds. `checkedJournal` is given by the run that wrote the

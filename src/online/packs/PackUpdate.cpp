@@ -370,6 +370,11 @@ bool PackUpdate::giveUp()
     return journal.giveUp();
 }
 
+void PackUpdate::forgetToldNotice (StartNotice::Kind kind)
+{
+    changePackRecord (record, packName, [&] (juce::XmlElement& root) { return forgetStartNotice (root, packName, kind); });
+}
+
 juce::Array<juce::File> PackUpdate::removePack()
 {
     // A swap left to the next start is finished (or undone) first, so the version removed is whole.

@@ -4,6 +4,7 @@
 #include "online/packs/InstallFolders.h"
 #include "online/packs/PackList.h"
 #include "online/packs/PackUpdateJournal.h"
+#include "online/packs/StartNotices.h"
 
 #include <functional>
 #include <juce_core/juce_core.h>
@@ -113,6 +114,10 @@ public:
         then removes the pack (PackRemoval::remove); answers where the student's files that stay
         now are. Nothing is removed while the record cannot be written. */
     juce::Array<juce::File> removePack();
+
+    /** The run that made the pack's swap or removal (`kind`) has told the student of it in its
+        own alert: the notice the record keeps for a program killed before that goes. */
+    void forgetToldNotice (StartNotice::Kind kind);
 
     void setStepObserver (StepObserver observer) { stepObserver = std::move (observer); }
 

@@ -168,8 +168,9 @@ bool PackUpdateJournal::commit (bool atStart)
         }
         root.removeChildElement (update, true);
         noteKeptFiles (root, packName, kept);
-        // Should the program end before it tells the student, the next start does.
-        addStartNotice (root, { packName, StartNotice::Kind::updated, kept });
+        // Should the program end before the student is told, the next start tells it; a run that
+        // lives on takes it out once its own alert has been shown.
+        addStartNotice (root, { packName, StartNotice::Kind::updated, kept, {}, ! atStart });
         return true;
     });
     if (! written)
@@ -177,10 +178,6 @@ bool PackUpdateJournal::commit (bool atStart)
 
     reachStep ("committed");
     dropOldVersion();
-    if (! atStart)
-        changeRecord ([this] (juce::XmlElement& root) {
-            return forgetStartNotice (root, packName, StartNotice::Kind::updated);
-        });
     reachStep ("cleaned up");
     return true;
 }
@@ -243,6 +240,8 @@ void PackUpdateJournal::finishAtStart()
 void PackUpdateJournal::settleSwap()
 {
     finish (false);
+    // The removal that follows tells where the student's files are.
+    changeRecord ([this] (juce::XmlElement& root) { return forgetStartNotice (root, packName, StartNotice::Kind::updated); });
 }
 
 void PackUpdateJournal::finish (bool atStart)

@@ -46,9 +46,9 @@ public:
     bool undoAndGiveUp (const juce::Array<Move>& moves, bool tellAtNextWindow = false);
 
     /** One save: the record names the new version the journal holds, and no update, notes what
-        the swap kept beside and leaves the student a notice of it. Then the update's area goes,
-        what the installed version left in it with it, and, but `atStart`, the notice, as the run
-        that made the swap tells the student itself. */
+        the swap kept beside and leaves the student a notice of it (StartNotices), which stays
+        until the student has been told: by the start `atStart`, else by the run that made the
+        swap. Then the update's area goes, what the installed version left in it with it. */
     bool commit (bool atStart = false);
 
     /** Gives the update up: the record stops naming it, then its area is settled as one no

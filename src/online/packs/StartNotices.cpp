@@ -20,6 +20,8 @@ void addStartNotice (juce::XmlElement& root, const StartNotice& notice)
     if (const auto* item = findRecordItem (root, notice.packName))
         element->setAttribute ("displayName", item->getStringAttribute ("displayName", notice.packName));
     element->setAttribute ("kind", getKindName (notice.kind));
+    if (notice.finishedInRun)
+        element->setAttribute ("finishedInRun", "true");
     for (const auto& place : notice.studentsPlaces)
     {
         auto* row = element->createNewChildElement (kPlaceTag);
@@ -39,6 +41,7 @@ juce::Array<StartNotice> readStartNotices (const juce::XmlElement& root)
         notice.displayName = element->getStringAttribute ("displayName", notice.packName);
         notice.kind = element->getStringAttribute ("kind") == "removed" ? StartNotice::Kind::removed
                                                                         : StartNotice::Kind::updated;
+        notice.finishedInRun = element->getBoolAttribute ("finishedInRun");
         for (auto* row : element->getChildWithTagNameIterator (kPlaceTag))
         {
             const KeptFile place { row->getStringAttribute ("key"), row->getStringAttribute ("path"),
@@ -49,17 +52,6 @@ juce::Array<StartNotice> readStartNotices (const juce::XmlElement& root)
         notices.add (notice);
     }
     return notices;
-}
-
-bool forgetStartNotices (juce::XmlElement& root)
-{
-    bool any = false;
-    while (auto* element = root.getChildByName (kStartNoticeTag))
-    {
-        root.removeChildElement (element, true);
-        any = true;
-    }
-    return any;
 }
 
 bool forgetStartNotice (juce::XmlElement& root, const juce::String& packName, StartNotice::Kind kind)

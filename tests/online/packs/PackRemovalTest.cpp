@@ -102,9 +102,17 @@ TEST_F (PackRemovalTest, ARemovalLeavesTheStudentsFilesWhereTheyWereUnderTheirOw
     EXPECT_EQ (juce::String ("my notes on bass waves"), lowEnd.lesson ("05 Bass Waves/My notes.txt").loadFileAsString());
     EXPECT_EQ (juce::String ("a deeper sub, as I like it"),
                fixture.folders.documents.getChildFile ("Low End Bass/Sub.syn").loadFileAsString());
-    EXPECT_EQ (juce::String(), scene.describeRecordFile()) << "no item, kept file, journal or notice is left";
     EXPECT_EQ (0, scene.record.getRowState (*lowEnd.version100));
     EXPECT_FALSE (scene.anyAreaOrStagingLeft());
+
+    // Its notice stays for a program that ends before the run has told the student; once told, the
+    // run takes it out.
+    const auto notices = readStartNotices (*scene.record.copyTree());
+    ASSERT_EQ (1, notices.size());
+    EXPECT_TRUE (notices[0].finishedInRun);
+    EXPECT_EQ (StartNotice::Kind::removed, notices[0].kind);
+    update.forgetToldNotice (StartNotice::Kind::removed);
+    EXPECT_EQ (juce::String(), scene.describeRecordFile()) << "no item, kept file, journal or notice is left";
 }
 
 // A name that is not free once the pack's is gone stays "(your own)", and the record notes it

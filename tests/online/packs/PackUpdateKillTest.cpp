@@ -387,8 +387,10 @@ TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart
             EXPECT_EQ (isUpdatePending (scene) ? 0 : 1, anyAreaOrStagingLeft (scene) ? 0 : 1);
             EXPECT_TRUE (! isUpdatePending (scene) || stillInstalled);
             const auto notices = readRemovalNotices (scene);
-            if (journalled)
+            if (journalled || ! stillInstalled)
             {
+                // Journalled, or made whole in the run with no window there to tell it: the notice
+                // waits for the next start.
                 EXPECT_EQ (1, notices.size());
                 EXPECT_EQ (places, notices[0]);
             }

@@ -486,7 +486,11 @@ TEST (PackUpdateOwnership, AnOutgoingItemOrCopyKeepsBesideOnlyTheStudentsEntries
         << recorded;
     EXPECT_TRUE (recorded.contains ("<keptFile pack=\"Low End\" key=\"documents\" path=\"Low End Bass (your own)\" for=\"Low End Bass\"/>"))
         << recorded;
-    EXPECT_FALSE (recorded.contains ("startNotice")) << "the window tells the student itself";
+    EXPECT_TRUE (recorded.contains ("<startNotice pack=\"Low End\" displayName=\"Low End Course\" kind=\"updated\" "
+                                    "finishedInRun=\"true\">"))
+        << "kept until the window has told the student: " << recorded;
+    scene.update.forgetToldNotice (StartNotice::Kind::updated);
+    EXPECT_FALSE (scene.describeRecordFile().contains ("startNotice"));
 
     // REMOVE gives each its name back.
     PackUpdate (scene.record, "Low End", scene.fixture.folders).removePack();
