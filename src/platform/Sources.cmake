@@ -11,6 +11,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ProcessMemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramVersion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SafeFileWriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextEncodings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeRemoval.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlReader.cpp
 )
