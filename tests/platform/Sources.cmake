@@ -1,5 +1,6 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DeadKeyComposerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrameworkTextMendTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardTextInputRealInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageLoopQuitTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformFoldersTest.cpp
