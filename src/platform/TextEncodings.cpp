@@ -75,3 +75,15 @@ juce::juce_wchar readCodePage850 (juce::uint8 code)
 {
     return code < 0x80 ? code : kCodePage850High[code - 0x80];
 }
+
+juce::String readAsText (std::string_view bytes)
+{
+    if (isValidUtf8 (bytes))
+        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+
+    juce::String text;
+    text.preallocateBytes (bytes.size() * 3);
+    for (const auto byte : bytes)
+        text += juce::String::charToString (readCodePage850 ((juce::uint8) byte));
+    return text;
+}

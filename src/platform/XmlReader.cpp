@@ -337,9 +337,9 @@ struct FileDescriptor
     const int value;
 };
 
-juce::String describeFileFailure (const juce::File& file, const juce::String& reason)
+juce::String describeFileFailure (const DiskPath& file, const juce::String& reason)
 {
-    return file.getFullPathName() + ": " + reason;
+    return file.getText() + ": " + reason;
 }
 } // namespace
 
@@ -381,11 +381,16 @@ std::unique_ptr<juce::XmlElement> readXmlText (const juce::String& text, juce::S
 
 bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents, juce::String& error)
 {
+    return readRegularFile (DiskPath (file), maxBytes, contents, error);
+}
+
+bool readRegularFile (const DiskPath& file, juce::int64 maxBytes, juce::MemoryBlock& contents, juce::String& error)
+{
     contents.reset();
 
     // O_NONBLOCK: opening a named pipe with no writer must not wait. It has no
     // effect on reading a regular file.
-    const FileDescriptor fd (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor fd (::open (file.getRawPath(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 
     if (fd.value < 0)
     {
@@ -447,12 +452,17 @@ bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::Memory
 
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, juce::String& error)
 {
+    return readXmlFile (DiskPath (file), maxBytes, error);
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFile (const DiskPath& file, juce::int64 maxBytes, juce::String& error)
+{
     juce::MemoryBlock contents;
 
     if (! readRegularFile (file, maxBytes, contents, error))
         return nullptr;
 
-    return readXmlBytes (contents.getData(), contents.getSize(), file.getFullPathName(), error);
+    return readXmlBytes (contents.getData(), contents.getSize(), file.getText(), error);
 }
 
 std::unique_ptr<juce::XmlElement> readXmlFileLoggingErrors (const juce::File& file, juce::int64 maxBytes)

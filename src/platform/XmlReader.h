@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderListing.h"
+
 #include <memory>
 #include <juce_core/juce_core.h>
 
@@ -35,6 +37,10 @@ constexpr int kMaximumXmlNodes = 250000;
     On failure returns nullptr and sets `error` to a short reason naming the file (for the log, not for the user). */
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, juce::String& error);
 
+/** The same for a file a folder listing found, by the bytes of its path: also one whose name is
+    not UTF-8, which no juce::File names. */
+std::unique_ptr<juce::XmlElement> readXmlFile (const DiskPath& file, juce::int64 maxBytes, juce::String& error);
+
 /** The same rules for a document already in memory; `error` names no file. */
 std::unique_ptr<juce::XmlElement> readXmlText (const juce::String& text, juce::String& error);
 
@@ -45,6 +51,7 @@ std::unique_ptr<juce::XmlElement> readXmlBytes (const void* data, size_t size, c
 /** The bounded read underneath readXmlFile, for callers that look at the bytes before parsing:
     only a regular file, at most `maxBytes`. False (with `error` naming the file) otherwise. */
 bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents, juce::String& error);
+bool readRegularFile (const DiskPath& file, juce::int64 maxBytes, juce::MemoryBlock& contents, juce::String& error);
 
 /** readXmlFile that writes its error to the log; for callers that only need to know it failed. */
 std::unique_ptr<juce::XmlElement> readXmlFileLoggingErrors (const juce::File& file, juce::int64 maxBytes);

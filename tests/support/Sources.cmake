@@ -2,6 +2,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DisplayCapture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayKeyRepeat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayWindowTitle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ForeignNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostileFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JackRecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardLayout.cpp

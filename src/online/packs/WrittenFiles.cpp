@@ -3,7 +3,6 @@
 #include "online/packs/InstallFolders.h"
 #include "platform/FolderListing.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,26 +85,6 @@ bool holdsAsWritten (const char* path, const WrittenFile& written, std::vector<c
     return matches && (juce::uint32) crc == written.crc;
 }
 
-/** What kind of entry a folder listing names, from the listing itself where it says. */
-enum class EntryKind
-{
-    folder,
-    other
-};
-
-/** The entries of `folder` (not "." or ".."), with whether each is a folder (a link never is). */
-std::vector<std::pair<juce::String, EntryKind>> listFolder (const juce::File& folder)
-{
-    std::vector<std::pair<juce::String, EntryKind>> entries;
-    DIR* listing = ::opendir (folder.getFullPathName().toRawUTF8());
-    if (listing == nullptr)
-        return entries;
-    for (const auto& entry : readFolderEntries (listing))
-        entries.emplace_back (juce::CharPointer_UTF8 (entry.name.c_str()), entry.isFolder ? EntryKind::folder : EntryKind::other);
-    ::closedir (listing);
-    return entries;
-}
-
 /** Walks what stands at an item, folder by folder, judging each entry by the list once: a listed
     folder is entered, any other folder is the student's whole and is not entered. */
 class ItemSorter
@@ -144,14 +123,15 @@ private:
     void enterFolder (const juce::File& folder, const juce::String& path)
     {
         const auto folderPath = folder.getFullPathName() + "/";
-        for (const auto& [name, kind] : listFolder (folder))
+        for (const auto& entry : listFolder (folder).entries)
         {
             if (stopsAtFirstPacksFile && ! contents.packsFiles.isEmpty())
                 return;
+            const auto name = entry.getText();
             // Made without the framework's reading of the name, which takes a leading "~" for home.
             const auto file = juce::File::createFileWithoutCheckingPath (folderPath + name);
             const auto entryPath = path + "/" + name;
-            if (kind != EntryKind::folder)
+            if (! entry.isFolder())
                 judgeFile (file, entryPath);
             else if (index.folders.count (entryPath) > 0)
                 enterFolder (file, entryPath);
