@@ -193,7 +193,8 @@ std::unique_ptr<juce::XmlElement> readCapped (const juce::File& file, juce::int6
 const std::vector<Reader>& getReaders()
 {
     static const std::vector<Reader> readers {
-        { "Preset", PresetFile::kRootName, "e", PresetFile::kMaxPresetFileBytes, &PresetFile::read },
+        { "Preset", PresetFile::kRootName, "e", PresetFile::kMaxPresetFileBytes,
+          [] (const juce::File& f) { return PresetFile::read (f); } },
         { "ChallengeIndex", "challenge", "e", ChallengeDefinition::kMaxIndexFileBytes,
           [] (const juce::File& f) { return readCapped (f, ChallengeDefinition::kMaxIndexFileBytes); } },
         { "Quiz", "quiz", "e", QuizComponent::kMaximumQuizFileBytes,

@@ -152,7 +152,7 @@ void StandaloneComponent::loadPreset()
         handler->browseAndLoadPreset();
 }
 
-bool StandaloneComponent::loadChosenPreset (const juce::File& presetFile, Refusal refusal)
+bool StandaloneComponent::loadChosenPreset (const DiskPath& presetFile, Refusal refusal)
 {
     auto* handler = host->getPresetHandler();
     if (handler == nullptr)

@@ -34,7 +34,7 @@ public:
     void focusKeyboard() override;
     void audioDeviceChanged() override;
     void loadPreset() override;
-    bool loadChosenPreset (const juce::File& presetFile, Refusal refusal) override;
+    bool loadChosenPreset (const DiskPath& presetFile, Refusal refusal) override;
 
     void loadStartPreset();
 

@@ -1,6 +1,7 @@
 #include "online/CrashReports.h"
 
 #include "online/CrashReportRecord.h"
+#include "platform/FolderListing.h"
 #include "platform/PlatformFolders.h"
 
 juce::File getCrashReportsFolder()
@@ -11,8 +12,11 @@ juce::File getCrashReportsFolder()
 juce::StringArray findUnsentCrashReports (const juce::File& folder, CrashReportRecord& sent)
 {
     juce::StringArray reports;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "Vornix*", juce::File::findFiles))
-        reports.add (entry.getFile().getFullPathName());
+    // A name that is not UTF-8 is no report of ours: ours are named "Vornix..." in text.
+    const DiskPath path (folder);
+    for (const auto& entry : listFolder (path).entries)
+        if (entry.isUtf8() && entry.getText().startsWith ("Vornix") && findKindFollowingLink (path, entry) == EntryKind::file)
+            reports.add (entry.locateIn (folder).getFullPathName());
 
     if (reports.isEmpty())
         return reports;

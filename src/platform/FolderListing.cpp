@@ -72,6 +72,12 @@ juce::File DiskPath::toFile() const
     return juce::File::createFileWithoutCheckingPath (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()));
 }
 
+bool DiskPath::existsAsFile() const
+{
+    struct stat status;
+    return ! bytes.empty() && ::stat (bytes.c_str(), &status) == 0 && S_ISREG (status.st_mode);
+}
+
 bool FolderEntry::isUtf8() const
 {
     return isValidUtf8 (name);

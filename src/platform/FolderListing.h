@@ -47,6 +47,9 @@ public:
     /** The place as a juce::File; a null File when the path is not UTF-8. */
     juce::File toFile() const;
 
+    /** Whether a file (or a link to one) stands here now. */
+    bool existsAsFile() const;
+
     bool operator== (const DiskPath& other) const { return bytes == other.bytes; }
     bool operator!= (const DiskPath& other) const { return bytes != other.bytes; }
 

@@ -1,5 +1,6 @@
 #include "platform/SafeFileWriter.h"
 
+#include "platform/FolderListing.h"
 #include "platform/XmlReader.h"
 
 #include <cerrno>
@@ -177,6 +178,22 @@ bool isSafeWriteTemporaryName (const juce::String& fileName)
         && hex.containsOnly ("0123456789abcdef");
 }
 
+namespace
+{
+/** The files of `folder` (not in its subfolders) whose names have the temporary files' shape.
+    A name that is not UTF-8 never has it: the writer makes its names from a file's text. */
+juce::Array<juce::File> findTemporaryFiles (const juce::File& folder)
+{
+    juce::Array<juce::File> found;
+    const DiskPath path (folder);
+    for (const auto& entry : listFolder (path).entries)
+        if (entry.isUtf8() && findKindFollowingLink (path, entry) == EntryKind::file
+            && isSafeWriteTemporaryName (entry.getText()))
+            found.add (entry.locateIn (folder));
+    return found;
+}
+} // namespace
+
 int removeTemporaryFilesOf (const juce::File& target)
 {
     const auto folder = target.getParentDirectory();
@@ -186,13 +203,11 @@ int removeTemporaryFilesOf (const juce::File& target)
     // The name the writer keeps of the target, with the dot before its random digits.
     const auto stem = "." + target.getFileName().substring (0, kMaximumNameCharactersKept) + ".";
     int removed = 0;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*" + juce::String (kTemporarySuffix),
-                                                            juce::File::findFiles))
+    for (const auto& file : findTemporaryFiles (folder))
     {
-        const auto name = entry.getFile().getFileName();
-        if (isSafeWriteTemporaryName (name) && name.startsWith (stem)
-            && name.length() == stem.length() + kRandomHexDigits + (int) std::strlen (kTemporarySuffix)
-            && entry.getFile().deleteFile())
+        const auto name = file.getFileName();
+        if (name.startsWith (stem) && name.length() == stem.length() + kRandomHexDigits + (int) std::strlen (kTemporarySuffix)
+            && file.deleteFile())
             ++removed;
     }
     return removed;
@@ -206,15 +221,9 @@ int removeStaleTemporaryFiles (const juce::File& folder, juce::RelativeTime mini
     const auto cutoff = juce::Time::getCurrentTime() - minimumAge;
     int removed = 0;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*" + juce::String (kTemporarySuffix),
-                                                            juce::File::findFiles))
-    {
-        const auto& file = entry.getFile();
-
-        if (isSafeWriteTemporaryName (file.getFileName()) && entry.getModificationTime() < cutoff
-            && file.deleteFile())
+    for (const auto& file : findTemporaryFiles (folder))
+        if (file.getLastModificationTime() < cutoff && file.deleteFile())
             ++removed;
-    }
 
     return removed;
 }

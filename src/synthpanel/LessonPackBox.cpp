@@ -2,6 +2,7 @@
 
 #include "controls/ControlImages.h"
 #include "controls/SupportContact.h"
+#include "platform/FolderListing.h"
 #include "synthpanel/LessonPackHost.h"
 
 namespace
@@ -40,13 +41,17 @@ void LessonPackBox::showNotice (const juce::String& title, const juce::String& m
 
 void LessonPackBox::refreshPackList()
 {
-    const auto packFolder = host->getLessonPacksFolder();
-    const auto folders = packFolder.findChildFiles (juce::File::findDirectories, false, "*");
+    // A pack is named by text in the user file and the download record, so a folder whose name
+    // is not UTF-8 is none that could be opened: it is not offered.
+    const DiskPath packFolder (host->getLessonPacksFolder());
+    juce::StringArray folders;
+    for (const auto& entry : listFolder (packFolder).entries)
+        if (entry.isUtf8() && findKindFollowingLink (packFolder, entry) == EntryKind::folder)
+            folders.add (entry.getText());
 
     if (! folders.isEmpty())
     {
-        for (const auto& folder : folders)
-            packNames.add (folder.getFileName());
+        packNames.addArray (folders);
     }
     else
     {

@@ -3,6 +3,7 @@
 #include "controls/ControlImages.h"
 #include "controls/MyAlertWindow.h"
 #include "gui/TranslatedSentence.h"
+#include "platform/FolderListing.h"
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetHandler.h"
 
@@ -18,16 +19,38 @@ int countPresets (const juce::XmlElement& node)
     return count;
 }
 
-/** The folder's visible children of one kind in name order, letter case ignored (as the desktop
-    lists them). Hidden ones are never presets: the download manager stages and updates packs in
-    hidden folders here. */
-juce::Array<juce::File> findSortedChildren (const juce::File& folder, int whatToFind)
+/** A visible entry of a preset folder: the place by its bytes, its name as text. */
+struct Child
 {
-    auto children = folder.findChildFiles (whatToFind | juce::File::ignoreHiddenFiles, false, "*");
-    std::sort (children.begin(), children.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().toUpperCase() < b.getFullPathName().toUpperCase();
+    DiskPath place;
+    juce::String name;
+    juce::String path;
+};
+
+/** The folder's visible children that are folders (`folders`) or anything else, links followed as
+    the desktop follows them, in name order with letter case ignored (as the desktop lists them).
+    Hidden ones are never presets: the download manager stages and updates packs in hidden folders
+    here. Names are read through the checked conversion: one that is not UTF-8 shows readably. */
+std::vector<Child> findSortedChildren (const DiskPath& folder, bool folders)
+{
+    std::vector<Child> children;
+    const auto folderPath = folder.getText();
+    for (const auto& entry : listFolder (folder).entries)
+        if (! entry.isHidden() && (findKindFollowingLink (folder, entry) == EntryKind::folder) == folders)
+            children.push_back ({ folder.getChild (entry.name), entry.getText(), folderPath + "/" + entry.getText() });
+    // Names that read alike (one of them no UTF-8) keep one order: by their bytes.
+    std::sort (children.begin(), children.end(), [] (const Child& a, const Child& b) {
+        const auto upperA = a.path.toUpperCase(), upperB = b.path.toUpperCase();
+        return upperA != upperB ? upperA < upperB : a.place.getBytes() < b.place.getBytes();
     });
     return children;
+}
+
+/** A file name without its extension, as juce::File gives it. */
+juce::String withoutExtension (const juce::String& name)
+{
+    const auto lastDot = name.lastIndexOfChar ('.');
+    return lastDot > 0 ? name.substring (0, lastDot) : name;
 }
 
 bool isSkippedFileName (const juce::String& name)
@@ -169,50 +192,51 @@ void PresetBox::refreshPresetList()
     if (globalFolder.getFullPathName().isNotEmpty() && globalFolder.isDirectory())
     {
         auto* node = new juce::XmlElement ("global");
-        scanRootFolder (globalFolder, node);
+        scanRootFolder (DiskPath (globalFolder), node);
         hierarchy->addChildElement (node);
     }
 
     if (localFolder.getFullPathName().isNotEmpty() && localFolder.isDirectory())
     {
         auto* node = new juce::XmlElement ("local");
-        scanRootFolder (localFolder, node);
+        scanRootFolder (DiskPath (localFolder), node);
         hierarchy->addChildElement (node);
     }
 }
 
-void PresetBox::scanRootFolder (const juce::File& folder, juce::XmlElement* node)
+void PresetBox::scanRootFolder (const DiskPath& folder, juce::XmlElement* node)
 {
     addPresetFiles (folder, node);
     scanFolder (folder, node);
 }
 
-void PresetBox::addPresetFiles (const juce::File& folder, juce::XmlElement* node)
+void PresetBox::addPresetFiles (const DiskPath& folder, juce::XmlElement* node)
 {
-    for (const auto& file : findSortedChildren (folder, juce::File::findFiles))
+    for (const auto& file : findSortedChildren (folder, false))
     {
-        if (isSkippedFileName (file.getFileName()))
+        if (isSkippedFileName (file.name))
             continue;
 
+        const auto name = withoutExtension (file.name);
         auto* preset = node->createNewChildElement ("preset");
-        preset->setAttribute ("name", file.getFileNameWithoutExtension());
-        preset->setAttribute ("path", file.getFullPathName());
-        presetList.add ({ file.getFileNameWithoutExtension(), file.getFullPathName() });
+        preset->setAttribute ("name", name);
+        preset->setAttribute ("path", file.path);
+        presetList.add ({ name, file.path, file.place });
     }
 }
 
-void PresetBox::scanFolder (const juce::File& folder, juce::XmlElement* parent)
+void PresetBox::scanFolder (const DiskPath& folder, juce::XmlElement* parent)
 {
-    for (const auto& subfolder : findSortedChildren (folder, juce::File::findDirectories))
+    for (const auto& subfolder : findSortedChildren (folder, true))
     {
         auto* dir = new juce::XmlElement ("dir");
-        dir->setAttribute ("name", subfolder.getFileName());
-        dir->setAttribute ("path", subfolder.getFullPathName());
+        dir->setAttribute ("name", subfolder.name);
+        dir->setAttribute ("path", subfolder.path);
 
-        if (! findSortedChildren (subfolder, juce::File::findDirectories).isEmpty())
-            scanFolder (subfolder, dir);
+        if (! findSortedChildren (subfolder.place, true).empty())
+            scanFolder (subfolder.place, dir);
 
-        addPresetFiles (subfolder, dir);
+        addPresetFiles (subfolder.place, dir);
         parent->addChildElement (dir);
     }
 }
@@ -230,14 +254,13 @@ PresetBox::ChoiceOutcome PresetBox::choosePreset (const PresetEntry& entry, Pres
 {
     // A file moved or deleted since the list was read is gone, which is not the same as a file
     // that is no preset: the student is told so, not that it is something else.
-    const juce::File file (entry.path);
-    if (! file.existsAsFile())
+    if (! entry.file.existsAsFile())
         return ChoiceOutcome::gone;
 
     // A refused file leaves the box naming the preset that is still on the panel.
     if (auto* loader = findParentComponentOfClass<PresetLoader>())
     {
-        if (! loader->loadChosenPreset (file, refusal))
+        if (! loader->loadChosenPreset (entry.file, refusal))
         {
             if (refusal == PresetLoader::Refusal::told)
                 refusedFilesTold.addIfNotAlreadyThere (entry.path);
@@ -246,6 +269,7 @@ PresetBox::ChoiceOutcome PresetBox::choosePreset (const PresetEntry& entry, Pres
     }
 
     currentPresetPath = entry.path;
+    currentPresetFile = entry.file;
     currentPresetName = entry.name;
     setLabelText (currentPresetName);
     return ChoiceOutcome::loaded;
@@ -261,10 +285,16 @@ void PresetBox::getPreviousPresetPath (juce::String& path, juce::String& name)
     stepPreset (-1, path, name);
 }
 
-int PresetBox::indexOfPath (const juce::String& path) const
+void PresetBox::setCurrentPresetPath (const juce::String& path)
+{
+    currentPresetPath = path;
+    currentPresetFile = DiskPath::fromBytes (path.toStdString());
+}
+
+int PresetBox::indexOfFile (const DiskPath& file) const
 {
     for (int i = 0; i < presetList.size(); ++i)
-        if (presetList.getReference (i).path == path)
+        if (presetList.getReference (i).file == file)
             return i;
 
     return -1;
@@ -280,12 +310,14 @@ int PresetBox::findStepStart (int step) const
     if (currentPresetPath.isEmpty())
         return step > 0 ? 0 : count - 1;
 
-    if (const int index = indexOfPath (currentPresetPath); index >= 0)
+    if (const int index = indexOfFile (currentPresetFile); index >= 0)
         return (index + step + count) % count;
 
     // Without the default preset there is no file to step to either.
-    const auto defaultPath = findPresetPath (kDefaultPresetName);
-    return defaultPath.isNotEmpty() ? indexOfPath (defaultPath) : -1;
+    for (int i = 0; i < count; ++i)
+        if (presetList.getReference (i).name == kDefaultPresetName)
+            return i;
+    return -1;
 }
 
 std::optional<PresetBox::PresetEntry> PresetBox::tryRound (int start, int step, PassedOverFiles& passedOver)
@@ -293,7 +325,7 @@ std::optional<PresetBox::PresetEntry> PresetBox::tryRound (int start, int step, 
     // Back at the preset on the panel a round ends: loading it again would throw away the changes
     // the student made to it.
     const int count = presetList.size();
-    const int current = currentPresetPath.isEmpty() ? -1 : indexOfPath (currentPresetPath);
+    const int current = currentPresetPath.isEmpty() ? -1 : indexOfFile (currentPresetFile);
 
     for (int tried = 0; tried < count; ++tried)
     {
@@ -329,7 +361,7 @@ void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
 
     // A file that is not a preset (notes, a preset of another program), or one moved or deleted
     // since the list was read, is passed over, so the presets beyond it stay in reach.
-    const bool fromListedPreset = currentPresetPath.isNotEmpty() && indexOfPath (currentPresetPath) >= 0;
+    const bool fromListedPreset = currentPresetPath.isNotEmpty() && indexOfFile (currentPresetFile) >= 0;
     PassedOverFiles passedOver;
     auto chosen = tryRound (start, step, passedOver);
 
@@ -342,7 +374,7 @@ void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
         if (! chosen.has_value() && ! presetList.isEmpty())
         {
             const int count = presetList.size();
-            const int current = indexOfPath (currentPresetPath);
+            const int current = indexOfFile (currentPresetFile);
             chosen = tryRound (current >= 0 ? (current + step + count) % count : (step > 0 ? 0 : count - 1), step,
                                passedOver);
         }
@@ -387,7 +419,8 @@ bool PresetBox::addPresetItems (juce::XmlElement* node, juce::PopupMenu& menu)
     for (auto* child : node->getChildWithTagNameIterator ("preset"))
     {
         ++itemCounter;
-        const bool ticked = child->getStringAttribute ("path") == currentPresetPath;
+        // Item k shows entry k - 1 of the list, whose file tells it from one that reads alike.
+        const bool ticked = itemCounter <= presetList.size() && presetList.getReference (itemCounter - 1).file == currentPresetFile;
         menu.addItem (itemCounter, child->getStringAttribute ("name"), true, ticked);
         anyTicked = anyTicked || ticked;
     }

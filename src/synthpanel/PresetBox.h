@@ -3,6 +3,7 @@
 #include "controls/CustomBox.h"
 #include "controls/CustomBoxLabel.h"
 #include "controls/MyComboBox.h"
+#include "platform/FolderListing.h"
 #include "synthpanel/PresetLoader.h"
 
 #include <memory>
@@ -27,10 +28,16 @@ public:
     /** The preset the screen starts with and the one stepping falls back to. */
     static constexpr const char* kDefaultPresetName = "RUDA Vodevozuz Erer";
 
+    /** A preset file as the scan found it. A name that is not UTF-8 (a file from a disk that met
+        an older system) is listed under its readable text and opened by its bytes. */
     struct PresetEntry
     {
+        /** The file's name without extension, as text. */
         juce::String name;
+        /** The file's full path as text, by which the screen names the current preset. */
         juce::String path;
+        /** The file itself, by the bytes of its path. */
+        DiskPath file;
     };
 
     /** The factory library, shipped beside the program with the other resources; packs install their presets here. */
@@ -60,7 +67,7 @@ public:
 
     void setLabelText (const juce::String& text);
     juce::String getLabelText() const { return presetLabel->getText(); }
-    void setCurrentPresetPath (const juce::String& path) { currentPresetPath = path; }
+    void setCurrentPresetPath (const juce::String& path);
     void setCurrentPresetName (const juce::String& name) { currentPresetName = name; }
     juce::String getCurrentPresetPath() const { return currentPresetPath; }
     juce::String getCurrentPresetName() const { return currentPresetName; }
@@ -83,9 +90,9 @@ public:
 
 private:
     void initialise();
-    void scanRootFolder (const juce::File& folder, juce::XmlElement* node);
-    void scanFolder (const juce::File& folder, juce::XmlElement* parent);
-    void addPresetFiles (const juce::File& folder, juce::XmlElement* node);
+    void scanRootFolder (const DiskPath& folder, juce::XmlElement* node);
+    void scanFolder (const DiskPath& folder, juce::XmlElement* parent);
+    void addPresetFiles (const DiskPath& folder, juce::XmlElement* node);
     bool addPresetItems (juce::XmlElement* node, juce::PopupMenu& menu);
     bool addFolderSubmenus (juce::XmlElement* node, juce::PopupMenu& menu);
     /** What became of a file the box tried to load. */
@@ -114,7 +121,7 @@ private:
     /** Where a step starts: from no preset the first or last entry, from a listed one its
         neighbour, from one the list does not hold the default preset; -1 when there is none. */
     int findStepStart (int step) const;
-    int indexOfPath (const juce::String& path) const;
+    int indexOfFile (const DiskPath& file) const;
     /** One alert for a step: the refused files it passed over (those not told of before) and the
         gone ones, or that no file loaded (`stepped` false; no other file, `fromListedPreset`). */
     void tellOfPassedOverFiles (const PassedOverFiles& passedOver, bool stepped, bool fromListedPreset);
@@ -124,6 +131,8 @@ private:
     juce::Array<PresetEntry> presetList;
     int itemCounter = 0;
     juce::String currentPresetPath, currentPresetName;
+    /** The current preset's file, by the bytes of its path: names that read alike stay apart. */
+    DiskPath currentPresetFile;
     /** The refused files the student has been told of, by path: a step passes over them quietly. */
     juce::StringArray refusedFilesTold;
     std::unique_ptr<CustomBoxLabel> presetLabel;

@@ -11,6 +11,11 @@
 
 std::unique_ptr<juce::XmlElement> PresetFile::read (const juce::File& file)
 {
+    return read (DiskPath (file));
+}
+
+std::unique_ptr<juce::XmlElement> PresetFile::read (const DiskPath& file)
+{
     juce::String error;
     auto element = readXmlFile (file, kMaxPresetFileBytes, error);
 

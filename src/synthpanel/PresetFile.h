@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SynthParameters.h"
+#include "platform/FolderListing.h"
 
 #include <juce_core/juce_core.h>
 
@@ -24,6 +25,10 @@ public:
         is missing, not a regular file, too large, not a well-formed document, or its root is
         not exactly "Vornix". */
     static std::unique_ptr<juce::XmlElement> read (const juce::File& file);
+
+    /** The same for a file a folder listing found, by the bytes of its path (its name may be no
+        UTF-8). */
+    static std::unique_ptr<juce::XmlElement> read (const DiskPath& file);
 
     /** Writes the element as a UTF-8 document with CR LF line ends through the safe-write
         helper (the target is replaced only when complete); parent folders are created. False

@@ -79,7 +79,7 @@ void PresetHandler::reapplyCurrentValues()
     applyValues (values);
 }
 
-bool PresetHandler::loadInto (const juce::File& file, bool asTarget, bool asUserValues)
+bool PresetHandler::loadInto (const DiskPath& file, bool asTarget, bool asUserValues)
 {
     const auto xml = PresetFile::read (file);
 
@@ -99,22 +99,32 @@ bool PresetHandler::loadInto (const juce::File& file, bool asTarget, bool asUser
 
 void PresetHandler::loadPresetFromPath (const juce::String& path)
 {
-    if (! loadInto (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File(), false, true))
+    if (! loadInto (DiskPath (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File()), false, true))
         showAlert (false, getInvalidFileTitle(), "close", getNotAPresetMessage(), "stay");
 }
 
 void PresetHandler::loadTargetPreset (const juce::String& path)
 {
-    if (! loadInto (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File(), true, false))
+    if (! loadInto (DiskPath (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File()), true, false))
         showAlert (false, getInvalidFileTitle(), "close", getNotAPresetMessage(), "stay");
 }
 
 bool PresetHandler::tryLoadPresetFile (const juce::File& file)
 {
+    return tryLoadPresetFile (DiskPath (file));
+}
+
+bool PresetHandler::tryLoadPresetFile (const DiskPath& file)
+{
     return loadInto (file, false, false);
 }
 
 bool PresetHandler::loadPresetFile (const juce::File& file)
+{
+    return loadPresetFile (DiskPath (file));
+}
+
+bool PresetHandler::loadPresetFile (const DiskPath& file)
 {
     if (tryLoadPresetFile (file))
         return true;

@@ -2,6 +2,7 @@
 
 #include "engine/SynthOwner.h"
 #include "engine/SynthParameters.h"
+#include "platform/FolderListing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -30,6 +31,10 @@ public:
     /** loadPresetFile without its alert: false, with panel and engine unchanged, for a file that
         is not a preset, for callers that tell the user themselves. */
     bool tryLoadPresetFile (const juce::File& file);
+    /** The two for a file a folder listing found, by the bytes of its path (its name may be no
+        UTF-8, which no juce::File names). */
+    bool loadPresetFile (const DiskPath& file);
+    bool tryLoadPresetFile (const DiskPath& file);
 
     void browseForPreset();
     /** Asks for a preset and loads it: the file once loaded, empty when cancelled or refused. */
@@ -54,7 +59,7 @@ public:
 
 
 private:
-    bool loadInto (const juce::File& file, bool asTarget, bool asUserValues);
+    bool loadInto (const DiskPath& file, bool asTarget, bool asUserValues);
     juce::File chooseFileToOpen();
 
     SynthComponent* panel;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderListing.h"
+
 #include <juce_core/juce_core.h>
 
 /*  A screen that plays presets chosen in its preset chooser: the chooser finds
@@ -21,6 +23,7 @@ public:
     virtual ~PresetLoader() = default;
 
     /** Loads the preset into the screen's synthesizer and answers whether it did; a refused file
-        leaves the synthesizer with its preset. */
-    virtual bool loadChosenPreset (const juce::File& presetFile, Refusal refusal) = 0;
+        leaves the synthesizer with its preset. The file goes by the bytes of its path, as the
+        chooser's listing found it: its name may be no UTF-8. */
+    virtual bool loadChosenPreset (const DiskPath& presetFile, Refusal refusal) = 0;
 };

@@ -4,6 +4,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "shell/ShellTestSupport.h"
+#include "support/ForeignNames.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,9 @@ TEST_F (OnlineServicesShellOnJack, FeedbackAttachesTheUnsentReportsAndAboutLists
     ASSERT_TRUE (folder.createDirectory());
     for (const auto* name : { "Vornix_1.crash", "Vornix_2.crash", "Other.crash" })
         ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("<crash/>"));
+    // Names that are no UTF-8 are no reports of the program's, which names its own in text.
+    for (const auto& name : getForeignNames())
+        ASSERT_TRUE (makeFileNamed (DiskPath (folder), "Vornix_" + name.bytes, "<crash/>")) << name.what;
 
     shell.start();
     ASSERT_TRUE (shell.waitForHome());

@@ -3,6 +3,7 @@
 #include "online/packs/DownloadRecord.h"
 #include "online/packs/Downloader.h"
 #include "online/packs/WrittenFiles.h"
+#include "platform/TreeRemoval.h"
 #include "support/LocalWebService.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ public:
         outside.createDirectory();
     }
 
-    ~PackFixture() { root.deleteRecursively(); }
+    ~PackFixture() { deleteTree (root); }
 
     juce::File getRecordFile() const { return folders.library.getChildFile (DownloadRecord::kFileName); }
 

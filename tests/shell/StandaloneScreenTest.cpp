@@ -11,6 +11,7 @@
 #include "controls/FixedSlider.h"
 #include "synthpanel/PresetFile.h"
 #include "synthpanel/PresetHandler.h"
+#include "support/ForeignNames.h"
 #include "support/MidiFileBytes.h"
 
 #include <gtest/gtest.h>
@@ -1090,5 +1091,145 @@ TEST (StandaloneScreenOnJack, TheArrowsTellOfAGoneFileAndNeverLoadThePresetOnThe
     }
 
     screen.reset();
+    shell.window.reset();
+}
+
+// Presets whose names are no UTF-8 (from a disk that met an older system) in the user's preset
+// folder: the box lists each under its readable name and plays it from the menu, read by its bytes,
+// never the file whose UTF-8 name reads alike. The file chooser of LOAD lists them with a
+// replacement mark, and choosing one finds nothing it could open: the box stays as it was.
+TEST (StandaloneScreenOnJack, PresetsNamedInAnotherEncodingPlayFromTheMenuAndShowInTheChooser)
+{
+    if (std::getenv ("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs the JACK server that scripts/test starts";
+
+    ShellFixture shell;
+    JackRecorder recorder (48000);
+    ASSERT_TRUE (recorder.isReady());
+
+    const juce::File presets (PresetHandler::getCompanionPresetFolder());
+    ASSERT_TRUE (presets.createDirectory());
+    const auto& volume = kParameterRanges[(size_t) SynthParameter::mainVol];
+    const auto quietVolume = volume.minimum + 0.25f * (volume.maximum - volume.minimum);
+    const auto writeForeign = [&] (const std::string& name, float mainVolume) {
+        const auto written = presets.getChildFile ("written.syn");
+        writePreset (written, mainVolume);
+        ASSERT_EQ (::rename (written.getFullPathName().toRawUTF8(), DiskPath (presets).getChild (name).getRawPath()), 0);
+    };
+    for (const auto& name : getForeignNames())
+        writeForeign (name.bytes, volume.maximum);
+    writeForeign ("Caf\xe9.syn", quietVolume);
+    // The UTF-8 name that reads as "\x80cole.syn" does: another file, no preset.
+    ASSERT_TRUE (presets.getChildFile (juce::String::fromUTF8 ("\xc3\x87" "cole.syn")).replaceWithText ("shopping list"));
+
+    auto* screen = openStandaloneScreen (shell, recorder, std::make_unique<RealOpenChooser> (shell.script));
+    ASSERT_NE (screen, nullptr);
+    auto& box = screen->getPresetBox();
+    auto& panel = *screen->getSynthHost().getSynthComponent();
+    const auto mainVolume = [&panel] { return panel.findSliderForParameter ((int) SynthParameter::mainVol)->getValue(); };
+
+    // From the menu, by its readable name.
+    {
+        ModalDriver driver;
+        driver.until<juce::Component> ([] (juce::Component& menu) {
+            if (menu.getName() != "menu")
+                return false;
+            saveScreenshot (menu, "preset_menu_names_in_another_encoding");
+            return menu.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        });
+        ControlTestSupport::pressWithMouse (box, box.getLocalBounds().getCentre().toFloat());
+        ControlTestSupport::releaseMouse (box, box.getLocalBounds().getCentre().toFloat());
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.isFinished() && juce::Component::getCurrentlyModalComponent() == nullptr; }, 15000));
+    }
+    {
+        ModalDriver driver;
+        chooseInPresetMenu (box, juce::String::fromUTF8 ("Caf\xc3\x9a"), driver);
+        ASSERT_TRUE (pumpMessagesUntil ([&] {
+            return driver.isFinished() && box.getLabelText() == juce::String::fromUTF8 ("Caf\xc3\x9a");
+        }, 15000)) << "the menu or the load did not come";
+        EXPECT_TRUE (driver.alertTitles.isEmpty());
+        EXPECT_NEAR (mainVolume(), quietVolume, 1.0e-4) << "the file read by its bytes is on the panel";
+    }
+
+    // Of the two that read "Çcole", each item opens its own file.
+    const auto& list = box.getPresetList();
+    const auto indexOf = [&list] (const std::string& bytes) {
+        for (int i = 0; i < list.size(); ++i)
+            if (list.getReference (i).file.getBytes() == bytes)
+                return i;
+        return -1;
+    };
+    const auto foreign = indexOf (DiskPath (presets).getChild ("\x80" "cole.syn").getBytes());
+    const auto twin = indexOf (DiskPath (presets).getChild ("\xc3\x87" "cole.syn").getBytes());
+    ASSERT_GE (foreign, 0);
+    ASSERT_GE (twin, 0);
+    box.handleMenuChoice (foreign + 1);
+    EXPECT_NEAR (mainVolume(), volume.maximum, 1.0e-4);
+    EXPECT_EQ (box.getLabelText(), juce::String::fromUTF8 ("\xc3\x87" "cole"));
+    {
+        ModalDriver driver;
+        box.handleMenuChoice (twin + 1);
+        EXPECT_EQ (driver.alertTitles, juce::StringArray ({ "Invalid File Choice" })) << "the twin is no preset";
+        EXPECT_NEAR (mainVolume(), volume.maximum, 1.0e-4);
+    }
+
+    // The chooser lists each with a replacement mark for its stray bytes; choosing one opens nothing.
+    auto* loadButton = screen->findButton ("loadButton");
+    ASSERT_NE (loadButton, nullptr);
+    const auto labelBefore = box.getLabelText();
+    juce::StringArray listed;
+    bool openOffered = true, chosenFound = true;
+    ModalDriver driver;
+    driver.until<juce::FileChooserDialogBox> ([&] (juce::FileChooserDialogBox& chooser) {
+        auto* browser = findPart<juce::FileBrowserComponent> (chooser);
+        auto* files = findPart<juce::FileListComponent> (chooser);
+        if (browser == nullptr || files == nullptr)
+            return false;
+        // It opens in "User Presets"; the student goes up to the preset folder.
+        if (browser->getRoot() != presets)
+        {
+            browser->setRoot (presets);
+            return false;
+        }
+        if (files->directoryContentsList.isStillLoading() || files->directoryContentsList.getNumFiles() == 0)
+            return false;
+        listed.clear();
+        int chosenRow = -1;
+        for (int i = 0; i < files->directoryContentsList.getNumFiles(); ++i)
+        {
+            listed.add (files->directoryContentsList.getFile (i).getFileName());
+            if (listed[i] == juce::String (juce::CharPointer_UTF8 ("Caf\xef\xbf\xbd.syn")))
+                chosenRow = i;
+        }
+        saveScreenshot (chooser, "chooser_names_in_another_encoding");
+        files->selectRow (chosenRow);
+        chosenFound = browser->getNumSelectedFiles() > 0 && browser->getSelectedFile (0).exists();
+        std::function<void (juce::Component&)> press = [&] (juce::Component& component) {
+            if (auto* button = dynamic_cast<juce::Button*> (&component))
+            {
+                if (button->getButtonText() == TRANS ("Open"))
+                    openOffered = button->isEnabled();
+                if (button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)))
+                    button->triggerClick();
+            }
+            for (auto* child : component.getChildren())
+                press (*child);
+        };
+        press (chooser);
+        return true;
+    });
+    loadButton->triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] {
+        return driver.isFinished() && juce::Component::getCurrentlyModalComponent() == nullptr;
+    }, 15000)) << "the chooser did not come and go";
+
+    for (const auto* shown : { "\xef\xbf\xbd" "cole.syn", "Caf\xef\xbf\xbd.syn", "Notes \xef\xbf\xbd", "a\xef\xbf\xbd\xef\xbf\xbd" "b.syn" })
+        EXPECT_TRUE (listed.contains (juce::String (juce::CharPointer_UTF8 (shown)))) << shown << " in " << listed.joinIntoString (" | ");
+    EXPECT_TRUE (listed.contains (juce::String::fromUTF8 ("\xc3\x87" "cole.syn")));
+    EXPECT_FALSE (chosenFound) << "the name as the chooser reads it finds no file";
+    EXPECT_FALSE (openOffered);
+    EXPECT_TRUE (driver.alertTitles.isEmpty());
+    EXPECT_EQ (box.getLabelText(), labelBefore);
+    EXPECT_NEAR (mainVolume(), volume.maximum, 1.0e-4);
     shell.window.reset();
 }

@@ -2,10 +2,12 @@
 
 #include "gui/Module.h"
 #include "shell/SettingsFile.h"
+#include "support/ForeignNames.h"
 #include "support/HostileFiles.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 namespace
 {
@@ -174,6 +176,40 @@ TEST (StartupFlowOnJack, StaleSaveLeftoversAreRemovedAtStart)
 
     for (const auto& file : leftovers)
         EXPECT_FALSE (file.exists()) << file.getFullPathName();
+}
+
+// The start's sweep of the settings folder, the user backups beside it and the user file's folder
+// meets names that are no UTF-8, some of a temporary file's shape: none is the program's (it names
+// its temporaries after files it named in text), so each stays as it is, byte for byte.
+TEST (StartupFlowOnJack, NamesThatAreNoUtf8InTheSettingsFoldersAreLeftAlone)
+{
+    ShellFixture shell;
+    const auto userFile = shell.writeUserFile ("Ada");
+    shell.writeSettings (userFile, true);
+    const auto settingsFolder = shell.getSettingsFile().getParentDirectory();
+    const auto backups = settingsFolder.getChildFile ("User Backups");
+    ASSERT_TRUE (backups.createDirectory().wasOk());
+
+    std::vector<DiskPath> planted;
+    for (const auto& folder : { settingsFolder, backups, userFile.getParentDirectory() })
+        for (const auto& name : getForeignNames())
+            for (const auto& shaped : { name.bytes, "." + name.bytes + ".0badf00d.tmp" })
+            {
+                ASSERT_TRUE (makeFileNamed (DiskPath (folder), shaped, name.what)) << name.what;
+                planted.push_back (DiskPath (folder).getChild (shaped));
+                const timeval old[2] { { ::time (nullptr) - 600, 0 }, { ::time (nullptr) - 600, 0 } };
+                ::utimes (planted.back().getRawPath(), old);
+            }
+    const auto ownLeftover = settingsFolder.getChildFile (".UsersMaster.xml.12345678.tmp");
+    ASSERT_TRUE (ownLeftover.replaceWithText ("<users"));
+    ownLeftover.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (10));
+
+    shell.start();
+    ASSERT_TRUE (shell.waitForHome());
+
+    EXPECT_FALSE (ownLeftover.exists()) << "the program's own leftover goes";
+    for (const auto& path : planted)
+        EXPECT_TRUE (readFileAt (path).has_value()) << path.getText();
 }
 
 TEST (StartupFlowOnJack, FirstRunCreatesSettingsAndUserThenShowsTheWindow)

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/TreeRemoval.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -111,7 +113,8 @@ ScopedTemporaryHome::~ScopedTemporaryHome()
             unsetenv (name);
     }
 
-    home.deleteRecursively();
+    // Whatever a test left there, names that are no UTF-8 too.
+    deleteTree (home);
 }
 
 bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)

@@ -2,6 +2,7 @@
 
 #include "shared/ResourcePaths.h"
 #include "shell/ShellTestSupport.h"
+#include "support/ForeignNames.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -140,3 +141,25 @@ TEST_F (LessonPackBoxOnJack, DownloadEntryAsksTheLessonPackService)
     EXPECT_EQ (shell.script->alertTitles, juce::StringArray ({ "No lesson-pack service is set up" }));
 }
 } // namespace
+
+// A folder among the packs whose name is no UTF-8 cannot be a pack: the user file and the download
+// record name packs in text. It is listed nowhere, and the packs beside it as before.
+TEST_F (LessonPackBoxOnJack, AFolderWhoseNameIsNoUtf8IsNoPackAndTheOthersAreListed)
+{
+    addPack ("Brimvale");
+    for (const auto& name : getForeignNames())
+        ASSERT_TRUE (makeFolderNamed (DiskPath (challenges), name.bytes)) << name.what;
+    addPack ("Bass Pack");
+
+    box()->refreshAndCheckCurrentPack();
+    EXPECT_EQ (box()->getPackNames(), juce::StringArray ({ "Brimvale", "Bass Pack", "Download Lesson Packs..." }));
+    EXPECT_EQ (describe (box()->buildMenu()), "1* | 2 | 3 99");
+
+    // Only such folders: no pack is there.
+    challenges.getChildFile ("Brimvale").deleteRecursively();
+    challenges.getChildFile ("Bass Pack").deleteRecursively();
+    shell.script->alertTitles.clear();
+    box()->refreshAndCheckCurrentPack();
+    EXPECT_TRUE (shell.script->alertTitles.contains ("Uh Oh! The Lesson Packs are missing"));
+    EXPECT_EQ (box()->getPackNames(), juce::StringArray ({ "Brimvale", "Download Lesson Packs..." }));
+}

@@ -1,6 +1,8 @@
+#include "platform/TreeRemoval.h"
 #include "shell/ModalDriver.h"
 #include "synthpanel/PresetBox.h"
 #include "synthpanel/PresetFile.h"
+#include "support/ForeignNames.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -209,9 +211,9 @@ class PresetReadingScreen : public juce::Component,
                             public PresetLoader
 {
 public:
-    bool loadChosenPreset (const juce::File& presetFile, Refusal) override
+    bool loadChosenPreset (const DiskPath& presetFile, Refusal) override
     {
-        tried.add (presetFile.getFileNameWithoutExtension());
+        tried.add (presetFile.toFile().getFileNameWithoutExtension());
         return PresetFile::read (presetFile) != nullptr;
     }
 
@@ -402,3 +404,70 @@ TEST_F (PresetBoxTest, AFileGoneSinceTheListWasReadIsToldAsGoneAndTheListReadAga
     }
 }
 } // namespace
+
+namespace
+{
+/** A screen that loads what reads as a preset, and keeps the bytes of the paths it was given. */
+class BytesRecordingScreen : public juce::Component,
+                             public PresetLoader
+{
+public:
+    bool loadChosenPreset (const DiskPath& presetFile, Refusal) override
+    {
+        given.push_back (presetFile.getBytes());
+        return PresetFile::read (presetFile) != nullptr;
+    }
+
+    std::vector<std::string> given;
+};
+} // namespace
+
+// A preset whose name is no UTF-8 (from a disk that met an older system) is listed under its
+// readable name (code page 850), in a folder named so too, and opens by its bytes: never the file
+// whose UTF-8 name reads alike, which is an entry of its own, told apart in ticks and steps.
+TEST_F (PresetBoxTest, ANameThatIsNoUtf8IsListedReadablyAndOpensByItsBytes)
+{
+    global.deleteRecursively();
+    const DiskPath folder (local);
+    for (const auto& name : getForeignNames())
+        ASSERT_TRUE (makeFileNamed (folder, name.bytes, "<Vornix/>")) << name.what;
+    ASSERT_TRUE (makeFolderNamed (folder, "Bass \xe9t\xe9"));
+    ASSERT_TRUE (makeFileNamed (folder.getChild ("Bass \xe9t\xe9"), "Sub.syn", "<Vornix/>"));
+    // The file whose UTF-8 name reads as the first one's does, and is no preset.
+    ASSERT_TRUE (local.getChildFile (juce::String::fromUTF8 ("\xc3\x87" "cole.syn")).replaceWithText ("shopping list"));
+
+    auto box = makeBox();
+    BytesRecordingScreen screen;
+    screen.addAndMakeVisible (*box);
+    const auto text = [] (const char* utf8) { return juce::String::fromUTF8 (utf8); };
+    juce::StringArray listed;
+    for (const auto* name : { "a\xe2\x94\x94\xc2\xbb" "b", "Caf\xc3\x9a", "Notes \xe2\x94\x9c", "\xc3\x87" "cole",
+                              "\xc3\x87" "cole", "Sub" })
+        listed.add (text (name));
+    EXPECT_EQ (names (*box), listed);
+    EXPECT_TRUE (describe (box->buildMenu()).contains (text ("[Bass \xc3\x9at\xc3\x9a 6:Sub]")))
+        << describe (box->buildMenu());
+
+    const auto foreignEcole = folder.getChild ("\x80" "cole.syn").getBytes();
+    box->handleMenuChoice (4);
+    EXPECT_EQ (screen.given, std::vector<std::string> { foreignEcole });
+    EXPECT_EQ (box->getLabelText(), text ("\xc3\x87" "cole"));
+    EXPECT_TRUE (describe (box->buildMenu()).contains (text ("4:\xc3\x87" "cole* 5:\xc3\x87" "cole [")));
+
+    // The twin is another file: refused, and the box keeps the one that loaded.
+    box->handleMenuChoice (5);
+    EXPECT_EQ (screen.given.back(), folder.getChild ("\xc3\x87" "cole.syn").getBytes());
+    EXPECT_TRUE (describe (box->buildMenu()).contains (text ("4:\xc3\x87" "cole* 5:\xc3\x87" "cole [")));
+
+    box->handleMenuChoice (6);
+    EXPECT_EQ (screen.given.back(), folder.getChild ("Bass \xe9t\xe9").getChild ("Sub.syn").getBytes());
+    EXPECT_TRUE (describe (box->buildMenu()).contains (text ("[Bass \xc3\x9at\xc3\x9a 6:Sub*]*")));
+
+    // Stepping goes from the file itself: back from "Sub" passes the twin, which is no preset.
+    screen.given.clear();
+    juce::String path, name;
+    box->getPreviousPresetPath (path, name);
+    EXPECT_EQ (screen.given, (std::vector<std::string> { folder.getChild ("\xc3\x87" "cole.syn").getBytes(), foreignEcole }));
+    EXPECT_EQ (name, text ("\xc3\x87" "cole"));
+    deleteTree (local);
+}

@@ -1,11 +1,14 @@
 #include "online/packs/InstallFolders.h"
 
 #include "online/packs/PackList.h"
+#include "platform/FolderListing.h"
 #include "platform/PlatformFolders.h"
+#include "platform/TreeRemoval.h"
 #include "shared/ResourcePaths.h"
 #include "synthpanel/PresetBox.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 #include <climits>
 #include <cstdlib>
@@ -87,9 +90,13 @@ InstallFolders InstallFolders::forUpdate (const juce::String& packName, const ju
 
 namespace
 {
+constexpr const char* kStagingFolderName = ".vornix-download-staging";
+constexpr const char* kUpdateFolderName = ".vornix-update";
+
 /** `place` with every link on its way, and "." or "..", resolved as the file system would: the
-    deepest part that exists is resolved, the rest appended. */
-juce::File resolveOnDisk (const juce::File& place)
+    deepest part that exists is resolved, the rest appended. As bytes: what the system resolves
+    to may lie in a folder whose name is not UTF-8. */
+DiskPath resolveOnDisk (const juce::File& place)
 {
     juce::StringArray rest;
     auto existing = place;
@@ -101,17 +108,24 @@ juce::File resolveOnDisk (const juce::File& place)
 
     char resolved[PATH_MAX];
     if (existing == juce::File() || ::realpath (existing.getFullPathName().toRawUTF8(), resolved) == nullptr)
-        return place;
+        return DiskPath (place);
 
-    auto result = juce::File (juce::CharPointer_UTF8 (resolved));
+    auto result = DiskPath::fromBytes (resolved);
     for (const auto& part : rest)
-        result = result.getChildFile (part);
+        result = result.getChild (part.toStdString());
     return result;
 }
 
-bool liesWithin (const juce::File& place, const juce::File& folder)
+/** Whether `place` is `folder` or lies below it. */
+bool liesWithin (const DiskPath& place, const DiskPath& folder)
 {
-    return place == folder || place.isAChildOf (folder);
+    const auto& path = place.getBytes();
+    const auto& prefix = folder.getBytes();
+    if (path == prefix)
+        return true;
+    const bool endsInSlash = ! prefix.empty() && prefix.back() == '/';
+    return path.size() > prefix.size() && path.compare (0, prefix.size(), prefix) == 0
+           && (endsInSlash || path[prefix.size()] == '/');
 }
 } // namespace
 
@@ -124,8 +138,8 @@ bool InstallFolders::holdsStudentsFiles (const juce::File& place) const
     // The bases may lie inside one another (the presets folder inside the program's, the
     // program's inside the documents folder, the documents folder the home folder): the deepest
     // that holds the place says whose it is.
-    const auto resolved = resolveOnDisk (place.getParentDirectory()).getChildFile (place.getFileName());
-    juce::File deepest;
+    const auto resolved = resolveOnDisk (place.getParentDirectory()).getChild (place.getFileName().toStdString());
+    std::optional<DiskPath> deepest;
     bool deepestIsStudents = false;
     for (const auto& [folder, isStudents] : { std::pair { library, false }, std::pair { documents, true },
                                               std::pair { presets, true } })
@@ -136,14 +150,14 @@ bool InstallFolders::holdsStudentsFiles (const juce::File& place) const
         if (! liesWithin (resolved, base))
             continue;
         // Of two bases that are one folder, the student's says.
-        if (deepest == juce::File() || base.isAChildOf (deepest) || (base == deepest && isStudents))
+        if (! deepest.has_value() || (base != *deepest && liesWithin (base, *deepest)) || (base == *deepest && isStudents))
         {
             deepest = base;
             deepestIsStudents = isStudents;
         }
     }
-    return deepestIsStudents && ! liesWithin (resolved, getStagingFolder (deepest))
-           && ! liesWithin (resolved, getUpdateFolder (deepest));
+    return deepestIsStudents && ! liesWithin (resolved, deepest->getChild (kStagingFolderName))
+           && ! liesWithin (resolved, deepest->getChild (kUpdateFolderName));
 }
 
 juce::Array<juce::File> InstallFolders::getBases() const
@@ -166,12 +180,12 @@ juce::String getPathBelow (const juce::File& file, const juce::File& folder)
 
 juce::File getStagingFolder (const juce::File& base)
 {
-    return base.getChildFile (".vornix-download-staging");
+    return base.getChildFile (kStagingFolderName);
 }
 
 juce::File getUpdateFolder (const juce::File& base)
 {
-    return base.getChildFile (".vornix-update");
+    return base.getChildFile (kUpdateFolderName);
 }
 
 juce::File getLegacySetAsideFolder (const juce::File& base)
@@ -200,15 +214,34 @@ juce::String findStagingFolderFault (const juce::File& staging)
 
 namespace
 {
-/** The latest modification of `entry` or of anything below it. */
-juce::Time getLastChangeWithin (const juce::File& entry)
+/** What a staged item's folder holds as the abandoned-staging sweep judges it. */
+struct StagedTree
 {
-    auto latest = entry.getLastModificationTime();
+    /** The latest modification of the entry or of anything below it. */
+    juce::Time lastChange;
+    /** Whether a name below it is not UTF-8, or a folder below it cannot be read: no run of the
+        program's wrote that (its names are text), so it is not the program's to delete. */
+    bool holdsAForeignName = false;
+};
+
+StagedTree lookAtStagedTree (const juce::File& entry)
+{
+    StagedTree tree { entry.getLastModificationTime() };
     if (entry.isDirectory() && ! entry.isSymbolicLink())
-        for (const auto& inside : juce::RangedDirectoryIterator (entry, true, "*", juce::File::findFilesAndDirectories,
-                                                                 juce::File::FollowSymlinks::no))
-            latest = juce::jmax (latest, inside.getModificationTime());
-    return latest;
+    {
+        const bool whole = visitTree (DiskPath (entry), [&tree] (const DiskPath& place, const FolderEntry& inside,
+                                                                 const struct stat& status) {
+            // A link is timed by what it leads to, as the framework's walk timed it.
+            struct stat timed = status;
+            if (inside.kind == EntryKind::link && ::stat (place.getRawPath(), &timed) != 0)
+                timed = {};
+            tree.lastChange = juce::jmax (tree.lastChange, juce::Time ((juce::int64) timed.st_mtime * 1000));
+            tree.holdsAForeignName = tree.holdsAForeignName || ! inside.isUtf8();
+            return true;
+        });
+        tree.holdsAForeignName = tree.holdsAForeignName || ! whole;
+    }
+    return tree;
 }
 } // namespace
 
@@ -221,9 +254,15 @@ StagingSweep removeAbandonedStaging (const juce::File& base, juce::Time now)
         return sweep;
 
     const auto abandonedBefore = now - juce::RelativeTime::hours (kAbandonedStagingHours);
-    for (const auto& entry : staging.findChildFiles (juce::File::findFilesAndDirectories, false))
-        if (getLastChangeWithin (entry) < abandonedBefore && entry.deleteRecursively (false))
+    for (const auto& name : listFolder (staging).entries)
+    {
+        if (! name.isUtf8())
+            continue;
+        const auto entry = name.locateIn (staging);
+        const auto tree = lookAtStagedTree (entry);
+        if (! tree.holdsAForeignName && tree.lastChange < abandonedBefore && deleteTree (entry))
             ++sweep.removed;
+    }
 
     staging.deleteFile(); // only goes when empty
     return sweep;

@@ -94,7 +94,8 @@ struct StagingSweep
 
 /** Removes what a killed run left in the staging folder of `base`: every entry in which nothing
     has changed for kAbandonedStagingHours before `now`, then the staging folder itself when it is
-    empty. Entries that a running download may still own stay. A staging folder that may not be
-    used is left alone, and no link is ever followed while deleting: a link is removed, never what
-    it leads to. */
+    empty. Entries that a running download may still own stay, and so does one that holds a name
+    that is not UTF-8 or a folder that cannot be read, which no run wrote. A staging folder that
+    may not be used is left alone, and no link is ever followed while deleting: a link is
+    removed, never what it leads to. */
 StagingSweep removeAbandonedStaging (const juce::File& base, juce::Time now);

@@ -4,6 +4,7 @@
 #include "online/packs/InstalledItemPlace.h"
 #include "online/packs/PackOwnership.h"
 #include "online/packs/PackUpdateRecord.h"
+#include "platform/FolderListing.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/TreeRemoval.h"
 
@@ -27,12 +28,23 @@ juce::File locateJournalFolder (const juce::File& base, const juce::String& pack
     return areaId.isEmpty() ? packFolder : packFolder.getChildFile (areaId);
 }
 
+/** The entries of `folder` whose names are UTF-8, as files. A name that is not is never the
+    program's (it names what it writes in text): it stays where it is, and so does what holds it. */
+juce::Array<juce::File> findNamedEntries (const juce::File& folder, bool foldersOnly)
+{
+    juce::Array<juce::File> found;
+    for (const auto& entry : listFolder (folder).entries)
+        if (entry.isUtf8() && (! foldersOnly || entry.isFolder()))
+            found.add (entry.locateIn (folder));
+    return found;
+}
+
 /** Removes `folder` and the folders in it that hold nothing, innermost first; never follows a link. */
 void removeFoldersHoldingNothing (const juce::File& folder)
 {
     if (! folder.isDirectory() || folder.isSymbolicLink())
         return;
-    for (const auto& inside : folder.findChildFiles (juce::File::findDirectories, false))
+    for (const auto& inside : findNamedEntries (folder, true))
         removeFoldersHoldingNothing (inside);
     folder.deleteFile(); // only goes when empty
 }
@@ -167,7 +179,7 @@ void settleUnnamedAreas (const juce::XmlElement& root, const InstallFolders& fol
         if (! updates.isDirectory())
             continue;
 
-        for (const auto& packFolder : updates.findChildFiles (juce::File::findFilesAndDirectories, false))
+        for (const auto& packFolder : findNamedEntries (updates, false))
         {
             const auto packName = packFolder.getFileName();
             if (onlyPack.isNotEmpty() && packName != onlyPack)
@@ -180,7 +192,7 @@ void settleUnnamedAreas (const juce::XmlElement& root, const InstallFolders& fol
 
             const auto named = packUpdateRecord::findNamedAreaIds (root, packName);
             bool earlierDesignsSettled = false;
-            for (const auto& journalFolder : packFolder.findChildFiles (juce::File::findFilesAndDirectories, false))
+            for (const auto& journalFolder : findNamedEntries (packFolder, false))
             {
                 const auto name = journalFolder.getFileName();
                 const auto areaId = isEarlierDesignsArea (name) ? juce::String() : name;
@@ -205,8 +217,8 @@ void settleEarlierRemovals (const juce::XmlElement& root, const InstallFolders& 
     {
         const auto staging = getStagingFolder (base);
         if (findStagingFolderFault (staging).isEmpty() && staging.isDirectory())
-            for (const auto& removal : staging.findChildFiles (juce::File::findDirectories, false, "removed-*"))
-                if (! removal.isSymbolicLink())
+            for (const auto& removal : findNamedEntries (staging, true))
+                if (removal.getFileName().startsWith ("removed-"))
                     removals.push_back ({ base, removal });
     }
     if (removals.empty())
@@ -223,7 +235,7 @@ void settleEarlierRemovals (const juce::XmlElement& root, const InstallFolders& 
 
     for (const auto& [base, removal] : removals)
     {
-        for (const auto& entry : removal.findChildFiles (juce::File::findFilesAndDirectories, false))
+        for (const auto& entry : findNamedEntries (removal, false))
             for (auto [placeBase, waiting] : places)
                 if (placeBase == base && waiting.place.getFileName() == entry.getFileName())
                 {

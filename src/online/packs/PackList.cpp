@@ -1,6 +1,9 @@
 #include "online/packs/PackList.h"
 
+#include "platform/FolderListing.h"
 #include "users/UserFileXml.h"
+
+#include <sys/stat.h>
 
 juce::String makeInstalledName (const juce::String& name, const juce::String& fileExtension)
 {
@@ -22,13 +25,17 @@ CopyFingerprint CopyFingerprint::of (const juce::File& copy)
         return fingerprint;
     }
 
-    for (const auto& entry : juce::RangedDirectoryIterator (copy, true, "*", juce::File::findFilesAndDirectories,
-                                                            juce::File::FollowSymlinks::no))
-    {
-        if (! entry.isDirectory())
-            fingerprint.bytes += entry.getFileSize();
-        fingerprint.modifiedMs = juce::jmax (fingerprint.modifiedMs, entry.getModificationTime().toMilliseconds());
-    }
+    // Every entry below, links not followed into; a link is measured by what it leads to, as the
+    // framework's walk measured the fingerprints already recorded.
+    visitTree (DiskPath (copy), [&fingerprint] (const DiskPath& place, const FolderEntry& entry, const struct stat& status) {
+        struct stat measured = status;
+        if (entry.kind == EntryKind::link && ::stat (place.getRawPath(), &measured) != 0)
+            measured = {};
+        if (! S_ISDIR (measured.st_mode))
+            fingerprint.bytes += (juce::int64) measured.st_size;
+        fingerprint.modifiedMs = juce::jmax (fingerprint.modifiedMs, (juce::int64) measured.st_mtime * 1000);
+        return true;
+    });
     return fingerprint;
 }
 

@@ -6,6 +6,7 @@
 #include "online/packs/PackRemoval.h"
 #include "online/packs/PackSwapPlan.h"
 #include "online/packs/PackUpdateRecord.h"
+#include "platform/FolderListing.h"
 #include "platform/SafeFileWriter.h"
 
 using namespace packAreas;
@@ -75,9 +76,10 @@ void removeFoldersNotNamed (const juce::File& root, const juce::StringArray& kee
 {
     if (findStagingFolderFault (root).isNotEmpty() || ! root.isDirectory())
         return;
-    for (const auto& folder : root.findChildFiles (juce::File::findFilesAndDirectories, false))
-        if (! keep.contains (folder.getFileName()))
-            folder.deleteRecursively (false);
+    // A name that is not UTF-8 names no pack: it stays where it is.
+    for (const auto& entry : listFolder (root).entries)
+        if (entry.isUtf8() && ! keep.contains (entry.getText()))
+            entry.locateIn (root).deleteRecursively (false);
     root.deleteFile(); // only goes when empty
 }
 

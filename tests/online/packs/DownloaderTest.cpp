@@ -2,11 +2,13 @@
 #include "online/packs/KeptFiles.h"
 #include "online/packs/PackUpdate.h"
 #include "online/packs/PackUpdateTestSupport.h"
+#include "support/ForeignNames.h"
 #include "support/TestSupport.h"
 
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -801,6 +803,26 @@ TEST_F (DownloaderTest, ARunRemovesADayOldStagingFolderOfARenamedItemAndLeavesRe
         ASSERT_TRUE (runToEnd (downloader));
     }
     EXPECT_FALSE (staging.exists());
+
+    // A name that is no UTF-8 is none a run wrote (it names what it writes in text): a day-old
+    // staged folder holding one stays, and so does one named so.
+    const DiskPath stagingPath (staging);
+    ASSERT_TRUE (staging.getChildFile ("item-old").createDirectory());
+    ASSERT_TRUE (makeFileNamed (stagingPath.getChild ("item-old"), "\x80" "cole.syn", "mine"));
+    ASSERT_TRUE (makeFolderNamed (stagingPath, "item-\xe9"));
+    const auto dayAgo = ::time (nullptr) - (kAbandonedStagingHours + 1) * 3600;
+    const timeval old[2] { { dayAgo, 0 }, { dayAgo, 0 } };
+    for (const auto& path : { stagingPath.getChild ("item-old").getChild ("\x80" "cole.syn"), stagingPath.getChild ("item-old"),
+                              stagingPath.getChild ("item-\xe9") })
+        ASSERT_EQ (::utimes (path.getRawPath(), old), 0);
+    {
+        Downloader downloader (owner, makeSettings());
+        downloader.setWorkList ({});
+        ASSERT_TRUE (runToEnd (downloader));
+    }
+    EXPECT_EQ (readFileAt (stagingPath.getChild ("item-old").getChild ("\x80" "cole.syn")), std::string ("mine"));
+    EXPECT_TRUE (listFolder (stagingPath.getChild ("item-\xe9")).isWhole);
+    deleteTree (staging);
 }
 
 // A base may be the user's Documents folder, and its staging folder a link to a folder of theirs

@@ -2,8 +2,11 @@
 #include "online/packs/KeptFiles.h"
 #include "online/packs/PackOwnership.h"
 #include "online/packs/PackUpdateTestSupport.h"
+#include "platform/TreeRemoval.h"
+#include "support/ForeignNames.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 /*  The one rule of whose a file is (sortByOwner), asked by every step that finds something
     standing where a pack's item or its copy is or goes, and the record its only witness: what the
@@ -425,10 +428,19 @@ TEST (PackOwnershipTest, WithoutAListTheDeepestInstallFolderHoldingThePlaceDecid
           home.getChildFile ("Documents/Vornix/Resources/Presets") },
         { "Documents is the home folder", home.getChildFile (".local/share/Vornix/Resources"), home,
           home.getChildFile (".local/share/Vornix/Resources/Presets") },
+        // The folders' real places lie in a folder whose name is no UTF-8, reached by a link.
+        { "behind a link, in a folder named in another encoding", home.getChildFile ("link/Vornix/Resources"),
+          home.getChildFile ("link/Documents"), home.getChildFile ("link/Vornix/Resources/Presets") },
     };
     for (const auto& layout : layouts)
     {
         SCOPED_TRACE (layout.what);
+        if (layout.library.getFullPathName().contains ("/link/"))
+        {
+            ASSERT_TRUE (home.createDirectory().wasOk());
+            ASSERT_TRUE (makeFolderNamed (DiskPath (home), "R\x80" "al home"));
+            ASSERT_EQ (::symlink ("R\x80" "al home", home.getChildFile ("link").getFullPathName().toRawUTF8()), 0);
+        }
         const InstallFolders folders { layout.library, layout.documents, layout.presets };
         for (const auto& base : folders.getBases())
             ASSERT_TRUE (base.createDirectory().wasOk());
@@ -444,7 +456,7 @@ TEST (PackOwnershipTest, WithoutAListTheDeepestInstallFolderHoldingThePlaceDecid
         EXPECT_FALSE (folders.forUpdate ("Demo", "new").holdsStudentsFiles (
             folders.forUpdate ("Demo", "new").presets.getChildFile ("Bass Patches")));
         fixture.root.getChildFile ("opt").deleteRecursively();
-        home.deleteRecursively();
+        deleteTree (home);
     }
 }
 
