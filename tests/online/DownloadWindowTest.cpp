@@ -6,6 +6,7 @@
 #include "online/packs/PackUpdateTestSupport.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/ModalDriver.h"
+#include "support/ForeignNames.h"
 #include "support/TestSupport.h"
 #include "support/WordedPictures.h"
 
@@ -905,4 +906,30 @@ TEST_F (DownloadWindowTest, ARemoveThatCannotTakeEverythingSaysSoAndIsOfferedAga
     EXPECT_FALSE (lessonFolder ("Lesson1").exists());
     pumpMessagesFor (200);
     EXPECT_EQ (1, driver.alertTitles.size());
+}
+
+// Names that are no UTF-8 in a lesson the window installed: reopening the window finds the pack's
+// files beside them (the row stays installed), and REMOVE leaves the lesson that holds them where
+// it is, whole, saying where; each keeps its bytes and what it holds.
+TEST_F (DownloadWindowTest, ALessonHoldingNamesThatAreNoUtf8StaysWholeThroughTheWindowAndRemove)
+{
+    serveArchives (0);
+    {
+        auto& row = open (packList (1, "Lesson1.zip"));
+        row.getPrimaryButton().triggerClick();
+        ASSERT_TRUE (waitForState (row, 2));
+    }
+    const DiskPath lesson (lessonFolder ("Lesson1"));
+    for (const auto& name : getForeignNames())
+        ASSERT_TRUE (makeFileNamed (lesson, name.bytes, name.what)) << name.what;
+
+    auto& row = open (packList (1, "Lesson1.zip"));
+    EXPECT_EQ (2, row.getState()) << "the pack's files are there beside the student's";
+    row.getPrimaryButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
+    EXPECT_EQ (0, row.getState());
+    EXPECT_EQ (juce::StringArray ({ "Demo Pack is removed" }), driver.alertTitles);
+    EXPECT_TRUE (driver.alertMessages[0].contains ("Lesson1")) << driver.alertMessages[0];
+    for (const auto& name : getForeignNames())
+        EXPECT_EQ (readFileAt (lesson.getChild (name.bytes)), std::string (name.what)) << name.what;
 }

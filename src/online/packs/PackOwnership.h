@@ -33,15 +33,18 @@
     the list it is judged by names it as it stands: a file with the listed size and CRC-32, a
     listed folder or one that holds a listed file. That list is the record's for an installed
     item, or what this very run installs there, so what a killed run of the pack's own left is
-    replaced, never named. Everything else is the student's: whatever step finds it keeps it
-    beside as "<name> (your own)" (a removal gives the name back once the pack's is gone), the
-    record notes where (KeptFiles), and the student is told the place: by the step's outcome, and,
-    for a journal, by a notice the record keeps until an alert that tells it has been shown (the
-    run's own, or the next start's after a kill; StartNotices). Nothing unrecorded is ever adopted,
-    and what is left of a recorded item keeps it recorded (holdsAnythingOfThePacks). An item
-    recorded before lists were kept goes by where it lies: all the pack's in the program's own
-    folder, all the student's in the documents or presets folder; the record alone says it is
-    installed while it stands.
+    replaced, never named. A name that is not UTF-8 can be no row of the record or of a journal
+    (text), so the folder that holds it is the student's whole, as is a folder that cannot be
+    listed: kept beside by renaming that folder, the name keeps its own bytes and is never moved,
+    renamed or deleted by a name that differs from them. Everything else is the student's:
+    whatever step finds it keeps it beside as "<name> (your own)" (a removal gives the name back
+    once the pack's is gone), the record notes where (KeptFiles), and the student is told the
+    place: by the step's outcome, and, for a journal, by a notice the record keeps until an alert
+    that tells it has been shown (the run's own, or the next start's after a kill; StartNotices).
+    Nothing unrecorded is ever adopted, and what is left of a recorded item keeps it recorded
+    (holdsAnythingOfThePacks). An item recorded before lists were kept goes by where it lies: all
+    the pack's in the program's own folder, all the student's in the documents or presets folder;
+    the record alone says it is installed while it stands.
 */
 
 /** Whose is what stands at `place`, the place of an item or of its copy, judged by `list` (the

@@ -86,7 +86,14 @@ bool holdsAsWritten (const char* path, const WrittenFile& written, std::vector<c
 }
 
 /** Walks what stands at an item, folder by folder, judging each entry by the list once: a listed
-    folder is entered, any other folder is the student's whole and is not entered. */
+    folder is entered, any other folder is the student's whole and is not entered.
+
+    A name that is not UTF-8 is never the pack's (the pack's names are), and no record or journal
+    row, both text, can name it: a move of it by a row would move another name or none. So the
+    folder that holds it is the student's whole, and is kept beside by renaming that folder, which
+    carries the name with its own bytes. A folder whose listing fails is the student's whole too:
+    nothing says what it holds is the pack's. The quick search for a pack's file only passes over
+    such names and folders. */
 class ItemSorter
 {
 public:
@@ -122,11 +129,20 @@ private:
 
     void enterFolder (const juce::File& folder, const juce::String& path)
     {
+        const auto listing = listFolder (folder);
+        if (! stopsAtFirstPacksFile && ! (listing.isWhole && listing.namesAreAllUtf8()))
+        {
+            contents.studentsEntries.add (folder);
+            return;
+        }
+
         const auto folderPath = folder.getFullPathName() + "/";
-        for (const auto& entry : listFolder (folder).entries)
+        for (const auto& entry : listing.entries)
         {
             if (stopsAtFirstPacksFile && ! contents.packsFiles.isEmpty())
                 return;
+            if (! entry.isUtf8())
+                continue;
             const auto name = entry.getText();
             // Made without the framework's reading of the name, which takes a leading "~" for home.
             const auto file = juce::File::createFileWithoutCheckingPath (folderPath + name);

@@ -31,8 +31,10 @@ struct ItemContents
 {
     /** The listed files that are as the pack wrote them. */
     juce::Array<juce::File> packsFiles;
-    /** Everything else at or inside the item: files not listed or changed, links, and folders the
-        list does not name. Of a folder named here nothing inside it is named again. */
+    /** Everything else at or inside the item: files not listed or changed, links, folders the
+        list does not name, and, whole, a folder that holds a name that is not UTF-8 or cannot be
+        listed (the item's own folder too). Of a folder named here nothing inside it is named
+        again. */
     juce::Array<juce::File> studentsEntries;
 
     bool isAllThePacks() const { return studentsEntries.isEmpty(); }
@@ -44,5 +46,5 @@ struct ItemContents
 ItemContents sortItemContents (const juce::File& item, const juce::Array<WrittenFile>& files);
 
 /** Whether at least one listed file stands at or inside `item` as the pack wrote it; stops at the
-    first found. */
+    first found. Names that are not UTF-8, and folders that cannot be listed, are passed over. */
 bool holdsAPacksFile (const juce::File& item, const juce::Array<WrittenFile>& files);

@@ -6,6 +6,7 @@
 #include "support/ForeignNames.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 /*  The one rule of whose a file is (sortByOwner), asked by every step that finds something
@@ -603,5 +604,130 @@ TEST (PackOwnershipTest, TheSwapRemoveAndTheStartAskTheOneRule)
         {
             EXPECT_FALSE (place.exists()) << "the pack's goes";
         }
+    }
+}
+
+//==============================================================================
+namespace
+{
+/** What the student planted in a folder: each name that is no UTF-8 and one plain note, each file
+    holding a text of its own. */
+std::map<std::string, std::string> plantForeignNames (const juce::File& folder)
+{
+    std::map<std::string, std::string> planted { { "note.txt", "mine, a plain name" } };
+    for (const auto& name : getForeignNames())
+        planted[name.bytes] = std::string ("mine, ") + name.what;
+    EXPECT_TRUE (folder.createDirectory().wasOk());
+    for (const auto& [name, text] : planted)
+        EXPECT_TRUE (makeFileNamed (DiskPath (folder), name, text)) << folder.getFullPathName();
+    return planted;
+}
+
+/** Where below `root` each file holding `text` now is, by the bytes of its path. */
+std::vector<std::string> findHolding (const std::map<std::string, std::string>& tree, const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const auto& [path, contents] : tree)
+        if (contents == text)
+            found.push_back (path);
+    return found;
+}
+} // namespace
+
+// A name that is no UTF-8 is never the pack's and no row of the record or a journal names it: the
+// folder that holds it is the student's whole, and so is one that cannot be listed. Each step keeps
+// it beside by renaming that folder (which carries every name with its bytes), leaves it where it
+// stood, or leaves the item whole and recorded; none moves it into an area, renames or deletes it,
+// and the window finds the pack's files beside it.
+TEST (PackOwnershipTest, ANameThatIsNoUtf8OrAFolderThatCannotBeReadIsTheStudentsWhole)
+{
+    struct Row
+    {
+        const char* step;
+        /** The folder the student put their files in (below the fixture's root). */
+        const char* plantedIn;
+        /** Whether that folder may not be read (mode 000) while the step runs. */
+        bool unreadable;
+        std::function<void (OwnershipScene&)> run;
+        /** Where their files are afterwards. */
+        const char* foundIn;
+        /** Whether the record lists the lesson "05 Bass Waves" afterwards. */
+        bool lessonRecorded;
+    };
+    const auto update = [] (OwnershipScene& scene) { scene.update(); };
+    const auto remove = [] (OwnershipScene& scene) { scene.remove(); };
+    const auto swapThatFails = [] (OwnershipScene& scene) {
+        PackUpdate pending (scene.record, "Low End", scene.fixture.folders);
+        ASSERT_TRUE (pending.begin (*scene.lowEnd.version101).wasOk());
+        scene.lowEnd.stageTheRest (pending);
+        EXPECT_FALSE (pending.swapIn (*scene.lowEnd.version101).swapped) << "a folder that may not be moved";
+    };
+    const auto check = [] (OwnershipScene& scene) {
+        scene.record.checkInstalledState (*scene.lowEnd.version100, scene.fixture.folders);
+    };
+    constexpr const char* lesson = "Resources/Challenges/Low End/05 Bass Waves";
+    const Row rows[] = {
+        { "REMOVE: in a lesson", lesson, false, remove, lesson, false },
+        { "REMOVE: in a lesson's folder", "Resources/Challenges/Low End/05 Bass Waves/Slides", false, remove,
+          "Resources/Challenges/Low End/05 Bass Waves/Slides", false },
+        { "REMOVE: in a preset folder", "Presets/Low End Bass", false, remove, "Presets/Low End Bass", false },
+        { "REMOVE: in a copy in Documents", "Documents/Low End Bass", false, remove, "Documents/Low End Bass", false },
+        { "swap: in an outgoing item", "Resources/Challenges/Low End/Low End Quiz", false, update,
+          "Resources/Challenges/Low End/Low End Quiz (your own)", true },
+        { "swap: in a folder of a lesson the update replaces", "Resources/Challenges/Low End/05 Bass Waves/Slides",
+          false, update, "Resources/Challenges/Low End/05 Bass Waves (your own)/Slides", true },
+        { "swap: where an incoming item goes", "Resources/Challenges/Low End/06 Final Challenge", false, update,
+          "Resources/Challenges/Low End/06 Final Challenge (your own)", true },
+        { "window: beside the pack's files", lesson, false, check, lesson, true },
+        { "REMOVE: a lesson's folder that cannot be read", "Resources/Challenges/Low End/05 Bass Waves/Slides",
+          true, remove, "Resources/Challenges/Low End/05 Bass Waves/Slides", true },
+        { "REMOVE: a lesson that cannot be read", "Resources/Challenges/Low End/Low End Quiz", true, remove,
+          "Resources/Challenges/Low End/Low End Quiz", false },
+        { "swap: a lesson that cannot be read", "Resources/Challenges/Low End/Low End Quiz", true, update,
+          "Resources/Challenges/Low End/Low End Quiz (your own)", true },
+        { "swap: a lesson's folder that cannot be read", "Resources/Challenges/Low End/05 Bass Waves/Slides", true,
+          swapThatFails, "Resources/Challenges/Low End/05 Bass Waves/Slides", true },
+        { "window: a lesson's folder that cannot be read", "Resources/Challenges/Low End/05 Bass Waves/Slides", true,
+          check, "Resources/Challenges/Low End/05 Bass Waves/Slides", true },
+        // What waits in an area no record names goes only when it is the pack's: it stays.
+        { "start: in an area no record names", kUnnamedArea, false, [] (auto& scene) { scene.start(); }, kUnnamedArea, true },
+    };
+
+    const std::vector<std::string> othersOfTheStudents { "my notes on bass waves", "the filter opens here", "my own bass",
+                                                         "a deeper sub, as I like it", "my growl from before" };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.step);
+        OwnershipScene scene;
+        const auto planted = plantForeignNames (scene.at (row.plantedIn));
+        if (row.unreadable)
+        {
+            ASSERT_EQ (::chmod (scene.at (row.plantedIn).getFullPathName().toRawUTF8(), 0), 0);
+            ScopedPermissionsBindThisThread permissions;
+            ASSERT_TRUE (permissions.isBinding());
+            row.run (scene);
+            ::chmod (scene.at (row.foundIn).getFullPathName().toRawUTF8(), 0755);
+            ::chmod (scene.at (row.plantedIn).getFullPathName().toRawUTF8(), 0755);
+        }
+        else
+        {
+            row.run (scene);
+        }
+
+        const auto tree = snapshotTree (DiskPath (scene.fixture.root));
+        for (const auto& [name, text] : planted)
+            EXPECT_EQ (findHolding (tree, text), std::vector<std::string> { std::string (row.foundIn) + "/" + name })
+                << "the student's " << text << " is kept under its own bytes, and once";
+        for (const auto& text : othersOfTheStudents)
+            EXPECT_FALSE (findHolding (tree, text).empty()) << "nothing else of the student's is lost: " << text;
+        for (const auto& [path, contents] : tree)
+        {
+            const bool waitsInAnArea = path.find (".vornix-update") != std::string::npos && contents.rfind ("mine", 0) == 0;
+            EXPECT_FALSE (waitsInAnArea && ! juce::String (row.foundIn).contains (".vornix-update"))
+                << "nothing of the student's waits in an area: " << path;
+        }
+
+        EXPECT_EQ (row.lessonRecorded, scene.record.isItemRecorded ("Low End", "library", "Challenges/Low End", "05 Bass Waves"));
+        deleteTree (scene.fixture.root);
     }
 }
