@@ -92,8 +92,8 @@ bool holdsAsWritten (const char* path, const WrittenFile& written, std::vector<c
     row, both text, can name it: a move of it by a row would move another name or none. So the
     folder that holds it is the student's whole, and is kept beside by renaming that folder, which
     carries the name with its own bytes. A folder whose listing fails is the student's whole too:
-    nothing says what it holds is the pack's. The quick search for a pack's file only passes over
-    such names and folders. */
+    nothing says what it holds is the pack's. The quick search for a pack's file passes over such
+    names, and takes a folder of the pack's that it cannot list for one that may hold its files. */
 class ItemSorter
 {
 public:
@@ -117,6 +117,9 @@ public:
         return std::move (contents);
     }
 
+    /** Whether a folder of the pack's could not be listed whole. */
+    bool metUnreadFolder() const { return unreadFolderMet; }
+
 private:
     void judgeFile (const juce::File& file, const juce::String& path)
     {
@@ -135,6 +138,7 @@ private:
             contents.studentsEntries.add (folder);
             return;
         }
+        unreadFolderMet = unreadFolderMet || ! listing.isWhole;
 
         const auto folderPath = folder.getFullPathName() + "/";
         for (const auto& entry : listing.entries)
@@ -158,6 +162,7 @@ private:
 
     const ListIndex index;
     const bool stopsAtFirstPacksFile;
+    bool unreadFolderMet = false;
     std::vector<char> buffer = std::vector<char> (kCrcBufferBytes);
     ItemContents contents;
 };
@@ -240,5 +245,6 @@ ItemContents sortItemContents (const juce::File& item, const juce::Array<Written
 
 bool holdsAPacksFile (const juce::File& item, const juce::Array<WrittenFile>& files)
 {
-    return ! ItemSorter (files, true).sort (item).packsFiles.isEmpty();
+    ItemSorter sorter (files, true);
+    return ! sorter.sort (item).packsFiles.isEmpty() || sorter.metUnreadFolder();
 }

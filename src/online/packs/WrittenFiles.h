@@ -46,5 +46,6 @@ struct ItemContents
 ItemContents sortItemContents (const juce::File& item, const juce::Array<WrittenFile>& files);
 
 /** Whether at least one listed file stands at or inside `item` as the pack wrote it; stops at the
-    first found. Names that are not UTF-8, and folders that cannot be listed, are passed over. */
+    first found. Names that are not UTF-8 are passed over. A folder of the pack's that cannot be
+    listed may hold its files: then the answer is yes, and a removal or an update judges it. */
 bool holdsAPacksFile (const juce::File& item, const juce::Array<WrittenFile>& files);

@@ -689,6 +689,8 @@ TEST (PackOwnershipTest, ANameThatIsNoUtf8OrAFolderThatCannotBeReadIsTheStudents
           swapThatFails, "Resources/Challenges/Low End/05 Bass Waves/Slides", true },
         { "window: a lesson's folder that cannot be read", "Resources/Challenges/Low End/05 Bass Waves/Slides", true,
           check, "Resources/Challenges/Low End/05 Bass Waves/Slides", true },
+        // What it holds cannot be told: the lesson stays recorded, for REMOVE or UPDATE to judge.
+        { "window: a lesson that cannot be read", lesson, true, check, lesson, true },
         // What waits in an area no record names goes only when it is the pack's: it stays.
         { "start: in an area no record names", kUnnamedArea, false, [] (auto& scene) { scene.start(); }, kUnnamedArea, true },
     };
