@@ -7,6 +7,8 @@
 #include "platform/PlatformFolders.h"
 #include "synthpanel/PresetHandler.h"
 
+#include <algorithm>
+
 namespace
 {
 const juce::Colour kLabelColour { 0xff868686 };
@@ -58,12 +60,23 @@ bool isSkippedFileName (const juce::String& name)
     return name == "version.txt" || name == ".DS_Store";
 }
 
-juce::StringArray fileNamesOf (const juce::StringArray& paths)
+juce::StringArray fileNamesOf (const std::vector<DiskPath>& files)
 {
     juce::StringArray names;
-    for (const auto& path : paths)
-        names.add (juce::File (path).getFileName());
+    for (const auto& file : files)
+        names.add (file.getNameText());
     return names;
+}
+
+bool holds (const std::vector<DiskPath>& files, const DiskPath& file)
+{
+    return std::find (files.begin(), files.end(), file) != files.end();
+}
+
+void addIfNotHeld (std::vector<DiskPath>& files, const DiskPath& file)
+{
+    if (! holds (files, file))
+        files.push_back (file);
 }
 
 /** The sentence that names the files moved or deleted since the preset list was read. */
@@ -263,7 +276,7 @@ PresetBox::ChoiceOutcome PresetBox::choosePreset (const PresetEntry& entry, Pres
         if (! loader->loadChosenPreset (entry.file, refusal))
         {
             if (refusal == PresetLoader::Refusal::told)
-                refusedFilesTold.addIfNotAlreadyThere (entry.path);
+                addIfNotHeld (refusedFilesTold, entry.file);
             return ChoiceOutcome::refused;
         }
     }
@@ -334,14 +347,14 @@ std::optional<PresetBox::PresetEntry> PresetBox::tryRound (int start, int step, 
             break;
 
         const auto entry = presetList[index];
-        if (passedOver.refusedPaths.contains (entry.path) || passedOver.gonePaths.contains (entry.path))
+        if (holds (passedOver.refused, entry.file) || holds (passedOver.gone, entry.file))
             continue;
 
         switch (choosePreset (entry, PresetLoader::Refusal::leftToChooser))
         {
             case ChoiceOutcome::loaded: return entry;
-            case ChoiceOutcome::refused: passedOver.refusedPaths.add (entry.path); break;
-            case ChoiceOutcome::gone: passedOver.gonePaths.add (entry.path); break;
+            case ChoiceOutcome::refused: passedOver.refused.push_back (entry.file); break;
+            case ChoiceOutcome::gone: passedOver.gone.push_back (entry.file); break;
         }
     }
 
@@ -367,7 +380,7 @@ void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
 
     // A gone file shows that the folders changed since the list was read: it is read again, and
     // when nothing loaded, what came meanwhile is tried too, from the same place.
-    if (! passedOver.gonePaths.isEmpty())
+    if (! passedOver.gone.empty())
     {
         refreshPresetList();
 
@@ -391,19 +404,19 @@ void PresetBox::stepPreset (int step, juce::String& path, juce::String& name)
 
 void PresetBox::tellOfPassedOverFiles (const PassedOverFiles& passedOver, bool stepped, bool fromListedPreset)
 {
-    juce::StringArray untold;
-    for (const auto& refused : passedOver.refusedPaths)
-        if (! refusedFilesTold.contains (refused))
-            untold.add (refused);
+    std::vector<DiskPath> untold;
+    for (const auto& refused : passedOver.refused)
+        if (! holds (refusedFilesTold, refused))
+            untold.push_back (refused);
 
-    for (const auto& refused : passedOver.refusedPaths)
-        refusedFilesTold.addIfNotAlreadyThere (refused);
+    for (const auto& refused : passedOver.refused)
+        addIfNotHeld (refusedFilesTold, refused);
 
-    if (stepped && untold.isEmpty() && passedOver.gonePaths.isEmpty())
+    if (stepped && untold.empty() && passedOver.gone.empty())
         return;
 
     // Last: the alert runs a modal loop, and nothing of the box is touched after it.
-    showAlert (describePassedOverFiles (fileNamesOf (untold), fileNamesOf (passedOver.gonePaths), stepped,
+    showAlert (describePassedOverFiles (fileNamesOf (untold), fileNamesOf (passedOver.gone), stepped,
                                         fromListedPreset));
 }
 

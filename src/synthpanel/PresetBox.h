@@ -7,6 +7,7 @@
 #include "synthpanel/PresetLoader.h"
 
 #include <memory>
+#include <vector>
 #include <optional>
 
 /*  The preset chooser of the standalone synthesizer screen. It looks like a
@@ -107,10 +108,10 @@ private:
         stays unchanged when the screen refused the file or the file is gone. */
     ChoiceOutcome choosePreset (const PresetEntry& entry, PresetLoader::Refusal refusal);
 
-    /** The files one step passed over, by path. */
+    /** The files one step passed over, by the bytes of their paths: names that read alike stay apart. */
     struct PassedOverFiles
     {
-        juce::StringArray refusedPaths, gonePaths;
+        std::vector<DiskPath> refused, gone;
     };
 
     /** Moves `step` (1 or -1) through the list with wrap-around to the next preset that loads. */
@@ -133,8 +134,8 @@ private:
     juce::String currentPresetPath, currentPresetName;
     /** The current preset's file, by the bytes of its path: names that read alike stay apart. */
     DiskPath currentPresetFile;
-    /** The refused files the student has been told of, by path: a step passes over them quietly. */
-    juce::StringArray refusedFilesTold;
+    /** The refused files the student has been told of: a step passes over them quietly. */
+    std::vector<DiskPath> refusedFilesTold;
     std::unique_ptr<CustomBoxLabel> presetLabel;
     juce::Image arrowImage;
 
