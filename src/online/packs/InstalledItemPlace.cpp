@@ -10,6 +10,19 @@ namespace
 /** The longest name, in bytes, that the file systems the program runs on take. */
 constexpr int kLongestFileNameBytes = 255;
 
+/** The mark a kept thing's name carries, by the interface language the keep was made in. A name
+    on disk is data: it is read by a program that may run in any language later, so a mark once
+    shipped is recognised for good, and a language the interface gains brings its mark here. */
+struct KeptNameMark
+{
+    const char* language;
+    const char* mark;
+};
+constexpr KeptNameMark kKeptNameMarks[] = {
+    { "English", "your own" },
+    { "Spanish", "propio" },
+};
+
 /** The name of the `number`th thing kept beside a place named `stem` + `extension`: " (<mark>)",
     or " (<mark> <number>)" from 2 on, before the extension; a stem too long for the file system to
     take with it is shortened, a character at a time, to one it can. */
@@ -64,26 +77,50 @@ juce::Array<InstalledItemPlace> readGroupPlaces (const juce::XmlElement& item)
     return places;
 }
 
+juce::StringArray getKeptNameMarks()
+{
+    juce::StringArray marks;
+    for (const auto& known : kKeptNameMarks)
+        marks.add (known.mark);
+    return marks;
+}
+
+juce::String getKeptNameMark (const juce::String& languageName)
+{
+    for (const auto& known : kKeptNameMarks)
+        if (languageName == known.language)
+            return known.mark;
+    return kKeptNameMarks[0].mark;
+}
+
+juce::String getKeptNameMarkOfTheInterface()
+{
+    // The table installed at the start names its language; without one the interface is English.
+    const auto* mappings = juce::LocalisedStrings::getCurrentMappings();
+    return getKeptNameMark (mappings != nullptr ? mappings->getLanguageName() : juce::String ("English"));
+}
+
 juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& taken)
 {
+    const auto mark = getKeptNameMarkOfTheInterface();
     const bool folder = file.isDirectory();
     const auto stem = folder ? file.getFileName() : file.getFileNameWithoutExtension();
     const auto extension = folder ? juce::String() : file.getFileExtension();
     for (int number = 1;; ++number)
     {
-        const auto candidate = file.getSiblingFile (makeKeptName (stem, extension, TRANS ("your own"), number));
+        const auto candidate = file.getSiblingFile (makeKeptName (stem, extension, mark, number));
         if (! standsThere (candidate) && ! taken.contains (candidate.getFullPathName()))
             return candidate;
     }
 }
 
-bool isKeptFileNameOf (const juce::File& candidate, const juce::File& file)
+juce::String findKeptNameMark (const juce::File& candidate, const juce::File& file)
 {
     if (candidate.getParentDirectory() != file.getParentDirectory())
-        return false;
+        return {};
     const auto name = candidate.getFileName();
     const auto wholeName = file.getFileName();
-    for (const auto& mark : { TRANS ("your own"), juce::String ("your own") })
+    for (const auto& mark : getKeptNameMarks())
         for (const auto& [stem, extension] : { std::pair { wholeName, juce::String() },
                                                std::pair { file.getFileNameWithoutExtension(), file.getFileExtension() } })
         {
@@ -97,9 +134,14 @@ bool isKeptFileNameOf (const juce::File& candidate, const juce::File& file)
             const auto numberText = name.substring (markAt + opening.length(), name.length() - closing.length());
             const int number = numberText.isEmpty() ? 1 : numberText.startsWithChar (' ') ? numberText.substring (1).getIntValue() : 0;
             if (number >= 1 && name == makeKeptName (stem, extension, mark, number))
-                return true;
+                return mark;
         }
-    return false;
+    return {};
+}
+
+bool isKeptFileNameOf (const juce::File& candidate, const juce::File& file)
+{
+    return findKeptNameMark (candidate, file).isNotEmpty();
 }
 
 std::optional<InstalledItemPlace> InstalledItemPlace::read (const juce::XmlElement& entry, const juce::String& dir,

@@ -58,11 +58,26 @@ bool standsThere (const juce::File& place);
     empty can be removed with those of its items. */
 juce::Array<InstalledItemPlace> readGroupPlaces (const juce::XmlElement& item);
 
-/** A name beside `file` that says it is the student's, "Bass Patches (your own)", numbered where
-    that stands too or is among `taken` (full paths); a name too long to take the suffix is
-    shortened first. */
+/** Every mark a kept thing's name has ever carried ("your own", "propio"): one per language the
+    interface has shipped in. Whose a name is never depends on the language the program runs in. */
+juce::StringArray getKeptNameMarks();
+
+/** The mark keeps make in the interface language named `languageName` (as a translation table
+    names it, "Spanish"); English's for a language without one of its own. */
+juce::String getKeptNameMark (const juce::String& languageName);
+
+/** The mark keeps make now: the interface language's, so the student reads it in their language. */
+juce::String getKeptNameMarkOfTheInterface();
+
+/** A name beside `file` that says it is the student's, "Bass Patches (your own)" with the mark of
+    the interface, numbered where that stands too or is among `taken` (full paths); a name too long
+    to take the suffix is shortened first. */
 juce::File makeKeptFileName (const juce::File& file, const juce::StringArray& taken = {});
 
-/** Whether `candidate` is a name makeKeptFileName may give beside `file`, whether `file` is a
-    folder or not, in the language of now or untranslated. */
+/** The mark with which makeKeptFileName may give `candidate` beside `file`, whether `file` is a
+    folder or not, of every mark it has ever given (getKeptNameMarks); empty when it gives no such
+    name. */
+juce::String findKeptNameMark (const juce::File& candidate, const juce::File& file);
+
+/** Whether `candidate` is a name makeKeptFileName may give beside `file` (findKeptNameMark). */
 bool isKeptFileNameOf (const juce::File& candidate, const juce::File& file);

@@ -1,5 +1,6 @@
 #include "online/packs/PackUpdateTestSupport.h"
 #include "online/packs/StartNotices.h"
+#include "shell/InterfaceLanguage.h"
 #include "support/TestSupport.h"
 
 #include <csignal>
@@ -532,6 +533,46 @@ TEST (PackUpdateOwnership, WhatStandsWhereANewItemGoesIsJudgedByWhatTheUpdateIns
             EXPECT_FALSE (kept.exists());
         }
         EXPECT_FALSE (getUpdateFolder (scene.fixture.folders.library).exists());
+    }
+}
+
+// Whose a name is never depends on the interface's language: what an update kept beside in one
+// language ("Low End Bass (propio)" in Spanish) takes its name back at a REMOVE in the other, and
+// the removal leaves what it leaves in English after an English update.
+TEST (PackUpdateOwnership, AKeepMadeInOneLanguageTakesItsNameBackAtARemovalInTheOther)
+{
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
+    struct Case
+    {
+        const char *updatedIn, *removedIn, *keptAs;
+    };
+    const Case cases[] = {
+        { "C", "C", "Low End Bass (your own)" },
+        { "es_ES.UTF-8", "C", "Low End Bass (propio)" },
+        { "C", "es_ES.UTF-8", "Low End Bass (your own)" },
+    };
+    juce::StringArray removedInEnglish;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("updated in ") + c.updatedIn + ", removed in " + c.removedIn);
+        LowEndUpdate scene;
+        installInterfaceLanguage (c.updatedIn);
+        const auto outcome = scene.swap();
+        ASSERT_TRUE (outcome.swapped) << outcome.failure;
+        EXPECT_TRUE (outcome.keptUserFiles.contains (scene.fixture.folders.presets.getChildFile (c.keptAs)));
+        scene.update.forgetToldNotice (StartNotice::Kind::updated);
+
+        installInterfaceLanguage (c.removedIn);
+        PackUpdate removal (scene.record, "Low End", scene.fixture.folders);
+        const auto places = removal.removePack();
+        removal.forgetToldNotice (StartNotice::Kind::removed);
+        EXPECT_TRUE (places.contains (scene.fixture.folders.presets.getChildFile ("Low End Bass")))
+            << "named as it is on disk";
+        EXPECT_EQ (juce::String(), scene.describeRecordFile()) << "every name given back, nothing left of the pack";
+        const auto removed = describeFilesButRecord (scene.fixture.root);
+        if (removedInEnglish.isEmpty())
+            removedInEnglish = removed;
+        EXPECT_EQ (removedInEnglish, removed) << removed.joinIntoString ("\n");
     }
 }
 
