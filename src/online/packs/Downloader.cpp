@@ -719,7 +719,7 @@ bool Downloader::keepStudentsEntriesBeside (const juce::String& key, const juce:
     juce::Array<KeepingMove> made;
     for (const auto& move : keeping.moves)
     {
-        if (move.to.getParentDirectory().createDirectory().wasOk() && renameWithoutReplacing (move.from, move.to))
+        if (renameMakingFolders (move.from, move.to))
         {
             made.add (move);
             continue;

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <optional>
 #include <vector>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 InstallFolders InstallFolders::forProgram()
@@ -281,4 +283,30 @@ void removeEmptyFolders (juce::Array<juce::File> candidates)
     std::sort (byDepth.begin(), byDepth.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [length, folder] : byDepth)
         ::rmdir (folder.getFullPathName().toRawUTF8());
+}
+
+bool renameMakingFolders (const juce::File& from, const juce::File& to, RenameSync sync)
+{
+    // Mostly one system call: a journal makes thousands of these into folders that stand already.
+    juce::Array<juce::File> made;
+    const auto folder = to.getParentDirectory();
+    if (::mkdir (folder.getFullPathName().toRawUTF8(), 0777) == 0)
+    {
+        made.add (folder);
+    }
+    else if (errno != EEXIST)
+    {
+        for (auto missing = folder; ! missing.isRoot() && ! missing.exists(); missing = missing.getParentDirectory())
+            made.add (missing);
+        if (! folder.createDirectory().wasOk())
+        {
+            removeEmptyFolders (made);
+            return false;
+        }
+    }
+
+    if (renameWithoutReplacing (from, to, sync))
+        return true;
+    removeEmptyFolders (made);
+    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SafeFileWriter.h"
+
 #include <juce_core/juce_core.h>
 
 /*  The folders a pack installs into, by the key its install groups name:
@@ -79,6 +81,11 @@ juce::String findStagingFolderFault (const juce::File& staging);
 /** Removes each of `candidates` that is an empty folder (never a link), the innermost first, so
     that a folder holding only others that go goes too. */
 void removeEmptyFolders (juce::Array<juce::File> candidates);
+
+/** Renames `from` to `to` where nothing stands (renameWithoutReplacing), first making the folders
+    `to` goes into; a rename that fails leaves none of the folders it made, so no empty
+    "(your own)" folder is left where nothing was kept. */
+bool renameMakingFolders (const juce::File& from, const juce::File& to, RenameSync sync = RenameSync::now);
 
 /** How long a staging folder must have lain untouched before a run takes it for a killed run's:
     a running download writes into its folder every few seconds. */

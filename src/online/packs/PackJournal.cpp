@@ -6,7 +6,6 @@
 #include "online/packs/PackUpdateRecord.h"
 #include "platform/SafeFileWriter.h"
 
-#include <cerrno>
 #include <sys/stat.h>
 #include <unordered_set>
 #include <vector>
@@ -247,18 +246,23 @@ PackJournal::Progress::Progress (const PackJournal& journal, const juce::Array<M
     for (int i = 0; i < movesToUse.size(); ++i)
     {
         const auto& move = movesToUse.getReference (i);
-        sides.push_back ({ journal.resolve (move.fromArea, move.key, move.fromPath),
-                           journal.resolve (move.toArea, move.key, move.toPath), move.required,
-                           move.fromArea != move.toArea });
-        movesFrom[sides.back().from.getFullPathName()].push_back (i);
-        movesTo[sides.back().to.getFullPathName()].push_back (i);
+        const auto from = journal.resolve (move.fromArea, move.key, move.fromPath);
+        const auto to = journal.resolve (move.toArea, move.key, move.toPath);
+        // Only the journal puts anything into its areas, or at a name it keeps something beside
+        // under (found free when it was planned); an item's place, or a name given back, may be
+        // taken by anyone.
+        const bool keepsBeside = move.fromArea == kInstalledArea && move.toArea == kInstalledArea
+                                 && ! isKeptFileNameOf (from, to);
+        sides.push_back ({ from, to, move.required, move.fromArea != move.toArea,
+                           move.toArea != kInstalledArea || keepsBeside });
+        movesFrom[from.getFullPathName()].push_back (i);
+        movesTo[to.getFullPathName()].push_back (i);
     }
 }
 
 bool PackJournal::Progress::isDone (int index) const
 {
-    const auto& from = sides[(size_t) index].from;
-    const auto& to = sides[(size_t) index].to;
+    const auto& side = sides[(size_t) index];
     auto movesAt = [] (const auto& byPath, const juce::File& place) {
         const auto found = byPath.find (place.getFullPathName());
         return found != byPath.end() ? found->second : std::vector<int>();
@@ -266,25 +270,20 @@ bool PackJournal::Progress::isDone (int index) const
 
     // Into a place that an earlier move empties: not made before that one is, whatever stands there
     // (a name given back where the pack's item stood).
-    for (const auto earlier : movesAt (movesFrom, to))
+    for (const auto earlier : movesAt (movesFrom, side.to))
         if (earlier < index && ! standsThere (sides[(size_t) earlier].to))
             return false;
 
-    if (standsThere (to))
-    {
-        if (! standsThere (from))
-            return true;
-        // Its source holds again what a later move put there: the installed version's item went
-        // out, and the new version's came into its place.
-        for (const auto later : movesAt (movesTo, from))
-            if (later > index && isDone (later))
-                return true;
-        return false;
-    }
+    // Judged by where it went, never by its source, which anything may take again once it is made
+    // (the new version's file of the same name, a folder the student made where an item was): a
+    // target only the journal fills holds what this move put there; a place anyone may take does
+    // once the source is gone.
+    if (standsThere (side.to))
+        return side.targetIsTheJournals || ! standsThere (side.from);
 
     // Its target went on with a later move that is made: an entry kept beside, in the
     // "(your own)" folder that took its name back.
-    for (auto carrier = to; carrier != juce::File() && ! carrier.isRoot(); carrier = carrier.getParentDirectory())
+    for (auto carrier = side.to; carrier != juce::File() && ! carrier.isRoot(); carrier = carrier.getParentDirectory())
         for (const auto later : movesAt (movesFrom, carrier))
             if (later > index && isDone (later))
                 return true;
@@ -293,15 +292,6 @@ bool PackJournal::Progress::isDone (int index) const
 
 namespace
 {
-/** Makes the folder `target` goes into, mostly by one system call: a journal makes thousands. */
-bool makeFolderFor (const juce::File& target)
-{
-    const auto folder = target.getParentDirectory();
-    if (::mkdir (folder.getFullPathName().toRawUTF8(), 0777) == 0 || errno == EEXIST)
-        return true;
-    return folder.createDirectory().wasOk();
-}
-
 bool renameForJournal (const juce::File& from, const juce::File& to, bool required)
 {
     if (from == juce::File() || to == juce::File())
@@ -312,7 +302,7 @@ bool renameForJournal (const juce::File& from, const juce::File& to, bool requir
         return ! required;
 
     // Synced with the journal's other renames (Progress::syncRenames), not one by one.
-    return ! standsThere (to) && makeFolderFor (to) && renameWithoutReplacing (from, to, RenameSync::later);
+    return ! standsThere (to) && renameMakingFolders (from, to, RenameSync::later);
 }
 } // namespace
 
@@ -341,8 +331,7 @@ void PackJournal::undo (const Move& move) const
 {
     const auto from = resolve (move.fromArea, move.key, move.fromPath);
     const auto to = resolve (move.toArea, move.key, move.toPath);
-    if (! standsThere (to) || standsThere (from) || ! from.getParentDirectory().createDirectory().wasOk()
-        || ! renameWithoutReplacing (to, from))
+    if (! standsThere (to) || standsThere (from) || ! renameMakingFolders (to, from))
         return;
 
     // An entry kept beside went back in: the "(your own)" folders made for it go where they hold

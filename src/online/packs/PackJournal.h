@@ -83,9 +83,11 @@ public:
     public:
         Progress (const PackJournal& journal, const juce::Array<Move>& moves);
 
-        /** Whether move `index` is made: its target stands (never before an earlier move empties
-            it), and its source is gone or holds what a later move that is made put there; or its
-            target went on with a later move that is made. */
+        /** Whether move `index` is made, judged by where it went: its target stands as the move
+            left it (never before an earlier move empties it): in an area, or at a name kept beside,
+            which only the journal fills, whatever stands at its source again; at a place anyone may
+            take (an item's place, a name given back), with its source gone. Or its target went on
+            with a later move that is made. */
         bool isDone (int index) const;
 
         /** Makes move `index`: true when made, or when its source is gone and it is not required.
@@ -104,6 +106,8 @@ public:
         {
             juce::File from, to;
             bool required, whole;
+            /** Nothing but this move puts anything at its target. */
+            bool targetIsTheJournals;
         };
         juce::Array<juce::File> bases;
         std::vector<Sides> sides;

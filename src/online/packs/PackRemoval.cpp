@@ -221,11 +221,12 @@ juce::StringArray PackRemoval::makeMoves (const PackJournal& journal, const juce
         // A move is made at most once: one done before a kill is passed over.
         if (! passedOver && ! progress.isDone (i) && ! progress.make (i) && move.item.isNotEmpty())
         {
-            // The item stays whole where it was: what of it was kept beside goes back in.
+            // The item stays whole where it was: every move of it is undone, those a run before a
+            // kill made after this one too, and what of it was kept beside goes back in.
             staying.add (move.item);
-            for (int earlier = i; --earlier >= 0;)
-                if (moves.getReference (earlier).item == move.item)
-                    journal.undo (moves.getReference (earlier));
+            for (int other = moves.size(); --other >= 0;)
+                if (moves.getReference (other).item == move.item)
+                    journal.undo (moves.getReference (other));
         }
         reachStep ("moved " + juce::String (i));
     }

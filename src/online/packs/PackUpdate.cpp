@@ -356,6 +356,8 @@ PackUpdate::SwapOutcome PackUpdate::finishSwap (const juce::Array<PackUpdateJour
     if (failed < 0 && journal.commit())
     {
         outcome.swapped = true;
+        // A keep whose move found nothing left to move kept nothing there: only what stands is told.
+        outcome.keptUserFiles.removeIf ([] (const juce::File& kept) { return ! standsThere (kept); });
         return outcome;
     }
 

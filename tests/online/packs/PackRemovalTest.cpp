@@ -305,3 +305,37 @@ TEST_F (PackRemovalTest, ARemovalJournalThatMovesWhatIsNotThePacksIsRefusedWitho
     EXPECT_FALSE (scene.describeRecordFile().contains ("packRemoval"));
     EXPECT_TRUE (readStartNotices (*atStart.copyTree()).isEmpty());
 }
+
+// A keep that cannot be made (the lesson's "Slides" folder may not be written, so the student's
+// note in it cannot be taken out) leaves no "(your own)" folder of its own making: the lesson stays
+// whole and recorded with the student's files in it, and REMOVE names the lesson, which holds them,
+// never an empty folder. Once the folder may be written again, REMOVE takes what is left.
+TEST_F (PackRemovalTest, AKeepThatCannotBeMadeLeavesNoFolderAndNamesWhereTheFilesAre)
+{
+    const auto slides = lowEnd.lesson ("05 Bass Waves/Slides");
+    const auto answered = runAsPlainUser (fixture.root, [&] {
+        ::chmod (slides.getFullPathName().toRawUTF8(), 0555);
+        DownloadRecord record (fixture.getRecordFile());
+        juce::StringArray places;
+        for (const auto& place : PackUpdate (record, "Low End", fixture.folders).removePack())
+            places.add (place.getRelativePathFrom (fixture.root));
+        ::chmod (slides.getFullPathName().toRawUTF8(), 0755);
+        return places.joinIntoString ("\n");
+    });
+    ASSERT_TRUE (answered.has_value());
+
+    juce::StringArray told;
+    for (const auto& place : scene.studentsPlaces())
+        told.add (place.getRelativePathFrom (fixture.root));
+    EXPECT_EQ (told.joinIntoString ("\n"), *answered);
+    EXPECT_FALSE (standsThere (lowEnd.lesson ("05 Bass Waves (your own)")));
+    EXPECT_EQ (juce::String ("my notes on bass waves"), lowEnd.lesson ("05 Bass Waves/My notes.txt").loadFileAsString());
+    EXPECT_EQ (juce::String ("the filter opens here"), slides.getChildFile ("Notes on slide 2.txt").loadFileAsString());
+    DownloadRecord after (fixture.getRecordFile());
+    EXPECT_TRUE (after.isItemRecorded ("Low End", "library", "Challenges/Low End", "05 Bass Waves"));
+    EXPECT_EQ (1, after.getRowState (*lowEnd.version100)) << "partly installed: REMOVE again";
+
+    EXPECT_EQ (juce::Array<juce::File> ({ lowEnd.lesson ("05 Bass Waves") }),
+               PackUpdate (after, "Low End", fixture.folders).removePack());
+    EXPECT_EQ (scene.removedTree(), scene.listTree()) << scene.listTree().joinIntoString ("\n");
+}

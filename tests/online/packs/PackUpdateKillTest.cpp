@@ -1,5 +1,7 @@
+#include "online/packs/PackUpdateRecord.h"
 #include "online/packs/PackUpdateTestSupport.h"
 #include "online/packs/StartNotices.h"
+#include "shell/InterfaceLanguage.h"
 
 /*  An update killed at every boundary between its steps, in every phase of its life: a process of
     its own runs the phase with the program's own classes (the download thread fetching from the
@@ -326,6 +328,12 @@ struct RemovalPhase
     const char* name;
     std::function<void (RemovalScene&)> prepare;
     std::function<void (RemovalScene&, const PackUpdate::StepObserver&)> run;
+    /** The interface languages (locales) the run is killed in and the next start runs in. */
+    const char* writtenIn = "C";
+    const char* startedIn = "C";
+    /** While the program is down, the student makes a folder where the pack's copy in Documents
+        was, once a removal has moved it out. */
+    bool folderWhereAnItemWas = false;
 };
 
 void removeWith (RemovalScene& scene, const PackUpdate::StepObserver& observer)
@@ -335,6 +343,45 @@ void removeWith (RemovalScene& scene, const PackUpdate::StepObserver& observer)
     update.setStepObserver (observer);
     update.removePack();
 }
+
+/** The next start of the program, from the record file alone. */
+void startWith (RemovalScene& scene, const PackUpdate::StepObserver& observer = {})
+{
+    DownloadRecord record (scene.fixture.getRecordFile());
+    PackUpdate::finishInterruptedUpdates (record, scene.fixture.folders, observer);
+}
+
+/** Runs `run` killed at step `killAt` in a process of its own whose interface speaks `locale`. */
+bool runKilledAtStepIn (const char* locale, const std::function<void (const PackUpdate::StepObserver&)>& run, int killAt)
+{
+    return runKilledAtStep ([&] (const PackUpdate::StepObserver& observer) {
+        installInterfaceLanguage (locale);
+        run (observer);
+    }, killAt);
+}
+
+/** The student's folder where the pack's copy of "Low End Bass" stood in Documents, made when a
+    removal under way has moved the copy out and nothing stands there; answers whether it was. */
+bool makeAFolderWhereTheCopyWas (const RemovalScene& scene)
+{
+    const auto place = scene.fixture.folders.documents.getChildFile ("Low End Bass");
+    if (! holdsARemoval (scene) || standsThere (place))
+        return false;
+    LowEndPack::write (place.getChildFile ("Ideas.txt"), "a bass line to try");
+    return true;
+}
+
+/** The index of the move of the journal in the record file that takes the copy in Documents out. */
+int findMoveOfTheCopy (const RemovalScene& scene)
+{
+    const auto tree = DownloadRecord (scene.fixture.getRecordFile()).copyTree();
+    const auto* removal = packUpdateRecord::findRemoval (*tree, "Low End");
+    const auto moves = removal != nullptr ? PackJournal::readMoves (*removal) : juce::Array<PackJournal::Move>();
+    for (int i = 0; i < moves.size(); ++i)
+        if (moves[i].key == "documents" && moves[i].fromArea == "installed" && moves[i].toArea == "removed")
+            return i;
+    return -1;
+}
 } // namespace
 
 // REMOVE killed at every boundary between its steps, without and with an update under way, and the
@@ -343,27 +390,53 @@ void removeWith (RemovalScene& scene, const PackUpdate::StepObserver& observer)
 // under their own names), never a lesson half there; nothing in a staging folder or an area that no
 // update names; the record saying what the disk holds; and, once the removal was in the record, a
 // notice that names where the student's files are, as REMOVE itself would have. From there, REMOVE
-// reaches the same end.
+// reaches the same end. So too when the removal ran in Spanish and the start runs in English, and
+// when the student made a folder where the pack's copy in Documents had been moved out while the
+// program was down: the start judges each move by where it went, and the name taken stays kept.
 TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart)
 {
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
     RemovalScene reference;
     const auto installed = StudentsState::of (reference);
     const auto places = describePlaces (reference, PackUpdate (reference.record, "Low End", reference.fixture.folders).removePack());
     const auto removed = StudentsState::of (reference);
     ASSERT_EQ (4, places.size());
 
+    // With the student's folder made where the copy was, once it went: its name is not given back.
+    RemovalScene withFolder;
+    int moveOfTheCopy = -1;
+    PackUpdate removal (withFolder.record, "Low End", withFolder.fixture.folders);
+    removal.setStepObserver ([&] (const juce::String& step) {
+        if (step == "removal journalled")
+            moveOfTheCopy = findMoveOfTheCopy (withFolder);
+        if (step == "moved " + juce::String (moveOfTheCopy))
+        {
+            EXPECT_TRUE (makeAFolderWhereTheCopyWas (withFolder));
+        }
+    });
+    const auto placesWithFolder = describePlaces (withFolder, removal.removePack());
+    const auto removedWithFolder = StudentsState::of (withFolder);
+    ASSERT_TRUE (placesWithFolder.contains ("Documents/Low End Bass (your own)")) << placesWithFolder.joinIntoString (", ");
+    ASSERT_TRUE (removedWithFolder.recorded.contains ("kept Low End Bass (your own) for Low End Bass")) << removedWithFolder.describe();
+
     auto beginAnUpdate = [] (RemovalScene& scene) {
         PackUpdate update (scene.record, "Low End", scene.fixture.folders);
         ASSERT_TRUE (update.begin (*scene.lowEnd.version101).wasOk());
         scene.lowEnd.stage (update, "05 Bass Waves");
     };
+    auto killedHalfwayIn = [] (const char* locale) {
+        return [locale] (RemovalScene& scene) {
+            runKilledAtStepIn (locale, [&] (auto& observer) { removeWith (scene, observer); }, 8);
+        };
+    };
+    const char* spanish = "es_ES.UTF-8";
     const RemovalPhase phases[] = {
         { "removal", [] (RemovalScene&) {}, removeWith },
         { "removal during an update", beginAnUpdate, removeWith },
-        { "start after a removal killed halfway", [] (RemovalScene& scene) { runKilledAtStep ([&] (auto& observer) { removeWith (scene, observer); }, 8); },
-          [] (RemovalScene& scene, const PackUpdate::StepObserver& observer) {
-              DownloadRecord record (scene.fixture.getRecordFile());
-              PackUpdate::finishInterruptedUpdates (record, scene.fixture.folders, observer); } },
+        { "start after a removal killed halfway", killedHalfwayIn ("C"), startWith },
+        { "removal in Spanish, started in English", [] (RemovalScene&) {}, removeWith, spanish, "C" },
+        { "start in English after a removal in Spanish killed halfway", killedHalfwayIn (spanish), startWith, "C", "C" },
+        { "removal, and a folder of the student's where the copy was", [] (RemovalScene&) {}, removeWith, "C", "C", true },
     };
 
     int kills = 0;
@@ -372,13 +445,18 @@ TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart
             RemovalScene scene;
             phase.prepare (scene);
             bool journalled = holdsARemoval (scene);
-            const bool ended = runKilledAtStep ([&] (const auto& observer) { phase.run (scene, observer); }, killAt);
+            const bool ended = runKilledAtStepIn (
+                phase.writtenIn, [&] (const auto& observer) { phase.run (scene, observer); }, killAt);
             journalled = journalled || holdsARemoval (scene);
+            const bool folderMade = phase.folderWhereAnItemWas && makeAFolderWhereTheCopyWas (scene);
+            const auto& removedNow = folderMade ? removedWithFolder : removed;
+            const auto& placesNow = folderMade ? placesWithFolder : places;
 
+            installInterfaceLanguage (phase.startedIn);
             DownloadRecord startRecord (scene.fixture.getRecordFile());
             PackUpdate::finishInterruptedUpdates (startRecord, scene.fixture.folders);
             const auto atStart = StudentsState::of (scene);
-            EXPECT_TRUE (atStart == installed || atStart == removed) << atStart.describe();
+            EXPECT_TRUE (atStart == installed || atStart == removedNow) << atStart.describe();
 
             // The record and the window agree with the disk; no area or staging is left but a
             // pending update's; the student is told of a removal the start finished, and where.
@@ -392,7 +470,7 @@ TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart
                 // Journalled, or made whole in the run with no window there to tell it: the notice
                 // waits for the next start.
                 EXPECT_EQ (1, notices.size());
-                EXPECT_EQ (places, notices[0]);
+                EXPECT_EQ (placesNow, notices[0]);
             }
             else
             {
@@ -404,11 +482,133 @@ TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart
                 DownloadRecord record (scene.fixture.getRecordFile());
                 EXPECT_EQ (places, describePlaces (scene, PackUpdate (record, "Low End", scene.fixture.folders).removePack()));
             }
+            installInterfaceLanguage ("C");
             const auto atEnd = StudentsState::of (scene);
-            EXPECT_TRUE (atEnd == removed) << atEnd.describe();
+            EXPECT_TRUE (atEnd == removedNow) << atEnd.describe();
             EXPECT_FALSE (anyAreaOrStagingLeft (scene));
             return ended;
         });
     if (! ::testing::Test::HasFailure())
         std::cout << kills << " kills of a removal, each followed by a start that left every item whole or gone\n";
+}
+
+namespace
+{
+/** Low End at version 100 with the student's files, one of the pack's presets in "05 Bass Waves"
+    changed by the student (a file whose name version 101's lesson holds too), and version 101
+    staged whole. */
+struct SwapScene : RemovalScene
+{
+    SwapScene()
+    {
+        LowEndPack::write (lowEnd.lesson ("05 Bass Waves/Patches/Deep.syn"), "my deeper Deep");
+        PackUpdate update (record, "Low End", fixture.folders);
+        EXPECT_TRUE (update.begin (*lowEnd.version101).wasOk());
+        lowEnd.stageTheRest (update);
+    }
+};
+
+PackUpdate::SwapOutcome swapWith (RemovalScene& scene, const PackUpdate::StepObserver& observer)
+{
+    DownloadRecord record (scene.fixture.getRecordFile());
+    PackUpdate update (record, "Low End", scene.fixture.folders);
+    update.setStepObserver (observer);
+    return update.swapIn (*scene.lowEnd.version101);
+}
+
+/** Where the notices of an update in the record file say the student's files are, of each. */
+juce::Array<juce::StringArray> readUpdateNotices (const RemovalScene& scene)
+{
+    juce::Array<juce::StringArray> notices;
+    for (const auto& notice : readStartNotices (*DownloadRecord (scene.fixture.getRecordFile()).copyTree()))
+    {
+        juce::Array<juce::File> places;
+        for (const auto& place : notice.studentsPlaces)
+            places.add (place.locate (scene.fixture.folders));
+        if (notice.kind == StartNotice::Kind::updated)
+            notices.add (describePlaces (scene, places));
+    }
+    return notices;
+}
+} // namespace
+
+// A swap that keeps the student's files beside, killed at every boundary between its steps, and
+// the start after a kill once every move was made killed at every step of its own, with the swap in
+// one interface language and the start in the other: the next start leaves version 101 whole with
+// the student's files kept beside under the names the swap gave them, and a notice that names them,
+// whatever stands at a move's source again (the changed preset's name, which version 101's lesson
+// holds too). From there, REMOVE gives every name back.
+TEST (PackUpdateKill, EveryStepOfASwapThatKeepsFilesBesideEndsAtTheNewVersionWhateverTheLanguage)
+{
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
+    struct SwapPhase
+    {
+        const char* name;
+        const char *writtenIn, *startedIn;
+        /** The start is what is killed, after a swap killed once every move was made. */
+        bool startAfterAKill;
+    };
+    const char* spanish = "es_ES.UTF-8";
+    const SwapPhase phases[] = {
+        { "swap in Spanish, started in English", spanish, "C", false },
+        { "swap in English, started in Spanish", "C", spanish, false },
+        { "start in English after a swap in Spanish killed once every move was made", spanish, "C", true },
+    };
+
+    int kills = 0;
+    for (const auto& phase : phases)
+    {
+        // The swap as it runs whole in its language, its steps named, and the removal after it.
+        SwapScene reference;
+        installInterfaceLanguage (phase.writtenIn);
+        juce::StringArray steps;
+        const auto outcome = swapWith (reference, [&steps] (const juce::String& step) { steps.add (step); });
+        ASSERT_TRUE (outcome.swapped) << outcome.failure;
+        const auto keptPlaces = describePlaces (reference, outcome.keptUserFiles);
+        const auto swapped = StudentsState::of (reference);
+        ASSERT_TRUE (swapped.describe().contains ("05 Bass Waves (" + getKeptNameMarkOfTheInterface() + ")/Patches/Deep.syn"))
+            << swapped.describe();
+        installInterfaceLanguage ("C");
+        DownloadRecord swappedRecord (reference.fixture.getRecordFile());
+        PackUpdate (swappedRecord, "Low End", reference.fixture.folders).removePack();
+        const auto removed = StudentsState::of (reference);
+        ASSERT_FALSE (removed.describe().contains ("(")) << removed.describe();
+        const auto everyMoveMade = steps.indexOf ("committed") - 1;
+
+        kills += killAtEveryStep (phase.name, 10, [&] (int killAt) {
+            SwapScene scene;
+            if (phase.startAfterAKill)
+                runKilledAtStepIn (phase.writtenIn, [&] (auto& observer) { swapWith (scene, observer); }, everyMoveMade);
+            const auto killedIn = phase.startAfterAKill ? phase.startedIn : phase.writtenIn;
+            const bool ended = runKilledAtStepIn (killedIn, [&] (auto& observer) {
+                if (phase.startAfterAKill)
+                    startWith (scene, observer);
+                else
+                    swapWith (scene, observer);
+            }, killAt);
+
+            installInterfaceLanguage (phase.startedIn);
+            startWith (scene);
+            const auto atStart = StudentsState::of (scene);
+            EXPECT_TRUE (atStart == swapped) << atStart.describe();
+            EXPECT_FALSE (isUpdatePending (scene));
+            EXPECT_FALSE (anyAreaOrStagingLeft (scene));
+            // Kept for the student until an alert has told it: no window ran here to do so.
+            const auto notices = readUpdateNotices (scene);
+            EXPECT_EQ (1, notices.size());
+            if (! notices.isEmpty())
+            {
+                EXPECT_EQ (keptPlaces, notices[0]);
+            }
+
+            DownloadRecord record (scene.fixture.getRecordFile());
+            PackUpdate (record, "Low End", scene.fixture.folders).removePack();
+            const auto atEnd = StudentsState::of (scene);
+            EXPECT_TRUE (atEnd == removed) << atEnd.describe();
+            EXPECT_FALSE (anyAreaOrStagingLeft (scene));
+            return ended;
+        });
+    }
+    if (! ::testing::Test::HasFailure())
+        std::cout << kills << " kills of a swap, each followed by a start that left the new version whole\n";
 }

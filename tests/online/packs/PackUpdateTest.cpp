@@ -576,6 +576,26 @@ TEST (PackUpdateOwnership, AKeepMadeInOneLanguageTakesItsNameBackAtARemovalInThe
     }
 }
 
+// The swap names only places that hold what it kept there: a keep whose files the student took
+// away themselves after the swap was planned made nothing, and is not named.
+TEST (PackUpdateOwnership, ASwapNamesOnlyThePlacesThatHoldWhatItKept)
+{
+    LowEndUpdate scene;
+    scene.update.setStepObserver ([&scene] (const juce::String& step) {
+        if (step == "journalled")
+        {
+            scene.lowEnd.lesson ("05 Bass Waves/My notes.txt").deleteFile();
+            scene.lowEnd.lesson ("05 Bass Waves/Slides/Notes on slide 2.txt").deleteFile();
+        }
+    });
+    const auto outcome = scene.swap();
+    ASSERT_TRUE (outcome.swapped) << outcome.failure;
+    EXPECT_EQ (juce::Array<juce::File> ({ scene.fixture.folders.presets.getChildFile ("Low End Bass (your own)"),
+                                          scene.fixture.folders.documents.getChildFile ("Low End Bass (your own)") }),
+               outcome.keptUserFiles);
+    EXPECT_FALSE (standsThere (scene.lowEnd.lesson ("05 Bass Waves (your own)")));
+}
+
 // A swap a start finishes after a kill notes what it kept beside and leaves the student a notice
 // of where it now is, in the same save as its commit.
 TEST (PackUpdateOwnership, ASwapTheStartFinishesLeavesTheStudentANoticeOfWhatItKeptBeside)

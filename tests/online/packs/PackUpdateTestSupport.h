@@ -4,6 +4,9 @@
 #include "online/packs/PackUpdate.h"
 
 #include <csignal>
+#include <filesystem>
+#include <grp.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -351,4 +354,45 @@ inline int killAtEveryStep (const char* phaseName, int fewestSteps, const std::f
     EXPECT_LT (killAt, kMostStepsOfAPhase) << phaseName << " never ended";
     EXPECT_GT (killAt, fewestSteps) << phaseName << " has too few steps to kill it at";
     return kills;
+}
+
+/** Runs `run` in a process of its own as a user whom permissions bind, so that a folder it makes
+    unreadable or unwritable under `tree` stays so for it: the superuser's process first gives
+    `tree` to an unprivileged user and becomes that user. Answers what `run` answered, or nothing
+    when the process did not end by itself. */
+inline std::optional<juce::String> runAsPlainUser (const juce::File& tree, const std::function<juce::String()>& run)
+{
+    int answer[2];
+    if (::pipe (answer) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::close (answer[0]);
+        if (::geteuid() == 0)
+        {
+            constexpr uid_t kUnprivileged = 65534;
+            const std::filesystem::path top (tree.getFullPathName().toStdString());
+            bool given = ::lchown (top.c_str(), kUnprivileged, kUnprivileged) == 0;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator (top))
+                given = ::lchown (entry.path().c_str(), kUnprivileged, kUnprivileged) == 0 && given;
+            if (! given || ::setgroups (0, nullptr) != 0 || ::setgid (kUnprivileged) != 0
+                || ::setuid (kUnprivileged) != 0)
+                std::_Exit (2);
+        }
+        const auto text = run();
+        const auto bytes = text.getNumBytesAsUTF8();
+        std::_Exit (::write (answer[1], text.toRawUTF8(), bytes) == (ssize_t) bytes ? 0 : 3);
+    }
+    ::close (answer[1]);
+    juce::MemoryOutputStream received;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read (answer[0], buffer, sizeof (buffer))) > 0;)
+        received.write (buffer, (size_t) got);
+    ::close (answer[0]);
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    if (! WIFEXITED (status) || WEXITSTATUS (status) != 0)
+        return std::nullopt;
+    return received.toUTF8();
 }
