@@ -1,10 +1,18 @@
 #include "online/packs/KeptFiles.h"
 
+#include "online/packs/InstalledItemPlace.h"
 #include "online/packs/PackList.h"
 
 namespace
 {
 constexpr const char* kKeptFileTag = "keptFile";
+constexpr const char* kMarkAttribute = "mark";
+
+KeptFile readRow (const juce::XmlElement& element)
+{
+    return { element.getStringAttribute ("key"), element.getStringAttribute ("path"),
+             element.getStringAttribute ("for"), element.getStringAttribute (kMarkAttribute) };
+}
 
 juce::String relativePathIn (const InstallFolders& folders, const juce::String& key, const juce::File& file)
 {
@@ -34,7 +42,8 @@ juce::File KeptFile::locateOriginal (const InstallFolders& folders) const
 std::optional<KeptFile> makeKeptFile (const InstallFolders& folders, const juce::String& key, const juce::File& file,
                                       const juce::File& keptAs)
 {
-    KeptFile kept { key, relativePathIn (folders, key, keptAs), relativePathIn (folders, key, file) };
+    KeptFile kept { key, relativePathIn (folders, key, keptAs), relativePathIn (folders, key, file),
+                    findKeptNameMark (keptAs, file) };
     if (! kept.isSafe())
         return std::nullopt;
     return kept;
@@ -52,6 +61,8 @@ void noteKeptFiles (juce::XmlElement& root, const juce::String& packName, const 
         element->setAttribute ("key", file.key);
         element->setAttribute ("path", file.path);
         element->setAttribute ("for", file.originalPath);
+        if (file.mark.isNotEmpty())
+            element->setAttribute (kMarkAttribute, file.mark);
     }
 }
 
@@ -62,9 +73,7 @@ juce::Array<KeptFile> readKeptFiles (const juce::XmlElement& root, const juce::S
     {
         if (element->getStringAttribute ("pack") != packName)
             continue;
-        KeptFile file { element->getStringAttribute ("key"), element->getStringAttribute ("path"),
-                        element->getStringAttribute ("for") };
-        if (file.isSafe())
+        if (const auto file = readRow (*element); file.isSafe())
             kept.add (file);
     }
     return kept;
@@ -74,9 +83,7 @@ void forgetKeptFiles (juce::XmlElement& root, const juce::String& packName, cons
 {
     juce::Array<juce::XmlElement*> forgotten;
     for (auto* element : root.getChildWithTagNameIterator (kKeptFileTag))
-        if (element->getStringAttribute ("pack") == packName
-            && kept.contains ({ element->getStringAttribute ("key"), element->getStringAttribute ("path"),
-                                element->getStringAttribute ("for") }))
+        if (element->getStringAttribute ("pack") == packName && kept.contains (readRow (*element)))
             forgotten.add (element);
     for (auto* element : forgotten)
         root.removeChildElement (element, true);

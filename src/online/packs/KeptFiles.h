@@ -3,19 +3,25 @@
 #include "online/packs/InstallFolders.h"
 
 #include <juce_core/juce_core.h>
+#include <optional>
 
 /*  What the program kept of the student's beside a pack's items, as the download record notes it:
-    one <keptFile pack="..." key="..." path="..." for="..."/> child of the record's root per keep
-    (planKeepingBeside), both paths below the folder of the install key: "path" is the
+    one <keptFile pack="..." key="..." path="..." for="..." mark="..."/> child of the record's root
+    per keep (planKeepingBeside), both paths below the folder of the install key: "path" is the
     "<name> (your own)" the keep made, which holds what was the student's (the place itself, or
-    their entries at their paths inside it), and "for" the place it was made beside. Noted before
-    the first rename of the keep; only what the program itself moved is noted.
-    A removal gives each its name back once that is free again; whatever tells the student where
-    their files are reads the same places.
+    their entries at their paths inside it), "for" the place it was made beside, and "mark" the mark
+    the keep wrote into the name ("your own", "propio"; see getKeptNameMarks), which rows noted
+    before marks were recorded lack. Noted before the first rename of the keep; only what the
+    program itself moved is noted.
+    A removal gives each its name back once that is free again (readKeepsToGiveBack says which);
+    whatever tells the student where their files are reads the same places.
 */
 struct KeptFile
 {
     juce::String key, path, originalPath;
+    /** The mark the keep wrote into the kept name; empty for a row noted before marks were
+        recorded, and where nothing was renamed ("path" is "for"). Not part of which keep it is. */
+    juce::String mark;
 
     /** Where it now is in `folders`; a null File when it cannot lie inside them. */
     juce::File locate (const InstallFolders& folders) const;
@@ -32,8 +38,8 @@ struct KeptFile
     }
 };
 
-/** `file` kept as `keptAs`, both in `folders` below the folder of `key`; none when either does not
-    lie there. */
+/** `file` kept as `keptAs`, both in `folders` below the folder of `key`, with the mark `keptAs`
+    carries; none when either does not lie there. */
 std::optional<KeptFile> makeKeptFile (const InstallFolders& folders, const juce::String& key, const juce::File& file,
                                       const juce::File& keptAs);
 

@@ -74,26 +74,50 @@ juce::Array<Waiting> findWaiting (const juce::XmlElement* recordItem, const juce
 }
 
 /** Whether what waits is the pack's by the list of the place it came from; one recorded without a
-    list is judged by where that place lies. */
+    list is judged by where that place lies. A link never is: nothing the pack writes is one. */
 bool isThePacks (const Waiting& waiting, const InstallFolders& folders)
 {
+    if (waiting.entry.isSymbolicLink())
+        return false;
     if (waiting.list.has_value())
         return sortByOwner (waiting.entry, waiting.list, folders).isAllThePacks();
     return ! folders.holdsStudentsFiles (waiting.place);
 }
 
-/** What waits goes back into its empty place, or goes where it is the pack's; else it stays. */
+/** What waits goes back into its empty place, or goes where that place is taken, when it is the
+    pack's by the place's list; anything else (an earlier version, a link) stays where it waits. */
 void settle (const Waiting& waiting, const InstallFolders& folders)
 {
+    if (! isThePacks (waiting, folders))
+        return;
     if (! standsThere (waiting.place))
-    {
-        if (waiting.place.getParentDirectory().createDirectory().wasOk())
-            renameWithoutReplacing (waiting.entry, waiting.place);
-    }
-    else if (isThePacks (waiting, folders))
-    {
+        renameMakingFolders (waiting.entry, waiting.place);
+    else
         deleteTree (waiting.entry);
-    }
+}
+
+/** The areas of a journal in which what it moved waits. */
+juce::Array<InstallFolders> locateWaitingAreas (const InstallFolders& folders, const juce::String& packName,
+                                                const juce::String& areaId)
+{
+    juce::Array<InstallFolders> areas;
+    for (const auto* name : { kNewArea, kOldArea, kOldCopiesArea, kRemovedArea })
+        areas.add (locateArea (folders, packName, areaId, name));
+    return areas;
+}
+
+/** What of an item the record still lists waits in an area about to be deleted: back into its
+    empty place, or gone where the place holds the pack's already. Answers false where it must stay,
+    so that the area is not deleted: it is the item's only copy, its place taken by something else
+    or the move back refused. What is not the pack's by the place's list is not the item. */
+bool takeBackWhatTheRecordLists (const Waiting& waiting, const InstallFolders& folders)
+{
+    if (! isThePacks (waiting, folders))
+        return true;
+    if (! standsThere (waiting.place))
+        return renameMakingFolders (waiting.entry, waiting.place);
+    // Its place holds the pack's already: what waits is a second copy of it.
+    return ! sortByOwner (waiting.place, waiting.list, folders).packsFiles.isEmpty();
 }
 } // namespace
 
@@ -108,25 +132,39 @@ InstallFolders locateArea (const InstallFolders& folders, const juce::String& pa
     return folders.forUpdate (packName, areaId.isEmpty() ? area : areaId + "/" + area);
 }
 
-void dropArea (const InstallFolders& folders, const juce::String& packName, const juce::String& areaId)
+bool dropArea (const InstallFolders& folders, const juce::String& packName, const juce::String& areaId,
+               const juce::XmlElement* recordItem)
 {
+    // A name the program never gives names no area of its own.
+    if (! isSafeInstallName (packName) || (areaId.isNotEmpty() && ! isSafeInstallName (areaId)))
+        return true;
+
+    // Nothing the record lists goes with the area.
+    bool keepsWhatTheRecordLists = true;
+    for (const auto& waiting : findWaiting (recordItem, locateWaitingAreas (folders, packName, areaId), folders))
+        keepsWhatTheRecordLists = takeBackWhatTheRecordLists (waiting, folders) && keepsWhatTheRecordLists;
+    if (! keepsWhatTheRecordLists)
+        return false;
+
+    bool dropped = true;
     for (const auto& base : folders.getBases())
     {
-        if (findUpdateFolderFault (base, packName).isNotEmpty() || ! isSafeInstallName (packName))
+        if (findUpdateFolderFault (base, packName).isNotEmpty())
             continue;
         const auto journalFolder = locateJournalFolder (base, packName, areaId);
         if (areaId.isEmpty())
         {
             for (const auto* area : { kNewArea, kOldArea, kOldCopiesArea })
-                deleteTree (journalFolder.getChildFile (area));
+                dropped = deleteTree (journalFolder.getChildFile (area)) && dropped;
         }
-        else if (isSafeInstallName (areaId))
+        else
         {
-            deleteTree (journalFolder);
+            dropped = deleteTree (journalFolder) && dropped;
         }
         journalFolder.getParentDirectory().deleteFile(); // the pack's folder, only when empty
         getUpdateFolder (base).deleteFile();             // only when empty
     }
+    return dropped;
 }
 
 void settleUnnamedArea (const juce::XmlElement& root, const InstallFolders& folders, const juce::String& packName,

@@ -12,10 +12,10 @@
 
     The program never writes into an area that no record names. What waits in one (an earlier
     update's, whose record a kill or an unreadable record lost; the earlier design's `<pack>/old`,
-    named by no id) is settled by the one rule: an entry of "old", "old copies" or "removed" goes
-    back only into a place the record still lists and finds empty; else it goes when it is the
-    pack's by that place's list (sortByOwner), and stays where it is otherwise. "new" only ever
-    holds what a run fetched: it goes.
+    named by no id) is settled by the one rule: an entry of "old", "old copies" or "removed" that
+    is the pack's by the list of a place the record still lists (sortByOwner) goes back into that
+    place when it is empty, and goes when it is taken; anything else stays where it is: an earlier
+    version, or a link, never goes into a place. "new" only ever holds what a run fetched: it goes.
 
     Message thread.
 */
@@ -37,10 +37,15 @@ juce::String makeAreaId();
 InstallFolders locateArea (const InstallFolders& folders, const juce::String& packName, const juce::String& areaId,
                            const juce::String& area);
 
-/** Deletes the area `areaId` of the pack in every base, whole: what a record names as the
-    program's to drop (an old version once the new one is recorded, what a removal took). Links are
-    removed, never followed. */
-void dropArea (const InstallFolders& folders, const juce::String& packName, const juce::String& areaId);
+/** Deletes the area `areaId` of the pack in every base: what a record names as the program's to
+    drop (an old version once the new one is recorded, what a removal took). Never what the record
+    still lists (`recordItem`, the pack's record item, or none): what of its items and copies waits
+    there, the pack's by their lists, goes back into its empty place, or goes where the place holds
+    the pack's already; where it can do neither, nothing of the area is deleted. Answers whether
+    the area is gone: one that is not stays named in the record, to be dropped again at the next
+    start. Links are removed, never followed. */
+bool dropArea (const InstallFolders& folders, const juce::String& packName, const juce::String& areaId,
+               const juce::XmlElement* recordItem);
 
 /** Settles one area that no record names (see above) by the record `root`. */
 void settleUnnamedArea (const juce::XmlElement& root, const InstallFolders& folders, const juce::String& packName,

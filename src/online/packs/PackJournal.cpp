@@ -1,5 +1,6 @@
 #include "online/packs/PackJournal.h"
 
+#include "online/packs/DownloadRecord.h"
 #include "online/packs/InstalledItemPlace.h"
 #include "online/packs/PackAreas.h"
 #include "online/packs/PackOwnership.h"
@@ -96,6 +97,28 @@ bool isPlaceOfThePack (const juce::File& place, const juce::XmlElement* recordIt
                        const InstallFolders& folders)
 {
     return PlacesOfThePack (recordItem, newItem, folders).contains (place);
+}
+
+juce::Array<KeptFile> readKeepsToGiveBack (const juce::XmlElement& root, const juce::String& packName,
+                                           const InstallFolders& folders)
+{
+    // The record item given as a new version too, so that each of its copies counts, not only its
+    // own ones: a keep beside a copy made over something of the student's is the pack's keep too.
+    const auto* recordItem = findRecordItem (root, packName);
+    const PlacesOfThePack places (recordItem, recordItem, folders);
+    juce::Array<KeptFile> keeps;
+    for (const auto& kept : readKeptFiles (root, packName))
+    {
+        // A keep noted with its mark is judged by that mark alone, wherever its place went since
+        // (an update dropped it, a cut-short download never recorded it); one noted before marks
+        // were, by the record as it stands.
+        const auto original = kept.locateOriginal (folders);
+        const bool isThePacksKeep = kept.mark.isNotEmpty() ? findKeptNameMark (kept.locate (folders), original) == kept.mark
+                                                           : places.contains (original);
+        if (isThePacksKeep)
+            keeps.add (kept);
+    }
+    return keeps;
 }
 
 //==============================================================================
@@ -384,7 +407,8 @@ bool JournalPlan::keepStudentsEntriesBeside (const juce::String& key, const juce
         moves.add ({ key, kInstalledArea, pathBelow (key, move.from), kInstalledArea, pathBelow (key, move.to),
                      false, item });
     if (keeping.keptAs != juce::File())
-        kept.add ({ key, pathBelow (key, keeping.keptAs), pathBelow (key, place) });
+        kept.add ({ key, pathBelow (key, keeping.keptAs), pathBelow (key, place),
+                    findKeptNameMark (keeping.keptAs, place) });
     return ! contents.studentsEntries.contains (place);
 }
 

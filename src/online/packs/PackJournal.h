@@ -152,6 +152,13 @@ private:
 bool isPlaceOfThePack (const juce::File& place, const juce::XmlElement* recordItem, const juce::XmlElement* newItem,
                        const InstallFolders& folders);
 
+/** The keeps the record's root notes for `packName` (KeptFiles) that may take their names back:
+    those noted with the mark their kept name carries, and those noted before marks were recorded
+    beside a place of the pack's record item (an item's, or its copy's). Any other row no keep of
+    the pack made, and renames nothing. */
+juce::Array<KeptFile> readKeepsToGiveBack (const juce::XmlElement& root, const juce::String& packName,
+                                           const InstallFolders& folders);
+
 /** The moves of a journal as its plan makes them, with what of the student's they keep beside. */
 class JournalPlan
 {

@@ -38,7 +38,9 @@ class RemovalPlanner
 {
 public:
     RemovalPlanner (const juce::XmlElement& root, const juce::String& packName, const InstallFolders& foldersToUse)
-        : folders (foldersToUse), item (findRecordItem (root, packName)), noted (readKeptFiles (root, packName)),
+        : folders (foldersToUse),
+          item (findRecordItem (root, packName)),
+          noted (readKeepsToGiveBack (root, packName, foldersToUse)),
           plan (foldersToUse)
     {
     }
@@ -138,7 +140,7 @@ juce::Array<juce::File> PackRemoval::remove()
     const auto plan = planner.make();
     const auto areaId = makeAreaId();
     const PackJournal journal (folders, packName, areaId, stepObserver);
-    if (journal.findRefused (plan.moves, item, nullptr, readKeptFiles (*tree, packName)) >= 0)
+    if (journal.findRefused (plan.moves, item, nullptr, readKeepsToGiveBack (*tree, packName, folders)) >= 0)
         return {};
 
     const bool written = changePackRecord (record, packName, [&] (juce::XmlElement& root) {
@@ -188,7 +190,8 @@ juce::Array<juce::File> PackRemoval::finish (bool atStart, const PackJournal* ch
         {
             readJournal.emplace (folders, packName, readAreaId (removal), stepObserver);
             // A journal that moves what is not the pack's was not written by this program.
-            if (readJournal->findRefused (moves, findRecordItem (*tree, packName), nullptr, readKeptFiles (*tree, packName)) >= 0)
+            if (readJournal->findRefused (moves, findRecordItem (*tree, packName), nullptr,
+                                          readKeepsToGiveBack (*tree, packName, folders)) >= 0)
             {
                 refuse();
                 return {};
@@ -305,19 +308,24 @@ void PackRemoval::drop()
     if (removal == nullptr || removal->getStringAttribute ("phase") != kDropping)
         return;
 
-    dropArea (folders, packName, readAreaId (removal));
+    const auto areaId = readAreaId (removal);
+    const bool dropped = dropArea (folders, packName, areaId, findRecordItem (*tree, packName));
     if (const auto* removed = removal->getChildByName (kRemovedItemTag))
     {
         auto places = readGroupPlaces (*removed);
         places.addArray (readInstalledPlaces (*removed));
         removeFoldersLeftEmpty (places, folders);
     }
-    // Should the record not take this, the next start drops what is left again.
+    // Should the record not take this, the next start drops what is left again. An area that could
+    // not be deleted stays named, so that a later start deletes it: the removal is over, and
+    // blocks no REMOVE of what stayed.
     changePackRecord (record, packName, [&] (juce::XmlElement& root) {
         auto* ended = findRemoval (root, packName);
         if (ended == nullptr)
             return false;
         root.removeChildElement (ended, true);
+        if (! dropped)
+            nameAreaToDrop (root, packName, areaId);
         return true;
     });
     reachStep ("removal ended");

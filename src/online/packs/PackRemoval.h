@@ -19,11 +19,16 @@
     once all are gone), notes what stays kept beside under its "(your own)" name and leaves a
     notice for the student (StartNotices), which stays until the student has been told: by the
     start that finished it, or by the run that made it, once its alert has been shown (see
-    PackUpdate::forgetToldNotice); then the area is deleted ("dropping").
+    PackUpdate::forgetToldNotice); then the area is deleted ("dropping"), but for anything the
+    record still lists; an area that cannot be deleted whole stays named in the record, and a
+    later start deletes it.
 
-    A move that cannot be made leaves its item whole where it was and recorded (whatever of it
-    was kept beside goes back in), so the pack stays partly installed and REMOVE is offered again;
-    the rest goes. A name that cannot be given back stays "(your own)" and noted.
+    A start judges each move by where it went (PackJournal::Progress::isDone), never by what
+    stands at its source again. A move that cannot be made leaves its item whole where it was and
+    recorded (every move of it undone, and whatever of it was kept beside back in), so the pack
+    stays partly installed and REMOVE is offered again; the rest goes. A name that cannot be given
+    back stays "(your own)" and noted; only a keep made beside a place of the pack takes its name
+    back (readKeepsToGiveBack).
 
     Message thread.
 */

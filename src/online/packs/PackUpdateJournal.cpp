@@ -159,13 +159,7 @@ bool PackUpdateJournal::commit (bool atStart)
         auto* swapped = new juce::XmlElement (*newItem);
         swapped->setTagName ("item");
         root.replaceChildElement (item, swapped);
-        if (findOldVersionToDrop (root, packName) == nullptr)
-        {
-            auto* toDrop = root.createNewChildElement (kOldVersionToDropTag);
-            toDrop->setAttribute ("pack", packName);
-            if (update->hasAttribute (kAreaIdAttribute))
-                toDrop->setAttribute (kAreaIdAttribute, readAreaId (update));
-        }
+        nameAreaToDrop (root, packName, readAreaId (update));
         root.removeChildElement (update, true);
         noteKeptFiles (root, packName, kept);
         // Should the program end before the student is told, the next start tells it; a run that
@@ -185,17 +179,24 @@ bool PackUpdateJournal::commit (bool atStart)
 void PackUpdateJournal::dropOldVersion()
 {
     const auto tree = record.copyTree();
-    const auto* toDrop = findOldVersionToDrop (*tree, packName);
-    if (toDrop == nullptr)
+    juce::StringArray dropped;
+    for (auto* toDrop : tree->getChildWithTagNameIterator (kOldVersionToDropTag))
+        if (toDrop->getStringAttribute ("pack") == packName
+            && packAreas::dropArea (folders, packName, readAreaId (toDrop), findRecordItem (*tree, packName)))
+            dropped.add (readAreaId (toDrop));
+    if (dropped.isEmpty())
         return;
-    packAreas::dropArea (folders, packName, readAreaId (toDrop));
-    // Should the record not take this, a later start or UPDATE drops what is left again.
-    changeRecord ([this] (juce::XmlElement& root) {
-        auto* dropped = findOldVersionToDrop (root, packName);
-        if (dropped == nullptr)
-            return false;
-        root.removeChildElement (dropped, true);
-        return true;
+
+    // Should the record not take this, a later start or UPDATE drops what is left again; an area
+    // that could not be deleted stays named until it is.
+    changeRecord ([&] (juce::XmlElement& root) {
+        juce::Array<juce::XmlElement*> ended;
+        for (auto* toDrop : root.getChildWithTagNameIterator (kOldVersionToDropTag))
+            if (toDrop->getStringAttribute ("pack") == packName && dropped.contains (readAreaId (toDrop)))
+                ended.add (toDrop);
+        for (auto* toDrop : ended)
+            root.removeChildElement (toDrop, true);
+        return ! ended.isEmpty();
     });
 }
 

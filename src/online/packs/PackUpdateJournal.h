@@ -58,8 +58,9 @@ public:
         record could not be written (the update stays). */
     bool giveUp (bool tellAtNextWindow = false);
 
-    /** Once the record names the new version: deletes the update's area, for as long as the record
-        says that is still to be done. */
+    /** Deletes each area of the pack that the record names to drop (an old version's once the
+        record names the new one, what a removal took), for as long as the record says that is still
+        to be done; one that cannot be deleted whole stays named, for the next start. */
     void dropOldVersion();
 
     /** At a start: finishes a swap the record says was under way (the new version whole, with a

@@ -11,12 +11,15 @@ juce::XmlElement* findPendingUpdate (const juce::XmlElement& root, const juce::S
     return nullptr;
 }
 
-juce::XmlElement* findOldVersionToDrop (const juce::XmlElement& root, const juce::String& packName)
+void nameAreaToDrop (juce::XmlElement& root, const juce::String& packName, const juce::String& areaId)
 {
     for (auto* toDrop : root.getChildWithTagNameIterator (kOldVersionToDropTag))
-        if (toDrop->getStringAttribute ("pack") == packName)
-            return toDrop;
-    return nullptr;
+        if (toDrop->getStringAttribute ("pack") == packName && readAreaId (toDrop) == areaId)
+            return;
+    auto* toDrop = root.createNewChildElement (kOldVersionToDropTag);
+    toDrop->setAttribute ("pack", packName);
+    if (areaId.isNotEmpty())
+        toDrop->setAttribute (kAreaIdAttribute, areaId);
 }
 
 juce::XmlElement* findRemoval (const juce::XmlElement& root, const juce::String& packName)

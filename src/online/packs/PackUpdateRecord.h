@@ -17,11 +17,13 @@
       <newItem .../>          from "swapping" on: the pack's "item" as it will be once swapped
       <move key="..." from="area" fromPath="..." to="area" toPath="..." required="true"/>
                               from "swapping" on: the swap's renames, in order (PackJournal)
-      <keptFile pack="..." key="..." path="..." for="..."/>
+      <keptFile pack="..." key="..." path="..." for="..." mark="..."/>
                               from "swapping" on: what the swap keeps of the student's beside
+                              (KeptFiles)
     </pendingUpdate>
-    <oldVersionToDrop pack="..." id="..."/>   the record names the new version, and what the
-                              installed version left in the update's area is still to be deleted
+    <oldVersionToDrop pack="..." id="..."/>   an ended journal's area, still to be deleted: the
+                              record names the new version, and what the installed version left
+                              there goes; or a removal is over, and what it took goes
     <packRemoval pack="..." id="..." phase="removing|dropping">
       <move .../>             the removal's renames, in order
       <keptFile .../>         what it keeps of the student's beside, or leaves where it is
@@ -40,8 +42,8 @@ constexpr const char* kPendingUpdateTag = "pendingUpdate";
 constexpr const char* kStagedItemTag = "stagedItem";
 constexpr const char* kNewItemTag = "newItem";
 constexpr const char* kMoveTag = "move";
-/** <oldVersionToDrop pack="..."/>: the record names the new version, and what the installed
-    version left in the update's "old" areas is still to be deleted. */
+/** <oldVersionToDrop pack="..." id="..."/>: the area of an ended journal, still to be deleted (what
+    an old version left once the record names the new one, what a removal took). One per area. */
 constexpr const char* kOldVersionToDropTag = "oldVersionToDrop";
 constexpr const char* kRemovalTag = "packRemoval";
 /** The attribute of a journal's element that names its area. */
@@ -54,7 +56,9 @@ constexpr const char* kRemoving = "removing";
 constexpr const char* kDropping = "dropping";
 
 juce::XmlElement* findPendingUpdate (const juce::XmlElement& root, const juce::String& packName);
-juce::XmlElement* findOldVersionToDrop (const juce::XmlElement& root, const juce::String& packName);
+/** Names the area `areaId` of the pack in the record's root as one to delete (kOldVersionToDropTag),
+    once. */
+void nameAreaToDrop (juce::XmlElement& root, const juce::String& packName, const juce::String& areaId);
 juce::XmlElement* findRemoval (const juce::XmlElement& root, const juce::String& packName);
 
 /** Whether a journal of the pack is under way that moves installed things: a swap being made or

@@ -132,10 +132,12 @@ TEST_F (PackRemovalTest, ANameThatIsNotFreeStaysYourOwnAndNoted)
     const Case cases[] = {
         { "a preset saved inside the pack's folder", "Presets/Bass Patches/Mi Lead.syn", "",
           "Presets/Bass Patches (your own)",
-          "<keptFile pack=\"Low End\" key=\"globalPresets\" path=\"Bass Patches (your own)\" for=\"Bass Patches\"/>" },
+          "<keptFile pack=\"Low End\" key=\"globalPresets\" path=\"Bass Patches (your own)\" for=\"Bass Patches\" "
+          "mark=\"your own\"/>" },
         { "a folder of the lesson's name made while REMOVE runs", "Resources/Challenges/Low End/05 Bass Waves/New.txt",
           "moved 2", "Resources/Challenges/Low End/05 Bass Waves (your own)",
-          "<keptFile pack=\"Low End\" key=\"library\" path=\"Challenges/Low End/05 Bass Waves (your own)\" for=\"Challenges/Low End/05 Bass Waves\"/>" },
+          "<keptFile pack=\"Low End\" key=\"library\" path=\"Challenges/Low End/05 Bass Waves (your own)\" "
+          "for=\"Challenges/Low End/05 Bass Waves\" mark=\"your own\"/>" },
     };
     for (const auto& c : cases)
     {
@@ -338,4 +340,197 @@ TEST_F (PackRemovalTest, AKeepThatCannotBeMadeLeavesNoFolderAndNamesWhereTheFile
     EXPECT_EQ (juce::Array<juce::File> ({ lowEnd.lesson ("05 Bass Waves") }),
                PackUpdate (after, "Low End", fixture.folders).removePack());
     EXPECT_EQ (scene.removedTree(), scene.listTree()) << scene.listTree().joinIntoString ("\n");
+}
+
+namespace
+{
+/** The index of the move of the removal in the record file that takes `key`'s "Low End Bass" out. */
+int findMoveOutOf (const RemovalScene& scene, const juce::String& key)
+{
+    const auto tree = DownloadRecord (scene.record.getFile()).copyTree();
+    const auto* removal = packUpdateRecord::findRemoval (*tree, "Low End");
+    const auto moves = removal != nullptr ? PackJournal::readMoves (*removal) : juce::Array<PackJournal::Move>();
+    for (int i = 0; i < moves.size(); ++i)
+        if (moves[i].key == key && moves[i].fromPath == "Low End Bass" && moves[i].toArea == "removed")
+            return i;
+    return -1;
+}
+} // namespace
+
+// An item a start finds it cannot take after all undoes every move of it, those made after the one
+// that fails too, and nothing the record still lists goes with the removal's area. Here a start
+// finds "Low End Bass" back in its place, though its copy in Documents went out after it, and its
+// own move cannot be made again. Where the copy's place is free it comes back, and the item is whole
+// in both places; where the student made a folder there while the program was down, the copy waits
+// in the area, which stays named in the record, and comes back at the start after the folder goes.
+TEST_F (PackRemovalTest, AnItemThatStaysUndoesEveryMoveOfItAndKeepsWhatTheRecordLists)
+{
+    for (const bool folderWhereTheCopyWas : { false, true })
+    {
+        SCOPED_TRACE (folderWhereTheCopyWas ? "the student's folder where the copy was" : "the copy's place free");
+        RemovalScene killed;
+        const auto presets = killed.fixture.folders.presets.getChildFile ("Low End Bass");
+        const auto documents = killed.fixture.folders.documents.getChildFile ("Low End Bass");
+        const pid_t child = ::fork();
+        ASSERT_GE (child, 0);
+        if (child == 0)
+        {
+            PackUpdate update (killed.record, "Low End", killed.fixture.folders);
+            int moveOfTheCopy = -1;
+            update.setStepObserver ([&] (const juce::String& step) {
+                if (step == "removal journalled")
+                    moveOfTheCopy = findMoveOutOf (killed, "documents");
+                if (step == "moved " + juce::String (moveOfTheCopy))
+                    ::raise (SIGKILL);
+            });
+            update.removePack();
+            std::_Exit (0);
+        }
+        int status = 0;
+        ::waitpid (child, &status, 0);
+        ASSERT_TRUE (WIFSIGNALED (status));
+
+        // The item back in its place, and its area in the presets folder not to be written: its
+        // move cannot be made again.
+        const auto areaId = killed.removalArea().getParentDirectory().getFileName();
+        const auto presetsArea = killed.fixture.folders.presets.getChildFile (".vornix-update/Low End/" + areaId + "/removed");
+        ASSERT_TRUE (renameWithoutReplacing (presetsArea.getChildFile ("Low End Bass"), presets));
+        ASSERT_FALSE (standsThere (documents)) << "the copy went out after the item";
+        if (folderWhereTheCopyWas)
+            LowEndPack::write (documents.getChildFile ("Ideas.txt"), "a bass line to try");
+
+        ASSERT_TRUE (runAsPlainUser (killed.fixture.root, [&] {
+            ::chmod (presetsArea.getFullPathName().toRawUTF8(), 0555);
+            DownloadRecord record (killed.record.getFile());
+            PackUpdate::finishInterruptedUpdates (record, killed.fixture.folders);
+            return juce::String();
+        }).has_value());
+        DownloadRecord atStart (killed.record.getFile());
+        EXPECT_TRUE (atStart.isItemRecorded ("Low End", "globalPresets", "", "Low End Bass"));
+        EXPECT_FALSE (atStart.isItemRecorded ("Low End", "library", "Challenges/Low End", "Low End Quiz"));
+        for (const auto& file : LowEndPack::filesOf ("Low End Bass"))
+            EXPECT_EQ (LowEndPack::textOf (*killed.lowEnd.version100, "Low End Bass", file),
+                       presets.getChildFile (file).loadFileAsString()) << file;
+        EXPECT_EQ (juce::String ("my own bass"), presets.getChildFile ("Mine.syn").loadFileAsString());
+        EXPECT_EQ (juce::String ("a deeper sub, as I like it"), documents.getChildFile ("Sub.syn").loadFileAsString());
+        EXPECT_FALSE (standsThere (presets.getSiblingFile ("Low End Bass (your own)")));
+        EXPECT_FALSE (standsThere (documents.getSiblingFile ("Low End Bass (your own)")));
+
+        const auto waiting = killed.fixture.folders.documents.getChildFile (".vornix-update/Low End/" + areaId
+                                                                            + "/removed/Low End Bass");
+        if (folderWhereTheCopyWas)
+        {
+            EXPECT_EQ (juce::String ("version 100 of Low End Bass/Pad.syn"), waiting.getChildFile ("Pad.syn").loadFileAsString())
+                << "the copy the record lists waits";
+            EXPECT_TRUE (killed.describeRecordFile().contains ("oldVersionToDrop")) << killed.describeRecordFile();
+            ASSERT_TRUE (documents.moveFileTo (documents.getSiblingFile ("My Ideas")));
+            DownloadRecord later (killed.record.getFile());
+            PackUpdate::finishInterruptedUpdates (later, killed.fixture.folders);
+        }
+        for (const auto& file : { "Pad.syn", "Lead.syn" })
+            EXPECT_EQ ("version 100 of Low End Bass/" + juce::String (file), documents.getChildFile (file).loadFileAsString())
+                << file;
+        EXPECT_FALSE (killed.anyAreaOrStagingLeft());
+        EXPECT_FALSE (killed.describeRecordFile().contains ("oldVersionToDrop"));
+        EXPECT_FALSE (killed.describeRecordFile().contains ("packRemoval"));
+    }
+}
+
+// An area whose removal cannot be finished (a folder in it may not be read, so it cannot be
+// deleted) stays named in the record, after a removal and after a swap alike, and the next start
+// deletes it once it can: nothing is left hidden in the update folders for good.
+TEST_F (PackRemovalTest, AnAreaThatCannotBeDeletedStaysNamedAndGoesAtALaterStart)
+{
+    struct Case
+    {
+        const char* what;
+        /** The step after which the area is complete, and the journal's element then. */
+        const char *step, *journal;
+        std::function<void (RemovalScene&, const PackUpdate::StepObserver&)> run;
+        /** The lesson in the area, below the area's id. */
+        const char* inArea;
+    };
+    const Case cases[] = {
+        { "a removal", "removal committed", "packRemoval",
+          [] (RemovalScene& s, const PackUpdate::StepObserver& observer) {
+              DownloadRecord record (s.record.getFile());
+              PackUpdate update (record, "Low End", s.fixture.folders);
+              update.setStepObserver (observer);
+              update.removePack(); },
+          "removed/Challenges/Low End/05 Bass Waves/Slides" },
+        { "a swap", "committed", "oldVersionToDrop",
+          [] (RemovalScene& s, const PackUpdate::StepObserver& observer) {
+              DownloadRecord record (s.record.getFile());
+              PackUpdate update (record, "Low End", s.fixture.folders);
+              update.setStepObserver (observer);
+              update.swapIn (*s.lowEnd.version101); },
+          "old/Challenges/Low End/05 Bass Waves/Slides" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RemovalScene caseScene;
+        {
+            PackUpdate update (caseScene.record, "Low End", caseScene.fixture.folders);
+            ASSERT_TRUE (update.begin (*caseScene.lowEnd.version101).wasOk());
+            caseScene.lowEnd.stageTheRest (update);
+        }
+        const auto updates = caseScene.fixture.folders.library.getChildFile (".vornix-update/Low End");
+        juce::File unreadable;
+        const auto answered = runAsPlainUser (caseScene.fixture.root, [&] {
+            c.run (caseScene, [&] (const juce::String& step) {
+                if (step != c.step)
+                    return;
+                const auto tree = DownloadRecord (caseScene.record.getFile()).copyTree();
+                const auto* journal = tree->getChildByName (c.journal);
+                unreadable = updates.getChildFile (journal != nullptr ? journal->getStringAttribute ("id") : "none")
+                                 .getChildFile (c.inArea);
+                ::chmod (unreadable.getFullPathName().toRawUTF8(), 0);
+            });
+            return unreadable.getFullPathName();
+        });
+        ASSERT_TRUE (answered.has_value());
+        unreadable = juce::File (*answered);
+        ASSERT_TRUE (unreadable.isDirectory()) << unreadable.getFullPathName();
+
+        const auto named = caseScene.describeRecordFile();
+        const auto areaId = unreadable.getRelativePathFrom (updates).upToFirstOccurrenceOf ("/", false, false);
+        EXPECT_TRUE (named.contains ("<oldVersionToDrop pack=\"Low End\" id=\"" + areaId + "\"/>")) << named;
+        EXPECT_FALSE (named.contains ("packRemoval")) << "the removal is over";
+
+        ::chmod (unreadable.getFullPathName().toRawUTF8(), 0755);
+        DownloadRecord atStart (caseScene.record.getFile());
+        PackUpdate::finishInterruptedUpdates (atStart, caseScene.fixture.folders);
+        EXPECT_FALSE (caseScene.anyAreaOrStagingLeft());
+        EXPECT_FALSE (caseScene.describeRecordFile().contains ("oldVersionToDrop"));
+    }
+}
+
+// A keep the record notes takes its name back only when the pack made it: one noted with the mark
+// its name carries, or, noted before marks were recorded, beside a place of the pack's record (the
+// student's own "Bass Patches", kept beside by the download). A row that no keep of the pack made,
+// beside the student's own "Thesis", or with a mark its name does not carry, renames nothing; the
+// rest of the pack goes as ever.
+TEST_F (PackRemovalTest, ANotedKeepTakesItsNameBackOnlyWhenThePackMadeIt)
+{
+    const auto thesis = fixture.folders.documents.getChildFile ("Thesis (your own).odt");
+    const auto essay = fixture.folders.documents.getChildFile ("Essay (your own).odt");
+    LowEndPack::write (thesis, "my thesis");
+    LowEndPack::write (essay, "my essay");
+    ASSERT_TRUE (scene.record.update ([] (juce::XmlElement& root) {
+        for (auto* row : root.getChildWithTagNameIterator ("keptFile"))
+            row->removeAttribute ("mark");
+        noteKeptFiles (root, "Low End", { KeptFile { "documents", "Thesis (your own).odt", "Thesis.odt" },
+                                          KeptFile { "documents", "Essay (your own).odt", "Essay.odt", "propio" } });
+        return true;
+    }));
+
+    PackUpdate (scene.record, "Low End", fixture.folders).removePack();
+    EXPECT_EQ (juce::String ("my thesis"), thesis.loadFileAsString());
+    EXPECT_EQ (juce::String ("my essay"), essay.loadFileAsString());
+    auto expected = scene.removedTree();
+    expected.addArray ({ "Documents/Essay (your own).odt", "Documents/Thesis (your own).odt" });
+    expected.sort (false);
+    EXPECT_EQ (expected, scene.listTree()) << scene.listTree().joinIntoString ("\n");
+    EXPECT_FALSE (DownloadRecord (fixture.getRecordFile()).hasItem ("Low End"));
 }

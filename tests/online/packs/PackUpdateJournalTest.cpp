@@ -206,6 +206,64 @@ TEST_F (PackUpdateJournalTest, AnOldAreaThatHoldsSomethingIsNeverDeleted)
     }
 }
 
+// What waits in an area no record names goes back into the empty place the record lists only when
+// it is the item as the record lists it: an earlier version of the lesson, or a link, stays where
+// it waits, and the place stays free for the window to offer the lesson again.
+TEST_F (PackUpdateJournalTest, OnlyTheItemTheRecordListsGoesBackIntoItsEmptyPlace)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool (const juce::File& waiting)> make;
+        bool goesBack;
+        /** Lesson2 recorded before lists were kept: what lies in the program's folder is the pack's. */
+        bool listless = false;
+    };
+    const auto target = fixture.outside.getChildFile ("target.txt");
+    ASSERT_TRUE (target.replaceWithText ("elsewhere"));
+    auto asRecorded = [] (const juce::File& w) { return DemoPackVersions::writeInPlace (w, "version 1 of Lesson2"); };
+    auto aLink = [&target] (const juce::File& w) { return target.createSymbolicLink (w, true); };
+    const Case cases[] = {
+        { "the item as the record lists it", asRecorded, true },
+        { "an earlier version of it",
+          [] (const juce::File& w) { return DemoPackVersions::writeInPlace (w, "version 0 of Lesson2"); }, false },
+        { "a link", aLink, false },
+        { "the item, recorded before lists were kept", asRecorded, true, true },
+        { "a link, the item recorded before lists were kept", aLink, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        if (c.listless)
+        {
+            DownloadRecord current (fixture.getRecordFile());
+            ASSERT_TRUE (current.update ([] (juce::XmlElement& root) {
+                auto* entry = findRecordItem (root, "Demo")->getChildElement (0)->getChildByAttribute ("name", "Lesson2");
+                entry->removeAttribute ("filesListed");
+                entry->deleteAllChildElements();
+                return true;
+            }));
+        }
+        const auto waiting = fixture.folders.library.getChildFile (".vornix-update/Demo/0123abcd/old/Challenges/Demo/Lesson2");
+        ASSERT_TRUE (waiting.getParentDirectory().createDirectory().wasOk() && c.make (waiting));
+        ASSERT_TRUE (lesson ("Lesson2").deleteFile());
+
+        start();
+        EXPECT_EQ (c.goesBack, standsThere (lesson ("Lesson2")));
+        EXPECT_FALSE (lesson ("Lesson2").isSymbolicLink());
+        EXPECT_EQ (c.goesBack, ! standsThere (waiting)) << "what is not the item stays where it waits";
+        if (c.goesBack)
+        {
+            EXPECT_EQ (juce::String ("version 1 of Lesson2"), lesson ("Lesson2").loadFileAsString());
+        }
+        EXPECT_EQ (juce::String ("elsewhere"), target.loadFileAsString());
+
+        fixture.folders.library.getChildFile (".vornix-update/Demo/0123abcd").deleteRecursively (false);
+        lesson ("Lesson2").deleteFile();
+        ASSERT_TRUE (DemoPackVersions::writeInPlace (lesson ("Lesson2"), "version 1 of Lesson2"));
+    }
+}
+
 TEST_F (PackUpdateJournalTest, WhatCannotGoBackStaysInTheOldArea)
 {
     // Killed with both versions of Lesson2 standing, then the record is unreadable: the new one is
@@ -220,7 +278,7 @@ TEST_F (PackUpdateJournalTest, WhatCannotGoBackStaysInTheOldArea)
 
 // An undo that cannot move something back, because the student put a file in its place: their
 // file stays, and what waits goes only where it is the pack's by its list, which the record still
-// holds; anything else of it stays where it waits.
+// holds; anything else of it stays where it waits, and never goes into the place once that is free.
 TEST_F (PackUpdateJournalTest, AnUndoThatCannotMoveSomethingBackLeavesItInTheOldArea)
 {
     for (const bool changedWhileWaiting : { false, true })
@@ -258,13 +316,15 @@ TEST_F (PackUpdateJournalTest, AnUndoThatCannotMoveSomethingBackLeavesItInTheOld
         else
             EXPECT_FALSE (standsThere (waiting)) << "the pack's by its list";
 
-        // Once the student's file is out of the way, a start puts back what waits into the place the
-        // record lists.
+        // Once the student's file is out of the way, a start leaves the place free: what waits is
+        // not the item the record lists.
         ASSERT_TRUE (lesson ("Extra").deleteFile() && lesson ("Lesson2").deleteFile());
         start();
+        EXPECT_FALSE (lesson ("Lesson2").exists());
         if (changedWhileWaiting)
         {
-            EXPECT_EQ (juce::String ("version 1 of Lesson2, changed"), lesson ("Lesson2").loadFileAsString());
+            EXPECT_EQ (juce::String ("version 1 of Lesson2, changed"), waiting.loadFileAsString());
+            ASSERT_TRUE (fixture.folders.library.getChildFile (".vornix-update").deleteRecursively());
         }
         EXPECT_FALSE (fixture.folders.library.getChildFile (".vornix-update").exists());
         ASSERT_TRUE (lesson ("Lesson2").replaceWithText ("version 1 of Lesson2"));

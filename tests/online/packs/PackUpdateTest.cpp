@@ -464,7 +464,8 @@ struct LowEndUpdate
 
 // An outgoing item or copy keeps beside only what the student put into it or changed: the pack's
 // unchanged presets go with the version that dropped them, and are never shown as the student's.
-// What the swap keeps beside it notes in the record, so that a removal gives each its name back.
+// What the swap keeps beside it notes in the record, so that a removal gives each its name back,
+// beside a place the new version dropped too.
 TEST (PackUpdateOwnership, AnOutgoingItemOrCopyKeepsBesideOnlyTheStudentsEntries)
 {
     LowEndUpdate scene;
@@ -483,9 +484,12 @@ TEST (PackUpdateOwnership, AnOutgoingItemOrCopyKeepsBesideOnlyTheStudentsEntries
     EXPECT_FALSE (scene.fixture.folders.documents.getChildFile ("Low End Bass").exists());
 
     const auto recorded = scene.describeRecordFile();
-    EXPECT_TRUE (recorded.contains ("<keptFile pack=\"Low End\" key=\"globalPresets\" path=\"Low End Bass (your own)\" for=\"Low End Bass\"/>"))
+    // Noted with the mark each keep wrote, beside a place the new version no longer has.
+    EXPECT_TRUE (recorded.contains ("<keptFile pack=\"Low End\" key=\"globalPresets\" path=\"Low End Bass (your own)\" "
+                                    "for=\"Low End Bass\" mark=\"your own\"/>"))
         << recorded;
-    EXPECT_TRUE (recorded.contains ("<keptFile pack=\"Low End\" key=\"documents\" path=\"Low End Bass (your own)\" for=\"Low End Bass\"/>"))
+    EXPECT_TRUE (recorded.contains ("<keptFile pack=\"Low End\" key=\"documents\" path=\"Low End Bass (your own)\" "
+                                    "for=\"Low End Bass\" mark=\"your own\"/>"))
         << recorded;
     EXPECT_TRUE (recorded.contains ("<startNotice pack=\"Low End\" displayName=\"Low End Course\" kind=\"updated\" "
                                     "finishedInRun=\"true\">"))
