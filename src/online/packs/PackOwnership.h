@@ -24,10 +24,12 @@
 
     The journal. An update's swap and a removal are journals: every rename is written to the
     record, and the write checked, before the first is made; each rename stays within one install
-    base; a start of the program finishes what a kill cut short from the record alone
-    (PackJournal; the swap's PackUpdateJournal, PackRemoval). What is left in an area no record
-    names goes back only into an empty place the record lists, or goes when it is the pack's by
-    the record's lists, or stays (PackAreas).
+    base; a start of the program finishes what a kill cut short from the record alone, judging
+    each rename by where it went, never by what stands at its source again (PackJournal; the
+    swap's PackUpdateJournal, PackRemoval). An area the record names for deleting goes with
+    nothing the record still lists, and stays named until it is gone. What is left in an area no
+    record names goes back into an empty place the record lists, or goes, when it is the pack's by
+    that place's list, and stays otherwise (PackAreas).
 
     The one rule (sortByOwner). What stands at or inside an item's place is the pack's only when
     the list it is judged by names it as it stands: a file with the listed size and CRC-32, a
@@ -37,14 +39,16 @@
     (text), so the folder that holds it is the student's whole, as is a folder that cannot be
     listed: kept beside by renaming that folder, the name keeps its own bytes and is never moved,
     renamed or deleted by a name that differs from them. Everything else is the student's:
-    whatever step finds it keeps it beside as "<name> (your own)" (a removal gives the name back
-    once the pack's is gone), the record notes where (KeptFiles), and the student is told the
-    place: by the step's outcome, and, for a journal, by a notice the record keeps until an alert
-    that tells it has been shown (the run's own, or the next start's after a kill; StartNotices).
-    Nothing unrecorded is ever adopted, and what is left of a recorded item keeps it recorded
-    (holdsAnythingOfThePacks). An item recorded before lists were kept goes by where it lies: all
-    the pack's in the program's own folder, all the student's in the documents or presets folder;
-    the record alone says it is installed while it stands.
+    whatever step finds it keeps it beside as "<name> (your own)", the mark in the interface's
+    language and every mark ever written read as one whatever the language now (getKeptNameMarks;
+    a removal gives the name back once the pack's is gone), the record notes where (KeptFiles), and
+    the student is told the place, which holds what was kept there: by the step's outcome, and, for
+    a journal, by a notice the record keeps until an alert that tells it has been shown (the run's
+    own, or the next start's after a kill; StartNotices). Nothing unrecorded is ever adopted, and
+    what is left of a recorded item keeps it recorded (holdsAnythingOfThePacks). An item recorded
+    before lists were kept goes by where it lies: all the pack's in the program's own folder, all
+    the student's in the documents or presets folder; the record alone says it is installed while
+    it stands.
 */
 
 /** Whose is what stands at `place`, the place of an item or of its copy, judged by `list` (the
