@@ -66,7 +66,7 @@ static void BM_RemoveALessonHoldingTheStudentsFiles (benchmark::State& state)
     {
         RemovalScene scene ((int) state.range (0));
         const auto started = std::chrono::steady_clock::now();
-        const auto stays = PackUpdate (scene.record, "Low End", scene.folders).removePack();
+        const auto stays = PackUpdate (scene.record, "Low End", scene.folders).removePack().studentsPlaces;
         state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count());
         if (stays.size() != 1)
             state.SkipWithError ("the student's files were not kept");

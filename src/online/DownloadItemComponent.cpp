@@ -181,10 +181,13 @@ void DownloadItemComponent::setButtonKind (MyImageButton& button, const juce::St
 void DownloadItemComponent::updateDisplay (bool logEnd)
 {
     const auto name = getPackName();
-    state = update.isPending() ? (int) partlyInstalledRow : record.getRowState (*pack);
+    // A removal left to the next start has taken the items out of their places: REMOVE ends it.
+    const bool beingRemoved = update.isBeingRemoved();
+    state = beingRemoved ? (int) installedRow : update.isPending() ? (int) partlyInstalledRow : record.getRowState (*pack);
     const auto installed = getInstalledSizeMB();
     const auto total = getTotalSizeMB (*pack);
-    auto display = refused == Refused::download && state == notInstalledRow     ? describeRefusedRow()
+    auto display = beingRemoved                                                  ? describeRemovalUnderWayRow()
+                   : refused == Refused::download && state == notInstalledRow     ? describeRefusedRow()
                    : refused == Refused::update && state == updateAvailableRow ? describeRefusedUpdateRow (total, installed)
                    : update.isPending() && update.isReadyToSwap (*pack)          ? describeUpdateAwaitingSwapRow (installed)
                                                                                : describeRow (state, total, installed);
@@ -206,7 +209,7 @@ void DownloadItemComponent::updateDisplay (bool logEnd)
     resized();
     repaint();
 
-    if (logEnd && (state == partlyInstalledRow || state == installedRow))
+    if (logEnd && ! beingRemoved && (state == partlyInstalledRow || state == installedRow))
     {
         juce::StringPairArray eventProperties;
         eventProperties.set ("name", name);
@@ -344,17 +347,15 @@ void DownloadItemComponent::timerCallback (int timerID)
             return;
         }
 
-        const auto whatStays = update.removePack();
+        const auto removal = update.removePack();
         if (auto* owner = getDownloadComponent())
             owner->withdrawPendingLessonPack (name);
         stopTimer (removingTimer);
         primaryButton.setEnabled (true);
         showRowAgain();
-        // What a removal could not move stays installed, and the record says so.
-        const bool removedWhole = record.getRowState (*pack) == notInstalledRow;
-        if (! removedWhole || ! whatStays.isEmpty())
+        if (isRemovalWorthTelling (removal))
         {
-            const auto told = describeRemovedPack (getDisplayName(), removedWhole, whatStays, environment.folders);
+            const auto told = describeRemovedPack (getDisplayName(), removal, environment.folders);
             showAlert (told.title, told.message);
         }
         // Kept until now for a program that ends while the alert is up: the next start tells it.
@@ -481,10 +482,7 @@ std::optional<AlertText> DownloadItemComponent::takeBackRefusedDownload()
     else
     {
         refused = Refused::download;
-        const auto placesThatStay = update.removePack();
-        // What a removal could not move stays, and the record says so.
-        told = describeRefusedPack (getDisplayName(), kind, placesThatStay, environment.folders,
-                                    record.getRowState (*pack) == notInstalledRow);
+        told = describeRefusedPack (getDisplayName(), kind, update.removePack(), environment.folders);
     }
 
     if (auto* owner = getDownloadComponent())

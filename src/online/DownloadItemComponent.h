@@ -21,7 +21,8 @@ class DownloadComponent;
     waits for a pause to take effect. It owns the pack's update too (PackUpdate):
     its runs stage the new version while the installed one stays in place, and
     an update under way shows as partly installed (continue / remove), whatever
-    cut its last run short. When the thread refuses an archive, a fresh download
+    cut its last run short; a removal whose commit the record could not take
+    shows as being removed at the next start (remove, which ends it). When the thread refuses an archive, a fresh download
     is removed whole and the row offers no key; a refused update is given up and
     the installed version stays, offered without UPDATE; both for as long as
     the window is open. Message thread only, but for the DownloaderOwner
@@ -90,6 +91,9 @@ public:
 
     /** Whether a download or update of this pack was refused for what an archive of it holds. */
     Refused wasRefused() const { return refused; }
+    /** Tells `observer` each step of the pack's update or removal that writes the record or moves
+        files (PackUpdate::setStepObserver), so that a test can make a fault come there. */
+    void setStepObserver (PackUpdate::StepObserver observer) { update.setStepObserver (std::move (observer)); }
     const Downloader& getDownloader() const { return *downloader; }
 
     /** Records an item the thread is about to move into place, or forgets it again; called on the

@@ -108,6 +108,14 @@ RowDisplay describeRefusedRow()
     return display;
 }
 
+RowDisplay describeRemovalUnderWayRow()
+{
+    RowDisplay display;
+    display.primaryKind = "remove";
+    display.barText = barWord ("REMOVED AT NEXT START");
+    return display;
+}
+
 RowDisplay describeRefusedUpdateRow (float totalMB, float installedMB)
 {
     auto display = describeRow (updateAvailableRow, totalMB, installedMB);
@@ -147,17 +155,37 @@ juce::String tellWhereTheyAre (const juce::String& lead, const juce::Array<juce:
 }
 } // namespace
 
-AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind,
-                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders,
-                               bool removedWhole)
+namespace
+{
+/** Why a removal took nothing or was left to the next start, and which of the two. */
+juce::String describeRemovalLeftUndone (const RemovalOutcome& removal)
+{
+    return removal.failure + "\n"
+           + (removal.result == RemovalOutcome::Result::nothingRemoved
+                  ? TRANS ("Nothing of it was removed.")
+                  : TRANS ("Vornix finishes removing it when it starts next."));
+}
+
+bool isLeftUndone (const RemovalOutcome& removal)
+{
+    return removal.result == RemovalOutcome::Result::nothingRemoved
+           || removal.result == RemovalOutcome::Result::finishesAtNextStart;
+}
+} // namespace
+
+AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind, const RemovalOutcome& removal,
+                               const InstallFolders& folders)
 {
     AlertText text;
     text.title = translateWithName ("<pack> cannot be installed", "pack", packDisplayName);
     juce::StringArray lines { describeRefusalReason (kind) };
-    if (! removedWhole)
+    const bool removedWhole = removal.result == RemovalOutcome::Result::removed;
+    if (isLeftUndone (removal))
+        lines.add (TRANS ("The pack's maker must make it again.") + "\n" + describeRemovalLeftUndone (removal));
+    else if (! removedWhole)
         lines.add (TRANS ("The pack's maker must make it again. Vornix could not remove all of what arrived, "
                           "and what it could not stays. Press Remove to try again."));
-    if (placesThatStay.isEmpty())
+    if (removal.studentsPlaces.isEmpty())
     {
         if (removedWhole)
             lines.add (TRANS ("The pack's maker must make it again. Nothing of it was kept."));
@@ -166,7 +194,7 @@ AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind 
     {
         lines.add (tellWhereTheyAre (removedWhole ? TRANS ("The pack's maker must make it again. Your own files stay.")
                                                   : TRANS ("Your own files and changes stay."),
-                                     placesThatStay, folders));
+                                     removal.studentsPlaces, folders));
     }
     text.message = lines.joinIntoString ("\n");
     return text;
@@ -211,19 +239,41 @@ AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce
     return text;
 }
 
-AlertText describeRemovedPack (const juce::String& packDisplayName, bool removedWhole,
-                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders)
+AlertText describeRemovedPack (const juce::String& packDisplayName, const RemovalOutcome& removal,
+                               const InstallFolders& folders)
 {
+    using Result = RemovalOutcome::Result;
     AlertText text;
-    text.title = removedWhole ? translateWithName ("<pack> is removed", "pack", packDisplayName)
-                              : translateWithName ("<pack> is not wholly removed", "pack", packDisplayName);
+    switch (removal.result)
+    {
+        case Result::removed:
+            text.title = translateWithName ("<pack> is removed", "pack", packDisplayName);
+            break;
+        case Result::partlyRemoved:
+            text.title = translateWithName ("<pack> is not wholly removed", "pack", packDisplayName);
+            break;
+        case Result::nothingRemoved:
+            text.title = translateWithName ("<pack> is not removed", "pack", packDisplayName);
+            break;
+        case Result::finishesAtNextStart:
+            text.title = translateWithName ("Removing <pack> is not finished", "pack", packDisplayName);
+            break;
+    }
+
     juce::StringArray lines;
-    if (! removedWhole)
+    if (removal.result == Result::partlyRemoved)
         lines.add (TRANS ("Vornix could not remove all of it, and what it could not stays installed. Press Remove to try again."));
-    if (! placesThatStay.isEmpty())
-        lines.add (tellWhereTheyAre (TRANS ("Your own files and changes stay."), placesThatStay, folders));
+    else if (isLeftUndone (removal))
+        lines.add (describeRemovalLeftUndone (removal));
+    if (! removal.studentsPlaces.isEmpty())
+        lines.add (tellWhereTheyAre (TRANS ("Your own files and changes stay."), removal.studentsPlaces, folders));
     text.message = lines.joinIntoString ("\n");
     return text;
+}
+
+bool isRemovalWorthTelling (const RemovalOutcome& removal)
+{
+    return removal.result != RemovalOutcome::Result::removed || ! removal.studentsPlaces.isEmpty();
 }
 
 AlertText describeFinishedAtStart (const juce::String& packDisplayName, StartNotice::Kind kind,

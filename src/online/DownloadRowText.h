@@ -2,6 +2,7 @@
 
 #include "online/packs/ArchiveRefusal.h"
 #include "online/packs/InstallFolders.h"
+#include "online/packs/RemovalOutcome.h"
 #include "online/packs/StartNotices.h"
 
 #include <juce_core/juce_core.h>
@@ -45,6 +46,11 @@ RowDisplay describeUpdateAwaitingSwapRow (float readyMB);
     installed and no key is offered, since fetching the same archive again cannot help. */
 RowDisplay describeRefusedRow();
 
+/** A pack whose removal the record holds under way (its commit could not be saved): its items are
+    out of their places already and the next start finishes removing it. REMOVE finishes it now,
+    should the record take it. */
+RowDisplay describeRemovalUnderWayRow();
+
 /** An installed pack whose update was refused, for as long as its window is open: the installed
     version as the update state shows it, but with no UPDATE key, and a label that says why. */
 RowDisplay describeRefusedUpdateRow (float totalMB, float installedMB);
@@ -56,13 +62,13 @@ struct AlertText
 };
 
 /** What the student is told of a pack that can never be installed as it is: its name, the
-    reason in a few words, that its maker must make it again, and that none of it was kept, or,
-    where the removal of what arrived could not take all of it (`removedWhole` false), that Remove
-    is offered again; then where the student finds their own files that stay (`placesThatStay`, as
-    describePlaceAsFound names them in `folders`), one place a line. */
-AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind,
-                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders,
-                               bool removedWhole = true);
+    reason in a few words, that its maker must make it again, and what the removal of what arrived
+    did (`removal`): none of it kept; or, where it could not take all of it, that Remove is offered
+    again; or that nothing was removed, or that the next start finishes removing it, and why; then
+    where the student finds their own files that stay (as describePlaceAsFound names them in
+    `folders`), one place a line. */
+AlertText describeRefusedPack (const juce::String& packDisplayName, RefusalKind kind, const RemovalOutcome& removal,
+                               const InstallFolders& folders);
 
 /** What the student is told of an update of an installed pack that can never be installed as it
     is: the reason, that its maker must make the update again, and that their version stays. */
@@ -86,12 +92,16 @@ juce::String describeUndoneUpdateLabel();
 AlertText describeKeptUserFiles (const juce::String& packDisplayName, const juce::Array<juce::File>& keptPlaces,
                                  const InstallFolders& folders);
 
-/** What the student is told after REMOVE: whether all of the pack went (`removedWhole`; what a
-    removal could not move stays installed, and Remove is offered again), and where they find the
-    files of theirs or their changes that stay (`placesThatStay`, as describePlaceAsFound names
-    them in `folders`), one place a line. */
-AlertText describeRemovedPack (const juce::String& packDisplayName, bool removedWhole,
-                               const juce::Array<juce::File>& placesThatStay, const InstallFolders& folders);
+/** What the student is told after REMOVE (`removal`): that all of the pack went; or what a
+    removal could not move stays installed and Remove is offered again; or that nothing was removed,
+    and why; or that the next start finishes removing it, and why; then where they find the files of
+    theirs or their changes that stay (as describePlaceAsFound names them in `folders`), one place a
+    line. */
+AlertText describeRemovedPack (const juce::String& packDisplayName, const RemovalOutcome& removal,
+                               const InstallFolders& folders);
+
+/** Whether REMOVE has anything to tell the student: all but a whole removal that left nothing of theirs. */
+bool isRemovalWorthTelling (const RemovalOutcome& removal);
 
 /** What the student is told at a start, once, of a pack's update or removal that a kill had cut
     short and the start finished, or that the run before had finished (`finishedInRun`) but was

@@ -10,6 +10,21 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+using Removed = RemovalOutcome::Result;
+
+/** A REMOVE that came to `result`, leaving the student's `places`, for the reason `failure`. */
+RemovalOutcome removalOf (Removed result, const juce::Array<juce::File>& places = {}, const juce::String& failure = {})
+{
+    RemovalOutcome removal;
+    removal.result = result;
+    removal.studentsPlaces = places;
+    removal.failure = failure;
+    return removal;
+}
+} // namespace
+
 TEST (DownloadRowTextTest, EachStateShowsItsButtonsBarAndLabels)
 {
     struct Case
@@ -212,7 +227,8 @@ TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothL
             };
             const Told texts[] = {
                 { describeRefusedPack ("Bass Sounds for Brimvale Complete", kind, {}, {}), 0 },
-                { describeRefusedPack ("Bass Sounds for Brimvale Complete", kind, copiesThatStay, {}), 1 + copiesThatStay.size() },
+                { describeRefusedPack ("Bass Sounds for Brimvale Complete", kind, removalOf (Removed::removed, copiesThatStay), {}),
+                  1 + copiesThatStay.size() },
                 { describeRefusedUpdate ("Bass Sounds for Brimvale Complete", kind), 0 },
             };
             for (const auto& [text, placesLines] : texts)
@@ -231,8 +247,9 @@ TEST (DownloadRowTextTest, TheAlertOfAPackThatCanNeverInstallFitsItsTextsInBothL
     }
 }
 
-// The alerts of an update this machine could not put in place show whole in both languages: each
-// text in two lines at most, with a long pack name and long file names.
+// The alerts of an update this machine could not put in place, and of a removal that took nothing
+// or was left to the next start, show whole in both languages: each text in two lines at most, with
+// a long pack name and long file names.
 TEST (DownloadRowTextTest, TheAlertsOfAnUpdateThatStaysFitInBothLanguages)
 {
     const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
@@ -247,6 +264,10 @@ TEST (DownloadRowTextTest, TheAlertsOfAnUpdateThatStaysFitInBothLanguages)
             describeUpdateNotInstalled (pack, translateWithName ("Vornix cannot move <file>.", "file", "05 Bass Final Challenge")),
             describeUpdateNotInstalled (pack, translateWithName ("<file> of the update is gone.", "file",
                                                                  "05 Bass Final Challenge")),
+            describeRemovedPack (pack, removalOf (Removed::nothingRemoved, {}, TRANS ("Vornix cannot write its download record.")), {}),
+            describeRemovedPack (pack, removalOf (Removed::nothingRemoved, {}, translateWithName ("Vornix cannot use the folder <folder>.", "folder",
+                                                                                                  "Resources/.vornix-update")), {}),
+            describeRemovedPack (pack, removalOf (Removed::finishesAtNextStart, {}, TRANS ("Vornix cannot write its download record.")), {}),
         };
         for (const auto& text : texts)
         {
@@ -309,12 +330,19 @@ TEST (DownloadRowTextTest, EveryAlertThatKeepsOrLeavesTheStudentsFilesListsEachP
     const Case cases[] = {
         { describeKeptUserFiles ("Low End", places, folders), "Your own files are kept beside Low End",
           "They stood where the pack installs its own." },
-        { describeRemovedPack ("Low End", true, places, folders), "Low End is removed", "Your own files and changes stay." },
-        { describeRemovedPack ("Low End", false, places, folders), "Low End is not wholly removed",
+        { describeRemovedPack ("Low End", removalOf (Removed::removed, places), folders), "Low End is removed",
+          "Your own files and changes stay." },
+        { describeRemovedPack ("Low End", removalOf (Removed::partlyRemoved, places), folders), "Low End is not wholly removed",
           "Vornix could not remove all of it, and what it could not stays installed. Press Remove to try again.\n"
           "Your own files and changes stay." },
-        { describeRefusedPack ("Low End", RefusalKind::encrypted, places, folders), "Low End cannot be installed",
+        { describeRefusedPack ("Low End", RefusalKind::encrypted, removalOf (Removed::removed, places), folders),
+          "Low End cannot be installed",
           "Its archive is encrypted.\nThe pack's maker must make it again. Your own files stay." },
+        { describeRemovedPack ("Low End", removalOf (Removed::finishesAtNextStart, places,
+                                                     "Vornix cannot write its download record."), folders),
+          "Removing Low End is not finished",
+          "Vornix cannot write its download record.\nVornix finishes removing it when it starts next.\n"
+          "Your own files and changes stay." },
         { describeFinishedAtStart ("Low End", StartNotice::Kind::updated, places, folders),
           "The update of Low End is finished",
           "The update was cut short. Vornix finished it as it started.\nYour own files are kept beside the pack." },
@@ -341,11 +369,22 @@ TEST (DownloadRowTextTest, EveryAlertThatKeepsOrLeavesTheStudentsFilesListsEachP
     EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Nothing of it was kept."),
                describeRefusedPack ("Low End", RefusalKind::encrypted, {}, folders).message);
     EXPECT_EQ (juce::String ("Vornix could not remove all of it, and what it could not stays installed. Press Remove to try again."),
-               describeRemovedPack ("Low End", false, {}, folders).message);
+               describeRemovedPack ("Low End", removalOf (Removed::partlyRemoved), folders).message);
+    // A removal that took nothing says so and why, and promises nothing of pressing Remove again.
+    const auto tookNothing = describeRemovedPack (
+        "Low End", removalOf (Removed::nothingRemoved, {}, "Vornix cannot write its download record."), folders);
+    EXPECT_EQ (juce::String ("Low End is not removed"), tookNothing.title);
+    EXPECT_EQ (juce::String ("Vornix cannot write its download record.\nNothing of it was removed."), tookNothing.message);
+    EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again.\n"
+                             "Vornix cannot write its download record.\nVornix finishes removing it when it starts next."),
+               describeRefusedPack ("Low End", RefusalKind::encrypted,
+                                    removalOf (Removed::finishesAtNextStart, {}, "Vornix cannot write its download record."),
+                                    folders)
+                   .message);
     EXPECT_EQ (juce::String ("Its archive is encrypted.\nThe pack's maker must make it again. Vornix could not remove all of what "
                              "arrived, and what it could not stays. Press Remove to try again.\nYour own files and changes stay.\n")
                    + where,
-               describeRefusedPack ("Low End", RefusalKind::encrypted, places, folders, false).message);
+               describeRefusedPack ("Low End", RefusalKind::encrypted, removalOf (Removed::partlyRemoved, places), folders).message);
 }
 
 // The alerts that list the student's places show every line whole in both languages: each place on
@@ -368,13 +407,17 @@ TEST (DownloadRowTextTest, TheAlertsThatListPlacesShowEveryLineWholeInBothLangua
         };
         const Shown alerts[] = {
             { describeKeptUserFiles ("Low End", places, folders), juce::String ("alert_kept_files_") + shortName },
-            { describeRemovedPack ("Bass Sounds for Brimvale Complete", true, places, folders),
+            { describeRemovedPack ("Bass Sounds for Brimvale Complete", removalOf (Removed::removed, places), folders),
               juce::String ("alert_removed_pack_") + shortName },
-            { describeRemovedPack ("Bass Sounds for Brimvale Complete", false, places, folders),
+            { describeRemovedPack ("Bass Sounds for Brimvale Complete", removalOf (Removed::partlyRemoved, places), folders),
               juce::String ("alert_pack_not_wholly_removed_") + shortName },
-            { describeRefusedPack ("Low End", RefusalKind::unsafeName, places, folders),
+            { describeRefusedPack ("Low End", RefusalKind::unsafeName, removalOf (Removed::removed, places), folders),
               juce::String ("alert_refused_pack_") + shortName },
-            { describeRefusedPack ("Low End", RefusalKind::unsafeName, places, folders, false),
+            { describeRemovedPack ("Bass Sounds for Brimvale Complete",
+                                   removalOf (Removed::finishesAtNextStart, places, TRANS ("Vornix cannot write its download record.")),
+                                   folders),
+              juce::String ("alert_removal_left_for_next_start_") + shortName },
+            { describeRefusedPack ("Low End", RefusalKind::unsafeName, removalOf (Removed::partlyRemoved, places), folders),
               juce::String ("alert_refused_pack_not_wholly_removed_") + shortName },
             { describeFinishedAtStart ("Low End", StartNotice::Kind::updated, places, folders),
               juce::String ("alert_update_finished_at_start_") + shortName },

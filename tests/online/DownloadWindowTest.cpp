@@ -3,6 +3,7 @@
 #include "online/DownloadWindow.h"
 #include "online/OnlineTestSupport.h"
 #include "online/PlacesAsFound.h"
+#include "online/packs/PackUpdateRecord.h"
 #include "online/packs/PackUpdateTestSupport.h"
 #include "shell/InterfaceLanguage.h"
 #include "shell/ModalDriver.h"
@@ -879,10 +880,10 @@ TEST_F (DownloadWindowTest, APartlyInstalledRowCountsOutOfThePacksSizeAsTheWindo
     EXPECT_EQ (juce::String ("1.2 / 1.2 mb (PAUSED)"), row->getBarText()) << "in a window opened later";
 }
 
-// A REMOVE that cannot take everything says so, and Remove is offered again: here a plain file stands
-// where the program's update folder goes, so no lesson can be moved out of its place. Once the way
-// is clear, REMOVE takes the pack, and has nothing of the student's to tell of.
-TEST_F (DownloadWindowTest, ARemoveThatCannotTakeEverythingSaysSoAndIsOfferedAgain)
+// What stands where the removal's area goes (a plain file of the update folder's name, as a kill or
+// another program may leave) is cleared as a start clears it: REMOVE takes the pack at the first
+// press, and has nothing of the student's to tell of.
+TEST_F (DownloadWindowTest, APlainFileWhereTheRemovalsAreaGoesIsClearedAndThePackRemoved)
 {
     serveArchives (0);
     auto& row = open (packList (1, "Lesson1.zip"));
@@ -892,20 +893,103 @@ TEST_F (DownloadWindowTest, ARemoveThatCannotTakeEverythingSaysSoAndIsOfferedAga
     ASSERT_TRUE (inTheWay.replaceWithText ("in the way"));
 
     row.getPrimaryButton().triggerClick();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
-    EXPECT_EQ (juce::StringArray ({ "Demo Pack is not wholly removed" }), driver.alertTitles);
-    EXPECT_EQ (juce::String ("Vornix could not remove all of it, and what it could not stays installed. "
-                             "Press Remove to try again."),
-               driver.alertMessages[0]);
-    ASSERT_TRUE (waitForState (row, 2));
-    EXPECT_TRUE (lessonFolder ("Lesson1").getChildFile ("Index.xml").existsAsFile());
-
-    ASSERT_TRUE (inTheWay.deleteFile());
-    row.getPrimaryButton().triggerClick();
     ASSERT_TRUE (waitForState (row, 0));
     EXPECT_FALSE (lessonFolder ("Lesson1").exists());
+    EXPECT_FALSE (inTheWay.exists());
+    EXPECT_EQ (juce::String(), describeRecordItem());
     pumpMessagesFor (200);
-    EXPECT_EQ (1, driver.alertTitles.size());
+    EXPECT_TRUE (driver.alertTitles.isEmpty()) << driver.alertTitles.joinIntoString (" | ");
+}
+
+// A REMOVE that cannot be made as a whole says what is true, and the row shows what the record
+// holds. A record that cannot take the journal, or a move that cannot be made for any item (here a
+// plain file inside the removal's own area): nothing was removed, and the row stays INSTALLED. A
+// commit the record cannot take after every move: the next start finishes removing it, and the row
+// shows it being removed; REMOVE ends it at once, should the record take it by then. Either way the
+// pack goes at the next REMOVE, in a window opened later too, and the student is told nothing more.
+TEST_F (DownloadWindowTest, ARemoveThatCannotBeMadeWholeSaysWhatIsTrue)
+{
+    using Fault = std::unique_ptr<ScopedUnwritableFolder>;
+    struct Case
+    {
+        const char* fault;
+        /** The step at which it comes; before REMOVE when empty. */
+        const char* step;
+        juce::String title, message, barAfter;
+        int stateAfter;
+        const char* screenshot;
+    };
+    const Case cases[] = {
+        { "the record cannot take the journal", "", "Demo Pack is not removed",
+          "Vornix cannot write its download record.\nNothing of it was removed.", "0.3 mb (INSTALLED)", 2,
+          "download_remove_took_nothing" },
+        { "a plain file in the removal's area", "removal journalled", "Demo Pack is not removed",
+          "Vornix cannot move Master.xml.\nNothing of it was removed.", "0.3 mb (INSTALLED)", 2,
+          "download_remove_move_refused" },
+        { "the record cannot take the commit", "moves made", "Removing Demo Pack is not finished",
+          "Vornix cannot write its download record.\nVornix finishes removing it when it starts next.",
+          "REMOVED AT NEXT START", 2, "download_remove_left_for_next_start" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fault);
+        // The record in a folder of its own below a home, so that folder alone can fail.
+        ScopedTemporaryHome home;
+        const auto recordFolder = home.getFolder().getChildFile ("Record");
+        ASSERT_TRUE (recordFolder.createDirectory().wasOk());
+        environment.recordFile = recordFolder.getChildFile (DownloadRecord::kFileName);
+        driver.alertTitles.clear();
+        driver.alertMessages.clear();
+
+        serveArchives (0);
+        auto* row = &open (packList (1, "Lesson1.zip"));
+        row->getPrimaryButton().triggerClick();
+        ASSERT_TRUE (waitForState (*row, 2));
+
+        Fault fault;
+        auto faultNow = [&] {
+            if (juce::String (c.fault).contains ("record"))
+            {
+                fault = std::make_unique<ScopedUnwritableFolder> (recordFolder);
+                return;
+            }
+            const auto tree = DownloadRecord (environment.recordFile).copyTree();
+            const auto id = packUpdateRecord::readAreaId (packUpdateRecord::findRemoval (*tree, "Demo"));
+            LowEndPack::write (getUpdateFolder (fixture.folders.library).getChildFile ("Demo").getChildFile (id)
+                                   .getChildFile ("removed/Challenges"), "in the way");
+        };
+        if (juce::String (c.step).isEmpty())
+            faultNow();
+        else
+            row->setStepObserver ([&] (const juce::String& step) {
+                if (step == c.step)
+                    faultNow();
+            });
+
+        pictureNextAlert (c.screenshot + juce::String ("_alert"));
+        row->getPrimaryButton().triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return driver.alertTitles.size() == 1; }, 20000));
+        EXPECT_EQ (juce::StringArray (c.title), driver.alertTitles);
+        EXPECT_EQ (c.message, driver.alertMessages[0]);
+        ASSERT_TRUE (waitForState (*row, c.stateAfter));
+        EXPECT_EQ (c.barAfter, row->getBarText());
+        EXPECT_EQ (juce::String ("remove"), row->getPrimaryButton().getButtonText());
+        saveScreenshot (*content, c.screenshot + juce::String ("_row"));
+        row->setStepObserver ({});
+        fault.reset();
+
+        // The row reads the same in a window opened later; REMOVE then takes the pack.
+        row = &open (packList (1, "Lesson1.zip"));
+        EXPECT_EQ (c.barAfter, row->getBarText());
+        row->getPrimaryButton().triggerClick();
+        ASSERT_TRUE (waitForState (*row, 0));
+        EXPECT_FALSE (lessonFolder ("Lesson1").exists());
+        EXPECT_FALSE (lessonFolder ("Launch").exists());
+        EXPECT_FALSE (DownloadRecord (environment.recordFile).hasItem ("Demo"));
+        pumpMessagesFor (200);
+        EXPECT_EQ (1, driver.alertTitles.size()) << driver.alertTitles.joinIntoString (" | ");
+        content.reset();
+    }
 }
 
 // Names that are no UTF-8 in a lesson the window installed: reopening the window finds the pack's

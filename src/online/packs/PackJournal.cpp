@@ -1,5 +1,6 @@
 #include "online/packs/PackJournal.h"
 
+#include "gui/TranslatedSentence.h"
 #include "online/packs/DownloadRecord.h"
 #include "online/packs/InstalledItemPlace.h"
 #include "online/packs/PackAreas.h"
@@ -415,4 +416,9 @@ bool JournalPlan::keepStudentsEntriesBeside (const juce::String& key, const juce
 void JournalPlan::giveNameBack (const KeptFile& keptFile)
 {
     moves.add ({ keptFile.key, kInstalledArea, keptFile.path, kInstalledArea, keptFile.originalPath });
+}
+
+juce::String describeMoveFailure (const PackJournal::Move& move)
+{
+    return translateWithName ("Vornix cannot move <file>.", "file", move.fromPath.fromLastOccurrenceOf ("/", false, false));
 }

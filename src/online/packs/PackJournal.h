@@ -191,3 +191,7 @@ private:
     const InstallFolders folders;
     juce::StringArray takenNames;
 };
+
+/** What the student is told of a journal's move that cannot be made or is refused: the name of
+    what it moves. */
+juce::String describeMoveFailure (const PackJournal::Move& move);

@@ -107,6 +107,24 @@ private:
     JournalPlan plan;
 };
 
+/** When every item of the removal's `moves` stays where it was (`staying`), so that nothing of the
+    pack went: the move that would have taken the first of them into the area. Else null. */
+const PackJournal::Move* findWhetherEveryItemStays (const juce::Array<PackJournal::Move>& moves,
+                                                    const juce::StringArray& staying)
+{
+    const PackJournal::Move* first = nullptr;
+    for (const auto& move : moves)
+    {
+        if (move.item.isEmpty())
+            continue;
+        if (! staying.contains (move.item))
+            return nullptr;
+        if (first == nullptr && move.toArea == kRemovedArea)
+            first = &move;
+    }
+    return first;
+}
+
 /** Where `row` now is: at its original place once given its name back, else under its kept name;
     none when neither stands. */
 std::optional<KeptFile> findWhereNow (const KeptFile& row, const InstallFolders& folders)
@@ -126,7 +144,7 @@ PackRemoval::PackRemoval (DownloadRecord& recordToUse, const juce::String& name,
 {
 }
 
-juce::Array<juce::File> PackRemoval::remove()
+RemovalOutcome PackRemoval::remove()
 {
     const auto tree = record.copyTree();
     // One whose commit the record did not take is under way still.
@@ -140,8 +158,9 @@ juce::Array<juce::File> PackRemoval::remove()
     const auto plan = planner.make();
     const auto areaId = makeAreaId();
     const PackJournal journal (folders, packName, areaId, stepObserver);
-    if (journal.findRefused (plan.moves, item, nullptr, readKeepsToGiveBack (*tree, packName, folders)) >= 0)
-        return {};
+    if (const auto refused = journal.findRefused (plan.moves, item, nullptr, readKeepsToGiveBack (*tree, packName, folders));
+        refused >= 0)
+        return RemovalOutcome::nothingRemovedBecause (describeMoveFailure (plan.moves.getReference (refused)));
 
     const bool written = changePackRecord (record, packName, [&] (juce::XmlElement& root) {
         const auto* recordItem = findRecordItem (root, packName);
@@ -158,7 +177,7 @@ juce::Array<juce::File> PackRemoval::remove()
         return true;
     });
     if (! written)
-        return {};
+        return RemovalOutcome::nothingRemovedBecause (TRANS ("Vornix cannot write its download record."));
     reachStep ("removal journalled");
     return finish (false, &journal);
 }
@@ -174,13 +193,14 @@ void PackRemoval::finishAtStart()
     finish (true);
 }
 
-juce::Array<juce::File> PackRemoval::finish (bool atStart, const PackJournal* checkedJournal)
+RemovalOutcome PackRemoval::finish (bool atStart, const PackJournal* checkedJournal)
 {
     const auto tree = record.copyTree();
     const auto* removal = findRemoval (*tree, packName);
     if (removal == nullptr)
         return {};
 
+    RemovalOutcome outcome;
     juce::Array<KeptFile> studentsPlaces;
     if (removal->getStringAttribute ("phase") == kRemoving)
     {
@@ -190,27 +210,34 @@ juce::Array<juce::File> PackRemoval::finish (bool atStart, const PackJournal* ch
         {
             readJournal.emplace (folders, packName, readAreaId (removal), stepObserver);
             // A journal that moves what is not the pack's was not written by this program.
-            if (readJournal->findRefused (moves, findRecordItem (*tree, packName), nullptr,
-                                          readKeepsToGiveBack (*tree, packName, folders)) >= 0)
+            if (const auto refused = readJournal->findRefused (moves, findRecordItem (*tree, packName), nullptr,
+                                                               readKeepsToGiveBack (*tree, packName, folders));
+                refused >= 0)
             {
                 refuse();
-                return {};
+                return RemovalOutcome::nothingRemovedBecause (describeMoveFailure (moves.getReference (refused)));
             }
         }
         const auto staying = makeMoves (checkedJournal != nullptr ? *checkedJournal : *readJournal, moves);
         reachStep ("moves made");
+        if (const auto* stayingWhole = findWhetherEveryItemStays (moves, staying))
+            outcome = RemovalOutcome::nothingRemovedBecause (describeMoveFailure (*stayingWhole));
         studentsPlaces = findStudentsPlaces();
         // A record that cannot be written at the commit keeps the journal for the next start.
         if (! commit (staying, studentsPlaces, atStart))
-            studentsPlaces.clear();
+        {
+            outcome.result = RemovalOutcome::Result::finishesAtNextStart;
+            outcome.failure = TRANS ("Vornix cannot write its download record.");
+        }
     }
     drop();
 
-    juce::Array<juce::File> where;
+    if (outcome.result == RemovalOutcome::Result::removed && findRecordItem (*record.copyTree(), packName) != nullptr)
+        outcome.result = RemovalOutcome::Result::partlyRemoved;
     for (const auto& place : studentsPlaces)
-        where.addIfNotAlreadyThere (place.locate (folders));
-    where.removeAllInstancesOf (juce::File());
-    return where;
+        outcome.studentsPlaces.addIfNotAlreadyThere (place.locate (folders));
+    outcome.studentsPlaces.removeAllInstancesOf (juce::File());
+    return outcome;
 }
 
 juce::StringArray PackRemoval::makeMoves (const PackJournal& journal, const juce::Array<PackJournal::Move>& moves) const

@@ -3,6 +3,7 @@
 #include "online/packs/DownloadRecord.h"
 #include "online/packs/InstallFolders.h"
 #include "online/packs/PackJournal.h"
+#include "online/packs/RemovalOutcome.h"
 
 #include <juce_core/juce_core.h>
 
@@ -28,7 +29,8 @@
     recorded (every move of it undone, and whatever of it was kept beside back in), so the pack
     stays partly installed and REMOVE is offered again; the rest goes. A name that cannot be given
     back stays "(your own)" and noted; only a keep made beside a place of the pack takes its name
-    back (readKeepsToGiveBack).
+    back (readKeepsToGiveBack). A commit the record does not take leaves the removal in the record,
+    every move made: the next start (or REMOVE again) finishes it.
 
     Message thread.
 */
@@ -39,11 +41,11 @@ public:
     PackRemoval (DownloadRecord& record, const juce::String& packName, const InstallFolders& folders,
                  const PackUpdateStepObserver& observer);
 
-    /** REMOVE (an update of the pack given up first, see PackUpdate::removePack). Answers where
-        the student's files that stay now are: what of theirs the items and copies held, and what
-        the program had kept beside for the pack, each under the name it has now. A removal that
-        cannot be written in the record moves nothing and answers nothing. */
-    juce::Array<juce::File> remove();
+    /** REMOVE (an update of the pack given up first, see PackUpdate::removePack), or the end of
+        one the record holds under way. Answers what it did and where the student's files that stay
+        now are. A removal that cannot be written in the record, or whose plan is refused, moves
+        nothing. */
+    RemovalOutcome remove();
 
     /** At a start: finishes a removal the record says was under way, and leaves the student a
         notice of it. */
@@ -64,7 +66,7 @@ private:
     /** Ends the removal the record holds. `checkedJournal` is given by the run that wrote the
         journal and checked its moves a moment ago: they are not judged again, and the places it
         found on the way are not looked up again. */
-    juce::Array<juce::File> finish (bool atStart, const PackJournal* checkedJournal = nullptr);
+    RemovalOutcome finish (bool atStart, const PackJournal* checkedJournal = nullptr);
     void reachStep (const juce::String& step) const;
 
     DownloadRecord& record;

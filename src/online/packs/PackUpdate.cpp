@@ -17,12 +17,6 @@ namespace
 /** An update recorded by the program's earlier design, which set replaced items aside. */
 constexpr const char* kLegacyReplacedItemTag = "replacedItem";
 
-/** What the student is told of a move of a swap that cannot be made: the name of what it moves. */
-juce::String describeMoveFailure (const PackUpdateJournal::Move& move)
-{
-    return translateWithName ("Vornix cannot move <file>.", "file", move.fromPath.fromLastOccurrenceOf ("/", false, false));
-}
-
 /** Takes the staged item of `update` that is `item`'s version out; answers whether there was one. */
 bool forgetStaged (juce::XmlElement& update, const InstallItem& item)
 {
@@ -379,13 +373,24 @@ void PackUpdate::forgetToldNotice (StartNotice::Kind kind)
     changePackRecord (record, packName, [&] (juce::XmlElement& root) { return forgetStartNotice (root, packName, kind); });
 }
 
-juce::Array<juce::File> PackUpdate::removePack()
+RemovalOutcome PackUpdate::removePack()
 {
     // A swap left to the next start is finished (or undone) first, so the version removed is whole.
     journal.settleSwap();
     if (! giveUp())
-        return {};
+        return RemovalOutcome::nothingRemovedBecause (TRANS ("Vornix cannot write its download record."));
+
+    // What stands where the removal's area goes (a plain file or a link on the way) is cleared, and
+    // what an area no record names holds is settled, as a start does; what cannot be cleared is told.
+    settleUnnamedAreas (*record.copyTree(), folders, packName);
+    if (const auto usable = checkStagingArea(); usable.failed())
+        return RemovalOutcome::nothingRemovedBecause (usable.getErrorMessage());
     return PackRemoval (record, packName, folders, stepObserver).remove();
+}
+
+bool PackUpdate::isBeingRemoved() const
+{
+    return findRemoval (*record.copyTree(), packName) != nullptr;
 }
 
 void PackUpdate::finishInterruptedUpdates (DownloadRecord& record, const InstallFolders& folders,

@@ -4,6 +4,7 @@
 #include "online/packs/InstallFolders.h"
 #include "online/packs/PackList.h"
 #include "online/packs/PackUpdateJournal.h"
+#include "online/packs/RemovalOutcome.h"
 #include "online/packs/StartNotices.h"
 
 #include <functional>
@@ -61,7 +62,8 @@ public:
         The areas of the pack that no record names (an earlier update's) are settled first. */
     juce::Result begin (const juce::XmlElement& pack);
 
-    /** Before each run of the pending update: whether its staging area can still be used. */
+    /** Whether the pack's update folders can be used: before each run of the pending update, and
+        before a removal, whose area lies there too. On failure a sentence for the student. */
     juce::Result checkStagingArea() const;
 
     /** Where a run of the update installs: its area's "new" folder; null folders without one. */
@@ -111,9 +113,14 @@ public:
     bool giveUp();
 
     /** REMOVE: finishes or undoes a swap left to the next start and gives a pending update up,
-        then removes the pack (PackRemoval::remove); answers where the student's files that stay
-        now are. Nothing is removed while the record cannot be written. */
-    juce::Array<juce::File> removePack();
+        clears what stands where the removal's area goes as a start would, then removes the pack
+        (PackRemoval::remove), or ends the removal the record holds under way; answers what it did.
+        Nothing is removed while the record cannot be written or the update folders cannot be used. */
+    RemovalOutcome removePack();
+
+    /** Whether the record holds a removal of the pack under way: one whose commit it could not
+        take, which the next start (or REMOVE again) finishes. Its items are out of their places. */
+    bool isBeingRemoved() const;
 
     /** The run that made the pack's swap or removal (`kind`) has told the student of it in its
         own alert: the notice the record keeps for a program killed before that goes. */

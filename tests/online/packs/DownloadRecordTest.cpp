@@ -180,7 +180,7 @@ TEST (DownloadRecordTest, RemovalDeletesExactlyWhatWasInstalledWithTheCopiesTheP
     // The record is read again, as a later start of the program would.
     DownloadRecord later (fixture.getRecordFile());
     EXPECT_EQ (juce::Array<juce::File> ({ fixture.folders.presets.getChildFile ("Lesson2") }),
-               PackUpdate (later, "Demo", fixture.folders).removePack());
+               PackUpdate (later, "Demo", fixture.folders).removePack().studentsPlaces);
     EXPECT_FALSE (later.hasItem ("Demo"));
     EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Videos", "Documents/Videos/Other.mp4", "Outside", "Presets",
                                     "Presets/Lesson2", "Presets/Lesson2/f", "Resources", "Resources/Challenges",
@@ -417,7 +417,7 @@ TEST (DownloadRecordTest, RemovalTakesOnlyTheFilesThePackWroteAsItWroteThem)
         found.studentsChange (place);
 
         DownloadRecord again (fixture.getRecordFile());
-        const auto stays = PackUpdate (again, "LowEnd", folders).removePack();
+        const auto stays = PackUpdate (again, "LowEnd", folders).removePack().studentsPlaces;
         EXPECT_EQ (found.stays, listBelow (place)) << listBelow (place).joinIntoString (", ");
         EXPECT_EQ (found.stays.isEmpty() ? juce::Array<juce::File>() : juce::Array<juce::File> ({ place }), stays);
         EXPECT_EQ (! found.stays.isEmpty(), standsThere (place));
@@ -507,7 +507,7 @@ TEST (DownloadRecordTest, ARemovalTakesTheEmptyFoldersOfEveryGroupWhicheverRunTo
         ASSERT_EQ (! killedBefore, record.isItemRecorded ("Anio", "documents",
                                                           juce::CharPointer_UTF8 ("Vornix/Presets/A\xc3\xb1o Pack"), "Bass"));
 
-        EXPECT_TRUE (PackUpdate (record, "Anio", fixture.folders).removePack().isEmpty());
+        EXPECT_TRUE (PackUpdate (record, "Anio", fixture.folders).removePack().studentsPlaces.isEmpty());
         EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Vornix", "Documents/Vornix/Presets", "Outside", "Presets",
                                         "Resources", "Resources/Challenges", "Resources/localDownloadRecord.xml" }),
                    fixture.listTree()) << fixture.listTree().joinIntoString (", ");

@@ -342,7 +342,7 @@ TEST_F (DownloaderTest, ARefusedArchiveEndsTheRunAndNothingAfterItIsFetched)
     // back the copies; the student's folder that stood where one went, kept beside while the pack
     // was there, takes its own name back.
     EXPECT_EQ (juce::Array<juce::File> ({ standingCopy.getSiblingFile ("Lesson0 (your own)") }), downloader.getKeptUserFiles());
-    EXPECT_EQ (juce::Array<juce::File> ({ standingCopy }), PackUpdate (record, "Demo", fixture.folders).removePack());
+    EXPECT_EQ (juce::Array<juce::File> ({ standingCopy }), PackUpdate (record, "Demo", fixture.folders).removePack().studentsPlaces);
     EXPECT_FALSE (newCopy.exists());
     EXPECT_FALSE (standingCopy.getSiblingFile ("Lesson0 (your own)").exists());
     EXPECT_TRUE (standingCopy.getChildFile ("Mine.xml").existsAsFile());

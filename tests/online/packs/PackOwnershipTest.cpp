@@ -373,7 +373,7 @@ TEST (PackOwnershipTest, AnEmptyFolderOfTheArchiveIsListedAndGoesWithThePack)
     const auto place = scene.fixture.folders.library.getChildFile ("Challenges/Demo").getChildFile (lesson);
     ASSERT_TRUE (place.getChildFile (empty).isDirectory());
     ASSERT_TRUE (place.getChildFile ("nota.txt").replaceWithText ("mine"));
-    EXPECT_EQ (juce::Array<juce::File> ({ place }), PackUpdate (scene.record, "Demo", scene.fixture.folders).removePack());
+    EXPECT_EQ (juce::Array<juce::File> ({ place }), PackUpdate (scene.record, "Demo", scene.fixture.folders).removePack().studentsPlaces);
     EXPECT_EQ (juce::StringArray ({ "nota.txt = mine" }), describeTextTree (place));
 }
 
@@ -405,7 +405,7 @@ TEST (PackOwnershipTest, ARefusedRowOfAListIsIgnoredAndTheOtherRowsStand)
     ASSERT_EQ (1, list->size());
     EXPECT_EQ (kItem + "/" + kPacksFile, list->getReference (0).path);
 
-    EXPECT_EQ (juce::Array<juce::File> ({ place }), PackUpdate (record, "Demo", fixture.folders).removePack());
+    EXPECT_EQ (juce::Array<juce::File> ({ place }), PackUpdate (record, "Demo", fixture.folders).removePack().studentsPlaces);
     EXPECT_EQ (juce::StringArray ({ "note.txt = mine" }), describeTextTree (place));
 }
 
@@ -480,7 +480,7 @@ TEST (PackOwnershipTest, ARemovalTakesListlessLessonsWholeWhenTheProgramLiesInsi
                                       "url=\"https://x/b.zip\" size=\"1\"/></installGroup></item>");
     record.checkInstalledState (*pack, folders);
     EXPECT_EQ (2, record.getRowState (*pack)) << "the window keeps it installed";
-    EXPECT_TRUE (PackUpdate (record, "LowEnd", folders).removePack().isEmpty());
+    EXPECT_TRUE (PackUpdate (record, "LowEnd", folders).removePack().studentsPlaces.isEmpty());
     EXPECT_FALSE (lesson.exists());
 }
 

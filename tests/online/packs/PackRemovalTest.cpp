@@ -96,7 +96,7 @@ TEST_F (PackRemovalTest, ARemovalLeavesTheStudentsFilesWhereTheyWereUnderTheirOw
             journalledFirst = scene.listTree() == before && scene.describeRecordFile().contains ("phase=\"removing\"");
     });
 
-    EXPECT_EQ (scene.studentsPlaces(), update.removePack());
+    EXPECT_EQ (scene.studentsPlaces(), update.removePack().studentsPlaces);
     EXPECT_TRUE (journalledFirst);
     EXPECT_EQ (scene.removedTree(), scene.listTree()) << scene.listTree().joinIntoString ("\n");
     EXPECT_EQ (juce::String ("my notes on bass waves"), lowEnd.lesson ("05 Bass Waves/My notes.txt").loadFileAsString());
@@ -153,7 +153,7 @@ TEST_F (PackRemovalTest, ANameThatIsNotFreeStaysYourOwnAndNoted)
                     LowEndPack::write (taker, "mine");
             });
 
-        const auto places = update.removePack();
+        const auto places = update.removePack().studentsPlaces;
         const auto kept = caseScene.fixture.root.getChildFile (c.keptAs);
         EXPECT_TRUE (places.contains (kept));
         EXPECT_EQ (juce::String ("mine"), taker.loadFileAsString());
@@ -163,11 +163,12 @@ TEST_F (PackRemovalTest, ANameThatIsNotFreeStaysYourOwnAndNoted)
     }
 }
 
-// A step that cannot be made: what the student has then, and what the window reads from the
-// record. Nothing is ever lost or left half: an item whose move cannot be made stays whole and
-// recorded (the pack partly installed, REMOVE offered again), and a record that cannot be written
-// either stops the removal before anything moves or leaves it to the next start, which finishes it
-// and leaves the student a notice of where their files are.
+// A step that cannot be made: what the student has then, what REMOVE answers and what the window
+// reads from the record. Nothing is ever lost or left half: an item whose move cannot be made stays
+// whole and recorded (the pack partly installed, REMOVE offered again), and a record that cannot be
+// written either stops the removal before anything moves or leaves it to the next start, which
+// finishes it and leaves the student a notice of where their files are. A plain file where the
+// removal's area goes is cleared as a start clears it, and the removal goes on.
 TEST_F (PackRemovalTest, AStepThatCannotBeMadeLeavesEachItemWholeAndTheRecordSayingSo)
 {
     // The record in a folder of its own below the home, so that folder alone can fail.
@@ -180,12 +181,14 @@ TEST_F (PackRemovalTest, AStepThatCannotBeMadeLeavesEachItemWholeAndTheRecordSay
         /** The step at which the fault comes (before REMOVE when empty), and what it does. */
         const char* step;
         std::function<Fault (RemovalScene&)> plant;
-        /** Whether REMOVE answers the student's places, and what stays installed then. */
+        /** What REMOVE answers, whether with the student's places, and what stays installed then. */
+        RemovalOutcome::Result result;
         bool answersPlaces;
         juce::StringArray staysInstalled;
         /** The record still holds the removal: the next start finishes it. */
         bool leftToTheStart;
     };
+    using Result = RemovalOutcome::Result;
     auto areaRefused = [] (RemovalScene& refused) {
         // A plain file where the removal's area goes in the program's folder.
         LowEndPack::write (refused.removalArea().getChildFile ("Challenges"), "in the way");
@@ -194,12 +197,18 @@ TEST_F (PackRemovalTest, AStepThatCannotBeMadeLeavesEachItemWholeAndTheRecordSay
     auto recordUnwritable = [&recordFile] (RemovalScene&) {
         return std::make_unique<ScopedUnwritableFolder> (recordFile.getParentDirectory());
     };
+    auto updateFolderTaken = [] (RemovalScene& taken) {
+        // What a kill or another program may leave: a plain file of the update folder's name.
+        LowEndPack::write (getUpdateFolder (taken.fixture.folders.library), "in the way");
+        return Fault();
+    };
     const juce::StringArray everything { "05 Bass Waves", "Low End Quiz", "Low End Bass", "Bass Patches" };
     const Case cases[] = {
-        { "the program's folder refuses the removal's area", "removal journalled", areaRefused, true,
-          { "05 Bass Waves", "Low End Quiz" }, false },
-        { "the record cannot take the journal", "", recordUnwritable, false, everything, false },
-        { "the record cannot take the commit", "moves made", recordUnwritable, false, {}, true },
+        { "the program's folder refuses the removal's area", "removal journalled", areaRefused, Result::partlyRemoved,
+          true, { "05 Bass Waves", "Low End Quiz" }, false },
+        { "a plain file stands where the update folders go", "", updateFolderTaken, Result::removed, true, {}, false },
+        { "the record cannot take the journal", "", recordUnwritable, Result::nothingRemoved, false, everything, false },
+        { "the record cannot take the commit", "moves made", recordUnwritable, Result::finishesAtNextStart, true, {}, true },
     };
 
     for (const auto& c : cases)
@@ -224,9 +233,14 @@ TEST_F (PackRemovalTest, AStepThatCannotBeMadeLeavesEachItemWholeAndTheRecordSay
                 if (step == c.step)
                     faultNow();
             });
-        const auto places = update.removePack();
+        const auto removal = update.removePack();
+        const auto& places = removal.studentsPlaces;
         ASSERT_TRUE (faulted);
         fault.reset();
+        EXPECT_EQ ((int) c.result, (int) removal.result);
+        EXPECT_EQ (c.result == Result::nothingRemoved || c.result == Result::finishesAtNextStart,
+                   removal.failure == "Vornix cannot write its download record.")
+            << removal.failure;
         EXPECT_EQ (c.answersPlaces, ! places.isEmpty());
         for (const auto& place : places)
             EXPECT_TRUE (standsThere (place)) << place.getFullPathName();
@@ -257,11 +271,13 @@ TEST_F (PackRemovalTest, AStepThatCannotBeMadeLeavesEachItemWholeAndTheRecordSay
                        faulty.lowEnd.lesson ("05 Bass Waves/My notes.txt").loadFileAsString());
             faulty.removalArea().getParentDirectory().deleteRecursively(); // the student clears the way
             EXPECT_EQ (juce::Array<juce::File> ({ faulty.lowEnd.lesson ("05 Bass Waves") }),
-                       PackUpdate (after, "Low End", faulty.fixture.folders).removePack());
+                       PackUpdate (after, "Low End", faulty.fixture.folders).removePack().studentsPlaces);
         }
         if (c.leftToTheStart)
         {
             EXPECT_TRUE (recordFile.loadFileAsString().contains ("phase=\"removing\""));
+            EXPECT_TRUE (PackUpdate (after, "Low End", faulty.fixture.folders).isBeingRemoved());
+            EXPECT_EQ (faulty.studentsPlaces(), places) << "where they are, told at once";
             PackUpdate::finishInterruptedUpdates (after, faulty.fixture.folders);
             const auto notices = readStartNotices (*DownloadRecord (recordFile).copyTree());
             ASSERT_EQ (1, notices.size());

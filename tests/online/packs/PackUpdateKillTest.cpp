@@ -398,7 +398,7 @@ TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart
     const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
     RemovalScene reference;
     const auto installed = StudentsState::of (reference);
-    const auto places = describePlaces (reference, PackUpdate (reference.record, "Low End", reference.fixture.folders).removePack());
+    const auto places = describePlaces (reference, PackUpdate (reference.record, "Low End", reference.fixture.folders).removePack().studentsPlaces);
     const auto removed = StudentsState::of (reference);
     ASSERT_EQ (4, places.size());
 
@@ -480,7 +480,7 @@ TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart
             if (stillInstalled)
             {
                 DownloadRecord record (scene.fixture.getRecordFile());
-                EXPECT_EQ (places, describePlaces (scene, PackUpdate (record, "Low End", scene.fixture.folders).removePack()));
+                EXPECT_EQ (places, describePlaces (scene, PackUpdate (record, "Low End", scene.fixture.folders).removePack().studentsPlaces));
             }
             installInterfaceLanguage ("C");
             const auto atEnd = StudentsState::of (scene);

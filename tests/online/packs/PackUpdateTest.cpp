@@ -170,7 +170,7 @@ TEST_F (PackUpdateTest, TheStudentsFilesStayWhateverAnUpdateOrARemovalDoes)
     EXPECT_FALSE (copy.exists());
 
     // Version 2 removed: the pack's own goes, the student's stays, under its own names again.
-    EXPECT_EQ (juce::Array<juce::File> ({ copy, theirs }), update.removePack());
+    EXPECT_EQ (juce::Array<juce::File> ({ copy, theirs }), update.removePack().studentsPlaces);
     EXPECT_EQ (juce::StringArray ({ "Documents", "Documents/Demo", "Outside", "Presets", "Presets/Bass Patches",
                                     "Presets/Bass Patches/Deep.syn", "Presets/Mine.syn", "Presets/Warm.syn",
                                     "Resources", "Resources/Challenges", "Resources/Challenges/Demo",
@@ -186,7 +186,7 @@ TEST_F (PackUpdateTest, ARemovalKeepsACopyTheStudentChangedAndNamesIt)
 {
     const auto copy = fixture.folders.presets.getChildFile ("Warm.syn");
     ASSERT_TRUE (copy.replaceWithText ("warmer, as I like it"));
-    EXPECT_EQ (juce::Array<juce::File> ({ copy }), PackUpdate (record, "Demo", fixture.folders).removePack());
+    EXPECT_EQ (juce::Array<juce::File> ({ copy }), PackUpdate (record, "Demo", fixture.folders).removePack().studentsPlaces);
     EXPECT_EQ (juce::String ("warmer, as I like it"), copy.loadFileAsString());
     EXPECT_FALSE (fixture.folders.documents.getChildFile ("Demo/Sounds").exists());
 }
