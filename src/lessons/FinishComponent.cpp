@@ -70,7 +70,7 @@ void FinishComponent::setStars (int starsToShow)
 {
     stars = starsToShow;
     auto& profile = owner->getUserProfile();
-    lastLessonOfCourse = profile.isLastLessonOfSection (profile.getCurrentLesson());
+    courseEndsHere = profile.isCourseFinishedBesidesCurrentLesson();
     repaint();
 
     if (stars <= 0)
@@ -103,7 +103,7 @@ void FinishComponent::setStars (int starsToShow)
 
 void FinishComponent::offerNextLesson()
 {
-    nextLessonButton.setVisible (! lastLessonOfCourse);
+    nextLessonButton.setVisible (! courseEndsHere);
 }
 
 void FinishComponent::buttonClicked (juce::Button* button)

@@ -33,7 +33,7 @@ public:
 
     int getStars() const noexcept { return stars; }
     bool hasPassed() const noexcept { return passed; }
-    bool isLastLessonOfCourse() const noexcept { return lastLessonOfCourse; }
+    bool isCourseEndedHere() const noexcept { return courseEndsHere; }
 
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics& g) override;
@@ -45,7 +45,7 @@ protected:
     /** Hides the panel and starts the lesson again; `passed` is already cleared. */
     virtual void repeatLesson() {}
 
-    /** Shows the next-lesson button, unless the lesson is the last of the course. */
+    /** Shows the next-lesson button, unless the course ends with this lesson. */
     void offerNextLesson();
 
     ScreenHost* owner;
@@ -60,8 +60,9 @@ protected:
 
     bool passed = false;
     int stars = 0;
-    /** Whether the finished lesson is the last of the course; decided by setStars before showResult. */
-    bool lastLessonOfCourse = false;
+    /** Whether the course ends with the finished lesson, nothing else of it left to finish
+        (UserProfile::isCourseFinishedBesidesCurrentLesson); decided by setStars before showResult. */
+    bool courseEndsHere = false;
 
 private:
     void shareScore (const juce::String& site);

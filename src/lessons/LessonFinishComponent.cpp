@@ -16,11 +16,11 @@ void LessonFinishComponent::showResult()
         passed = true;
         owner->getUserProfile().markLessonFinished();
         offerNextLesson();
-        commentLabel.setText (lastLessonOfCourse ? TRANS ("CONGRATS! YOU HAVE REACHED THE END OF THE COURSE!")
+        commentLabel.setText (courseEndsHere ? TRANS ("CONGRATS! YOU HAVE REACHED THE END OF THE COURSE!")
                                                  : TRANS ("CONGRATS! YOU CAN NOW MOVE ON TO THE NEXT LESSON!"),
                               juce::dontSendNotification);
     }
-    else if (lastLessonOfCourse)
+    else if (courseEndsHere)
     {
         commentLabel.setText (
             TRANS ("SORRY. YOU NEED TO AVERAGE AT LEAST 1 STAR TO PASS THE LAST LESSON OF THE COURSE. \nTRY AGAIN."),

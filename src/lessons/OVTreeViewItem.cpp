@@ -3,6 +3,7 @@
 #include "lessons/OVTreeLessonComp.h"
 #include "lessons/OVTreeLevelComp.h"
 #include "lessons/SidebarComponent.h"
+#include "users/UserProfile.h"
 
 OVTreeViewItem::OVTreeViewItem (juce::XmlElement& elementToShow, SidebarComponent& owner, int band)
     : element (elementToShow), name (elementToShow.getStringAttribute ("name")), bandIndex (band), sidebar (owner)
@@ -34,15 +35,16 @@ void OVTreeViewItem::addChildItems()
 
     const bool isRoot = getParentItem() == nullptr;
     int levelIndex = 0;
+    auto course = sidebar.getUserProfile().findCourseLessons();
 
     for (auto* child : element.getChildIterator())
     {
         // A level's band follows its place among all the levels, shown or not.
         const int band = isRoot && child->hasTagName ("level") ? levelIndex++ : bandIndex;
 
-        // Lessons merged in from an add-on pack show only while that pack is shown.
-        if (child->hasAttribute ("integration")
-            && child->getStringAttribute ("lessonPack") != sidebar.getShownPackName())
+        // A lesson shows in the course of the pack shown, as the profile counts it: lessons merged
+        // in from an add-on pack only while that pack is shown, and none of a pack not installed.
+        if (child->hasTagName ("lesson") && ! course.isListed (*child, sidebar.getShownPackName()))
             continue;
 
         addSubItem (new OVTreeViewItem (*child, sidebar, band));

@@ -24,13 +24,13 @@ void QuizFinishComponent::showResult()
 
     if (stars > 0)
     {
-        commentLabel.setText (lastLessonOfCourse ? TRANS ("GREAT JOB! YOU HAVE REACHED THE END OF THE COURSE!")
+        commentLabel.setText (courseEndsHere ? TRANS ("GREAT JOB! YOU HAVE REACHED THE END OF THE COURSE!")
                                                  : TRANS ("GREAT JOB! GO ON TO THE NEXT LESSON!"),
                               juce::dontSendNotification);
         return;
     }
 
-    if (lastLessonOfCourse)
+    if (courseEndsHere)
     {
         commentLabel.setText (TRANS ("YOU HAVE REACHED THE END OF THE COURSE, \nBUT YOU SHOULD TRY TO SCORE AT LEAST "
                                      "ONE STAR."),

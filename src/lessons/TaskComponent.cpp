@@ -37,8 +37,8 @@ TaskComponent::TaskComponent (ScreenHost* ownerToUse) : owner (ownerToUse)
     addChildComponent (nextLessonButton);
 
     // The button's own face names it; a caption beside it would only repeat it.
-    lastLessonOfCourse = user.isLastLessonOfSection (user.getCurrentLesson());
-    nextLessonButton.setVisible (! lastLessonOfCourse);
+    courseEndsHere = user.isCourseFinishedBesidesCurrentLesson();
+    nextLessonButton.setVisible (! courseEndsHere);
 
     videoPath = owner->getDemonstrationVideo().getFullPathName();
     hasDemo = videoPath.isNotEmpty() && juce::File (videoPath).existsAsFile();
@@ -86,7 +86,7 @@ void TaskComponent::start()
     player->loadVideoIfExists (videoPath, true);
 
     // The task is finished as it shows; after the course's last there is nothing to go on to.
-    if (lastLessonOfCourse)
+    if (courseEndsHere)
         owner->setGuideText (TRANS ("You have reached the end of the course."));
 }
 

@@ -40,7 +40,7 @@ private:
     std::unique_ptr<DemonstrationPlayer> player;
     juce::Label lessonLabel { "lessonLabel" };
     MyImageButton xButton { "xButton" }, nextLessonButton { "nextLessonButton" };
-    bool lastLessonOfCourse = false;
+    bool courseEndsHere = false;
     bool hasDemo = true;
     bool started = false;
     int pollCount = 0;

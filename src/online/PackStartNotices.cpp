@@ -22,3 +22,11 @@ void PackStartNotices::forget (int index)
     DownloadRecord record (recordFile);
     record.update ([&told] (juce::XmlElement& root) { return forgetStartNotice (root, told.packName, told.kind); });
 }
+
+bool PackStartNotices::tellsRemovalOf (const juce::String& packName) const
+{
+    for (const auto& notice : notices)
+        if (notice.kind == StartNotice::Kind::removed && notice.packName == packName)
+            return true;
+    return false;
+}

@@ -29,6 +29,9 @@ public:
         the record not take it, it is told again at the next start. */
     void forget (int index);
 
+    /** Whether a notice tells that `packName` is removed. */
+    bool tellsRemovalOf (const juce::String& packName) const;
+
 private:
     juce::File recordFile;
     juce::Array<StartNotice> notices;

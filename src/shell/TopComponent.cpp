@@ -12,7 +12,9 @@
 #include "gui/ShellImages.h"
 #include "lessons/SidebarComponent.h"
 #include "online/DownloadEnvironment.h"
+#include "online/PackListRequest.h"
 #include "online/packs/DownloadRecord.h"
+#include "online/packs/InstalledPacks.h"
 #include "online/packs/PackUpdate.h"
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileWriter.h"
@@ -144,6 +146,11 @@ TopComponent::TopComponent (MainWindow* owner, std::unique_ptr<ShellWindows> dia
     // The course counts and offers what the packs installed where lessons are launched from list.
     userProfile->setLessonPackMasterFiles ([] (const juce::String& packName) {
         return isSafeLessonPackName (packName) ? getLessonPackMasterFile (packName) : juce::File();
+    });
+    // ... and only of the packs the download record says are installed.
+    installedPacks = std::make_unique<InstalledPacks> ([] { return getDownloadRecordFile(); });
+    userProfile->setInstalledLessonPacks ([this] (const juce::String& packName) {
+        return installedPacks->isInstalled (packName);
     });
     resizer = std::make_unique<Resizer> (this);
 
@@ -392,7 +399,7 @@ void TopComponent::layoutMainWindow()
         if (firstShown)
             helpVideos.mainWindowShown (*mainWindow);
 
-        if (firstShown && packStartNotices != nullptr)
+        if (firstShown && hasPackNewsToTell())
             triggerAsyncUpdate();
     }
 

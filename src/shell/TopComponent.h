@@ -27,6 +27,7 @@ class UserProfile;
 class SettingsHolder;
 class LessonPackBox;
 class HelpVideoWindow;
+class InstalledPacks;
 class SidebarComponent;
 class TopComponent;
 
@@ -245,16 +246,26 @@ private:
         load left that for later. */
     void restorePendingAudioDevices();
     /** Tells, once the main window shows, what this start finished of packs' updates and removals
-        that kills had cut short, then takes it out of the download record. */
+        that kills had cut short, then takes it out of the download record; and that the pack the
+        student was on is removed, unless a notice said so already. */
     void tellPackStartNotices();
+    bool hasPackNewsToTell() const { return packStartNotices != nullptr || removedLessonPack.isNotEmpty(); }
+    /** The pack to open for the user just loaded: theirs, or the built-in one when theirs is gone
+        (isLessonPackGone), which is then told (removedLessonPack). */
+    juce::String choosePackToOpen();
 
     /** A start-up without a user: asks for a new one, then opens the default devices and the audio
         settings. When the user cancels, asks what to do instead and returns false. */
     bool createUserAndDevices (bool showWindow);
     bool isPackLoaded (const juce::String& packName);
-    /** Merges what a newer installed version of the current pack adds, without changing the pack
-        (after the download window closed on an update that does not reopen the pack). */
-    void mergeCurrentLessonPackUpdate();
+    /** After the download window closed on the same pack: merges what a newer installed version
+        of the current pack adds, then counts its course again and shows it as it stands now, for a
+        pack installed, updated or removed in the window changes which lessons make it. */
+    void followInstalledLessonPacks();
+    /** Whether a pack the student was on is gone: the download record knows it but says it is not
+        installed (removed, or being removed). A pack the record does not know was never
+        downloaded here. */
+    bool isLessonPackGone (const juce::String& packName);
     void askForUserAfterCancel();
     void showAboutText();
     void setSidebarImages (bool sidebarShown);
@@ -315,6 +326,10 @@ private:
     std::unique_ptr<OnlineConnector> onlineConnector;
     /** What this start finished of packs' updates and removals, until it has been told. */
     std::unique_ptr<PackStartNotices> packStartNotices;
+    /** Which packs the download record says are installed: the course lists only their lessons. */
+    std::unique_ptr<InstalledPacks> installedPacks;
+    /** The pack a user was on when it was loaded, found gone, until the student has been told. */
+    juce::String removedLessonPack;
 
     juce::ImageButton ovButton { "ovButton" };
     juce::Font statusFont;

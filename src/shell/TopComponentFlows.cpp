@@ -80,11 +80,17 @@ void TopComponent::onlineRequestFinished (const juce::String& resultName, const 
 
     if (lessonPackBox != nullptr)
     {
+        const auto packBefore = userProfile->getCurrentLessonPack();
         lessonPackBox->refreshAndCheckCurrentPack();
+        // A pack removed in the window leaves the student on the built-in course, whatever of its
+        // folders stays with the student's files in them.
+        if (isLessonPackGone (userProfile->getCurrentLessonPack()))
+            lessonPackBox->selectLessonPack (kBuiltInLessonPackName, false);
+
         if (pendingLessonPackName.isNotEmpty())
             lessonPackBox->selectLessonPack (pendingLessonPackName, true);
-        else
-            mergeCurrentLessonPackUpdate();
+        else if (userProfile->getCurrentLessonPack() == packBefore)
+            followInstalledLessonPacks();
     }
     pendingLessonPackName.clear();
 }

@@ -15,6 +15,7 @@
 #include "lessons/SidebarComponent.h"
 #include "lessons/StandaloneComponent.h"
 #include "lessons/TaskComponent.h"
+#include "online/packs/InstalledPacks.h"
 #include "platform/XmlReader.h"
 #include "shared/AnalyticsSwitch.h"
 #include "shared/ResourcePaths.h"
@@ -507,25 +508,41 @@ void TopComponent::showLessonPackNotice (const juce::String& title, const juce::
     dialogs->showAlert (notice);
 }
 
-void TopComponent::mergeCurrentLessonPackUpdate()
+void TopComponent::followInstalledLessonPacks()
 {
-    const auto packName = userProfile->getCurrentLessonPack();
-    if (! isSafeLessonPackName (packName))
-        return;
+    // What the home screen shows: the count of lessons and the lesson it offers.
+    const auto homeText = [this] {
+        return gCurrentSectionElement == nullptr ? juce::String()
+                                                 : gCurrentSectionElement->getStringAttribute ("lessonsPassed") + "/"
+                                                       + gCurrentSectionElement->getStringAttribute ("totalLessons")
+                                                       + " " + userProfile->getCurrentLesson();
+    };
+    const auto homeBefore = homeText();
 
     // The profile reports a failed backup or save itself; the pack stays open as it was.
-    const auto masterFile = getLessonPackMasterFile (packName);
-    if (! userProfile->hasNewerLessonPackVersion (masterFile) || userProfile->addLessonPack (masterFile) != "continue")
-        return;
+    const auto packName = userProfile->getCurrentLessonPack();
+    if (isSafeLessonPackName (packName))
+    {
+        const auto masterFile = getLessonPackMasterFile (packName);
+        if (userProfile->hasNewerLessonPackVersion (masterFile))
+            userProfile->addLessonPack (masterFile);
+    }
+    userProfile->recountCourse();
+    // A lesson of a pack removed in the window is no longer the one to go on with.
+    if (! userProfile->isCurrentLessonInCourse())
+        userProfile->goToFirstUnfinishedLesson();
 
-    userProfile->updateTotalLessons (packName);
-
-    // The home screen shows the count of lessons and the next one: it is built again. Any other
-    // screen goes on; the table of contents lists the new lessons at once.
-    if (moduleKind == ScreenKind::home)
-        launchModule (ScreenKind::home, false);
-    else if (sidebar != nullptr)
+    // The table of contents lists the course's lessons as they are now at once. The home screen is
+    // built again when what it shows changed. Any other screen goes on.
+    if (sidebar != nullptr)
         sidebar->rebuildTree();
+    if (moduleKind == ScreenKind::home && homeText() != homeBefore)
+        launchModule (ScreenKind::home, false);
+}
+
+bool TopComponent::isLessonPackGone (const juce::String& packName)
+{
+    return packName != kBuiltInPack && ! installedPacks->isInstalled (packName) && installedPacks->isKnown (packName);
 }
 
 bool TopComponent::changeLessonPack (const juce::String& packName, bool showLoading)

@@ -37,7 +37,7 @@ juce::File existingFolderOrNone (const juce::String& path)
 bool TopComponent::serveStartupRequests()
 {
     // What a start leaves until its window shows comes first, in the pass after the one that showed it.
-    if (packStartNotices != nullptr && mainWindow != nullptr && mainWindow->isShowing())
+    if (hasPackNewsToTell() && mainWindow != nullptr && mainWindow->isShowing())
         tellPackStartNotices();
 
     if (audioDevicesPending)
@@ -175,15 +175,36 @@ void TopComponent::tellPackStartNotices()
 {
     // Taken first: the alerts' modal loops run passes of their own, which must not tell them again.
     const auto notices = std::move (packStartNotices);
-    for (int i = 0; i < notices->getAlerts().size(); ++i)
+    const auto removedPack = std::exchange (removedLessonPack, {});
+    if (notices != nullptr)
+        for (int i = 0; i < notices->getAlerts().size(); ++i)
+        {
+            ShellDialogs::Alert notice;
+            notice.title = notices->getAlerts()[i].title;
+            notice.message = notices->getAlerts()[i].message;
+            dialogs->showAlert (notice);
+            // Each once shown: a program that ends with the next one up tells only that one again.
+            notices->forget (i);
+        }
+
+    if (removedPack.isNotEmpty() && (notices == nullptr || ! notices->tellsRemovalOf (removedPack)))
     {
         ShellDialogs::Alert notice;
-        notice.title = notices->getAlerts()[i].title;
-        notice.message = notices->getAlerts()[i].message;
+        notice.title = translateWithName ("<pack> is removed", "pack", juce::translate (removedPack));
         dialogs->showAlert (notice);
-        // Each once shown: a program that ends with the next one up tells only that one again.
-        notices->forget (i);
     }
+}
+
+juce::String TopComponent::choosePackToOpen()
+{
+    // A pack removed since the user was last on it (by a removal a start finished, or in a run a
+    // kill or crash cut short before the download window closed) is not opened: the student is back
+    // on the built-in course, as a REMOVE in the window leaves them, and is told only that.
+    const auto pack = userProfile->getCurrentLessonPack();
+    if (! isLessonPackGone (pack))
+        return pack;
+    removedLessonPack = pack;
+    return kBuiltInLessonPackName;
 }
 
 void TopComponent::openDefaultDevices()
@@ -335,12 +356,16 @@ bool TopComponent::loadUserFile (bool fromMenu)
         rebuildSidebar();
 
         if (lessonPackBox != nullptr)
-            lessonPackBox->selectLessonPack (userProfile->getCurrentLessonPack(), fromMenu);
+            lessonPackBox->selectLessonPack (choosePackToOpen(), fromMenu);
 
         if (! fromMenu)
         {
             layoutMainWindow();
             triggerAsyncUpdate();
+        }
+        else if (removedLessonPack.isNotEmpty())
+        {
+            tellPackStartNotices();
         }
 
         return true;

@@ -1,7 +1,7 @@
 target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AlertProblemReportHost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CourseOutline.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DroppedLessons.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CourseLessons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LessonPackIntegration.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserFileBackup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserFileMigration.cpp

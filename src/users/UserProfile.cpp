@@ -232,19 +232,19 @@ bool UserProfile::lessonBelongsToPack (const juce::XmlElement& lesson, const juc
     return isLessonOfPack (lesson, packName);
 }
 
-void UserProfile::setLessonPackMasterFiles (DroppedLessons::MasterFileOfPack masterFileOfPack)
+void UserProfile::setLessonPackMasterFiles (CourseLessons::MasterFileOfPack masterFileOfPack)
 {
     packMasterFiles = std::move (masterFileOfPack);
 }
 
-DroppedLessons UserProfile::findDroppedLessons() const
+void UserProfile::setInstalledLessonPacks (CourseLessons::IsPackInstalled isPackInstalled)
 {
-    return DroppedLessons (packMasterFiles);
+    installedPacks = std::move (isPackInstalled);
 }
 
-bool UserProfile::isCourseLesson (const juce::XmlElement& lesson, const juce::String& packName, DroppedLessons& dropped)
+CourseLessons UserProfile::findCourseLessons() const
 {
-    return lessonBelongsToPack (lesson, packName) && ! dropped.isDropped (lesson);
+    return CourseLessons (packMasterFiles, installedPacks);
 }
 
 bool UserProfile::findCurrentSection()
@@ -313,25 +313,50 @@ void UserProfile::setCurrentLevelAndLesson (const juce::String& levelName, const
     findCurrentLevelAndLesson();
 }
 
-UserProfile::LessonPlace UserProfile::findFirstUnfinishedLesson() const
+UserProfile::LessonPlace UserProfile::findFirstUnfinishedLesson (const juce::XmlElement* passedOver) const
 {
     if (props == nullptr || gCurrentSectionElement == nullptr)
         return {};
 
     const auto pack = getStoredPackName();
-    auto dropped = findDroppedLessons();
+    auto course = findCourseLessons();
 
     for (auto* level : getLevels (*gCurrentSectionElement))
         for (auto* lesson : getLessons (*level))
-            if (lesson->getStringAttribute ("finished") == "false" && isCourseLesson (*lesson, pack, dropped))
+            if (lesson != passedOver && lesson->getStringAttribute ("finished") == "false" && course.isCounted (*lesson, pack))
                 return { level, lesson };
 
+    return {};
+}
+
+UserProfile::LessonPlace UserProfile::findLastCourseLesson() const
+{
+    if (props == nullptr || gCurrentSectionElement == nullptr)
+        return {};
+
+    const auto pack = getStoredPackName();
+    auto course = findCourseLessons();
+    const auto levels = getLevels (*gCurrentSectionElement);
+
+    for (int i = levels.size(); --i >= 0;)
+    {
+        const auto lessons = getLessons (*levels[i]);
+        for (int j = lessons.size(); --j >= 0;)
+            if (course.isCounted (*lessons[j], pack))
+                return { levels[i], lessons[j] };
+    }
     return {};
 }
 
 bool UserProfile::isCourseFinished() const
 {
     return props != nullptr && gCurrentSectionElement != nullptr && findFirstUnfinishedLesson().lesson == nullptr;
+}
+
+bool UserProfile::isCourseFinishedBesidesCurrentLesson() const
+{
+    return props != nullptr && gCurrentSectionElement != nullptr
+        && findFirstUnfinishedLesson (gCurrentLessonElement).lesson == nullptr;
 }
 
 void UserProfile::goToFirstUnfinishedLesson()
@@ -342,11 +367,10 @@ void UserProfile::goToFirstUnfinishedLesson()
     auto place = findFirstUnfinishedLesson();
     const bool courseFinished = place.lesson == nullptr;
 
-    // With nothing left to finish, the student stays at the section's very last lesson.
+    // With nothing left to finish, the student stays at the course's last lesson: not a lesson an
+    // update dropped, nor another pack's that ends the section.
     if (courseFinished)
-        for (auto* level : getLevels (*gCurrentSectionElement))
-            if (auto* last = getLessons (*level).getLast())
-                place = { level, last };
+        place = findLastCourseLesson();
 
     if (place.lesson != nullptr)
     {
@@ -374,10 +398,10 @@ juce::XmlElement* UserProfile::findNextLesson() const
     if (current < 0)
         return nullptr;
 
-    auto dropped = findDroppedLessons();
+    auto course = findCourseLessons();
 
     for (int i = current + 1; i < lessons.size(); ++i)
-        if (isCourseLesson (*lessons[i], pack, dropped))
+        if (course.isCounted (*lessons[i], pack))
             return lessons[i];
 
     return nullptr;
@@ -389,7 +413,18 @@ void UserProfile::advanceToNextLesson()
         return;
 
     if (isLastLessonOfSection (getCurrentLesson()))
+    {
+        // Past the course's last lesson comes what is left of it to finish (a lesson an update
+        // added earlier in the course, say); with nothing left the student stays where they are.
+        const auto left = findFirstUnfinishedLesson (gCurrentLessonElement);
+        if (left.lesson != nullptr)
+        {
+            setCurrentLevelAndLesson (left.level->getStringAttribute ("name"), left.lesson->getStringAttribute ("name"));
+            if (tableOfContents != nullptr)
+                tableOfContents->refreshItems();
+        }
         return;
+    }
 
     if (auto* next = findNextLesson())
     {
@@ -461,23 +496,8 @@ juce::String UserProfile::markLessonFinished()
 
 bool UserProfile::isLastLessonOfSection (const juce::String& lessonName) const
 {
-    if (props == nullptr || gCurrentSectionElement == nullptr)
-        return false;
-
-    const auto levels = getLevels (*gCurrentSectionElement);
-
-    if (levels.isEmpty())
-        return false;
-
-    const auto pack = getStoredPackName();
-    const auto lessons = getLessons (*levels.getLast());
-    auto dropped = findDroppedLessons();
-
-    for (int i = lessons.size(); --i >= 0;)
-        if (isCourseLesson (*lessons[i], pack, dropped))
-            return lessons[i]->getStringAttribute ("name") == lessonName;
-
-    return false;
+    const auto last = findLastCourseLesson();
+    return last.lesson != nullptr && last.lesson->getStringAttribute ("name") == lessonName;
 }
 
 void UserProfile::setScore (double score)
@@ -502,10 +522,8 @@ void UserProfile::updateLessonsPassed()
         return;
 
     const auto pack = getStoredPackName();
-    auto dropped = findDroppedLessons();
-    const auto countsInCourse = [&pack, &dropped] (const juce::XmlElement& lesson) {
-        return isCourseLesson (lesson, pack, dropped);
-    };
+    auto course = findCourseLessons();
+    const auto countsInCourse = [&pack, &course] (const juce::XmlElement& lesson) { return course.isCounted (lesson, pack); };
     int sectionScore = 0;
     int sectionPassed = 0;
 
@@ -549,11 +567,20 @@ void UserProfile::updateTotalLessons (const juce::String& packName)
     if (props == nullptr || gCurrentSectionElement == nullptr)
         return;
 
-    auto dropped = findDroppedLessons();
+    auto course = findCourseLessons();
     gCurrentSectionElement->setAttribute ("totalLessons", countLessons (*gCurrentSectionElement, [&] (const juce::XmlElement& lesson) {
-                                              return isCourseLesson (lesson, packName, dropped);
+                                              return course.isCounted (lesson, packName);
                                           }));
     save();
+}
+
+void UserProfile::recountCourse()
+{
+    if (props == nullptr || gCurrentSectionElement == nullptr)
+        return;
+
+    updateTotalLessons (getStoredPackName());
+    updateLessonsPassed();
 }
 
 void UserProfile::updateCurrentLessonPath()
@@ -632,9 +659,15 @@ juce::String UserProfile::getCurrentLessonLessonPack() const
     return pack.isNotEmpty() ? pack : juce::String (kBuiltInLessonPackName);
 }
 
+bool UserProfile::isCurrentLessonInCourse() const
+{
+    return props != nullptr && gCurrentLessonElement != nullptr
+        && findCourseLessons().isCounted (*gCurrentLessonElement, getStoredPackName());
+}
+
 bool UserProfile::isCurrentLessonDropped() const
 {
-    return props != nullptr && gCurrentLessonElement != nullptr && findDroppedLessons().isDropped (*gCurrentLessonElement);
+    return props != nullptr && gCurrentLessonElement != nullptr && findCourseLessons().isDropped (*gCurrentLessonElement);
 }
 
 bool UserProfile::isHelpVideoPlayerLesson() const

@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 #include "platform/PlatformFolders.h"
 #include "shared/OutlineCursors.h"
-#include "users/DroppedLessons.h"
+#include "users/CourseLessons.h"
 
 class ProblemReportHost;
 class TableOfContentsListener;
@@ -109,14 +109,25 @@ public:
 
     /** Whether the course of the current pack holds no lesson left to finish, so there is none
         to offer: goToFirstUnfinishedLesson finds none. The section's "finished" cannot tell, for
-        the packs that share a section share it, and a pack merged in later adds lessons to it. */
+        the packs that share a section share it, and a pack merged in later adds lessons to it.
+        The one question of the course's end: the home screen asks it. */
     bool isCourseFinished() const;
+
+    /** isCourseFinished, the current lesson taken as finished: whether the course ends with the
+        current lesson, nothing else of it left to finish. What the finish panels and the task
+        screen ask of the lesson they end, whether or not it passed; wherever the lesson lies in
+        the outline (a lesson an update added earlier in it may be left). */
+    bool isCourseFinishedBesidesCurrentLesson() const;
     juce::XmlElement* findNextLesson() const;
+    /** Moves the current lesson on: to the next lesson of the course, or past the course's last
+        lesson to the first it has left to finish; nowhere when nothing is left. */
     void advanceToNextLesson();
 
     /** Marks the current lesson finished and unlocks its successor; answers the successor's name. */
     juce::String markLessonFinished();
 
+    /** Whether `lessonName` names the course's last lesson in the outline (findLastCourseLesson),
+        after which no lesson comes next in order. */
     bool isLastLessonOfSection (const juce::String& lessonName) const;
 
     /** Keeps the higher of the stored and the new score. */
@@ -144,7 +155,10 @@ public:
     void saveLessonProgress (std::unique_ptr<juce::XmlElement> progress);
 
     juce::String getCurrentLessonLessonPack() const;
-    /** Whether an update of the current lesson's pack dropped it (see DroppedLessons). */
+    /** Whether the current lesson is one the current pack's course counts and offers (see
+        CourseLessons): not of a pack removed since, nor dropped by an update of its pack. */
+    bool isCurrentLessonInCourse() const;
+    /** Whether an update of the current lesson's pack dropped it (see CourseLessons). */
     bool isCurrentLessonDropped() const;
     bool isHelpVideoPlayerLesson() const;
     bool isCurrentLessonFinished() const;
@@ -157,7 +171,20 @@ public:
     /** Where the installed packs' master files lie, which tell the lessons that an update of a pack
         dropped: those the course no longer counts or offers. Until this is called, in the
         resources folder given to the constructor. */
-    void setLessonPackMasterFiles (DroppedLessons::MasterFileOfPack masterFileOfPack);
+    void setLessonPackMasterFiles (CourseLessons::MasterFileOfPack masterFileOfPack);
+
+    /** Which packs are installed, as the download record says: the course lists, counts and
+        offers only their lessons (and the built-in pack's). Until this is called, every pack's. */
+    void setInstalledLessonPacks (CourseLessons::IsPackInstalled isPackInstalled);
+
+    /** Which lessons make the course of a pack (see CourseLessons), for one walk over the outline;
+        read afresh for each, as a pack may have been installed, updated or removed since the last. */
+    CourseLessons findCourseLessons() const;
+
+    /** Counts the current pack's course again (its lessons, those passed, and each level's stars),
+        as it stands now: which lessons make it changes when a pack is installed, updated or
+        removed. Saves. */
+    void recountCourse();
 
     /** Whether the master file is that of an add-on pack this file has merged, at a "version" newer
         than the one recorded in "loadedPacks" (an entry without a version reads as version 0). */
@@ -212,16 +239,16 @@ private:
     };
 
     /** The first lesson of the current pack's course whose "finished" is "false" (an absent flag
-        does not count), in outline order; an empty place when none is left. */
-    LessonPlace findFirstUnfinishedLesson() const;
+        does not count), in outline order, `passedOver` left out; an empty place when none is left. */
+    LessonPlace findFirstUnfinishedLesson (const juce::XmlElement* passedOver = nullptr) const;
 
-    /** Read afresh for each walk over the outline: a pack may have been updated since the last. */
-    DroppedLessons findDroppedLessons() const;
-    /** A lesson the course of the pack counts and offers: one of the pack that was not dropped. */
-    static bool isCourseLesson (const juce::XmlElement& lesson, const juce::String& packName, DroppedLessons& dropped);
+    /** The last lesson of the current pack's course in outline order (its last lesson counted and
+        offered, see CourseLessons); an empty place when the course has none. */
+    LessonPlace findLastCourseLesson() const;
 
     juce::File resourcesFolder;
-    DroppedLessons::MasterFileOfPack packMasterFiles;
+    CourseLessons::MasterFileOfPack packMasterFiles;
+    CourseLessons::IsPackInstalled installedPacks;
     juce::File userFile, requestedFile;
     std::unique_ptr<juce::XmlElement> props;
     juce::XmlElement* master = nullptr;

@@ -113,6 +113,7 @@ void UserProfile::setCurrentLessonPack (const juce::String& packName)
         return;
 
     props->setAttribute ("currentSection", packName);
-    updateTotalLessons (packName);
+    // The stars and lessons passed are those of this pack's course from now on, as is the total.
+    recountCourse();
     save();
 }

@@ -6,6 +6,7 @@
 #include "platform/XmlReader.h"
 #include "shared/ResourcePaths.h"
 #include "support/LowEndPack.h"
+#include "support/PackRecord.h"
 #include "synthpanel/LessonPackBox.h"
 #include "users/CourseOutline.h"
 #include "users/LessonPackIntegration.h"
@@ -278,6 +279,7 @@ TEST (CourseEndJack, AnAddOnPacksCourseEndsWithItsOwnLastLesson)
     ASSERT_TRUE (getProgramResourcesFolder().getChildFile ("Challenges/Brimvale")
                      .copyDirectoryTo (lessons.resources.getChildFile ("Challenges/Brimvale")));
     ASSERT_TRUE (copyLowEndTree (lessons.resources));
+    ASSERT_TRUE (recordPackInstalled (lessons.resources, *readLowEndEntry()));
     lessons.userFile = writeStudentBeforeBothFinalChallenges (lessons.shell, lessons.resources);
     ASSERT_TRUE (lessons.userFile.existsAsFile());
     lessons.shell.writeSettings (lessons.userFile, true);
@@ -307,4 +309,107 @@ TEST (CourseEndJack, AnAddOnPacksCourseEndsWithItsOwnLastLesson)
     // Low End's lessons that replace none belong to Brimvale's course too.
     EXPECT_EQ (describeHome (top), "NEXT LESSON: | Final Challenge | 13/14 | START LESSON | " + kStartGuide);
     EXPECT_TRUE (lessons.shell.script->alertTitles.isEmpty()) << lessons.shell.script->alertTitles.joinIntoString (" | ");
+}
+
+namespace
+{
+/** A student of Low End 100 who has passed every lesson of both packs, on the pack `currentPack`,
+    at the course's last lesson of that pack. */
+juce::File writeStudentWhoFinishedBothCourses (LessonsShell& lessons, const juce::String& currentPack)
+{
+    const auto file = writeStudentBeforeBothFinalChallenges (lessons.shell, lessons.resources);
+    auto props = juce::parseXML (file);
+    if (props == nullptr)
+        return {};
+    for (auto* name : { "Final Challenge", "Bass Final Challenge" })
+    {
+        findLessonElement (*props, name)->setAttribute ("finished", "true");
+        findLessonElement (*props, name)->setAttribute ("score", 3);
+    }
+    props->setAttribute ("currentSection", currentPack);
+    props->setAttribute ("currentLesson", currentPack == "Low End" ? "Bass Final Challenge" : "Final Challenge");
+    return props->writeTo (file) ? file : juce::File();
+}
+
+/** Starts the shell on the lessons' own Resources folder, which holds Brimvale and Low End, at the
+    home screen with an audio output. */
+bool startWithLowEnd (LessonsShell& lessons, const juce::File& userFile)
+{
+    lessons.userFile = userFile;
+    if (! userFile.existsAsFile())
+        return false;
+    lessons.shell.writeSettings (userFile, true);
+    lessons.shell.start();
+    gResourcesPath = lessons.resources.getFullPathName() + gPathSeparator;
+    return lessons.shell.waitForHome() && lessons.shell.waitForAudioOutput();
+}
+
+bool layOutBrimvaleAndLowEnd (LessonsShell& lessons)
+{
+    return getProgramResourcesFolder().getChildFile ("Challenges/Brimvale")
+               .copyDirectoryTo (lessons.resources.getChildFile ("Challenges/Brimvale"))
+        && copyLowEndTree (lessons.resources) && recordPackInstalled (lessons.resources, *readLowEndEntry());
+}
+} // namespace
+
+// An update that adds a lesson earlier in the course ("Sub Bass", after "Bass Waves") to a student
+// who had finished Low End: home offers the new lesson; the student replays the course's last lesson
+// from the table of contents and passes it, and the panel does not say the course is at its end, for
+// it is not: it offers the next lesson, which, like EXIT, leads to the lesson left to finish.
+TEST (CourseEndJack, ALessonAnUpdateAddsEarlierKeepsTheCoursesLastLessonFromEndingIt)
+{
+    for (const auto* key : { "nextLessonButton", "exitButton" })
+    {
+        SCOPED_TRACE (key);
+        LessonsShell lessons;
+        ASSERT_TRUE (layOutBrimvaleAndLowEnd (lessons));
+        const auto userFile = writeStudentWhoFinishedBothCourses (lessons, "Low End");
+        ASSERT_TRUE (makeLowEnd101 (lessons.resources));
+        ASSERT_TRUE (startWithLowEnd (lessons, userFile));
+        auto& top = lessons.top();
+        ASSERT_EQ (top.getUserProfile().getCurrentLessonPack(), "Low End");
+        const auto homeOffersSubBass = "NEXT LESSON: | Sub Bass | 13/14 | START LESSON | " + kStartGuide;
+        EXPECT_EQ (describeHome (top), homeOffersSubBass);
+
+        // The course's last lesson, launched from its row, replayed and passed.
+        auto* row = lessons.lessonRow ("3. Movement and Space", "Bass Final Challenge");
+        ASSERT_NE (row, nullptr);
+        LessonScreenDriver::click (&row->getGoButton());
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getModuleKind() == ScreenKind::lesson && top.isScreenShown(); }, 20000));
+        LessonScreenDriver screen (top);
+        ASSERT_TRUE (screen.showChallengeView());
+        ASSERT_TRUE (screen.playToTheEnd (true));
+        auto* panel = screen.lesson()->getFinishPanel();
+        EXPECT_EQ (describeFinishPanel (*panel),
+                   "CONGRATS! YOU CAN NOW MOVE ON TO THE NEXT LESSON! | nextLessonButton, tryAgainButton, exitButton");
+        saveScreenshot (top, "course_last_lesson_replayed_with_a_lesson_left");
+
+        LessonScreenDriver::click (dynamic_cast<juce::Button*> (findChild (*panel, key)));
+        if (juce::String (key) == "exitButton")
+        {
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getModuleKind() == ScreenKind::home; }));
+            ASSERT_TRUE (lessons.shell.waitForHome());
+            EXPECT_EQ (describeHome (top), homeOffersSubBass);
+        }
+        else
+        {
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return top.getModuleKind() == ScreenKind::lesson && top.isScreenShown()
+                                                         && top.getUserProfile().getCurrentLesson() == "Sub Bass"; }, 20000))
+                << top.getUserProfile().getCurrentLesson();
+        }
+        EXPECT_TRUE (lessons.shell.script->alertTitles.isEmpty()) << lessons.shell.script->alertTitles.joinIntoString (" | ");
+    }
+}
+
+// With every lesson finished the student is kept at the course's last lesson: in Brimvale's view
+// that is its "Final Challenge", not Low End's "Bass Final Challenge" that ends the section they share.
+TEST (CourseEndJack, AFinishedCourseKeepsTheStudentAtItsOwnLastLesson)
+{
+    LessonsShell lessons;
+    ASSERT_TRUE (layOutBrimvaleAndLowEnd (lessons));
+    ASSERT_TRUE (startWithLowEnd (lessons, writeStudentWhoFinishedBothCourses (lessons, "Brimvale")));
+    auto& top = lessons.top();
+    ASSERT_EQ (top.getUserProfile().getCurrentLessonPack(), kBuiltInLessonPackName);
+    EXPECT_EQ (top.getUserProfile().getCurrentLesson(), "Final Challenge");
+    EXPECT_EQ (describeHome (top), kCourseFinished + " | 14/14 | no start key | " + finishedGuide ("Brimvale"));
 }

@@ -221,10 +221,17 @@ TEST_F (LessonScreenJack, BrokenPacksTakeTheirPaths)
 }
 
 // The task screen shows after its wait, plays its demonstration, is finished
-// as soon as it shows, and its next and close buttons move the user on.
+// as soon as it shows, and its next and close buttons move the user on; the
+// last task, with nothing else left to finish, ends the course.
 TEST_F (LessonScreenJack, TaskScreenPlaysItsDemonstrationAndMovesOn)
 {
-    ASSERT_TRUE (shell.start (LessonPackFixture::task));
+    const auto onlyTheTasksLeft = [] (juce::XmlElement& props) {
+        auto* level = props.getChildByName ("master")->getChildByName ("section")->getChildByName ("level");
+        for (auto* lesson : level->getChildWithTagNameIterator ("lesson"))
+            if (lesson->getStringAttribute ("type") != "task")
+                lesson->setAttribute ("finished", "true");
+    };
+    ASSERT_TRUE (shell.start (LessonPackFixture::task, onlyTheTasksLeft));
     const auto launched = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (shell.launch (LessonPackFixture::task));
     EXPECT_GE (juce::Time::getMillisecondCounter() - launched, 23u * 60u) << "24 polls before it shows";
@@ -243,7 +250,7 @@ TEST_F (LessonScreenJack, TaskScreenPlaysItsDemonstrationAndMovesOn)
     shell.click (task->findButton ("nextLessonButton"));
     EXPECT_EQ (shell.user().getCurrentLesson(), LessonPackFixture::lastTask);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.top().isScreenShown() && shell.task() != nullptr && shell.task()->isVisible(); }, 10000));
-    EXPECT_FALSE (shell.task()->findButton ("nextLessonButton")->isVisible()) << "the last lesson of its section";
+    EXPECT_FALSE (shell.task()->findButton ("nextLessonButton")->isVisible()) << "the course's last lesson left";
     EXPECT_EQ (shell.top().getGuideText(), "You have reached the end of the course.");
 
     alerts().clear();

@@ -8,6 +8,7 @@
 #include "platform/XmlReader.h"
 #include "shared/ResourcePaths.h"
 #include "shell/SettingsFile.h"
+#include "support/PackRecord.h"
 #include "synthpanel/PresetFile.h"
 #include "users/UserProfile.h"
 
@@ -307,6 +308,9 @@ LessonsShell::LessonsShell()
 {
     resources = shell.home.getFolder().getChildFile ("Resources");
     resources.getChildFile ("Challenges").createDirectory();
+    // The packs whose lessons the fixture users' courses hold are installed, though their lessons'
+    // files are not laid out: the course lists only installed packs' lessons.
+    recordPacksInstalled (resources, { "Bass Pack", "Pad Pack" });
     getProgramResourcesFolder().getChildFile ("Audio").copyDirectoryTo (resources.getChildFile ("Audio"));
 }
 

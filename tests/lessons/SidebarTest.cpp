@@ -2,6 +2,8 @@
 
 #include "gui/Module.h"
 #include "gui/ScreenKind.h"
+#include "support/LowEndPack.h"
+#include "support/PackRecord.h"
 #include "synthpanel/LessonPackBox.h"
 #include "users/UserProfile.h"
 
@@ -354,6 +356,7 @@ TEST (SidebarOnJack, ALessonThatJoinsAFinishedLevelCountsInItsStarsAndBar)
     const auto shippedPack = getFixturesFolder().getChildFile ("../../resources/AddOnPacks/Low End/Challenges/Low End");
     ASSERT_TRUE (shippedPack.getChildFile ("Master.xml").existsAsFile());
     ASSERT_TRUE (shippedPack.copyDirectoryTo (shell.resources.getChildFile ("Challenges/Low End")));
+    ASSERT_TRUE (recordPackInstalled (shell.resources, *readLowEndEntry()));
     ASSERT_TRUE (shell.start ("finished-level-user.syn"));
 
     constexpr int kBarX = 258, kBarY = 8;

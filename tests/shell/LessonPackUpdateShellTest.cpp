@@ -5,12 +5,20 @@
 #include "lessons/OVTreeLevelComp.h"
 #include "lessons/OVTreeViewItem.h"
 #include "lessons/SidebarComponent.h"
+#include "online/DownloadEnvironment.h"
+#include "online/DownloadWindow.h"
+#include "online/packs/PackUpdate.h"
+#include "platform/PlatformFolders.h"
 #include "platform/XmlReader.h"
 #include "shared/ResourcePaths.h"
 #include "shared/ServiceAddresses.h"
+#include "shell/InterfaceLanguage.h"
 #include "shell/MainWindow.h"
+#include "shell/ModalDriver.h"
 #include "support/LocalWebService.h"
 #include "support/LowEndPack.h"
+#include "support/PackRecord.h"
+#include "support/ProgramResources.h"
 #include "synthpanel/LessonPackBox.h"
 #include "users/CourseOutline.h"
 #include "users/LessonPackIntegration.h"
@@ -19,6 +27,8 @@
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -253,6 +263,7 @@ TEST (LessonPackUpdateShellOnJack, AnUpdatedPacksNewLessonsReachTheCourseHowever
         ASSERT_TRUE (getProgramResourcesFolder().getChildFile ("Challenges/Brimvale")
                          .copyDirectoryTo (lessons.resources.getChildFile ("Challenges/Brimvale")));
         ASSERT_TRUE (copyLowEndTree (lessons.resources));
+        ASSERT_TRUE (recordPackInstalled (lessons.resources, *readLowEndEntry()));
         const bool updatedByTheWindow = c.change == Change::afterDownloading || c.change == Change::afterUpdatingOpen;
         if (! updatedByTheWindow)
         {
@@ -354,6 +365,7 @@ TEST (LessonPackUpdateShellOnJack, ADroppedLessonIsNeitherCountedNorOfferedByThe
         ASSERT_TRUE (getProgramResourcesFolder().getChildFile ("Challenges/Brimvale")
                          .copyDirectoryTo (lessons.resources.getChildFile ("Challenges/Brimvale")));
         ASSERT_TRUE (copyLowEndTree (lessons.resources));
+        ASSERT_TRUE (recordPackInstalled (lessons.resources, *readLowEndEntry()));
         ASSERT_TRUE (makeLowEnd101 (lessons.resources));
 
         lessons.userFile = c.passedUpToTheQuiz ? writeStudentUpToTheDroppedQuiz (lessons)
@@ -373,5 +385,247 @@ TEST (LessonPackUpdateShellOnJack, ADroppedLessonIsNeitherCountedNorOfferedByThe
         auto* quiz = lessons.lessonItem (kLevelTwo, "Low End Quiz");
         ASSERT_NE (quiz, nullptr);
         EXPECT_EQ (quiz->element.getIntAttribute ("score"), c.quizStars);
+    }
+}
+
+namespace
+{
+/** A newcomer of Brimvale, as creating a user leaves the file: the built-in outline, nothing
+    passed yet; its sidebar shown. */
+juce::File writeNewStudentOfBrimvale (ShellFixture& shell)
+{
+    const auto file = shell.writeUserFile ("Ada", true);
+    auto props = juce::parseXML (file);
+    auto outline = readXmlFileLoggingErrors (getLessonPackMasterFile (getProgramResourcesFolder(), kBuiltIn),
+                                             kMaximumUserFileBytes);
+    if (props == nullptr || outline == nullptr)
+        return {};
+
+    props->replaceChildElement (props->getChildByName ("master"), outline.release());
+    auto* updates = props->createNewChildElement ("updates");
+    for (int step = 0; step < kMigrationStepCount; ++step)
+        updates->createNewChildElement ("update")->setAttribute ("updateID", step);
+    props->setAttribute ("currentLevel", kLevelOne);
+    props->setAttribute ("currentLesson", "Meet the Oscillator");
+    return props->writeTo (file) ? file : juce::File();
+}
+
+/** Low End offered on `service` with its archives, the settings pointing at the service. */
+bool serveLowEndFrom (LocalWebService& service, const juce::File& settingsFile)
+{
+    auto settings = juce::parseXML (settingsFile);
+    const auto entry = readLowEndEntry();
+    if (settings == nullptr || entry == nullptr || ! serveLowEnd (service, *entry))
+        return false;
+
+    settings->setAttribute (ServiceAddresses::kWebSiteRootAttribute, service.getRoot());
+    return settings->writeTo (settingsFile)
+        && service.reply ("scripts/app/infoRetriever.php",
+                          "<download>" + entry->toString (juce::XmlElement::TextFormat().withoutHeader()) + "</download>");
+}
+
+/** The download window the shell opens, as the program's own holds it, its first row's primary key
+    clicked once as the student does (DOWNLOAD or REMOVE), closed once the row shows `stateAfter`.
+    Answers the pack the window has the shell open then. */
+juce::String playDownloadWindow (const juce::String& listText, int stateAfter)
+{
+    DownloadComponent content (listText, false, {}, DownloadEnvironment::forProgram());
+    content.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    content.setVisible (true);
+    auto* row = content.getList().getRow (0);
+    if (row == nullptr)
+        return {};
+
+    row->getPrimaryButton().triggerClick();
+    pumpMessagesUntil ([row, stateAfter] { return ! row->isDownloadRunning() && row->getState() == stateAfter
+                                                  && row->getPrimaryButton().isEnabled(); }, 30000);
+    return content.getPendingLessonPackName();
+}
+} // namespace
+
+// REMOVE takes a pack's lessons out of the course whatever their folders still hold (here the
+// student's notes in "Bass Waves", and in the pack's own folder, which stays): the course follows
+// the download record. A newcomer of Brimvale
+// (12 lessons) downloads Low End, which opens (14), and removes it in the download window, either on
+// Low End or back on Brimvale (whose course counted Low End's two lessons that replace none): the
+// student is on Brimvale's 12 lessons at once, and again after a new start, and its table of contents
+// lists no lesson of Low End; no alert of the shell's.
+TEST (LessonPackRemovalShellOnJack, ARemovedPacksLessonsLeaveTheCourseWhateverTheirFoldersHold)
+{
+    const juce::StringArray brimvaleLevelOne { "Meet the Oscillator", "Waveforms by Ear", "Quiz 1", "On Your Own 1" };
+    for (const auto& packWhenRemoved : { kLowEnd, kBuiltIn })
+    {
+        SCOPED_TRACE ("on " + packWhenRemoved + " when Low End is removed");
+        ASSERT_TRUE (LocalWebService::isAvailable()) << "scripts/test starts the local web service";
+        LocalWebService service;
+        LessonsShell lessons;
+        auto& shell = lessons.shell;
+        ModalDriver driver; // answers the row's alert of where the notes stay
+        ASSERT_TRUE (getProgramResourcesFolder().getChildFile ("Challenges/Brimvale")
+                         .copyDirectoryTo (lessons.resources.getChildFile ("Challenges/Brimvale")));
+        lessons.userFile = writeNewStudentOfBrimvale (shell);
+        ASSERT_TRUE (lessons.userFile.existsAsFile());
+        shell.writeSettings (lessons.userFile, true);
+        ASSERT_TRUE (serveLowEndFrom (service, shell.getSettingsFile()));
+        ASSERT_TRUE (startShell (lessons));
+        auto& top = shell.top();
+        EXPECT_EQ (homeLabelText (top, "lessonCountLabel"), "0/12");
+
+        // DOWNLOAD: the window has the shell open Low End.
+        shell.script->onDownloadWindow = [] (const juce::String& list, bool, const juce::String&) {
+            return playDownloadWindow (list, 2);
+        };
+        top.handleCommand (MainWindow::downloadPacksCommand);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.script->downloadWindows == 1; }, 30000));
+        ASSERT_TRUE (shell.waitForHome());
+        ASSERT_EQ (top.getUserProfile().getCurrentLessonPack(), kLowEnd);
+        EXPECT_EQ (homeLabelText (top, "lessonCountLabel"), "0/14");
+        if (packWhenRemoved == kBuiltIn)
+        {
+            ASSERT_TRUE (chooseInPackBox (shell, kBuiltIn));
+            EXPECT_EQ (homeLabelText (top, "lessonCountLabel"), "0/14");
+            EXPECT_TRUE (listedLessons (top, kLevelOne).contains ("Bass Waves"));
+        }
+
+        // Notes in a lesson's folder, and beside the pack's master file, which keeps its folder.
+        const auto notes = lessons.resources.getChildFile ("Challenges/Brimvale/01 First Sounds/05 Bass Waves/My notes.txt");
+        ASSERT_TRUE (notes.replaceWithText ("my notes on bass waves"));
+        const auto packNotes = lessons.resources.getChildFile ("Challenges/Low End/My notes.txt");
+        ASSERT_TRUE (packNotes.replaceWithText ("my notes on low end"));
+
+        // REMOVE: the student is on Brimvale's course, which the notes do not change.
+        shell.script->onDownloadWindow = [] (const juce::String& list, bool, const juce::String&) {
+            return playDownloadWindow (list, 0);
+        };
+        top.handleCommand (MainWindow::downloadPacksCommand);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return shell.script->downloadWindows == 2; }, 30000));
+        ASSERT_TRUE (shell.waitForHome());
+        EXPECT_EQ (juce::String ("my notes on bass waves"), notes.loadFileAsString());
+        EXPECT_EQ (juce::String ("my notes on low end"), packNotes.loadFileAsString());
+        EXPECT_EQ (top.getUserProfile().getCurrentLessonPack(), kBuiltIn);
+        EXPECT_EQ (homeLabelText (top, "lessonCountLabel"), "0/12");
+        EXPECT_EQ (listedLessons (top, kLevelOne), brimvaleLevelOne);
+        saveScreenshot (top, "course_after_low_end_removed_on_" + packWhenRemoved.removeCharacters (" ").toLowerCase());
+
+        // A new start says nothing of it and counts the same.
+        shell.window.reset();
+        shell.script->alertTitles.clear();
+        ASSERT_TRUE (startShell (lessons));
+        ASSERT_TRUE (waitForTwoTimerPeriods (300));
+        EXPECT_EQ (shell.top().getUserProfile().getCurrentLessonPack(), kBuiltIn);
+        EXPECT_EQ (homeLabelText (shell.top(), "lessonCountLabel"), "0/12");
+        EXPECT_EQ (listedLessons (shell.top(), kLevelOne), brimvaleLevelOne);
+        EXPECT_TRUE (shell.script->alertTitles.isEmpty()) << shell.script->alertTitles.joinIntoString (" | ");
+        shell.window.reset();
+    }
+}
+
+namespace
+{
+/** Removes Low End installed in `folders` in a process of its own that a kill ends once every
+    move is made, before the commit: the record holds the removal under way. */
+bool removeLowEndKilledBeforeTheCommit (const juce::File& recordFile, const InstallFolders& folders)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        DownloadRecord record (recordFile);
+        PackUpdate update (record, kLowEnd, folders);
+        update.setStepObserver ([] (const juce::String& step) {
+            if (step == "moves made")
+                ::_exit (0);
+        });
+        update.removePack();
+        ::_exit (1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid (child, &status, 0) == child && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
+} // namespace
+
+// A start that finds the pack the student was on removed (a removal a kill cut short, which the
+// start finishes; one the run ended and told, killed or crashed with its download window still
+// open; or one killed before its alert was shown, whose notice the record keeps) opens Brimvale's
+// course before the main window shows, counts it as Brimvale's, and says only that the pack is
+// removed, once, over the main window, in either language: never that it has not been downloaded
+// yet. The next start says nothing.
+TEST (LessonPackRemovalShellOnJack, AStartThatFindsTheStudentsPackRemovedOpensTheBuiltInCourseAndSaysOnlyThat)
+{
+    enum class Removal
+    {
+        killedMidway,
+        endedAndTold,
+        endedUntold
+    };
+    struct Case
+    {
+        const char* what;
+        Removal removal;
+        bool spanish;
+        juce::String title, message;
+    };
+    const Case cases[] = {
+        { "a removal a kill cut short", Removal::killedMidway, false, "Low End is removed",
+          "Removing it was cut short. Vornix finished it as it started." },
+        { "a removal the run ended and told", Removal::endedAndTold, false, "Low End is removed", "" },
+        { "a removal the run ended and told, in Spanish", Removal::endedAndTold, true,
+          juce::String::fromUTF8 ("Se ha quitado Low End"), "" },
+        { "a removal the run ended, killed before telling it", Removal::endedUntold, false, "Low End is removed", "" },
+    };
+    const juce::ScopeGuard backToEnglish { [] { installInterfaceLanguage ("C"); } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        installInterfaceLanguage (c.spanish ? "es_ES.UTF-8" : "C");
+        ScopedProgramResources programResources { getProgramResourcesFolder(), removeLowEnd };
+        const auto& resources = programResources.resources;
+        ASSERT_TRUE (copyLowEndTree (resources));
+        ASSERT_TRUE (recordPackInstalled (resources, *readLowEndEntry()));
+        const InstallFolders folders { resources, getDocumentsFolder(), resources.getChildFile ("Presets") };
+        if (c.removal == Removal::killedMidway)
+        {
+            ASSERT_TRUE (removeLowEndKilledBeforeTheCommit (programResources.record, folders));
+            ASSERT_TRUE (programResources.record.loadFileAsString().contains ("packRemoval"));
+        }
+        else
+        {
+            DownloadRecord record (programResources.record);
+            PackUpdate update (record, kLowEnd, folders);
+            ASSERT_EQ ((int) RemovalOutcome::Result::removed, (int) update.removePack().result);
+            // The row has nothing of the student's to tell of; it takes the notice out at once.
+            if (c.removal == Removal::endedAndTold)
+                update.forgetToldNotice (StartNotice::Kind::removed);
+            EXPECT_EQ (c.removal == Removal::endedUntold, programResources.record.loadFileAsString().contains ("startNotice"));
+        }
+
+        ShellFixture shell;
+        const auto userFile = writeStudentOfLowEnd100 (shell, kLowEnd);
+        ASSERT_TRUE (userFile.existsAsFile());
+        shell.writeSettings (userFile, true);
+        juce::Array<bool> windowShowing;
+        shell.script->whileAlertShows = [&] { windowShowing.add (shell.window != nullptr && shell.window->isShowing()); };
+        shell.start();
+        ASSERT_TRUE (shell.waitForHome());
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! shell.script->alertTitles.isEmpty(); }, 10000));
+        ASSERT_TRUE (waitForTwoTimerPeriods (300));
+
+        EXPECT_EQ (juce::StringArray (c.title), shell.script->alertTitles);
+        EXPECT_EQ (juce::StringArray (c.message), shell.script->alertMessages);
+        EXPECT_EQ (juce::Array<bool> ({ true }), windowShowing) << "told over the main window";
+        auto& top = shell.top();
+        EXPECT_EQ (top.getUserProfile().getCurrentLessonPack(), kBuiltIn);
+        // Meet the Oscillator and Waveforms by Ear passed; Low End's quiz no longer counts.
+        EXPECT_EQ (homeLabelText (top, "lessonCountLabel"), "2/12");
+        EXPECT_FALSE (listedLessons (top, kLevelOne).contains ("Bass Waves"));
+        EXPECT_FALSE (DownloadRecord (programResources.record).hasItem (kLowEnd));
+
+        shell.window.reset();
+        shell.script->alertTitles.clear();
+        shell.start();
+        ASSERT_TRUE (shell.waitForHome());
+        ASSERT_TRUE (waitForTwoTimerPeriods (300));
+        EXPECT_TRUE (shell.script->alertTitles.isEmpty()) << shell.script->alertTitles.joinIntoString (" | ");
+        EXPECT_EQ (shell.top().getUserProfile().getCurrentLessonPack(), kBuiltIn);
+        shell.window.reset();
     }
 }

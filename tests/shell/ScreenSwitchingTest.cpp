@@ -8,6 +8,8 @@
 #include "media/MediaTestSupport.h"
 #include "shared/ResourcePaths.h"
 #include "shell/SettingsFile.h"
+#include "support/PackRecord.h"
+#include "support/ProgramResources.h"
 #include "users/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -146,11 +148,14 @@ TEST_F (ScreenSwitchingOnJack, MissingLessonFileIsReportedOrOfferedForDownload)
 // first lesson left to do. What the student is told is about the refused lesson all the same.
 TEST_F (ScreenSwitchingOnJack, ARefusalAwayFromHomeSpeaksOfTheRefusedLesson)
 {
+    // Bass Pack is installed, but its lesson's files are not there.
+    ScopedProgramResources programResources { getProgramResourcesFolder(), [] (const juce::File&) {} };
+    ASSERT_TRUE (recordPacksInstalled (programResources.resources, { "Bass Pack" }));
     startAt (true);
     auto& profile = top().getUserProfile();
 
-    // The first lesson left after "Square Waves" is one of a pack that is not installed, listed in
-    // every pack's view.
+    // The first lesson left after "Square Waves" is one of another pack, listed in every pack's
+    // view, whose files are missing.
     profile.goToLesson ("Deep Bass");
     gCurrentLessonElement->removeAttribute ("integration");
     profile.goToLesson ("Square Waves");

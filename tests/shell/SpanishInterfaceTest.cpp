@@ -18,6 +18,7 @@
 #include "shell/UserWindow.h"
 #include "support/DisplayCapture.h"
 #include "support/JackRecorder.h"
+#include "support/ProgramResources.h"
 #include "support/WordedPictures.h"
 #include "synthpanel/PanelTestSupport.h"
 #include "synthpanel/PresetBox.h"
@@ -1060,10 +1061,12 @@ TEST (SpanishInterfaceOnJack, TheKnobMenuAndATooLargeMidiFileSpeakSpanish)
     shell.window.reset();
 }
 
-// A returning student whose pack is no longer installed (a removal a start finished, say) is told
-// at the start, in Spanish that speaks of the one pack.
+// A returning student whose pack was never downloaded on this machine (a user file brought from
+// another, say: the download record does not know the pack) is told at the start, in Spanish that
+// speaks of the one pack. (A pack removed here is told as removed, LessonPackRemovalShellOnJack.)
 TEST (SpanishInterfaceOnJack, APackNotDownloadedIsToldOfAsOnePack)
 {
+    ScopedProgramResources withoutRecord { getProgramResourcesFolder(), [] (const juce::File&) {} };
     ShellFixture shell;
     const auto userFile = shell.writeUserFile ("Ada");
     auto props = juce::parseXML (userFile);

@@ -12,6 +12,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LoudnessTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LowEndPack.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiFileBytes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackRecord.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramResources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RealProgram.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenChecks.cpp

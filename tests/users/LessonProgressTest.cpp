@@ -87,13 +87,23 @@ TEST_F (LessonProgressTest, AdvancingWalksAcrossLevelsAndStopsAtTheSectionEnd)
     EXPECT_EQ (currentLessonName(), "E");
     EXPECT_TRUE (profile->isLastLessonOfSection ("E"));
     EXPECT_FALSE (profile->isLastLessonOfSection ("D"));
+    EXPECT_EQ (tableOfContents.refreshes, 3);
 
-    const auto refreshes = tableOfContents.refreshes;
+    // Past the course's last lesson comes the first it has left to finish (B is pack X's).
+    profile->advanceToNextLesson();
+    EXPECT_EQ (currentLessonName(), "A");
+    EXPECT_EQ (profile->getCurrentLevelNumber(), 1);
+    EXPECT_EQ (readBack (walkFile)->getStringAttribute ("currentLesson"), "A");
+    EXPECT_EQ (tableOfContents.refreshes, 4);
+
+    // With nothing else left the student stays at the course's end.
+    for (const auto* name : { "A", "C", "D" })
+        lessonNamed (*profile, name)->setAttribute ("finished", "true");
+    goTo ("2. Two", "E");
     profile->advanceToNextLesson();
     EXPECT_EQ (currentLessonName(), "E");
     EXPECT_EQ (profile->getCurrentLevelNumber(), 2);
-    EXPECT_EQ (tableOfContents.refreshes, refreshes);
-    EXPECT_EQ (refreshes, 3);
+    EXPECT_EQ (tableOfContents.refreshes, 4);
 }
 
 TEST_F (LessonProgressTest, UnknownStoredNamesFallBackToTheFirstLevelAndLesson)

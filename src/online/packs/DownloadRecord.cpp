@@ -102,6 +102,19 @@ int decideRowState (const juce::XmlElement& pack, const juce::XmlElement* record
     return 1;
 }
 
+bool isPackInstalled (const juce::XmlElement& root, const juce::String& packName)
+{
+    const auto* item = findRecordItem (root, packName);
+    return item != nullptr && countInstallItems (*item) > 0 && packUpdateRecord::findRemoval (root, packName) == nullptr;
+}
+
+bool isPackKnown (const juce::XmlElement& root, const juce::String& packName)
+{
+    const auto* tracker = root.getChildByName (kTrackerTag);
+    return findRecordItem (root, packName) != nullptr
+           || (tracker != nullptr && tracker->getChildByAttribute ("name", packName) != nullptr);
+}
+
 //==============================================================================
 DownloadRecord::DownloadRecord (const juce::File& recordFile) : file (recordFile)
 {

@@ -122,6 +122,15 @@ private:
     available. A record item without any "installItem" counts as not installed. */
 int decideRowState (const juce::XmlElement& pack, const juce::XmlElement* recordItem);
 
+/** Whether the record's `root` says the pack is installed, wholly or partly: its item holds an
+    installed item, and no removal of it is under way (one the record could not commit has taken
+    the items out of their places already). What a course counts and lists follows it. */
+bool isPackInstalled (const juce::XmlElement& root, const juce::String& packName);
+
+/** Whether the record's `root` knows the pack: it has an item of it, or a download window of this
+    program has listed it (the tracker). A pack it does not know was never downloaded here. */
+bool isPackKnown (const juce::XmlElement& root, const juce::String& packName);
+
 /** The record group of `item` with this dir and path (missing attributes read as empty), or null. */
 juce::XmlElement* findRecordGroup (const juce::XmlElement& item, const juce::String& dir, const juce::String& path);
 

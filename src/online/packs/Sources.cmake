@@ -5,6 +5,7 @@ target_sources(${VORNIX_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Downloader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InstallFolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InstalledItemPlace.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstalledPacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeptFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackAreas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackJournal.cpp
