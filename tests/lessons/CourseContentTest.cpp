@@ -33,6 +33,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 #include <vlc/vlc.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <set>
 
@@ -1048,6 +1049,17 @@ protected:
         ASSERT_TRUE (service.reply (kPackListPath, "<download>" + list + "</download>"));
     }
 
+    /** Options > "Download Lesson Packs..." in the program's main window `main`: the download
+        window, or an empty string when it did not show. */
+    static juce::String openDownloadWindowFromTheMenu (RealProgram& program, const juce::String& main)
+    {
+        const auto menuShown = [&] { return program.getVisibleWindows().size() >= 2; };
+        if (! clickInWindowUntil (main, kOptionsMenu, menuShown, 3000)
+            || ! typeOnDisplay ({ "key", "--delay", "120", "Down", "Down", "Down", "Return" }))
+            return {};
+        return program.waitForWindowTitled ("Download", 10000);
+    }
+
     /** In the program just started: Options > "Download Lesson Packs...", DOWNLOAD on Low End's
         row, and CLOSE once every item is installed. `main` gets the main window, `launchVideo`
         the window of the pack's launch video, which the shell then plays. */
@@ -1058,11 +1070,7 @@ protected:
         // The start-up check of the pack list comes first; the menu asks again.
         ASSERT_TRUE (pumpMessagesUntil ([&] { return service.getRequests (kPackListPath).size() == 1; }, 10000));
 
-        const auto menuShown = [&] { return program.getVisibleWindows().size() >= 2; };
-        ASSERT_TRUE (clickInWindowUntil (main, kOptionsMenu, menuShown, 3000));
-        ASSERT_TRUE (typeOnDisplay ({ "key", "--delay", "120", "Down", "Down", "Down", "Return" }));
-
-        const auto downloads = program.waitForWindowTitled ("Download", 10000);
+        const auto downloads = openDownloadWindowFromTheMenu (program, main);
         ASSERT_TRUE (downloads.isNotEmpty()) << program.getLog().loadFileAsString();
         const auto downloadStarted = [&] { return service.getRequests ("low-end-0.zip").size() > 0; };
         ASSERT_TRUE (clickInWindowUntil (downloads, kFirstRowPrimaryButton, downloadStarted, 3000))
@@ -1535,14 +1543,20 @@ juce::String userAttribute (const juce::File& userFile, const juce::String& less
     return lesson != nullptr ? lesson->getStringAttribute (attribute) : juce::String();
 }
 
-/** Whether the program shows one of its alerts: a window of the alert's size. */
-bool showsAnAlert (const RealProgram& program)
+/** The alert the program shows, or an empty string: a window of the alert's size. */
+juce::String findAlert (const RealProgram& program)
 {
     for (const auto& window : program.getVisibleWindows())
         if (getWindowArea (window).getWidth() == MyAlertComponent::kWidth
             && getWindowArea (window).getHeight() == MyAlertComponent::kHeight)
-            return true;
-    return false;
+            return window;
+    return {};
+}
+
+/** Whether the program shows one of its alerts. */
+bool showsAnAlert (const RealProgram& program)
+{
+    return findAlert (program).isNotEmpty();
 }
 
 /** Presses a key until `happened` holds, at most three times: a key that comes while a screen is
@@ -1702,6 +1716,87 @@ TEST_F (CourseLowEndRealInput, AfterTheDownloadEveryLessonOpensInEitherPacksView
         ASSERT_NO_FATAL_FAILURE (answerQuizRight (main, quizFile));
         ASSERT_NO_FATAL_FAILURE (levelTwoTaskPlaysAfterClicking (program, main, kQuizFinishNextButton));
 
+        program.interrupt();
+        EXPECT_EQ (0, program.waitForExit (5000)) << log (program);
+    }
+}
+
+namespace
+{
+/** Where a one-button alert's button is, in its window. */
+const juce::Point<int> kAlertButton { 269 + 28, 136 + 16 };
+} // namespace
+
+// Ada downloads Low End and, on it, removes it in the download window; the program is killed before
+// the window closes (a crash, say). The next start opens Brimvale's course (its 12 lessons) before
+// the main window shows, with no alert before it (never "has not been downloaded yet" on a black
+// screen), and tells once, over the main window, that Low End is removed; the start after it says
+// nothing.
+TEST_F (CourseLowEndRealInput, AKillAfterRemoveLeavesTheNextStartOnBrimvaleToldOnlyThatLowEndIsRemoved)
+{
+    ASSERT_NO_FATAL_FAILURE (offerLowEnd());
+    const auto log = [] (const RealProgram& program) { return program.getLog().loadFileAsString(); };
+    const auto totalLessons = [this] {
+        const auto props = juce::parseXML (userFile);
+        const auto* section = props != nullptr ? props->getChildByName ("master")->getChildByName ("section") : nullptr;
+        return section != nullptr ? section->getIntAttribute ("totalLessons") : -1;
+    };
+
+    {
+        RealProgram program (home.getFolder());
+        juce::String main, video;
+        ASSERT_NO_FATAL_FAILURE (downloadLowEndFromTheMenu (program, main, video));
+        ASSERT_TRUE (clickInWindowUntil (video, kHelpVideoExitButton, [&] { return ! program.hasVisibleWindowNamed ("Low End"); }, 3000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return userAttribute (userFile, {}, "currentSection") == "Low End"; }));
+
+        const auto downloads = openDownloadWindowFromTheMenu (program, main);
+        ASSERT_TRUE (downloads.isNotEmpty()) << log (program);
+        const auto removed = [&] { return ! DownloadRecord (remover.record).hasItem ("Low End"); };
+        ASSERT_TRUE (clickInWindowUntil (downloads, kFirstRowPrimaryButton, removed, 5000)) << log (program);
+        juce::Thread::sleep (600); // the row shows DOWNLOAD again
+        saveScreenshot (captureDisplay(), "course_low_end_removed_before_a_kill");
+
+        ::kill (program.pid, SIGKILL);
+        program.waitForExit (5000);
+        EXPECT_EQ (userAttribute (userFile, {}, "currentSection"), "Low End") << "the window never closed";
+    }
+
+    {
+        RealProgram program (home.getFolder());
+        juce::String main;
+        bool alertBeforeTheMainWindow = false;
+        ASSERT_TRUE (pumpMessagesUntil ([&] {
+            // The alert is looked for first: one that shows once the main window does may come
+            // between the two looks, and must not be taken for one before it.
+            const bool alertShown = findAlert (program).isNotEmpty();
+            main = program.getVisibleWindows ("Vornix")[0];
+            alertBeforeTheMainWindow = alertShown && main.isEmpty();
+            return main.isNotEmpty() || alertBeforeTheMainWindow || ! program.isRunning();
+        }, kProgramWindowTimeoutMs)) << log (program);
+        if (alertBeforeTheMainWindow)
+            saveScreenshot (captureDisplay(), "course_start_after_low_end_removed_alert_before_the_window");
+        ASSERT_FALSE (alertBeforeTheMainWindow) << "an alert before the main window";
+
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return findAlert (program).isNotEmpty(); }, 10000)) << "Low End is removed";
+        juce::Thread::sleep (500);
+        saveScreenshot (captureDisplay(), "course_start_after_low_end_removed");
+        EXPECT_EQ (userAttribute (userFile, {}, "currentSection"), "Brimvale");
+        EXPECT_EQ (totalLessons(), 12);
+
+        const auto alert = findAlert (program);
+        ASSERT_TRUE (clickInWindowUntil (alert, kAlertButton, [&] { return findAlert (program).isEmpty(); }, 3000));
+        juce::Thread::sleep (1000);
+        EXPECT_TRUE (findAlert (program).isEmpty()) << "told once";
+        program.interrupt();
+        EXPECT_EQ (0, program.waitForExit (5000)) << log (program);
+    }
+
+    {
+        RealProgram program (home.getFolder());
+        ASSERT_TRUE (program.waitForWindowTitled ("Vornix", kProgramWindowTimeoutMs).isNotEmpty()) << log (program);
+        juce::Thread::sleep (2000);
+        EXPECT_TRUE (findAlert (program).isEmpty()) << "the next start says nothing";
+        EXPECT_EQ (userAttribute (userFile, {}, "currentSection"), "Brimvale");
         program.interrupt();
         EXPECT_EQ (0, program.waitForExit (5000)) << log (program);
     }
