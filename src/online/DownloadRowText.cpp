@@ -278,16 +278,19 @@ bool isRemovalWorthTelling (const RemovalOutcome& removal)
 
 AlertText describeFinishedAtStart (const juce::String& packDisplayName, StartNotice::Kind kind,
                                    const juce::Array<juce::File>& studentsPlaces, const InstallFolders& folders,
-                                   bool finishedInRun)
+                                   bool finishedInRun, bool partlyRemoved)
 {
     const bool removed = kind == StartNotice::Kind::removed;
     AlertText text;
-    text.title = removed ? translateWithName ("<pack> is removed", "pack", packDisplayName)
-                         : translateWithName ("The update of <pack> is finished", "pack", packDisplayName);
+    text.title = ! removed      ? translateWithName ("The update of <pack> is finished", "pack", packDisplayName)
+                 : partlyRemoved ? translateWithName ("<pack> is not wholly removed", "pack", packDisplayName)
+                                 : translateWithName ("<pack> is removed", "pack", packDisplayName);
     juce::StringArray lines;
     if (! finishedInRun)
         lines.add (removed ? TRANS ("Removing it was cut short. Vornix finished it as it started.")
                            : TRANS ("The update was cut short. Vornix finished it as it started."));
+    if (removed && partlyRemoved)
+        lines.add (TRANS ("Vornix could not remove all of it, and what it could not stays installed. Press Remove to try again."));
     if (! studentsPlaces.isEmpty())
         lines.add (tellWhereTheyAre (removed ? TRANS ("Your own files and changes stay.")
                                              : TRANS ("Your own files are kept beside the pack."),

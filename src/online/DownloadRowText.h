@@ -105,12 +105,13 @@ bool isRemovalWorthTelling (const RemovalOutcome& removal);
 
 /** What the student is told at a start, once, of a pack's update or removal that a kill had cut
     short and the start finished, or that the run before had finished (`finishedInRun`) but was
-    killed before its alert had been shown: that it is done, that it was cut short where it was,
-    and where they find the files of theirs that it kept beside the pack or left
+    killed before its alert had been shown: that it is done (for a removal that could not take
+    every item, `partlyRemoved`, that what it could not stays installed), that it was cut short
+    where it was, and where they find the files of theirs that it kept beside the pack or left
     (`studentsPlaces`), one place a line. */
 AlertText describeFinishedAtStart (const juce::String& packDisplayName, StartNotice::Kind kind,
                                    const juce::Array<juce::File>& studentsPlaces, const InstallFolders& folders,
-                                   bool finishedInRun = false);
+                                   bool finishedInRun = false, bool partlyRemoved = false);
 
 /** What is still to come of a pack of `totalMB` of which `installedMB` is installed, both in tenths
     as the row counts them: their difference in tenths, never below 0. */

@@ -10,7 +10,7 @@ PackStartNotices::PackStartNotices (const DownloadRecord& record, const InstallF
             if (const auto located = place.locate (folders); located != juce::File())
                 places.add (located);
         alerts.add (describeFinishedAtStart (juce::translate (notice.displayName), notice.kind, places, folders,
-                                             notice.finishedInRun));
+                                             notice.finishedInRun, notice.partly));
     }
 }
 
@@ -26,7 +26,7 @@ void PackStartNotices::forget (int index)
 bool PackStartNotices::tellsRemovalOf (const juce::String& packName) const
 {
     for (const auto& notice : notices)
-        if (notice.kind == StartNotice::Kind::removed && notice.packName == packName)
+        if (notice.kind == StartNotice::Kind::removed && ! notice.partly && notice.packName == packName)
             return true;
     return false;
 }

@@ -354,6 +354,11 @@ TEST (DownloadRowTextTest, EveryAlertThatKeepsOrLeavesTheStudentsFilesListsEachP
           "The update of Low End is finished", "Your own files are kept beside the pack." },
         { describeFinishedAtStart ("Low End", StartNotice::Kind::removed, places, folders, true), "Low End is removed",
           "Your own files and changes stay." },
+        // A removal that could not take every item never says the pack is removed.
+        { describeFinishedAtStart ("Low End", StartNotice::Kind::removed, places, folders, false, true),
+          "Low End is not wholly removed",
+          "Removing it was cut short. Vornix finished it as it started.\nVornix could not remove all of it, and what it "
+          "could not stays installed. Press Remove to try again.\nYour own files and changes stay." },
     };
     for (const auto& c : cases)
     {

@@ -285,9 +285,10 @@ bool PackRemoval::commit (const juce::StringArray& staying, const juce::Array<Ke
         if (removal == nullptr)
             return false;
 
-        // Should the program end before the student is told, the next start tells it; noted while
-        // the record still has the pack's name as the student reads it.
-        addStartNotice (root, { packName, StartNotice::Kind::removed, studentsPlaces, {}, ! atStart });
+        // Should the program end before the student is told, the next start tells it, and whether
+        // anything stays installed; noted while the record still has the pack's name as the
+        // student reads it.
+        addStartNotice (root, { packName, StartNotice::Kind::removed, studentsPlaces, {}, ! atStart, ! staying.isEmpty() });
 
         // The record says the pack is gone once its items are.
         if (auto* item = findRecordItem (root, packName); item != nullptr && staying.isEmpty())

@@ -22,6 +22,8 @@ void addStartNotice (juce::XmlElement& root, const StartNotice& notice)
     element->setAttribute ("kind", getKindName (notice.kind));
     if (notice.finishedInRun)
         element->setAttribute ("finishedInRun", "true");
+    if (notice.partly)
+        element->setAttribute ("partly", "true");
     for (const auto& place : notice.studentsPlaces)
     {
         auto* row = element->createNewChildElement (kPlaceTag);
@@ -42,6 +44,7 @@ juce::Array<StartNotice> readStartNotices (const juce::XmlElement& root)
         notice.kind = element->getStringAttribute ("kind") == "removed" ? StartNotice::Kind::removed
                                                                         : StartNotice::Kind::updated;
         notice.finishedInRun = element->getBoolAttribute ("finishedInRun");
+        notice.partly = element->getBoolAttribute ("partly");
         for (auto* row : element->getChildWithTagNameIterator (kPlaceTag))
         {
             const KeptFile place { row->getStringAttribute ("key"), row->getStringAttribute ("path"),

@@ -7,7 +7,7 @@
 /*  What a pack's update or removal did, kept in the download record until the student has been
     told of it, once:
 
-    <startNotice pack="..." displayName="..." kind="updated|removed" finishedInRun="true">
+    <startNotice pack="..." displayName="..." kind="updated|removed" finishedInRun="true" partly="true">
       <place key="..." path="..." for="..."/>   where files of the student's now are
     </startNotice>
 
@@ -34,6 +34,8 @@ struct StartNotice
     juce::String displayName;
     /** The run that began the journal made its commit: nothing of it was cut short but the telling. */
     bool finishedInRun = false;
+    /** A removal that could not take every item: what it could not stays installed. */
+    bool partly = false;
 };
 
 /** Adds `notice` to the record's root, with the display name of the pack's record item, which

@@ -335,12 +335,22 @@ TEST_F (PackRemovalTest, AKeepThatCannotBeMadeLeavesNoFolderAndNamesWhereTheFile
         ::chmod (slides.getFullPathName().toRawUTF8(), 0555);
         DownloadRecord record (fixture.getRecordFile());
         juce::StringArray places;
-        for (const auto& place : PackUpdate (record, "Low End", fixture.folders).removePack())
+        for (const auto& place : PackUpdate (record, "Low End", fixture.folders).removePack().studentsPlaces)
             places.add (place.getRelativePathFrom (fixture.root));
         ::chmod (slides.getFullPathName().toRawUTF8(), 0755);
         return places.joinIntoString ("\n");
     });
     ASSERT_TRUE (answered.has_value());
+
+    // Should the program end before its alert, the next start says what stays installed.
+    const auto notices = readStartNotices (*DownloadRecord (fixture.getRecordFile()).copyTree());
+    ASSERT_EQ (1, notices.size());
+    EXPECT_EQ (StartNotice::Kind::removed, notices[0].kind);
+    EXPECT_TRUE (notices[0].partly) << "not told as removed";
+    {
+        DownloadRecord record (fixture.getRecordFile());
+        PackUpdate (record, "Low End", fixture.folders).forgetToldNotice (StartNotice::Kind::removed);
+    }
 
     juce::StringArray told;
     for (const auto& place : scene.studentsPlaces())
@@ -354,7 +364,7 @@ TEST_F (PackRemovalTest, AKeepThatCannotBeMadeLeavesNoFolderAndNamesWhereTheFile
     EXPECT_EQ (1, after.getRowState (*lowEnd.version100)) << "partly installed: REMOVE again";
 
     EXPECT_EQ (juce::Array<juce::File> ({ lowEnd.lesson ("05 Bass Waves") }),
-               PackUpdate (after, "Low End", fixture.folders).removePack());
+               PackUpdate (after, "Low End", fixture.folders).removePack().studentsPlaces);
     EXPECT_EQ (scene.removedTree(), scene.listTree()) << scene.listTree().joinIntoString ("\n");
 }
 

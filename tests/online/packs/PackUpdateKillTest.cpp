@@ -414,7 +414,7 @@ TEST (PackUpdateKill, EveryStepOfARemovalLeavesEachItemWholeOrGoneAtTheNextStart
             EXPECT_TRUE (makeAFolderWhereTheCopyWas (withFolder));
         }
     });
-    const auto placesWithFolder = describePlaces (withFolder, removal.removePack());
+    const auto placesWithFolder = describePlaces (withFolder, removal.removePack().studentsPlaces);
     const auto removedWithFolder = StudentsState::of (withFolder);
     ASSERT_TRUE (placesWithFolder.contains ("Documents/Low End Bass (your own)")) << placesWithFolder.joinIntoString (", ");
     ASSERT_TRUE (removedWithFolder.recorded.contains ("kept Low End Bass (your own) for Low End Bass")) << removedWithFolder.describe();

@@ -568,7 +568,7 @@ TEST (PackUpdateOwnership, AKeepMadeInOneLanguageTakesItsNameBackAtARemovalInThe
 
         installInterfaceLanguage (c.removedIn);
         PackUpdate removal (scene.record, "Low End", scene.fixture.folders);
-        const auto places = removal.removePack();
+        const auto places = removal.removePack().studentsPlaces;
         removal.forgetToldNotice (StartNotice::Kind::removed);
         EXPECT_TRUE (places.contains (scene.fixture.folders.presets.getChildFile ("Low End Bass")))
             << "named as it is on disk";
