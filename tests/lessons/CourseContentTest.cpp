@@ -1642,11 +1642,13 @@ TEST_F (CourseLowEndRealInput, AfterTheDownloadEveryLessonOpensInEitherPacksView
         return clickInWindowUntil (main, treeRowName (levelRow).getCentre(),
                                    [&] { return ! samePixels (captureDisplayArea (rowArea), before); }, 3000);
     };
-    // Clicks GO on the row `row` until the home screen has given way to the lesson.
-    const auto goFromHome = [] (const juce::String& main, int row)
+    // Once the home screen shows, clicks GO on the row `row` until it has given way to the lesson. A
+    // window just closed over the home screen leaves its picture there until the main window has
+    // drawn what it uncovered, and that picture shows no START LESSON either.
+    const auto goFromHome = [&] (const juce::String& main, int row)
     {
         const auto homeGone = [&] { return ! showsBlueButton (main, kStartLessonButton); };
-        return clickInWindowUntil (main, goButtonOfRow (row), homeGone, 3000);
+        return waitForHomeScreen (main) && clickInWindowUntil (main, goButtonOfRow (row), homeGone, 3000);
     };
     // Clicks until the help-video player shows level 2's task (it shows no task screen), then closes it.
     const auto levelTwoTaskPlaysAfterClicking = [&] (RealProgram& program, const juce::String& main,
