@@ -1485,7 +1485,7 @@ namespace
 // Where things are in the main window with the table of contents shown (window coordinates).
 const juce::Point<int> kLessonPackBox { 160, 34 };
 const juce::Rectangle<int> kStartLessonButton { 584, 427, 147, 64 };
-const juce::Point<int> kQuizFinishNextButton { 661, 373 };  // on the finish panel of a quiz passed
+const juce::Rectangle<int> kQuizFinishNextButton { 608, 338, 107, 71 };  // on the finish panel of a quiz passed
 const juce::Rectangle<int> kQuizNextButton { 618, 575, 85, 44 };
 constexpr int kFirstTreeRowTop = 53;
 constexpr int kTreeRowHeight = 25;
@@ -1571,20 +1571,31 @@ bool pressKeyUntil (const juce::String& key, const std::function<bool()>& happen
 }
 
 /** Answers every question of the quiz on screen with its letter key (the right answers, as the
-    installed quiz file gives them), then clicks NEXT. */
+    installed quiz file gives them), clicking NEXT after each, until the finish panel shows its
+    NEXT LESSON. */
 void answerQuizRight (const juce::String& mainWindow, const juce::File& quizFile)
 {
     const auto quiz = juce::parseXML (quizFile);
     ASSERT_NE (quiz, nullptr) << quizFile.getFullPathName();
 
+    juce::StringArray answers;
     for (auto* question : quiz->getChildWithTagNameIterator ("question"))
+        answers.add (question->getStringAttribute ("answer"));
+
+    for (int i = 0; i < answers.size(); ++i)
     {
-        const auto answer = question->getStringAttribute ("answer");
+        const auto& answer = answers[i];
         ASSERT_TRUE (pressKeyUntil (answer, [&] { return showsBlueButton (mainWindow, kQuizNextButton); }))
             << "answer " << answer << " showed no NEXT";
-        ASSERT_TRUE (clickInWindowUntil (mainWindow, kQuizNextButton.getCentre(),
-                                         [&] { return ! showsBlueButton (mainWindow, kQuizNextButton); }, 3000))
-            << "NEXT after answer " << answer;
+
+        const bool last = i == answers.size() - 1;
+        const auto nextShown = [&]
+        {
+            return last ? showsBlueButton (mainWindow, kQuizFinishNextButton)
+                        : ! showsBlueButton (mainWindow, kQuizNextButton);
+        };
+        ASSERT_TRUE (clickInWindowUntil (mainWindow, kQuizNextButton.getCentre(), nextShown, 3000))
+            << (last ? "no finish panel with NEXT LESSON after answer " : "NEXT after answer ") << answer;
     }
 }
 } // namespace
@@ -1631,11 +1642,13 @@ TEST_F (CourseLowEndRealInput, AfterTheDownloadEveryLessonOpensInEitherPacksView
         return clickInWindowUntil (main, treeRowName (levelRow).getCentre(),
                                    [&] { return ! samePixels (captureDisplayArea (rowArea), before); }, 3000);
     };
-    // Clicks GO on the row `row` until the home screen has given way to the lesson.
-    const auto goFromHome = [] (const juce::String& main, int row)
+    // Once the home screen shows, clicks GO on the row `row` until it has given way to the lesson. A
+    // window just closed over the home screen leaves its picture there until the main window has
+    // drawn what it uncovered, and that picture shows no START LESSON either.
+    const auto goFromHome = [&] (const juce::String& main, int row)
     {
         const auto homeGone = [&] { return ! showsBlueButton (main, kStartLessonButton); };
-        return clickInWindowUntil (main, goButtonOfRow (row), homeGone, 3000);
+        return waitForHomeScreen (main) && clickInWindowUntil (main, goButtonOfRow (row), homeGone, 3000);
     };
     // Clicks until the help-video player shows level 2's task (it shows no task screen), then closes it.
     const auto levelTwoTaskPlaysAfterClicking = [&] (RealProgram& program, const juce::String& main,
@@ -1671,7 +1684,7 @@ TEST_F (CourseLowEndRealInput, AfterTheDownloadEveryLessonOpensInEitherPacksView
         ASSERT_TRUE (goFromHome (main, kLowEndQuizRow));
         ASSERT_NO_FATAL_FAILURE (answerQuizRight (main, quizFile));
         saveScreenshot (captureDisplay(), "course_low_end_quiz_finished");
-        ASSERT_NO_FATAL_FAILURE (levelTwoTaskPlaysAfterClicking (program, main, kQuizFinishNextButton));
+        ASSERT_NO_FATAL_FAILURE (levelTwoTaskPlaysAfterClicking (program, main, kQuizFinishNextButton.getCentre()));
 
         program.interrupt();
         EXPECT_EQ (0, program.waitForExit (5000)) << log (program);
@@ -1714,7 +1727,7 @@ TEST_F (CourseLowEndRealInput, AfterTheDownloadEveryLessonOpensInEitherPacksView
         // Low End's quiz there, answered to its finish panel, whose NEXT opens level 2's task.
         ASSERT_TRUE (goFromHome (main, kLowEndQuizRow));
         ASSERT_NO_FATAL_FAILURE (answerQuizRight (main, quizFile));
-        ASSERT_NO_FATAL_FAILURE (levelTwoTaskPlaysAfterClicking (program, main, kQuizFinishNextButton));
+        ASSERT_NO_FATAL_FAILURE (levelTwoTaskPlaysAfterClicking (program, main, kQuizFinishNextButton.getCentre()));
 
         program.interrupt();
         EXPECT_EQ (0, program.waitForExit (5000)) << log (program);

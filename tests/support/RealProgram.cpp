@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,7 +14,34 @@ extern char** environ;
 namespace
 {
 constexpr int kOtherInstanceWaitMs = 10000;
+constexpr int kWindowSearchAttempts = 20;
+
+/** The ids of the visible windows that xdotool's search finds with `criteria`. xdotool drops a
+    whole search when any window of the display goes while it looks (a screen being replaced, a
+    video starting): it prints an X error and no id at all, which says nothing about the windows
+    sought, so such a search is made again. */
+juce::StringArray searchVisibleWindows (const juce::StringArray& criteria)
+{
+    juce::StringArray command { "xdotool", "search", "--all", "--onlyvisible" };
+    command.addArray (criteria);
+
+    for (int attempt = 0; attempt < kWindowSearchAttempts; ++attempt)
+    {
+        juce::ChildProcess search;
+        if (! search.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return {};
+
+        auto lines = juce::StringArray::fromLines (search.readAllProcessOutput().trim());
+        lines.removeEmptyStrings();
+
+        const auto isWindowId = [] (const juce::String& line) { return line.containsOnly ("0123456789"); };
+        if (std::all_of (lines.begin(), lines.end(), isWindowId))
+            return lines;
+    }
+
+    return {};
 }
+} // namespace
 
 bool canIsolateInstanceLock()
 {
@@ -106,9 +134,7 @@ bool RealProgram::isRunning() const
 
 bool RealProgram::hasVisibleWindow() const
 {
-    juce::ChildProcess search;
-    return search.start ("xdotool search --onlyvisible --pid " + juce::String (pid), juce::ChildProcess::wantStdOut)
-        && search.readAllProcessOutput().trim().isNotEmpty();
+    return ! getVisibleWindows().isEmpty();
 }
 
 bool RealProgram::waitForWindow (int timeoutMs) const
@@ -125,27 +151,16 @@ bool RealProgram::waitForWindow (int timeoutMs) const
 
 bool RealProgram::hasVisibleWindowNamed (const juce::String& title) const
 {
-    juce::ChildProcess search;
-    return search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" },
-                         juce::ChildProcess::wantStdOut)
-        && search.readAllProcessOutput().trim().isNotEmpty();
+    return ! getVisibleWindows (title).isEmpty();
 }
 
 juce::StringArray RealProgram::getVisibleWindows (const juce::String& title) const
 {
-    juce::StringArray command{"xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid)};
+    juce::StringArray criteria { "--pid", juce::String (pid) };
     if (title.isNotEmpty())
-        command.addArray ({"--name", "^" + title + "$"});
+        criteria.addArray ({ "--name", "^" + title + "$" });
 
-    // Standard output only: a window that goes while xdotool searches makes it print an X error
-    // on its error output, which is no window id.
-    juce::ChildProcess search;
-    if (!search.start (command, juce::ChildProcess::wantStdOut))
-        return {};
-
-    auto windows = juce::StringArray::fromLines (search.readAllProcessOutput().trim());
-    windows.removeEmptyStrings();
-    return windows;
+    return searchVisibleWindows (criteria);
 }
 
 juce::String RealProgram::waitForWindowTitled (const juce::String& title, int timeoutMs) const
@@ -221,11 +236,19 @@ bool clickInWindow (const juce::String& window, juce::Point<int> point)
 bool clickInWindowUntil (const juce::String& window, juce::Point<int> point, const std::function<bool()>& happened,
                          int waitMs)
 {
-    for (int attempt = 0; attempt < 3 && ! happened(); ++attempt)
-        if (! clickInWindow (window, point) || pumpMessagesUntil (happened, waitMs))
-            break;
+    if (happened())
+        return true;
 
-    return happened();
+    // What was seen is the answer: asking again could meet a passing state, or a search cut short.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (! clickInWindow (window, point))
+            return happened();
+        if (pumpMessagesUntil (happened, waitMs))
+            return true;
+    }
+
+    return false;
 }
 
 bool pressKeysOnDisplay (const juce::StringArray& keys, int delayMs)

@@ -25,7 +25,7 @@ public:
     /** Polls until the program shows a window; false when it ended or `timeoutMs` passed. */
     bool waitForWindow (int timeoutMs) const;
 
-    /** Whether a visible window (of any program) has exactly this title. */
+    /** Whether a visible window of the program has exactly this title. */
     bool hasVisibleWindowNamed (const juce::String& title) const;
 
     /** The ids of the program's visible windows, those titled exactly `title` when one is given. */
