@@ -1053,7 +1053,14 @@ protected:
         window, or an empty string when it did not show. */
     static juce::String openDownloadWindowFromTheMenu (RealProgram& program, const juce::String& main)
     {
-        const auto menuShown = [&] { return program.getVisibleWindows().size() >= 2; };
+        // The menu is a window that was not there before the click: a window that is going (the
+        // pack's launch video, just closed) must not pass for it, or the keys would go elsewhere.
+        const auto before = program.getVisibleWindows();
+        const auto menuShown = [&]
+        {
+            const auto now = program.getVisibleWindows();
+            return std::any_of (now.begin(), now.end(), [&] (const juce::String& window) { return ! before.contains (window); });
+        };
         if (! clickInWindowUntil (main, kOptionsMenu, menuShown, 3000)
             || ! typeOnDisplay ({ "key", "--delay", "120", "Down", "Down", "Down", "Return" }))
             return {};
